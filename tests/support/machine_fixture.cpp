@@ -1,0 +1,14 @@
+#include "tests/support/machine_fixture.h"
+
+#include "runtime/emu_memory.h"
+#include "runtime/register_file.h"
+
+namespace dorvelle::test {
+
+void ResetMachine() {
+  emu::EmuRam.fill(0);
+  emu::LcdArea.fill(0);
+  emu::Regs = emu::RegisterFile{};
+}
+
+}  // namespace dorvelle::test
