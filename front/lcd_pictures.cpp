@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
@@ -33,6 +34,12 @@ struct Symbol {
   bool fitted = false;
 };
 
+// Curved shapes are combined at a hundred times the unit box and scaled down after:
+// combining flattens curves into segments sized for the coordinates at hand.
+QPainterPath Hundredth(const QPainterPath& path) {
+  return QTransform::fromScale(0.01, 0.01).map(path);
+}
+
 Symbol Text(const QString& text) {
   QPainterPath path;
   path.addText(0, 0, FaceFont(100, true), text);
@@ -49,8 +56,8 @@ Symbol IndicatorSymbol(int indicator) {
   switch (indicator) {
     case 1: {  // shift: a dark tile with the letter cut out
       QPainterPath tile;
-      tile.addRoundedRect(QRectF(0, 0, 1, 1), 0.2, 0.2);
-      return {tile.subtracted(FitPath(Text("S").path, QRectF(0.2, 0.14, 0.6, 0.72)))};
+      tile.addRoundedRect(QRectF(0, 0, 100, 100), 20, 20);
+      return {Hundredth(tile.subtracted(FitPath(Text("S").path, QRectF(20, 14, 60, 72))))};
     }
     case 3:
       return Text("Math");
@@ -99,13 +106,15 @@ Symbol IndicatorSymbol(int indicator) {
     case 19:
       return Triangle({0, 0}, {0, 1}, {0.9, 0.5});
     case 21: {  // input locked: a padlock
-      QPainterPath p;
-      p.addRoundedRect(QRectF(0.05, 0.45, 0.9, 0.55), 0.1, 0.1);
-      QPainterPath shackle;
-      shackle.addRoundedRect(QRectF(0.2, 0.0, 0.6, 0.7), 0.3, 0.3);
-      QPainterPath inner;
-      inner.addRoundedRect(QRectF(0.34, 0.14, 0.32, 0.6), 0.16, 0.16);
-      return {p.united(shackle.subtracted(inner))};
+      QPainterPath body;
+      body.addRoundedRect(QRectF(5, 45, 90, 55), 10, 10);
+      QPainterPath arc(QPointF(28, 50));
+      arc.lineTo(28, 32);
+      arc.cubicTo(28, 2, 72, 2, 72, 32);
+      arc.lineTo(72, 50);
+      QPainterPathStroker stroker;
+      stroker.setWidth(14);
+      return {Hundredth(body.united(stroker.createStroke(arc)))};
     }
     case 22: {  // battery
       QPainterPath p;
