@@ -104,11 +104,43 @@ def charset_table(charset):
     return "\n".join(out)
 
 
+MESSAGE_COUNT = 686
+NEUTRAL_MESSAGE = "Réservé"
+
+
+def load_messages(encoder):
+    texts = {}
+    path = DATA / "messages_fr.txt"
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        key, text = line.split("\t")
+        n = int(key)
+        if not 1 <= n <= MESSAGE_COUNT or n in texts:
+            raise SystemExit(f"{path}:{number}: message {n} out of range or given twice")
+        texts[n] = encoder.encode(text, f"{path}:{number}")[0]
+    neutral = encoder.encode(NEUTRAL_MESSAGE)[0]
+    return [texts.get(n, neutral) for n in range(1, MESSAGE_COUNT + 1)]
+
+
+def message_table(encoder):
+    out = [HEADER, '#include "firmware/system/message_table.h"\n', "namespace fw {\n",
+           f"const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{{{"]
+    for n, text in enumerate(load_messages(encoder), 1):
+        out.append(f"    {c_string(text)},  // {n}")
+    out.append("}};\n")
+    out.append("const std::array<const std::array<const char*, kMessageCount>*, kMessageLanguageCount> MessageTable = {")
+    out.append("    &MessageTextsLanguage0};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
         SYSTEM / "charset_table.cpp": charset_table(charset),
         SYSTEM / "font_tables.cpp": font_tables(charset),
+        SYSTEM / "message_texts.cpp": message_table(model.Encoder(charset)),
     }
 
 

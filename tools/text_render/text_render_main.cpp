@@ -5,7 +5,8 @@
 //   dorvelle_text_render sheet FONT OUT.png          every glyph of font 8, 10, 13 or 14
 //   dorvelle_text_render text FONT OUT.png LINE...   UTF-8 lines on a 192 x 63 screen
 //   dorvelle_text_render screen OUT.png [-i N] L1 L2 L3 L4
-//                                                    the four-line message screen; -i inverts line N
+//                                                    the four-line message screen; a line
+//                                                    "#n" is message n; -i inverts line N
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "firmware/system/charset.h"
 #include "firmware/system/font_tables.h"
+#include "firmware/system/message_table.h"
 #include "tools/text_render/png_writer.h"
 
 namespace {
@@ -95,6 +97,8 @@ devtools::RgbImage ToLcdImage(const Canvas& canvas, int scale) {
 }
 
 std::string ToCalc(const std::string& utf8) {
+  if (utf8.size() > 1 && utf8[0] == '#')
+    return fw::ExpandMessageReferences(fw::MessageText(std::atoi(utf8.c_str() + 1)));
   std::string calc;
   if (!fw::Utf8ToCalcText(utf8, calc)) {
     std::fprintf(stderr, "no calculator character for part of \"%s\"\n", utf8.c_str());
