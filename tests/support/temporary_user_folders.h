@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -29,11 +30,13 @@ class TemporaryUserFolders : public ::testing::Test {
     saved_config_ = Saved("XDG_CONFIG_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
+    saved_name_ = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(kApplicationName);
     SetBaseRoot({});
   }
   void TearDown() override {
     SetBaseRoot({});
+    QCoreApplication::setApplicationName(saved_name_);
     Restore("XDG_DATA_HOME", saved_data_);
     Restore("XDG_CONFIG_HOME", saved_config_);
   }
@@ -62,6 +65,7 @@ class TemporaryUserFolders : public ::testing::Test {
   QTemporaryDir dir_;
   std::optional<QByteArray> saved_data_;
   std::optional<QByteArray> saved_config_;
+  QString saved_name_;
 };
 
 }  // namespace dorvelle::test
