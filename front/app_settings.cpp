@@ -20,17 +20,17 @@ struct ValueRow {
 };
 
 constexpr ValueRow kValueTable[] = {
-    {PopupDisplayShown, "POPUPDISP", 0},
-    {CaptureFrame, "FRAME", 0},
-    {CaptureDotMode, "CAPTDOT", 0},
-    {CaptureZoom, "CAPTZOOM", 1},
-    {TopPosition, "POS_TOP", 0},
-    {LeftPosition, "POS_LEFT", 0},
-    {QrZoom, "QR_ZOOM", 1},
-    {UpdateNotification, "OSUPDATE", 1},
-    {MaxZoomSize, "SIZE_MAXZOOM", 0},
-    {AnswerDigits, "ANS_DIGITS", 23},
-    {RamBackup, "RAM_BACKUP", 0},
+    {SettingId::PopupDisplayShown, "POPUPDISP", 0},
+    {SettingId::CaptureFrame, "FRAME", 0},
+    {SettingId::CaptureDotMode, "CAPTDOT", 0},
+    {SettingId::CaptureZoom, "CAPTZOOM", 1},
+    {SettingId::TopPosition, "POS_TOP", 0},
+    {SettingId::LeftPosition, "POS_LEFT", 0},
+    {SettingId::QrZoom, "QR_ZOOM", 1},
+    {SettingId::UpdateNotification, "OSUPDATE", 1},
+    {SettingId::MaxZoomSize, "SIZE_MAXZOOM", 0},
+    {SettingId::AnswerDigits, "ANS_DIGITS", 23},
+    {SettingId::RamBackup, "RAM_BACKUP", 0},
 };
 
 struct RangedRow {
@@ -41,7 +41,7 @@ struct RangedRow {
   int32_t maximum;
 };
 
-constexpr RangedRow kRangedTable[] = {{KeyLogFontSize, "KEYLOGFONT", 24, 6, 72}};
+constexpr RangedRow kRangedTable[] = {{SettingId::KeyLogFontSize, "KEYLOGFONT", 24, 6, 72}};
 
 struct WriteRow {
   int id;
@@ -51,17 +51,17 @@ struct WriteRow {
 
 // CAPTDOT has no row: the program never writes it.
 constexpr WriteRow kWriteTable[] = {
-    {PopupDisplayShown, "POPUPDISP", &AppSettings::popup_display_shown},
-    {CaptureFrame, "FRAME", &AppSettings::capture_frame},
-    {CaptureZoom, "CAPTZOOM", &AppSettings::capture_zoom},
-    {TopPosition, "POS_TOP", &AppSettings::top_position},
-    {LeftPosition, "POS_LEFT", &AppSettings::left_position},
-    {QrZoom, "QR_ZOOM", &AppSettings::qr_zoom},
-    {UpdateNotification, "OSUPDATE", &AppSettings::update_notification},
-    {KeyLogFontSize, "KEYLOGFONT", &AppSettings::keylog_font_size},
-    {MaxZoomSize, "SIZE_MAXZOOM", &AppSettings::max_zoom_size},
-    {AnswerDigits, "ANS_DIGITS", &AppSettings::answer_digits},
-    {RamBackup, "RAM_BACKUP", &AppSettings::ram_backup},
+    {SettingId::PopupDisplayShown, "POPUPDISP", &AppSettings::popup_display_shown},
+    {SettingId::CaptureFrame, "FRAME", &AppSettings::capture_frame},
+    {SettingId::CaptureZoom, "CAPTZOOM", &AppSettings::capture_zoom},
+    {SettingId::TopPosition, "POS_TOP", &AppSettings::top_position},
+    {SettingId::LeftPosition, "POS_LEFT", &AppSettings::left_position},
+    {SettingId::QrZoom, "QR_ZOOM", &AppSettings::qr_zoom},
+    {SettingId::UpdateNotification, "OSUPDATE", &AppSettings::update_notification},
+    {SettingId::KeyLogFontSize, "KEYLOGFONT", &AppSettings::keylog_font_size},
+    {SettingId::MaxZoomSize, "SIZE_MAXZOOM", &AppSettings::max_zoom_size},
+    {SettingId::AnswerDigits, "ANS_DIGITS", &AppSettings::answer_digits},
+    {SettingId::RamBackup, "RAM_BACKUP", &AppSettings::ram_backup},
 };
 
 struct RectRow {
@@ -73,10 +73,10 @@ struct RectRow {
 // All four rectangles live in the profile, the key-log window's too: it is read from
 // there, so that is where it must be written for the window to reopen where it was.
 constexpr RectRow kRectTable[] = {
-    {MainWindowRect, "M_DISPPOS_", &AppSettings::main_rect},
-    {PopupDisplayRect, "DISPPOS_", &AppSettings::popup_rect},
-    {QrWindowRect, "QRPOS_", &AppSettings::qr_rect},
-    {KeyLogWindowRect, "KEYLOGPOS_", &AppSettings::keylog_rect},
+    {SettingId::MainWindowRect, "M_DISPPOS_", &AppSettings::main_rect},
+    {SettingId::PopupDisplayRect, "DISPPOS_", &AppSettings::popup_rect},
+    {SettingId::QrWindowRect, "QRPOS_", &AppSettings::qr_rect},
+    {SettingId::KeyLogWindowRect, "KEYLOGPOS_", &AppSettings::keylog_rect},
 };
 
 const RectRow* FindRect(int kind) {
@@ -86,7 +86,7 @@ const RectRow* FindRect(int kind) {
 }
 
 bool InProfile(int id) {
-  return id == TopPosition || id == LeftPosition;
+  return id == SettingId::TopPosition || id == SettingId::LeftPosition;
 }
 
 platform::AppProfile Profile() {
@@ -114,17 +114,17 @@ AppSettings::AppSettings(bool load) {
 
 void AppSettings::LoadAllSettings() {
   main_rect = ReadRect("M_DISPPOS_");
-  popup_display_shown = ReadSetting(PopupDisplayShown);
-  capture_frame = ReadSetting(CaptureFrame);
-  capture_dot_mode = ReadSetting(CaptureDotMode);
-  capture_zoom = ReadSetting(CaptureZoom);
-  top_position = ReadSetting(TopPosition);
-  left_position = ReadSetting(LeftPosition);
+  popup_display_shown = ReadSetting(SettingId::PopupDisplayShown);
+  capture_frame = ReadSetting(SettingId::CaptureFrame);
+  capture_dot_mode = ReadSetting(SettingId::CaptureDotMode);
+  capture_zoom = ReadSetting(SettingId::CaptureZoom);
+  top_position = ReadSetting(SettingId::TopPosition);
+  left_position = ReadSetting(SettingId::LeftPosition);
   version_text = Profile().ReadString(kProfileSection, QStringLiteral("R_VER"), QString());
-  qr_zoom = ReadSetting(QrZoom);
-  update_notification = ReadSetting(UpdateNotification);
-  max_zoom_size = ReadSetting(MaxZoomSize);
-  keylog_font_size = ReadSetting(KeyLogFontSize);
+  qr_zoom = ReadSetting(SettingId::QrZoom);
+  update_notification = ReadSetting(SettingId::UpdateNotification);
+  max_zoom_size = ReadSetting(SettingId::MaxZoomSize);
+  keylog_font_size = ReadSetting(SettingId::KeyLogFontSize);
   keylog_rect = ReadRect("KEYLOGPOS_");
   popup_rect = ReadRect("DISPPOS_");
   qr_rect = ReadRect("QRPOS_");
@@ -154,7 +154,8 @@ void AppSettings::WriteSetting(int id) const {
     return;
   }
   SaveWindowPositions(id);
-  if (id == VersionText) Profile().WriteString(kProfileSection, QStringLiteral("R_VER"), version_text);
+  if (id == SettingId::VersionText)
+    Profile().WriteString(kProfileSection, QStringLiteral("R_VER"), version_text);
 }
 
 void AppSettings::SaveWindowPositions(int kind) const {

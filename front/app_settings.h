@@ -19,25 +19,25 @@ struct WinRect {
 };
 
 // Setting ids. The rectangle ids double as the window kinds of SaveWindowPositions.
-enum SettingId : int {
-  MainWindowRect = 0,
-  PopupDisplayShown = 2,
-  CaptureFrame = 3,
-  CaptureDotMode = 4,
-  CaptureZoom = 5,
-  PopupDisplayRect = 6,
-  TopPosition = 7,
-  LeftPosition = 8,
-  VersionText = 9,
-  QrZoom = 10,
-  QrWindowRect = 11,
-  UpdateNotification = 12,
-  MaxZoomSize = 13,
-  AnswerDigits = 14,
-  RamBackup = 15,
-  KeyLogWindowRect = 17,
-  KeyLogFontSize = 18,
-};
+namespace SettingId {
+inline constexpr int MainWindowRect = 0;
+inline constexpr int PopupDisplayShown = 2;
+inline constexpr int CaptureFrame = 3;
+inline constexpr int CaptureDotMode = 4;
+inline constexpr int CaptureZoom = 5;
+inline constexpr int PopupDisplayRect = 6;
+inline constexpr int TopPosition = 7;
+inline constexpr int LeftPosition = 8;
+inline constexpr int VersionText = 9;
+inline constexpr int QrZoom = 10;
+inline constexpr int QrWindowRect = 11;
+inline constexpr int UpdateNotification = 12;
+inline constexpr int MaxZoomSize = 13;
+inline constexpr int AnswerDigits = 14;
+inline constexpr int RamBackup = 15;
+inline constexpr int KeyLogWindowRect = 17;
+inline constexpr int KeyLogFontSize = 18;
+}  // namespace SettingId
 
 class AppSettings {
  public:

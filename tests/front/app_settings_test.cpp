@@ -44,32 +44,32 @@ TEST_F(AppSettingsTest, ReadSettingFromTheIniFile) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"KEYLOGFONT=5", KeyLogFontSize, 24},
-      {"KEYLOGFONT=73", KeyLogFontSize, 24},
-      {"KEYLOGFONT=6", KeyLogFontSize, 6},
-      {"KEYLOGFONT=72", KeyLogFontSize, 72},
-      {"KEYLOGFONT=big", KeyLogFontSize, 24},
-      {"", KeyLogFontSize, 24},
-      {"CAPTZOOM=7", CaptureZoom, 7},
-      {"", CaptureZoom, 1},
-      {"CAPTDOT=1", CaptureDotMode, 1},
-      {"", UpdateNotification, 1},
-      {"osupdate=0", UpdateNotification, 0},
-      {"", AnswerDigits, 23},
-      {"ANS_DIGITS=10", AnswerDigits, 10},
-      {"RAM_BACKUP=1", RamBackup, 1},
-      {"QR_ZOOM = 3 ", QrZoom, 3},
-      {"POPUPDISP=-2", PopupDisplayShown, -2},
-      {"", PopupDisplayShown, 0},
-      {"SIZE_MAXZOOM=1", MaxZoomSize, 1},
-      {"FRAME=1", CaptureFrame, 1},
+      {"KEYLOGFONT=5", SettingId::KeyLogFontSize, 24},
+      {"KEYLOGFONT=73", SettingId::KeyLogFontSize, 24},
+      {"KEYLOGFONT=6", SettingId::KeyLogFontSize, 6},
+      {"KEYLOGFONT=72", SettingId::KeyLogFontSize, 72},
+      {"KEYLOGFONT=big", SettingId::KeyLogFontSize, 24},
+      {"", SettingId::KeyLogFontSize, 24},
+      {"CAPTZOOM=7", SettingId::CaptureZoom, 7},
+      {"", SettingId::CaptureZoom, 1},
+      {"CAPTDOT=1", SettingId::CaptureDotMode, 1},
+      {"", SettingId::UpdateNotification, 1},
+      {"osupdate=0", SettingId::UpdateNotification, 0},
+      {"", SettingId::AnswerDigits, 23},
+      {"ANS_DIGITS=10", SettingId::AnswerDigits, 10},
+      {"RAM_BACKUP=1", SettingId::RamBackup, 1},
+      {"QR_ZOOM = 3 ", SettingId::QrZoom, 3},
+      {"POPUPDISP=-2", SettingId::PopupDisplayShown, -2},
+      {"", SettingId::PopupDisplayShown, 0},
+      {"SIZE_MAXZOOM=1", SettingId::MaxZoomSize, 1},
+      {"FRAME=1", SettingId::CaptureFrame, 1},
       // The two positions live in the profile, whatever the ini file says.
-      {"POS_TOP=5", TopPosition, 0},
-      {"POS_LEFT=5", LeftPosition, 0},
+      {"POS_TOP=5", SettingId::TopPosition, 0},
+      {"POS_LEFT=5", SettingId::LeftPosition, 0},
       // Ids without a stored single value.
-      {"", MainWindowRect, 0},
-      {"", VersionText, 0},
-      {"", KeyLogWindowRect, 0},
+      {"", SettingId::MainWindowRect, 0},
+      {"", SettingId::VersionText, 0},
+      {"", SettingId::KeyLogWindowRect, 0},
       {"", 99, 0},
   };
   for (const Case& c : cases) {
@@ -82,10 +82,10 @@ TEST_F(AppSettingsTest, PositionsGoToTheApplicationProfile) {
   AppSettings settings(false);
   settings.top_position = 120;
   settings.left_position = -40;
-  settings.WriteSetting(TopPosition);
-  settings.WriteSetting(LeftPosition);
-  EXPECT_EQ(ReadSetting(TopPosition), 120);
-  EXPECT_EQ(ReadSetting(LeftPosition), -40);
+  settings.WriteSetting(SettingId::TopPosition);
+  settings.WriteSetting(SettingId::LeftPosition);
+  EXPECT_EQ(ReadSetting(SettingId::TopPosition), 120);
+  EXPECT_EQ(ReadSetting(SettingId::LeftPosition), -40);
   EXPECT_EQ(ProfileValue("POS_TOP").toInt(), 120) << "the profile file is " << ProfileFile();
   EXPECT_FALSE(fs::exists(IniFile()));
 }
@@ -159,13 +159,15 @@ TEST_F(AppSettingsTest, WriteSettingWritesDecimalTextToAppState) {
   s.max_zoom_size = 1;
   s.answer_digits = 10;
   s.ram_backup = 1;
-  for (int id : {PopupDisplayShown, CaptureFrame, CaptureDotMode, CaptureZoom, QrZoom, UpdateNotification,
-                 KeyLogFontSize, MaxZoomSize, AnswerDigits, RamBackup})
+  for (int id :
+       {SettingId::PopupDisplayShown, SettingId::CaptureFrame, SettingId::CaptureDotMode,
+        SettingId::CaptureZoom, SettingId::QrZoom, SettingId::UpdateNotification, SettingId::KeyLogFontSize,
+        SettingId::MaxZoomSize, SettingId::AnswerDigits, SettingId::RamBackup})
     s.WriteSetting(id);
   EXPECT_EQ(IniText(),
             "[AppState]\nCAPTDOT=1\nPOPUPDISP=1\nFRAME=1\nCAPTZOOM=2\nQR_ZOOM=-3\nOSUPDATE=0\nKEYLOGFONT=12\n"
             "SIZE_MAXZOOM=1\nANS_DIGITS=10\nRAM_BACKUP=1\n");
-  EXPECT_EQ(ReadSetting(CaptureDotMode), 1) << "CAPTDOT is never written";
+  EXPECT_EQ(ReadSetting(SettingId::CaptureDotMode), 1) << "CAPTDOT is never written";
 }
 
 TEST_F(AppSettingsTest, WindowRectanglesRoundTripThroughTheProfile) {
@@ -174,7 +176,8 @@ TEST_F(AppSettingsTest, WindowRectanglesRoundTripThroughTheProfile) {
   s.popup_rect = {-1920, 0, -1000, 400};
   s.qr_rect = {5, 6, 7, 8};
   s.keylog_rect = {100, 200, 300, 400};
-  for (int kind : {MainWindowRect, PopupDisplayRect, QrWindowRect, KeyLogWindowRect, CaptureZoom})
+  for (int kind : {SettingId::MainWindowRect, SettingId::PopupDisplayRect, SettingId::QrWindowRect,
+                   SettingId::KeyLogWindowRect, SettingId::CaptureZoom})
     s.SaveWindowPositions(kind);
   EXPECT_FALSE(fs::exists(IniFile())) << "the key-log rectangle is kept with the others";
 
@@ -185,10 +188,10 @@ TEST_F(AppSettingsTest, WindowRectanglesRoundTripThroughTheProfile) {
     WinRect AppSettings::*member;
   };
   const Case cases[] = {
-      {MainWindowRect, s.main_rect, &AppSettings::main_rect},
-      {PopupDisplayRect, s.popup_rect, &AppSettings::popup_rect},
-      {QrWindowRect, s.qr_rect, &AppSettings::qr_rect},
-      {KeyLogWindowRect, s.keylog_rect, &AppSettings::keylog_rect},
+      {SettingId::MainWindowRect, s.main_rect, &AppSettings::main_rect},
+      {SettingId::PopupDisplayRect, s.popup_rect, &AppSettings::popup_rect},
+      {SettingId::QrWindowRect, s.qr_rect, &AppSettings::qr_rect},
+      {SettingId::KeyLogWindowRect, s.keylog_rect, &AppSettings::keylog_rect},
   };
   for (const Case& c : cases) {
     WinRect out;
@@ -197,7 +200,7 @@ TEST_F(AppSettingsTest, WindowRectanglesRoundTripThroughTheProfile) {
     EXPECT_EQ(loaded.*c.member, c.expected) << "kind " << c.kind;
   }
   WinRect untouched{1, 1, 1, 1};
-  loaded.LoadWindowRect(untouched, CaptureZoom);
+  loaded.LoadWindowRect(untouched, SettingId::CaptureZoom);
   EXPECT_EQ(untouched, (WinRect{1, 1, 1, 1})) << "not a window kind";
   EXPECT_EQ(AppSettings(true).keylog_rect, s.keylog_rect);
 }
@@ -206,8 +209,8 @@ TEST_F(AppSettingsTest, WriteSettingOfARectangleOrTheVersion) {
   AppSettings s(false);
   s.main_rect = {1, 2, 3, 4};
   s.version_text = "1.10";
-  s.WriteSetting(MainWindowRect);
-  s.WriteSetting(VersionText);
+  s.WriteSetting(SettingId::MainWindowRect);
+  s.WriteSetting(SettingId::VersionText);
   const AppSettings loaded(true);
   EXPECT_EQ(loaded.main_rect, s.main_rect);
   EXPECT_EQ(loaded.version_text, "1.10");
