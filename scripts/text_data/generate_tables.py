@@ -135,12 +135,168 @@ def message_table(encoder):
     return "\n".join(out)
 
 
+# ---------------------------------------------------------------------------------------
+# Token texts, constants, unit conversions and caption tables
+
+TOKEN_TABLES = [  # name, high byte, rows
+    ("TokenTextTable", 0x00, 240),
+    ("TokenTextTableFB", 0xFB, 80),
+    ("TokenTextTableFD", 0xFD, 96),
+    ("TokenTextTableFE", 0xFE, 165),
+]
+TOKEN_TEXT_LIMIT = 32
+PLACEHOLDER = "@"
+CONSTANT_FIRST = 0xFD30
+CONSTANT_COUNT = 47
+CONVERSION_PAIRS = 82
+CONVERSION_ARROW = "▸"
+TEMPLATE_CELL_WIDTHS = [1, 1, 2, 2, 4, 2, 2, 2, 2, 1, 4, 1, 1, 1]
+
+
+def tsv_rows(path, columns):
+    rows = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if not columns[0] <= len(fields) <= columns[1]:
+            raise SystemExit(f"{path}:{number}: expected {columns[0]}-{columns[1]} columns")
+        rows.append((number, fields + [""] * (columns[1] - len(fields))))
+    return rows
+
+
+def load_constants():
+    path = DATA / "constants.tsv"
+    rows = [fields for _, fields in tsv_rows(path, (4, 4))]
+    if len(rows) != CONSTANT_COUNT:
+        raise SystemExit(f"{path}: {len(rows)} constants, not {CONSTANT_COUNT}")
+    return rows  # name, value, unit, source
+
+
+def load_conversions():
+    path = DATA / "unit_conversions.tsv"
+    rows = [fields for _, fields in tsv_rows(path, (3, 4))]
+    if len(rows) != CONVERSION_PAIRS:
+        raise SystemExit(f"{path}: {len(rows)} conversions, not {CONVERSION_PAIRS}")
+    return rows  # source, target, factor, note
+
+
+def token_texts(encoder):
+    """{code: (bytes, count)} for every row of the four tables."""
+    path = DATA / "tokens.tsv"
+    given = {}
+    for number, (code, text, _) in tsv_rows(path, (3, 3)):
+        key = int(code, 16)
+        if key in given:
+            raise SystemExit(f"{path}:{number}: token {code} given twice")
+        given[key] = encoder.encode(text, f"{path}:{number}")
+    for i, (name, *_rest) in enumerate(load_constants()):
+        code = CONSTANT_FIRST + i
+        if code in given:
+            raise SystemExit(f"{path}: {code:X} comes from constants.tsv")
+        given[code] = encoder.encode(name, f"constants.tsv entry {i}")
+    for k, (source, target, *_rest) in enumerate(load_conversions()):
+        for code, text in ((0xFE01 + 2 * k, source + CONVERSION_ARROW + target),
+                           (0xFE02 + 2 * k, target + CONVERSION_ARROW + source)):
+            if code in given:
+                raise SystemExit(f"{path}: {code:X} comes from unit_conversions.tsv")
+            given[code] = encoder.encode(text, f"unit_conversions.tsv entry {k}")
+    placeholder = encoder.encode(PLACEHOLDER)
+    rows = {}
+    for _, high, count in TOKEN_TABLES:
+        for low in range(count):
+            code = high << 8 | low
+            rows[code] = given.pop(code, placeholder)
+    if given:
+        raise SystemExit(f"{path}: no table row for {', '.join(f'{c:X}' for c in sorted(given))}")
+    for code, (data, _) in rows.items():
+        if len(data) > TOKEN_TEXT_LIMIT:
+            raise SystemExit(f"token {code:X}: text of {len(data)} bytes, more than {TOKEN_TEXT_LIMIT}")
+    return rows
+
+
+def load_captions(encoder):
+    path = DATA / "captions.txt"
+    tables, current = {}, None
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = tables.setdefault(line[1:-1], [])
+            continue
+        if current is None:
+            raise SystemExit(f"{path}:{number}: text outside a table")
+        current.append(b"" if line == "-" else encoder.encode(line, f"{path}:{number}")[0])
+    return tables
+
+
+def token_text_tables(encoder):
+    rows = token_texts(encoder)
+    captions = load_captions(encoder)
+    out = [HEADER, '#include "firmware/system/token_texts.h"\n', "namespace fw {\n"]
+    for name, high, count in TOKEN_TABLES:
+        out.append(f"const std::array<TokenTextEntry, {count}> {name} = {{{{")
+        for low in range(count):
+            data, chars = rows[high << 8 | low]
+            out.append(f"    {{{chars}, {{}}, {c_string(data)}}},  // {high << 8 | low:X}")
+        out.append("}};\n")
+    widths = ", ".join(str(w) for w in TEMPLATE_CELL_WIDTHS)
+    out.append(f"const std::array<std::uint8_t, {len(TEMPLATE_CELL_WIDTHS)}> TemplateCellWidthTable = "
+               f"{{{widths}}};\n")
+    for name, size in (("PolynomialFormTable", 16), ("StatTypeCaptionTable", 8),
+                       ("StatResultLabels2", 23), ("StatResultLabels1", 13)):
+        texts = captions.pop(name, [])
+        if len(texts) != size:
+            raise SystemExit(f"captions.txt: [{name}] holds {len(texts)} texts, not {size}")
+        out.append(f"const std::array<const char*, {size}> {name} = {{{{")
+        out += [f"    {c_string(t)}," for t in texts]
+        out.append("}};\n")
+    labels = captions.pop("RootLabelTable", [])
+    if len(labels) != 4 or any(len(t) > 4 for t in labels):
+        raise SystemExit("captions.txt: [RootLabelTable] holds four labels of at most four bytes")
+    out.append("const std::array<std::array<char, 5>, 4> RootLabelTable = {{")
+    out += ["    {" + ", ".join(f"'\\x{b:02x}'" for b in t.ljust(5, b"\0")) + "}," for t in labels]
+    out.append("}};\n")
+    if captions:
+        raise SystemExit(f"captions.txt: no table is built from [{'], ['.join(captions)}]")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
+GENERATED_HEADER = HEADER + "// " + "clang-format off\n"
+
+
+def constant_list():
+    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/scientific_constant.h"\n',
+           "namespace fw {\n",
+           f"inline constexpr std::array<ScientificConstant, {CONSTANT_COUNT}> ScientificConstants = {{{{"]
+    for name, value, unit, source in load_constants():
+        out.append(f"    {{{c_string(name)}, {c_string(value)}, {c_string(unit)}, {c_string(source)}}},")
+    out.append("}};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
+def conversion_list():
+    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/unit_conversion.h"\n',
+           "namespace fw {\n",
+           f"inline constexpr std::array<UnitConversion, {CONVERSION_PAIRS}> UnitConversions = {{{{"]
+    for source, target, factor, _note in load_conversions():
+        out.append(f"    {{{c_string(source)}, {c_string(target)}, {c_string(factor)}}},")
+    out.append("}};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
         SYSTEM / "charset_table.cpp": charset_table(charset),
         SYSTEM / "font_tables.cpp": font_tables(charset),
         SYSTEM / "message_texts.cpp": message_table(model.Encoder(charset)),
+        SYSTEM / "token_text_tables.cpp": token_text_tables(model.Encoder(charset)),
+        SYSTEM / "scientific_constant_list.h": constant_list(),
+        SYSTEM / "unit_conversion_list.h": conversion_list(),
     }
 
 
