@@ -288,6 +288,89 @@ def conversion_list():
     return "\n".join(out)
 
 
+# ---------------------------------------------------------------------------------------
+# Firmware pictures
+
+MODE_ORDER = ["Calculation", "Statistics", "Distribution", "Spreadsheet", "Graph", "Table", "Equation",
+              "Complex", "Vector", "Ratio", "MathBox"]
+PICTURE_SIZES = {"BusySymbol": (24, 24, 2), "ErrorSymbol": (22, 21, 2), "QrIdentityPicture": (30, 34, 1),
+                 "QrBackHint": (27, 7, 1)}
+PICTURE_SIZES.update({f"ModeIcon{m}": (64, 16, 2) for m in MODE_ORDER})
+PICTURE_SIZES.update({f"ModeName{m}": (64, 13, 1) for m in MODE_ORDER})
+
+
+def load_pictures():
+    path = DATA / "pictures.txt"
+    pictures, current = {}, None
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#") and current is None:
+            continue
+        if line.startswith("@"):
+            name, width, height = line[1:].split()
+            current = (name, int(width), int(height), [])
+            pictures[name] = current
+            continue
+        if current is None or len(line) != current[1] or set(line) - set(".12#"):
+            raise SystemExit(f"{path}:{number}: rows are {current[1] if current else '?'} characters of . 1 2 #")
+        current[3].append(line)
+    checked = {}
+    for name, (width, height, planes) in PICTURE_SIZES.items():
+        if name not in pictures:
+            raise SystemExit(f"{path}: picture {name} is missing")
+        _, w, h, rows = pictures.pop(name)
+        if (w, h) != (width, height) or len(rows) != height:
+            raise SystemExit(f"{path}: {name} must be {width} x {height}")
+        if planes == 1 and any(set(r) - set(".#") for r in rows):
+            raise SystemExit(f"{path}: {name} has one plane: '.' and '#' only")
+        checked[name] = (width, height, planes, rows)
+    if pictures:
+        raise SystemExit(f"{path}: no table is built from {', '.join(pictures)}")
+    return checked
+
+
+def plane_bytes(rows, lit):
+    """Rows packed (width + 7) / 8 bytes a row, leftmost pixel in the high bit."""
+    out = []
+    for row in rows:
+        for start in range(0, len(row), 8):
+            byte = 0
+            for c, ch in enumerate(row[start:start + 8]):
+                if ch in lit:
+                    byte |= 0x80 >> c
+            out.append(byte)
+    return out
+
+
+def picture_tables():
+    pictures = load_pictures()
+    out = [HEADER, '#include "firmware/system/firmware_pictures.h"\n', "namespace fw {\n"]
+
+    def one(name, cname, lit):
+        rows = pictures[name][3]
+        data = plane_bytes(rows, lit)
+        out.append(array(cname, "std::uint8_t", data, 16))
+
+    for name in ("BusySymbol", "ErrorSymbol"):
+        one(name, f"{name}Plane1", "1#")
+        one(name, f"{name}Plane2", "2#")
+    for which, lit, kind in (("Plane1", "1#", "ModeIcon"), ("Plane2", "2#", "ModeIcon"), ("", "#", "ModeName")):
+        width, height = pictures[f"{kind}{MODE_ORDER[0]}"][:2]
+        size = (width + 7) // 8 * height
+        cname = f"{kind}s{which}" if kind == "ModeIcon" else "ModeNamesLanguage0"
+        out.append(f"const std::array<std::array<std::uint8_t, {size}>, {len(MODE_ORDER)}> {cname} = {{{{")
+        for mode in MODE_ORDER:
+            data = plane_bytes(pictures[f"{kind}{mode}"][3], lit)
+            out.append(f"    {{  // {mode}")
+            for i in range(0, len(data), 16):
+                out.append("        " + " ".join(f"0x{v:02X}," for v in data[i:i + 16]))
+            out.append("    },")
+        out.append("}};\n")
+    one("QrIdentityPicture", "QrIdentityPicture", "#")
+    one("QrBackHint", "QrBackHint", "#")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
@@ -297,6 +380,7 @@ def outputs():
         SYSTEM / "token_text_tables.cpp": token_text_tables(model.Encoder(charset)),
         SYSTEM / "scientific_constant_list.h": constant_list(),
         SYSTEM / "unit_conversion_list.h": conversion_list(),
+        SYSTEM / "firmware_pictures.cpp": picture_tables(),
     }
 
 
