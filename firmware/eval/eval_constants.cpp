@@ -1,5 +1,7 @@
 #include "firmware/eval/eval_constants.h"
 
+#include "firmware/system/scientific_constant_list.h"
+
 namespace fw {
 
 namespace {
@@ -12,11 +14,22 @@ constexpr std::array<uint8_t, 36> LittleEndianPowersOfTen() {
   return bytes;
 }
 
+// Number i at offset 14 i, from the same list as the constants' token texts.
+constexpr std::array<uint8_t, 660> PackScientificConstants() {
+  std::array<uint8_t, 660> bytes{};
+  for (std::size_t i = 0; i < ScientificConstants.size(); ++i) {
+    const std::optional<BcdNumber> number = ParseBcdDecimal(ScientificConstants[i].value);
+    if (!number) detail::InvalidBcdLiteral();
+    for (std::size_t k = 0; k < BcdBytes; ++k) bytes[i * BcdBytes + k] = (*number)[k];
+  }
+  return bytes;
+}
+
 }  // namespace
 
 constinit const BcdNumber PiFormCommonDenominator = BcdLiteral("25200");
 
-constinit const std::array<uint8_t, 660> ScientificConstantTable{};
+constinit const std::array<uint8_t, 660> ScientificConstantTable = PackScientificConstants();
 
 constinit const std::array<BcdNumber, UnitFactorCount> UnitFactorTable = {
     BcdLiteral("2.54"),         // inch -> centimetre

@@ -12,8 +12,8 @@ namespace fw {
 // Results recognised as multiples of pi have a denominator that divides this (25200).
 extern const BcdNumber PiFormCommonDenominator;
 
-// The 47 scientific constants of the tokens 0xFD30-0xFD5E, number i at offset 14 i, and two
-// spare bytes. Their values are not part of this build: the table holds zero.
+// The 47 scientific constants of the tokens 0xFD30-0xFD5E (ScientificConstants), number i
+// at offset 14 i, and two spare zero bytes.
 extern const std::array<uint8_t, 660> ScientificConstantTable;
 
 // Unit conversion factors: entry k serves the conversion codes 2k + 1 (multiply) and

@@ -136,6 +136,7 @@ const CharInfo Entries[] = {
     {0x0094, "\xe2\x89\xa4", "less or equal"},
     {0x0095, "\xe2\x89\xa0", "not equal"},
     {0x0096, "\xe2\x89\xa5", "greater or equal"},
+    {0x0097, "\xe2\x8b\x85", "dot operator (scalar product, product of units)"},
     {0x0098, "\xe2\x88\x9a", "square root sign"},
     {0x0099, "\xe2\x88\x9b", "cube root sign"},
     {0x009A, "\xcb\xa3\xe2\x88\x9a", "x-th root sign"},

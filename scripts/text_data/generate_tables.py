@@ -135,12 +135,252 @@ def message_table(encoder):
     return "\n".join(out)
 
 
+# ---------------------------------------------------------------------------------------
+# Token texts, constants, unit conversions and caption tables
+
+TOKEN_TABLES = [  # name, high byte, rows
+    ("TokenTextTable", 0x00, 240),
+    ("TokenTextTableFB", 0xFB, 80),
+    ("TokenTextTableFD", 0xFD, 96),
+    ("TokenTextTableFE", 0xFE, 165),
+]
+TOKEN_TEXT_LIMIT = 32
+PLACEHOLDER = "@"
+CONSTANT_FIRST = 0xFD30
+CONSTANT_COUNT = 47
+CONVERSION_PAIRS = 82
+CONVERSION_ARROW = "▸"
+TEMPLATE_CELL_WIDTHS = [1, 1, 2, 2, 4, 2, 2, 2, 2, 1, 4, 1, 1, 1]
+
+
+def tsv_rows(path, columns):
+    rows = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if not columns[0] <= len(fields) <= columns[1]:
+            raise SystemExit(f"{path}:{number}: expected {columns[0]}-{columns[1]} columns")
+        rows.append((number, fields + [""] * (columns[1] - len(fields))))
+    return rows
+
+
+def load_constants():
+    path = DATA / "constants.tsv"
+    rows = [fields for _, fields in tsv_rows(path, (4, 4))]
+    if len(rows) != CONSTANT_COUNT:
+        raise SystemExit(f"{path}: {len(rows)} constants, not {CONSTANT_COUNT}")
+    return rows  # name, value, unit, source
+
+
+def load_conversions():
+    path = DATA / "unit_conversions.tsv"
+    rows = [fields for _, fields in tsv_rows(path, (3, 4))]
+    if len(rows) != CONVERSION_PAIRS:
+        raise SystemExit(f"{path}: {len(rows)} conversions, not {CONVERSION_PAIRS}")
+    return rows  # source, target, factor, note
+
+
+def token_texts(encoder):
+    """{code: (bytes, count)} for every row of the four tables."""
+    path = DATA / "tokens.tsv"
+    given = {}
+    for number, (code, text, _) in tsv_rows(path, (3, 3)):
+        key = int(code, 16)
+        if key in given:
+            raise SystemExit(f"{path}:{number}: token {code} given twice")
+        given[key] = encoder.encode(text, f"{path}:{number}")
+    for i, (name, *_rest) in enumerate(load_constants()):
+        code = CONSTANT_FIRST + i
+        if code in given:
+            raise SystemExit(f"{path}: {code:X} comes from constants.tsv")
+        given[code] = encoder.encode(name, f"constants.tsv entry {i}")
+    for k, (source, target, *_rest) in enumerate(load_conversions()):
+        for code, text in ((0xFE01 + 2 * k, source + CONVERSION_ARROW + target),
+                           (0xFE02 + 2 * k, target + CONVERSION_ARROW + source)):
+            if code in given:
+                raise SystemExit(f"{path}: {code:X} comes from unit_conversions.tsv")
+            given[code] = encoder.encode(text, f"unit_conversions.tsv entry {k}")
+    placeholder = encoder.encode(PLACEHOLDER)
+    rows = {}
+    for _, high, count in TOKEN_TABLES:
+        for low in range(count):
+            code = high << 8 | low
+            rows[code] = given.pop(code, placeholder)
+    if given:
+        raise SystemExit(f"{path}: no table row for {', '.join(f'{c:X}' for c in sorted(given))}")
+    for code, (data, _) in rows.items():
+        if len(data) > TOKEN_TEXT_LIMIT:
+            raise SystemExit(f"token {code:X}: text of {len(data)} bytes, more than {TOKEN_TEXT_LIMIT}")
+    return rows
+
+
+def load_captions(encoder):
+    path = DATA / "captions.txt"
+    tables, current = {}, None
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            current = tables.setdefault(line[1:-1], [])
+            continue
+        if current is None:
+            raise SystemExit(f"{path}:{number}: text outside a table")
+        current.append(b"" if line == "-" else encoder.encode(line, f"{path}:{number}")[0])
+    return tables
+
+
+def token_text_tables(encoder):
+    rows = token_texts(encoder)
+    captions = load_captions(encoder)
+    out = [HEADER, '#include "firmware/system/token_texts.h"\n', "namespace fw {\n"]
+    for name, high, count in TOKEN_TABLES:
+        out.append(f"const std::array<TokenTextEntry, {count}> {name} = {{{{")
+        for low in range(count):
+            data, chars = rows[high << 8 | low]
+            out.append(f"    {{{chars}, {{}}, {c_string(data)}}},  // {high << 8 | low:X}")
+        out.append("}};\n")
+    widths = ", ".join(str(w) for w in TEMPLATE_CELL_WIDTHS)
+    out.append(f"const std::array<std::uint8_t, {len(TEMPLATE_CELL_WIDTHS)}> TemplateCellWidthTable = "
+               f"{{{widths}}};\n")
+    for name, size in (("PolynomialFormTable", 16), ("StatTypeCaptionTable", 8),
+                       ("StatResultLabels2", 23), ("StatResultLabels1", 13)):
+        texts = captions.pop(name, [])
+        if len(texts) != size:
+            raise SystemExit(f"captions.txt: [{name}] holds {len(texts)} texts, not {size}")
+        out.append(f"const std::array<const char*, {size}> {name} = {{{{")
+        out += [f"    {c_string(t)}," for t in texts]
+        out.append("}};\n")
+    labels = captions.pop("RootLabelTable", [])
+    if len(labels) != 4 or any(len(t) > 4 for t in labels):
+        raise SystemExit("captions.txt: [RootLabelTable] holds four labels of at most four bytes")
+    out.append("const std::array<std::array<char, 5>, 4> RootLabelTable = {{")
+    out += ["    {" + ", ".join(f"'\\x{b:02x}'" for b in t.ljust(5, b"\0")) + "}," for t in labels]
+    out.append("}};\n")
+    if captions:
+        raise SystemExit(f"captions.txt: no table is built from [{'], ['.join(captions)}]")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
+GENERATED_HEADER = HEADER + "// " + "clang-format off\n"
+
+
+def constant_list():
+    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/scientific_constant.h"\n',
+           "namespace fw {\n",
+           f"inline constexpr std::array<ScientificConstant, {CONSTANT_COUNT}> ScientificConstants = {{{{"]
+    for name, value, unit, source in load_constants():
+        out.append(f"    {{{c_string(name)}, {c_string(value)}, {c_string(unit)}, {c_string(source)}}},")
+    out.append("}};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
+def conversion_list():
+    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/unit_conversion.h"\n',
+           "namespace fw {\n",
+           f"inline constexpr std::array<UnitConversion, {CONVERSION_PAIRS}> UnitConversions = {{{{"]
+    for source, target, factor, _note in load_conversions():
+        out.append(f"    {{{c_string(source)}, {c_string(target)}, {c_string(factor)}}},")
+    out.append("}};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
+# ---------------------------------------------------------------------------------------
+# Firmware pictures
+
+MODE_ORDER = ["Calculation", "Statistics", "Distribution", "Spreadsheet", "Graph", "Table", "Equation",
+              "Complex", "Vector", "Ratio", "MathBox"]
+PICTURE_SIZES = {"BusySymbol": (24, 24, 2), "ErrorSymbol": (22, 21, 2), "QrIdentityPicture": (30, 34, 1),
+                 "QrBackHint": (27, 7, 1)}
+PICTURE_SIZES.update({f"ModeIcon{m}": (64, 16, 2) for m in MODE_ORDER})
+PICTURE_SIZES.update({f"ModeName{m}": (64, 13, 1) for m in MODE_ORDER})
+
+
+def load_pictures():
+    path = DATA / "pictures.txt"
+    pictures, current = {}, None
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not line or line.startswith("#") and current is None:
+            continue
+        if line.startswith("@"):
+            name, width, height = line[1:].split()
+            current = (name, int(width), int(height), [])
+            pictures[name] = current
+            continue
+        if current is None or len(line) != current[1] or set(line) - set(".12#"):
+            raise SystemExit(f"{path}:{number}: rows are {current[1] if current else '?'} characters of . 1 2 #")
+        current[3].append(line)
+    checked = {}
+    for name, (width, height, planes) in PICTURE_SIZES.items():
+        if name not in pictures:
+            raise SystemExit(f"{path}: picture {name} is missing")
+        _, w, h, rows = pictures.pop(name)
+        if (w, h) != (width, height) or len(rows) != height:
+            raise SystemExit(f"{path}: {name} must be {width} x {height}")
+        if planes == 1 and any(set(r) - set(".#") for r in rows):
+            raise SystemExit(f"{path}: {name} has one plane: '.' and '#' only")
+        checked[name] = (width, height, planes, rows)
+    if pictures:
+        raise SystemExit(f"{path}: no table is built from {', '.join(pictures)}")
+    return checked
+
+
+def plane_bytes(rows, lit):
+    """Rows packed (width + 7) / 8 bytes a row, leftmost pixel in the high bit."""
+    out = []
+    for row in rows:
+        for start in range(0, len(row), 8):
+            byte = 0
+            for c, ch in enumerate(row[start:start + 8]):
+                if ch in lit:
+                    byte |= 0x80 >> c
+            out.append(byte)
+    return out
+
+
+def picture_tables():
+    pictures = load_pictures()
+    out = [HEADER, '#include "firmware/system/firmware_pictures.h"\n', "namespace fw {\n"]
+
+    def one(name, cname, lit):
+        rows = pictures[name][3]
+        data = plane_bytes(rows, lit)
+        out.append(array(cname, "std::uint8_t", data, 16))
+
+    for name in ("BusySymbol", "ErrorSymbol"):
+        one(name, f"{name}Plane1", "1#")
+        one(name, f"{name}Plane2", "2#")
+    for which, lit, kind in (("Plane1", "1#", "ModeIcon"), ("Plane2", "2#", "ModeIcon"), ("", "#", "ModeName")):
+        width, height = pictures[f"{kind}{MODE_ORDER[0]}"][:2]
+        size = (width + 7) // 8 * height
+        cname = f"{kind}s{which}" if kind == "ModeIcon" else "ModeNamesLanguage0"
+        out.append(f"const std::array<std::array<std::uint8_t, {size}>, {len(MODE_ORDER)}> {cname} = {{{{")
+        for mode in MODE_ORDER:
+            data = plane_bytes(pictures[f"{kind}{mode}"][3], lit)
+            out.append(f"    {{  // {mode}")
+            for i in range(0, len(data), 16):
+                out.append("        " + " ".join(f"0x{v:02X}," for v in data[i:i + 16]))
+            out.append("    },")
+        out.append("}};\n")
+    one("QrIdentityPicture", "QrIdentityPicture", "#")
+    one("QrBackHint", "QrBackHint", "#")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
         SYSTEM / "charset_table.cpp": charset_table(charset),
         SYSTEM / "font_tables.cpp": font_tables(charset),
         SYSTEM / "message_texts.cpp": message_table(model.Encoder(charset)),
+        SYSTEM / "token_text_tables.cpp": token_text_tables(model.Encoder(charset)),
+        SYSTEM / "scientific_constant_list.h": constant_list(),
+        SYSTEM / "unit_conversion_list.h": conversion_list(),
+        SYSTEM / "firmware_pictures.cpp": picture_tables(),
     }
 
 

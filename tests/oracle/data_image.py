@@ -190,7 +190,37 @@ assert address == 0x1A96
 
 # The 37 further objects.
 number("object 1", Decimal(25200))
-zeros("object 2: 47 scientific constants (not given yet)", 660)
+# The scientific constants come from the same list as their token texts; the values
+# that follow from the exact SI constants are recomputed here and must agree with the
+# published digits, which CODATA cuts after the last digit shown (a wrong digit typed in
+# shows up as a mismatch).
+CONSTANTS_PATH = Path(__file__).resolve().parents[2] / "firmware/system/text_data/constants.tsv"
+constants = {}
+for line in CONSTANTS_PATH.read_text(encoding="utf-8").split("\n"):
+    if line and not line.startswith("#"):
+        name, value, unit, source = line.split("\t")
+        constants[name] = Decimal(value)
+assert len(constants) == 47
+assert list(constants).index("h") == 5 and list(constants).index("atm") == 39
+H, E, K, NA, C = (mp.mpf(str(constants[n])) for n in ("h", "e", "k", "Nᴀ", "C₀"))
+derived = {
+    "ℏ": H / (2 * mp.pi), "F": NA * E, "R": NA * K, "Vₘ": NA * K * mp.mpf("273.15") / 101325,
+    "C₁": 2 * mp.pi * H * C ** 2, "C₂": H * C / K,
+    "σ": 2 * mp.pi ** 5 * K ** 4 / (15 * H ** 3 * C ** 2),
+    "Φ₀": H / (2 * E), "G₀": 2 * E ** 2 / H, "RK": H / E ** 2, "KJ": 2 * E / H, "Nᴀh": NA * H,
+}
+for name, exact in derived.items():
+    published = constants[name]
+    places = len(published.as_tuple().digits)
+    # Published exact values are cut after their last digit ("1.054 571 817..."), not rounded.
+    cut = Decimal(mp.nstr(exact, 40, strip_zeros=False))
+    cut = cut.quantize(Decimal(1).scaleb(cut.adjusted() - places + 1), rounding=ROUND_DOWN)
+    if cut != published:
+        raise SystemExit(f"constant {name}: published {published}, the SI definitions give "
+                         f"{mp.nstr(exact, places + 3)}")
+for name, value in constants.items():
+    number(f"object 2: constant {name}", value)
+zeros("object 2: spare", 2)
 unit_factors = ["2.54", "0.3048", "0.9144", "1.609344", "1852", "4046.873", "3.785412", "4.54609",
                 "3.085678e13", "3.6", "28.34952", "0.4535924", "101325", "133.3224", "0.7456999",
                 "98066.5", "9.80665", "6.894757", "1.8", "4.1858"]

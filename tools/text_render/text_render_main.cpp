@@ -7,12 +7,15 @@
 //   dorvelle_text_render screen OUT.png [-i N] L1 L2 L3 L4
 //                                                    the four-line message screen; a line
 //                                                    "#n" is message n; -i inverts line N
+//   dorvelle_text_render pictures OUT.png            the mode menu's icons and names, the
+//                                                    busy, error and QR screen pictures
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "firmware/system/charset.h"
+#include "firmware/system/firmware_pictures.h"
 #include "firmware/system/font_tables.h"
 #include "firmware/system/message_table.h"
 #include "tools/text_render/png_writer.h"
@@ -178,11 +181,56 @@ int Screen(const std::string& path, int inverted, const std::vector<std::string>
   return Save(canvas, path) ? 0 : 1;
 }
 
+// Grey levels as the LCD shows them: plane 1 light, plane 2 dark, both black.
+struct GreyCanvas {
+  int width;
+  int height;
+  std::vector<int> level;
+  GreyCanvas(int w, int h) : width(w), height(h), level(static_cast<std::size_t>(w) * h, 0) {}
+  void Blit(int x, int y, int w, int h, const std::uint8_t* plane1, const std::uint8_t* plane2) {
+    const int row_bytes = (w + 7) / 8;
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        const int bit = 0x80 >> (c % 8);
+        const int at = r * row_bytes + c / 8;
+        const int v = (plane1 != nullptr && (plane1[at] & bit) ? 1 : 0) +
+                      (plane2 != nullptr && (plane2[at] & bit) ? 2 : 0);
+        if (x + c < width && y + r < height) level[static_cast<std::size_t>(y + r) * width + x + c] = v;
+      }
+  }
+};
+
+int Pictures(const std::string& path) {
+  // The mode menu's two screens one above the other, then the symbols and QR pictures.
+  GreyCanvas canvas(192, 4 * 32 + 40);
+  for (int i = 0; i < fw::kModeMenuRows; ++i) {
+    const int x = 64 * (i % 3), y = 32 * (i / 3);
+    canvas.Blit(x, y + 2, 64, 16, fw::ModeIconsPlane1[i].data(), fw::ModeIconsPlane2[i].data());
+    canvas.Blit(x, y + 18, 64, 13, fw::ModeNamesLanguage0[i].data(), fw::ModeNamesLanguage0[i].data());
+  }
+  const int y = 4 * 32 + 2;
+  canvas.Blit(4, y, 24, 24, fw::BusySymbolPlane1.data(), fw::BusySymbolPlane2.data());
+  canvas.Blit(40, y, 22, 21, fw::ErrorSymbolPlane1.data(), fw::ErrorSymbolPlane2.data());
+  canvas.Blit(80, y, 30, 34, fw::QrIdentityPicture.data(), fw::QrIdentityPicture.data());
+  canvas.Blit(120, y, 27, 7, fw::QrBackHint.data(), fw::QrBackHint.data());
+  const int scale = 4, border = 8;
+  const std::uint32_t colours[] = {0xB1BC9F, 0x7F8A6F, 0x4A5240, 0x1F261C};
+  devtools::RgbImage image(canvas.width * scale + 2 * border, canvas.height * scale + 2 * border, 0xB7C2A6);
+  for (int yy = 0; yy < canvas.height; ++yy)
+    for (int xx = 0; xx < canvas.width; ++xx)
+      image.FillRect(border + xx * scale, border + yy * scale, scale - 1, scale - 1,
+                     colours[canvas.level[static_cast<std::size_t>(yy) * canvas.width + xx]]);
+  if (devtools::WritePng(image, path)) return 0;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return 1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: dorvelle_text_render sheet FONT OUT.png\n"
                "       dorvelle_text_render text FONT OUT.png LINE...\n"
-               "       dorvelle_text_render screen OUT.png [-i N] LINE1 LINE2 LINE3 LINE4\n");
+               "       dorvelle_text_render screen OUT.png [-i N] LINE1 LINE2 LINE3 LINE4\n"
+               "       dorvelle_text_render pictures OUT.png\n");
   return 2;
 }
 
@@ -198,6 +246,7 @@ int main(int argc, char** argv) {
     return Sheet(std::atoi(args[1].c_str()), args[2]);
   if (args.size() >= 4 && args[0] == "text" && IsFont(std::atoi(args[1].c_str())))
     return Text(std::atoi(args[1].c_str()), args[2], {args.begin() + 3, args.end()});
+  if (args.size() == 2 && args[0] == "pictures") return Pictures(args[1]);
   if (args.size() >= 2 && args[0] == "screen") {
     int inverted = 0;
     std::size_t first = 2;
