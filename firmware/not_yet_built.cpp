@@ -70,8 +70,8 @@ void BcdRootFormUnpack() {}
 
 void BcdRootFormToDecimal() {
   StandardFrame frame;
-  BcdSetInvalidW0();
   BcdResultAddress = emu::Regs.ER(2);
+  BcdSetInvalidW0();
   BcdStoreResult();
 }
 
