@@ -155,7 +155,8 @@ TEST_F(SlotMoveTest, OneDigitWhole) {
     uint8_t mark;
     uint8_t answer;
   };
-  const Case cases[] = {{"-1", 0x40, 1}, {"7", 0x40, 7}, {"7", 0, 7}, {"1", 0, 0}, {"70", 0, 0}, {"special:F3", 0, 0}};
+  const Case cases[] = {{"-1", 0x40, 1}, {"7", 0x40, 7}, {"7", 0, 7},
+                        {"1", 0, 0},     {"70", 0, 0},   {"special:F3", 0, 0}};
   for (const Case& c : cases) {
     fw::BcdNumber n = Num(c.value);
     n[0] |= c.mark;
