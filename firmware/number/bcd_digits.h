@@ -70,13 +70,6 @@ bool SubtractDigits(Digits<N>& a, const Digits<N>& b, bool borrow = false) {
   return borrow;
 }
 
-template <std::size_t N>
-bool AllZero(const Digits<N>& d) {
-  for (uint8_t x : d)
-    if (x != 0) return false;
-  return true;
-}
-
 // Four-digit BCD words, modulo 10000, as the decimal-adjusted byte chains compute them.
 inline Digits<4> WordDigits(uint16_t word) {
   return {static_cast<uint8_t>(word & 0x0F), static_cast<uint8_t>((word >> 4) & 0x0F),

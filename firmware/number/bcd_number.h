@@ -31,7 +31,6 @@ inline constexpr uint8_t BcdFlagNibble(uint8_t lead) {
 inline constexpr uint8_t BcdFractionForm = 0x2;  // exact fraction
 inline constexpr uint8_t BcdCarriedMark = 0x4;   // flag nibble of a plain number carrying BcdCarriedFlag
 inline constexpr uint8_t BcdMatrixResult = 0x6;
-inline constexpr uint8_t BcdRemainderMark = 0x7;  // lead nibble of NoRemainderMark
 inline constexpr uint8_t CompactRootForm = 0x8;
 inline constexpr uint8_t BcdVectorResult = 0x9;
 // The degree-minute-second mark: bit 0x40 of byte 0 on an otherwise plain number.
@@ -69,8 +68,8 @@ inline constexpr uint8_t BcdNotComparable = 0xF0;
 //
 // Work slots hold a number in BcdWorkSlot order: +0/+1 the exponent word, +2..+12 the
 // digit pairs least significant first (memory bytes 11 down to 1), +13 the lead byte.
-// W0-W2 lie 20 bytes apart with six work bytes after each; W3 has only two after it (the
-// temporaries start at 0x904C), although one listing gives it 20 bytes like the others.
+// W0-W2 lie 20 bytes apart with six work bytes after each; W3 has only two after it, as
+// the temporaries start at 0x904C.
 enum class BcdSlot : uint16_t {
   W0 = 0x9000,
   W1 = 0x9014,
