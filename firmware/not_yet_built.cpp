@@ -51,3 +51,37 @@ void RegressionCorrelationNotYetBuilt() {
 }
 
 }  // namespace fw
+
+// ---- Number engine: root forms and exact-value entries --------------------------------
+// Until the root-form routines and the exact families exist, a root form cannot be
+// evaluated and a fraction cannot be converted: both give the error value, never a
+// made-up number.
+
+#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_root_form.h"
+#include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_work_slot.h"
+
+namespace fw {
+
+// The record is left as it is: nothing reads it before BcdRootFormToDecimal below.
+void BcdRootFormUnpack() {}
+
+void BcdRootFormToDecimal() {
+  StandardFrame frame;
+  BcdResultAddress = emu::Regs.ER(2);
+  BcdSetInvalidW0();
+  BcdStoreResult();
+}
+
+// A plain number is already its own decimal value; anything else fails.
+void BcdNormalizeCode3() {
+  StandardFrame frame;
+  BcdLoadW0();
+  if (BcdFlagNibble(SlotW0.Lead()) != 0) BcdSetInvalidW0();
+  BcdStoreResult();
+  BcdKindOfW0();
+}
+
+}  // namespace fw

@@ -13,11 +13,104 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/ram_areas.h"
+#include "runtime/ram_variable.h"
+
 namespace fw {
 
 inline constexpr std::size_t BcdBytes = 14;
 inline constexpr std::size_t BcdDigits = 23;
 using BcdNumber = std::array<uint8_t, BcdBytes>;
+
+// ---- The stored number --------------------------------------------------------------
+
+// Byte 0 holds the flag nibble (BcdFlagNibble) above the leading digit.
+inline constexpr uint8_t BcdFlagNibble(uint8_t lead) {
+  return static_cast<uint8_t>(lead >> 4);
+}
+inline constexpr uint8_t BcdFractionForm = 0x2;  // exact fraction
+inline constexpr uint8_t BcdCarriedMark = 0x4;   // flag nibble of a plain number carrying BcdCarriedFlag
+inline constexpr uint8_t BcdMatrixResult = 0x6;
+inline constexpr uint8_t CompactRootForm = 0x8;
+inline constexpr uint8_t BcdVectorResult = 0x9;
+// The degree-minute-second mark: bit 0x40 of byte 0 on an otherwise plain number.
+inline constexpr uint8_t BcdCarriedFlag = 0x40;
+// A byte 0 at or above this is a special value whose kind (BcdKindCode) is the low nibble.
+inline constexpr uint8_t BcdSpecialLead = 0xF0;
+// A lead byte at or above this carries a flag nibble (or is not a digit at all).
+inline constexpr uint8_t BcdFlaggedLead = 0x0A;
+inline constexpr uint8_t BcdKindInvalid = 3;
+
+// The error value every failing operation produces, and the second result of a division
+// that has no whole-number remainder.
+inline constexpr BcdNumber BcdInvalidValue{0xF3};
+inline constexpr BcdNumber NoRemainderMark{0x70};
+
+// Exponent word (bytes 12-13, little-endian): BCD of exponent + 100, plus this for a
+// negative number.
+inline constexpr uint16_t BcdNegativeWord = 0x0500;
+inline constexpr std::size_t BcdExponentLow = 12;
+inline constexpr std::size_t BcdExponentHigh = 13;
+
+// BcdSignClass: the answer of BcdSignOf.
+inline constexpr uint8_t BcdSignZero = 0x01;
+inline constexpr uint8_t BcdSignNegative = 0x02;
+inline constexpr uint8_t BcdSignPositive = 0x04;
+inline constexpr uint8_t BcdSignUnclassified = 0xF0;
+
+// BcdRelationCode: the answer of the comparisons. Single bits, so sets are masks.
+inline constexpr uint8_t BcdEqual = 0x01;
+inline constexpr uint8_t BcdLess = 0x02;
+inline constexpr uint8_t BcdGreater = 0x04;
+inline constexpr uint8_t BcdNotComparable = 0xF0;
+
+// ---- CALBIOSWORKTOP: the number engine's one work area --------------------------------
+//
+// Work slots hold a number in BcdWorkSlot order: +0/+1 the exponent word, +2..+12 the
+// digit pairs least significant first (memory bytes 11 down to 1), +13 the lead byte.
+// W0-W2 lie 20 bytes apart with six work bytes after each; W3 has only two after it, as
+// the temporaries start at 0x904C.
+enum class BcdSlot : uint16_t {
+  W0 = 0x9000,
+  W1 = 0x9014,
+  W2 = 0x9028,
+  W3 = 0x903C,
+  T0 = 0x904C,
+  T1 = 0x905A,
+  T2 = 0x9068,
+};
+static_assert(static_cast<uint16_t>(BcdSlot::W0) == emu::CALBIOSWORKTOP.Address());
+inline constexpr std::size_t BcdSlotBytes = 14;
+inline constexpr std::size_t BcdSlotLead = 13;
+
+// Single work bytes and words, by the names the workers share.
+inline constexpr emu::RamU8 BcdSignsDiffer{0x900E};
+inline constexpr emu::RamU8 BcdShiftCount{0x900F};
+inline constexpr emu::RamU8 BcdUnitsDigit{0x9010};
+inline constexpr emu::RamU8 BcdKernelMode{0x9011};
+inline constexpr emu::RamU8 BcdKernelPastTable{0x9012};  // the same byte as BcdPowerFlip
+inline constexpr emu::RamU8 BcdPowerFlip{0x9012};
+inline constexpr emu::RamU8 BcdKernelShiftCode{0x9013};
+inline constexpr emu::RamU16 BcdIntExponent{0x9022};
+inline constexpr emu::RamU8 BcdLogExpMode{0x9024};
+inline constexpr emu::RamU8 BcdResultSign{0x9025};
+inline constexpr emu::RamU8 BcdFunctionCode{0x9026};
+inline constexpr emu::RamU8 BcdFunctionGroup{0x9027};
+inline constexpr emu::RamU8 BcdExtensionDigits{0x9029};  // high byte of W2's exponent word
+inline constexpr emu::RamU8 BcdQuadrantUnits{0x9036};
+inline constexpr emu::RamU8 BcdQuadrantTens{0x9037};
+inline constexpr emu::RamU8 BcdTrigSign{0x9038};
+inline constexpr emu::RamU8 BcdNormSwap{0x9039};
+inline constexpr emu::RamU8 BcdAtanState{0x903A};
+inline constexpr emu::RamU8 AngleUnitByte{0x903B};
+inline constexpr emu::RamU8 BcdUserCompareFlag{0x904A};
+inline constexpr emu::RamU8 BcdUserSumFlag{0x904B};
+inline constexpr emu::RamU8 FractionPartCode{0x9076};
+inline constexpr emu::RamU8 BcdPowerState{0x9077};
+inline constexpr emu::RamU16 BcdResultAddress{0x9078};
+inline constexpr emu::RamU16 BcdResult2Address{0x907A};
+inline constexpr emu::RamU8 BcdCancelKeepDigits{0x907C};
+static_assert(BcdCancelKeepDigits.Address() < emu::CALBIOSWORKTOP.End());
 
 // Parses a plain decimal literal ("-1.5", "2.52e4", "0.0000014628351584990054907445") into
 // a BcdNumber. Gives nothing for malformed text, more than 23 significant digits, or a
@@ -28,8 +121,8 @@ constexpr std::optional<BcdNumber> ParseBcdDecimal(std::string_view text) {
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
 
   uint8_t digits[BcdDigits] = {};
-  std::size_t count = 0;      // significant digits kept
-  int point_shift = 0;        // digits seen before the point, counted from the first significant one
+  std::size_t count = 0;  // significant digits kept
+  int point_shift = 0;    // digits seen before the point, counted from the first significant one
   bool seen_point = false, seen_digit = false, seen_significant = false;
   for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
     const char c = text[i];
@@ -76,7 +169,8 @@ constexpr std::optional<BcdNumber> ParseBcdDecimal(std::string_view text) {
   for (std::size_t k = 1; k < BcdDigits; k += 2)
     number[1 + k / 2] = static_cast<uint8_t>((digits[k] << 4) | digits[k + 1]);
   const int biased = exponent + 100;
-  const int word = (biased / 100) * 0x100 + ((biased / 10) % 10) * 0x10 + biased % 10 + (negative ? 0x500 : 0);
+  const int word =
+      (biased / 100) * 0x100 + ((biased / 10) % 10) * 0x10 + biased % 10 + (negative ? 0x500 : 0);
   number[12] = static_cast<uint8_t>(word & 0xFF);
   number[13] = static_cast<uint8_t>(word >> 8);
   return number;

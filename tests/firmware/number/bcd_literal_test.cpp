@@ -45,8 +45,8 @@ TEST(BcdLiteralTest, StoresTheMemoryForm) {
 }
 
 TEST(BcdLiteralTest, RefusesWhatCannotBeStored) {
-  for (const char* text : {"", "-", ".", "1..2", "1e", "1e+", "abc", "1x", "1e100", "1e-100",
-                           "123456789012345678901234"}) {
+  for (const char* text :
+       {"", "-", ".", "1..2", "1e", "1e+", "abc", "1x", "1e100", "1e-100", "123456789012345678901234"}) {
     EXPECT_FALSE(fw::ParseBcdDecimal(text).has_value()) << text;
   }
   // Trailing zeros beyond 23 digits carry no information and are accepted.

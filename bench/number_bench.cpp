@@ -1,0 +1,155 @@
+// Time of the number engine's converted routines on the emulated machine.
+//
+// Each benchmark sets its operands up outside the timed region where the routine would
+// change them, so one iteration is one call of the routine named.
+#include <benchmark/benchmark.h>
+
+#include "firmware/number/bcd_add_sub.h"
+#include "firmware/number/bcd_compare.h"
+#include "firmware/number/bcd_integer_part.h"
+#include "firmware/number/bcd_normalise.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_snap_round.h"
+#include "firmware/number/bcd_work_slot.h"
+#include "runtime/emu_memory.h"
+#include "runtime/register_file.h"
+
+namespace {
+
+constexpr uint16_t kFirst = 0x9A00;
+constexpr uint16_t kSecond = 0x9A20;
+
+const fw::BcdNumber kA = fw::BcdLiteral("1234.5678901234567890123");
+const fw::BcdNumber kB = fw::BcdLiteral("-0.98765432109876543210987");
+// Of the same sign as kA, so that a comparison has to subtract.
+const fw::BcdNumber kClose = fw::BcdLiteral("1234.5678901234567890122");
+
+void Reset() {
+  emu::EmuRam.fill(0);
+  emu::Regs = emu::RegisterFile{};
+}
+
+void Put(uint16_t address, const fw::BcdNumber& n) {
+  for (std::size_t i = 0; i < n.size(); ++i) emu::EmuRam[address - emu::RamStart + i] = n[i];
+}
+
+// A worker on W0 and W1, which it overwrites: the operands are set each time.
+void RunWorker(benchmark::State& state, void (*worker)(), const fw::BcdNumber& second = kB) {
+  Reset();
+  for (auto _ : state) {
+    fw::SlotW0.Set(kA);
+    fw::SlotW1.Set(second);
+    worker();
+    benchmark::DoNotOptimize(fw::SlotW0.Bytes()[13]);
+  }
+}
+
+// A routine on numbers in memory that it does not change.
+void RunInMemory(benchmark::State& state, void (*routine)(), const fw::BcdNumber& second = kB) {
+  Reset();
+  Put(kFirst, kA);
+  Put(kSecond, second);
+  for (auto _ : state) {
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, kSecond);
+    routine();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+void BcdAddWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdAddWorker);
+}
+void BcdSubtractWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdSubtractWorker);
+}
+void BcdAddInternal(benchmark::State& state) {
+  RunWorker(state, fw::BcdAddInternal);
+}
+void BcdCompareW0W1(benchmark::State& state) {
+  RunWorker(state, fw::BcdCompareW0W1, kClose);
+}
+void BcdSnapLastDigits(benchmark::State& state) {
+  RunWorker(state, fw::BcdSnapLastDigits);
+}
+void BcdRoundToInteger(benchmark::State& state) {
+  RunWorker(state, fw::BcdRoundToInteger);
+}
+
+void BcdRoundHalfAtDigit(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    fw::SlotW0.Set(kA);
+    fw::BcdShiftCount = 12;
+    fw::BcdRoundHalfAtDigit();
+    benchmark::DoNotOptimize(fw::SlotW0.Bytes()[13]);
+  }
+}
+
+void BcdNormalise(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    fw::SlotW0.Set(kA);
+    fw::SlotW0.SetLead(0x00);  // eleven leading zero digits to shift away
+    fw::BcdNormalise();
+    benchmark::DoNotOptimize(fw::SlotW0.Bytes()[13]);
+  }
+}
+
+void BcdLoadW0W1(benchmark::State& state) {
+  RunInMemory(state, fw::BcdLoadW0W1);
+}
+void BcdCompare(benchmark::State& state) {
+  RunInMemory(state, fw::BcdCompare, kClose);
+}
+void BcdSignOf(benchmark::State& state) {
+  RunInMemory(state, fw::BcdSignOf);
+}
+void BcdCopy(benchmark::State& state) {
+  RunInMemory(state, fw::BcdCopy);
+}
+
+void BcdStoreResult(benchmark::State& state) {
+  Reset();
+  fw::SlotW0.Set(kA);
+  fw::BcdResultAddress = kFirst;
+  for (auto _ : state) {
+    fw::BcdStoreResult();
+    benchmark::DoNotOptimize(emu::EmuRam[kFirst - emu::RamStart]);
+  }
+}
+
+// The number flips its sign at every call, which costs the same either way.
+void BcdNegate(benchmark::State& state) {
+  RunInMemory(state, fw::BcdNegate);
+}
+
+void BcdScaleByPowerOfTen(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    Put(kFirst, kA);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, static_cast<uint16_t>(-7));
+    fw::BcdScaleByPowerOfTen();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BcdAddWorker);
+BENCHMARK(BcdSubtractWorker);
+BENCHMARK(BcdAddInternal);
+BENCHMARK(BcdNormalise);
+BENCHMARK(BcdCompareW0W1);
+BENCHMARK(BcdCompare);
+BENCHMARK(BcdLoadW0W1);
+BENCHMARK(BcdStoreResult);
+BENCHMARK(BcdSnapLastDigits);
+BENCHMARK(BcdRoundHalfAtDigit);
+BENCHMARK(BcdRoundToInteger);
+BENCHMARK(BcdSignOf);
+BENCHMARK(BcdNegate);
+BENCHMARK(BcdScaleByPowerOfTen);
+BENCHMARK(BcdCopy);

@@ -1,0 +1,117 @@
+// Digit-level helpers of the number engine: packed BCD groups as arrays of digits, and the
+// four-digit BCD arithmetic of exponent words.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace fw {
+
+// A packed BCD group stored least significant byte first, seen as digits: [0] is the low
+// nibble of the lowest byte. Nibbles above 9 are kept as they are.
+template <std::size_t N>
+using Digits = std::array<uint8_t, N>;
+
+// The 24 mantissa positions of a work slot (bytes +2..+13): [p] is position p.
+using Mantissa = Digits<24>;
+// The wide value of a work slot (bytes +1..+13): [0] is d26, the low nibble of byte +1,
+// and [25] is d1, the high nibble of the lead byte. [k + 2] is mantissa position k.
+using WideValue = Digits<26>;
+
+template <std::size_t N>
+Digits<N> UnpackDigits(const uint8_t* low_byte) {
+  static_assert(N % 2 == 0);
+  Digits<N> d{};
+  for (std::size_t i = 0; i < N / 2; ++i) {
+    d[2 * i] = low_byte[i] & 0x0F;
+    d[2 * i + 1] = low_byte[i] >> 4;
+  }
+  return d;
+}
+
+template <std::size_t N>
+void PackDigits(uint8_t* low_byte, const Digits<N>& d) {
+  static_assert(N % 2 == 0);
+  for (std::size_t i = 0; i < N / 2; ++i) low_byte[i] = static_cast<uint8_t>(d[2 * i] | (d[2 * i + 1] << 4));
+}
+
+// value x 10^n: digits move toward the top, the top n are lost, zeros enter at [0].
+template <std::size_t N>
+void ShiftDigitsUp(Digits<N>& d, std::size_t n) {
+  for (std::size_t i = N; i-- > 0;) d[i] = i >= n ? d[i - n] : 0;
+}
+
+// value / 10^n, truncated: the lowest n digits are lost, zeros enter at the top.
+template <std::size_t N>
+void ShiftDigitsDown(Digits<N>& d, std::size_t n) {
+  for (std::size_t i = 0; i < N; ++i) d[i] = i + n < N ? d[i + n] : 0;
+}
+
+// a += b + carry in decimal; returns the carry out of the top digit.
+template <std::size_t N>
+bool AddDigits(Digits<N>& a, const Digits<N>& b, bool carry = false) {
+  for (std::size_t i = 0; i < N; ++i) {
+    unsigned sum = a[i] + b[i] + (carry ? 1u : 0u);
+    carry = sum >= 10;
+    a[i] = static_cast<uint8_t>(carry ? sum - 10 : sum);
+  }
+  return carry;
+}
+
+// a -= b + borrow in decimal (modulo 10^N); returns the borrow out of the top digit.
+template <std::size_t N>
+bool SubtractDigits(Digits<N>& a, const Digits<N>& b, bool borrow = false) {
+  for (std::size_t i = 0; i < N; ++i) {
+    int diff = int{a[i]} - int{b[i]} - (borrow ? 1 : 0);
+    borrow = diff < 0;
+    a[i] = static_cast<uint8_t>(borrow ? diff + 10 : diff);
+  }
+  return borrow;
+}
+
+// Four-digit BCD words, modulo 10000, as the decimal-adjusted byte chains compute them.
+inline Digits<4> WordDigits(uint16_t word) {
+  return {static_cast<uint8_t>(word & 0x0F), static_cast<uint8_t>((word >> 4) & 0x0F),
+          static_cast<uint8_t>((word >> 8) & 0x0F), static_cast<uint8_t>(word >> 12)};
+}
+inline uint16_t WordFromDigits(const Digits<4>& d) {
+  return static_cast<uint16_t>(d[0] | (d[1] << 4) | (d[2] << 8) | (d[3] << 12));
+}
+inline uint16_t BcdWordAdd(uint16_t a, uint16_t b) {
+  Digits<4> x = WordDigits(a);
+  AddDigits(x, WordDigits(b));
+  return WordFromDigits(x);
+}
+inline uint16_t BcdWordSubtract(uint16_t a, uint16_t b, bool* borrow = nullptr) {
+  Digits<4> x = WordDigits(a);
+  const bool out = SubtractDigits(x, WordDigits(b));
+  if (borrow != nullptr) *borrow = out;
+  return WordFromDigits(x);
+}
+
+// A binary count 0..99 as two BCD digits.
+inline constexpr uint8_t ToBcdByte(unsigned n) {
+  return static_cast<uint8_t>(((n / 10) % 10) << 4 | (n % 10));
+}
+// Two BCD digits as a binary count.
+inline constexpr unsigned FromBcdByte(uint8_t b) {
+  return (b >> 4) * 10u + (b & 0x0Fu);
+}
+
+// The exponent word: BCD(exponent + 100) plus 0x500 when negative. The hundreds digit is
+// the low nibble of the high byte; the high byte is 5 or more for a negative number.
+inline constexpr bool IsNegativeWord(uint16_t word) {
+  return (word >> 8) >= 5;
+}
+inline constexpr int ExponentOfWord(uint16_t word) {
+  const unsigned hundreds = ((word >> 8) & 0x0F) % 5;
+  return static_cast<int>(hundreds * 100 + FromBcdByte(static_cast<uint8_t>(word))) - 100;
+}
+// Adds 5 to the hundreds digit and keeps one digit: 0 <-> 5, 1 <-> 6, 2 <-> 7.
+inline constexpr uint16_t FlipSignOfWord(uint16_t word) {
+  const unsigned high = (((word >> 8) & 0x0F) + 5) % 10;
+  return static_cast<uint16_t>((high << 8) | (word & 0xFF));
+}
+
+}  // namespace fw

@@ -1,0 +1,68 @@
+#include "firmware/number/bcd_normalise.h"
+
+#include <cstring>
+
+#include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_work_slot.h"
+
+namespace fw {
+
+namespace {
+
+// The bytes over T0, T1 and the first half of T2 that the shift may use as scratch.
+constexpr uint16_t kScratchStart = 0x904C;
+constexpr unsigned kScratchBytes = 36;
+
+enum class Range { InRange, Zero, Overflow };
+
+// The hundreds digit modulo 5 tells the range whatever the sign: 1 is 0..99, 0 is
+// -100..-1, 2 is 100..199, and 3 or 4 a word that wrapped below -100.
+Range ClassifyExponentWord(uint16_t word) {
+  switch (((word >> 8) & 0x0F) % 5) {
+    case 1:
+      return Range::InRange;
+    case 0:
+      return (word & 0xFF) == 0 ? Range::Zero : Range::InRange;
+    case 2:
+      return Range::Overflow;
+    default:
+      return Range::Zero;
+  }
+}
+
+}  // namespace
+
+void BcdNormalise() {
+  ReturnSlot frame;
+  if (SlotW0.IsSpecial()) return;
+  {
+    SavedRamBlock scratch(kScratchStart, kScratchBytes);
+    Mantissa m = SlotW0.ReadMantissa();
+    uint16_t word = SlotW0.ExponentWord();
+    Range range;
+    if (m[23] != 0) {
+      ShiftDigitsDown(m, 1);
+      word = BcdWordAdd(word, 1);
+      range = ClassifyExponentWord(word);
+    } else {
+      unsigned zeros = 0;
+      while (zeros < 23 && m[22 - zeros] == 0) ++zeros;
+      if (zeros == 23) {
+        range = Range::Zero;
+      } else {
+        BcdShiftCount = static_cast<uint8_t>(zeros);
+        ShiftDigitsUp(m, zeros);
+        word = BcdWordSubtract(word, ToBcdByte(zeros));
+        range = ClassifyExponentWord(word);
+      }
+    }
+    SlotW0.WriteMantissa(m);
+    SlotW0.SetExponentWord(word);
+    if (range == Range::Overflow) BcdSetInvalidW0();
+    if (range == Range::Zero) SlotW0.Clear();
+  }
+  std::memcpy(emu::Regs.R, &emu::EmuRam[kScratchStart - emu::RamStart], 8);
+}
+
+}  // namespace fw

@@ -1,0 +1,92 @@
+// What every converted routine of the number engine shares with the emulated machine: its
+// frame on the emulated stack, register saves, loads and stores through emulated
+// addresses, and the Z and S flags of a load.
+#pragma once
+
+#include <cstdint>
+
+#include "firmware/number/bcd_number.h"
+#include "runtime/emu_memory.h"
+#include "runtime/register_file.h"
+
+namespace fw {
+
+// The 4-byte return-address slot a routine that calls others reserves at entry (never
+// written) and releases on the way out, so SP comes back unchanged.
+class ReturnSlot {
+ public:
+  ReturnSlot() { emu::Regs.SP = static_cast<uint16_t>(emu::Regs.SP - 4); }
+  ~ReturnSlot() { emu::EmuDropReturnSlot(); }
+  ReturnSlot(const ReturnSlot&) = delete;
+  ReturnSlot& operator=(const ReturnSlot&) = delete;
+};
+
+// Saves registers R[first] .. R[first + n - 1] on the emulated stack for the lifetime of
+// the object and pops them back at the end, as a routine's push and pop pair does.
+class SavedRegisters {
+ public:
+  SavedRegisters(unsigned first, unsigned n) : first_(first), n_(n) { emu::EmuPush(&emu::Regs.R[first], n); }
+  ~SavedRegisters() { emu::EmuPop(&emu::Regs.R[first_], n_); }
+  SavedRegisters(const SavedRegisters&) = delete;
+  SavedRegisters& operator=(const SavedRegisters&) = delete;
+
+ private:
+  unsigned first_;
+  unsigned n_;
+};
+
+// Saves a block of the work area on the emulated stack and puts it back at the end.
+class SavedRamBlock {
+ public:
+  SavedRamBlock(uint16_t address, unsigned n) : address_(address), n_(n) {
+    emu::EmuPush(&emu::EmuRam[address - emu::RamStart], n);
+  }
+  ~SavedRamBlock() { emu::EmuPop(&emu::EmuRam[address_ - emu::RamStart], n_); }
+  SavedRamBlock(const SavedRamBlock&) = delete;
+  SavedRamBlock& operator=(const SavedRamBlock&) = delete;
+
+ private:
+  uint16_t address_;
+  unsigned n_;
+};
+
+// The frame of the engine's entries and of most number utilities: the return slot, ER0
+// and ER2 kept as BcdResultAddress and BcdResult2Address, XR4 and QR8 saved on the
+// emulated stack and popped back at the end.
+class StandardFrame {
+ public:
+  StandardFrame() = default;
+  StandardFrame(const StandardFrame&) = delete;
+  StandardFrame& operator=(const StandardFrame&) = delete;
+
+ private:
+  struct KeepOperandAddresses {
+    KeepOperandAddresses() {
+      BcdResultAddress = emu::Regs.ER(0);
+      BcdResult2Address = emu::Regs.ER(2);
+    }
+  };
+  ReturnSlot return_slot_;
+  KeepOperandAddresses addresses_;
+  SavedRegisters xr4_{4, 4};
+  SavedRegisters qr8_{8, 8};
+};
+
+// Loads a group of n bytes from an emulated address, as a load instruction does: from RAM
+// or the data image when the whole group lies in one mapped window; otherwise `into` keeps
+// what it held and the answer is false.
+bool LoadGroup(uint16_t address, uint8_t* into, unsigned n);
+// Stores n bytes at an emulated address; bytes outside the RAM are dropped.
+void StoreGroup(uint16_t address, const uint8_t* from, unsigned n);
+// Reads one byte through the address map; false (and `into` unchanged) when it maps nowhere.
+inline bool LoadByte(uint16_t address, uint8_t& into) {
+  return LoadGroup(address, &into, 1);
+}
+
+// Z and S as a load of these bytes leaves them: Z when all are zero, S from bit 7 of the
+// last (highest) byte. C, OV and HC are kept.
+void SetLoadFlags(const uint8_t* bytes, unsigned n);
+// Z and S from one result byte, as a move does.
+void SetByteFlags(uint8_t value);
+
+}  // namespace fw

@@ -1,0 +1,142 @@
+// The number engine against the independent decimal model of tests/oracle/bcd_arithmetic.py.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "firmware/number/bcd_add_sub.h"
+#include "firmware/number/bcd_byte_convert.h"
+#include "firmware/number/bcd_integer_part.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_snap_round.h"
+#include "firmware/number/bcd_work_slot.h"
+#include "tests/support/bcd_fixture.h"
+
+namespace {
+
+using namespace dorvelle::test;
+using emu::Regs;
+using fw::BcdNumber;
+
+std::vector<std::vector<std::string>> ReadTable(const char* name) {
+  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/" + name);
+  EXPECT_TRUE(file.good()) << name;
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::vector<std::string> row;
+    for (std::string field; fields >> field;) row.push_back(field);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+BcdNumber Value(const std::string& text) {
+  return text == "INVALID" ? fw::BcdInvalidValue : Num(text);
+}
+
+class ArithmeticOracleTest : public BcdTest {
+ protected:
+  BcdNumber Run(void (*worker)(), const BcdNumber& a, const BcdNumber& b) {
+    fw::SlotW0.Set(a);
+    fw::SlotW1.Set(b);
+    worker();
+    return fw::SlotW0.ToNumber();
+  }
+  uint8_t Compare(void (*compare)(), const BcdNumber& a, const BcdNumber& b) {
+    PutNumber(NumberAddressA, a);
+    PutNumber(NumberAddressB, b);
+    Regs.SetER(0, NumberAddressA);
+    Regs.SetER(2, NumberAddressB);
+    compare();
+    return Regs.R[0];
+  }
+};
+
+TEST_F(ArithmeticOracleTest, AdditionSubtractionAndComparison) {
+  const auto rows = ReadTable("bcd_add_sub_compare.txt");
+  ASSERT_GE(rows.size(), 3000u);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 8u);
+    const BcdNumber a = Value(row[0]), b = Value(row[1]);
+    const std::string operands = row[0] + " , " + row[1];
+    EXPECT_TRUE(SameNumber(Run(fw::BcdAddWorker, a, b), Value(row[2]))) << "user add " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractWorker, a, b), Value(row[3]))) << "user sub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdAddInternal, a, b), Value(row[4]))) << "add " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractInternal, a, b), Value(row[5]))) << "sub " << operands;
+    // The reversed members compute the same difference from the other side.
+    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtract, b, a), Value(row[3]))) << "user rsub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtractInternal, b, a), Value(row[5]))) << "rsub " << operands;
+    EXPECT_EQ(Compare(fw::BcdCompare, a, b), std::stoi(row[6])) << "compare " << operands;
+    EXPECT_EQ(Compare(fw::BcdCompareMode1, a, b), std::stoi(row[7])) << "user compare " << operands;
+  }
+  ExpectStackBalanced();
+}
+
+TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
+  const auto rows = ReadTable("bcd_single_operand.txt");
+  ASSERT_GT(rows.size(), 4000u);
+  for (const auto& row : rows) {
+    const std::string& kind = row[0];
+    const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] : "");
+    if (kind == "neg") {
+      PutNumber(NumberAddressA, Value(row[1]));
+      Regs.SetER(0, NumberAddressA);
+      fw::BcdNegate();
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[2]))) << what;
+    } else if (kind == "scale") {
+      PutNumber(NumberAddressA, Value(row[1]));
+      Regs.SetER(0, NumberAddressA);
+      Regs.SetER(2, static_cast<uint16_t>(std::stoi(row[2])));
+      fw::BcdScaleByPowerOfTen();
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[3]))) << what;
+      EXPECT_EQ(Regs.R[0], row[3] == "INVALID" ? 3 : 0) << what;
+    } else if (kind == "round") {
+      void (*const routines[])() = {fw::BcdRoundUpAtDigit, fw::BcdRoundHalfAtDigit, fw::BcdTruncateAtDigit};
+      for (int r = 0; r < 3; ++r) {
+        fw::SlotW0.Set(Value(row[1]));
+        fw::BcdShiftCount = static_cast<uint8_t>(std::stoi(row[2]));
+        routines[r]();
+        EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[3 + r]))) << what << " routine " << r;
+      }
+    } else if (kind == "integer") {
+      fw::SlotW0.Set(Value(row[1]));
+      fw::BcdRoundToInteger();
+      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[2]))) << what;
+      fw::SlotW0.Set(Value(row[1]));
+      fw::BcdTruncateToInteger();
+      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[3]))) << what;
+    } else if (kind == "tobyte") {
+      PutNumber(NumberAddressA, Value(row[1]));
+      Regs.SetER(0, NumberAddressA);
+      fw::BcdToByte();
+      EXPECT_EQ(Regs.R[0], std::stoi(row[2])) << what;
+    } else if (kind == "frombyte") {
+      Regs.SetER(0, NumberAddressA);
+      Regs.R[2] = static_cast<uint8_t>(std::stoi(row[1]));
+      fw::BcdFromByte();
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[2]))) << what;
+    } else if (kind == "bcdword") {
+      const auto word = static_cast<uint16_t>(std::stoi(row[1], nullptr, 16));
+      const int value = std::stoi(row[2]);
+      Regs.SetER(0, word);
+      fw::BcdBcdToByte();
+      EXPECT_EQ(Regs.R[0], value) << what;
+      EXPECT_FALSE(Regs.Flag(emu::FlagC)) << what;
+      if (std::stoi(row[1]) == value) {  // the BCD digits read as decimal: a byte value
+        Regs.SetER(0, 0);
+        Regs.R[0] = static_cast<uint8_t>(value);
+        fw::BcdByteToBcd();
+        EXPECT_EQ(Regs.ER(0), word) << what;
+      }
+    } else {
+      ADD_FAILURE() << "unknown row " << kind;
+    }
+  }
+  ExpectStackBalanced();
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "tests/support/bcd_fixture.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace dorvelle::test {
+
+fw::BcdNumber Num(std::string_view text) {
+  constexpr std::string_view kSpecial = "special:";
+  if (text.substr(0, kSpecial.size()) == kSpecial) {
+    fw::BcdNumber n{};
+    n[0] = static_cast<uint8_t>(std::stoul(std::string(text.substr(kSpecial.size())), nullptr, 16));
+    return n;
+  }
+  const std::optional<fw::BcdNumber> n = fw::ParseBcdDecimal(text);
+  if (!n) ADD_FAILURE() << "not a number: " << text;
+  return n.value_or(fw::BcdNumber{});
+}
+
+std::string BcdText(const fw::BcdNumber& n) {
+  if (n == fw::BcdNumber{}) return "0";
+  const unsigned high = n[13] & 0x0F;
+  const bool plain = n[0] >= 1 && n[0] <= 9 && (high % 5 <= 1) && (n[13] >> 4) == 0;
+  if (!plain) {
+    std::string hex;
+    char byte[4];
+    for (uint8_t b : n) {
+      std::snprintf(byte, sizeof byte, "%02X ", b);
+      hex += byte;
+    }
+    return hex.substr(0, hex.size() - 1);
+  }
+  std::string digits(1, static_cast<char>('0' + n[0]));
+  for (int i = 1; i <= 11; ++i) {
+    digits += static_cast<char>('0' + (n[i] >> 4));
+    digits += static_cast<char>('0' + (n[i] & 0x0F));
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int exponent = static_cast<int>((high % 5) * 100 + (n[12] >> 4) * 10 + (n[12] & 0x0F)) - 100;
+  std::string text = high >= 5 ? "-" : "";
+  text += digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  if (exponent != 0) text += "e" + std::to_string(exponent);
+  return text;
+}
+
+::testing::AssertionResult SameNumber(const fw::BcdNumber& actual, const fw::BcdNumber& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << BcdText(actual) << " where " << BcdText(expected) << " was expected";
+}
+
+void PutNumber(uint16_t address, const fw::BcdNumber& number) {
+  for (std::size_t i = 0; i < fw::BcdBytes; ++i) emu::EmuRam[address - emu::RamStart + i] = number[i];
+}
+
+fw::BcdNumber NumberAt(uint16_t address) {
+  fw::BcdNumber n{};
+  for (std::size_t i = 0; i < fw::BcdBytes; ++i) n[i] = emu::EmuRam[address - emu::RamStart + i];
+  return n;
+}
+
+void SetRawSlot(const fw::WorkSlot& slot, uint16_t exponent_word, std::string_view digits24) {
+  ASSERT_EQ(digits24.size(), 24u);
+  fw::Mantissa m{};
+  for (std::size_t i = 0; i < 24; ++i) m[23 - i] = static_cast<uint8_t>(digits24[i] - '0');
+  slot.WriteMantissa(m);
+  slot.SetExponentWord(exponent_word);
+}
+
+}  // namespace dorvelle::test

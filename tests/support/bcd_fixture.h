@@ -1,0 +1,52 @@
+// Helpers for tests of the number engine: numbers from decimal text, work slots set and
+// read as stored numbers, numbers placed in RAM, and readable failure output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "firmware/number/bcd_number.h"
+#include "firmware/number/bcd_work_slot.h"
+#include "runtime/register_file.h"
+#include "tests/support/machine_fixture.h"
+
+namespace dorvelle::test {
+
+// A number from decimal text ("-1.5", "1e-99"), or from "special:F3"-style text naming
+// byte 0 of a special or marked value with zero elsewhere. Fails the test on bad text.
+fw::BcdNumber Num(std::string_view text);
+
+// "-1.2345e-3" for a plain number, "0" for zero, otherwise the 14 bytes in hexadecimal.
+std::string BcdText(const fw::BcdNumber& number);
+
+// Byte-for-byte equality, reported as readable numbers:
+// EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Num("2.5"))).
+::testing::AssertionResult SameNumber(const fw::BcdNumber& actual, const fw::BcdNumber& expected);
+
+// Places a number in RAM at an address of the application area and returns the address.
+inline constexpr uint16_t NumberAddressA = 0x9A00;
+inline constexpr uint16_t NumberAddressB = 0x9A20;
+void PutNumber(uint16_t address, const fw::BcdNumber& number);
+fw::BcdNumber NumberAt(uint16_t address);
+
+// A slot holding a raw 24-digit mantissa (most significant first, position 23 first) and
+// an exponent word, for the states a worker leaves before normalisation.
+void SetRawSlot(const fw::WorkSlot& slot, uint16_t exponent_word, std::string_view digits24);
+
+class BcdTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    entry_sp_ = emu::Regs.SP;
+  }
+  // Every converted routine leaves SP as it found it.
+  void ExpectStackBalanced() const { EXPECT_EQ(emu::Regs.SP, entry_sp_); }
+
+ private:
+  uint16_t entry_sp_ = 0;
+};
+
+}  // namespace dorvelle::test
