@@ -1,6 +1,7 @@
 #include "tests/support/machine_fixture.h"
 
 #include "runtime/emu_memory.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/register_file.h"
 
 namespace dorvelle::test {
@@ -8,6 +9,7 @@ namespace dorvelle::test {
 void ResetMachine() {
   emu::EmuRam.fill(0);
   emu::LcdArea.fill(0);
+  emu::HostMailbox = emu::HostMailboxBlock{};
   emu::Regs = emu::RegisterFile{};
 }
 

@@ -5,7 +5,7 @@
 
 namespace dorvelle::test {
 
-// Clears RAM, the LCD area and the registers and puts SP at the top of the stack.
+// Clears RAM, the LCD area, the mailbox and the registers and puts SP at the top of the stack.
 // The registered tables and the data image are written once per process and stay.
 void ResetMachine();
 
