@@ -5,7 +5,12 @@
 // cursor-blink wait does, so the mode loop idles at a key wait on each pass and a stop of
 // the machine can reach it.
 
+#include "firmware/not_yet_built.h"
+
+#include <cstdint>
+
 #include "firmware/apps/mode_handlers.h"
+#include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/app_data.h"
 #include "firmware/system/calc_key_step.h"
@@ -17,8 +22,10 @@
 #include "firmware/system/messages.h"
 #include "firmware/system/mode_loop.h"
 #include "firmware/system/startup_state.h"
+#include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/register_file.h"
 
 namespace fw {
 namespace {
@@ -27,6 +34,9 @@ void WaitForOneKey() {
   *emu::MailboxRefs.Request = emu::RequestKeyWait;
   emu::WaitTicks(4000, 0.125);
 }
+
+constexpr uint8_t SyntaxError = 2;
+constexpr uint8_t MathError = 3;
 
 }  // namespace
 
@@ -96,6 +106,42 @@ void RunVectorElementScreen() {
 }
 bool IsStateDisp19Or20() {
   return StateDisp == 19 || StateDisp == 20;
+}
+
+// Routine-table slots.
+void ScannerClassNotYetBuilt() {
+  emu::Regs.R[2] = SyntaxError;
+}
+
+void StatVariableNotYetBuilt() {
+  BcdNumber invalid{};
+  invalid[0] = 0xF0 | MathError;
+  emu::EmuStore(emu::Regs.ER(0), invalid.data(), BcdBytes);
+  emu::Regs.R[0] = MathError;
+}
+
+void MatrixOpNotYetBuilt() {
+  emu::Regs.R[0] = SyntaxError;
+}
+
+void FunctionTokenNotYetBuilt() {
+  emu::Regs.R[0] = SyntaxError;
+}
+
+void VerifyRelationNotYetBuilt() {
+  emu::Regs.R[0] = MathError;
+}
+
+void RegressionDriverNotYetBuilt() {
+  emu::Regs.R[0] = MathError;
+}
+
+void RegressionEstimateNotYetBuilt() {
+  emu::Regs.R[0] = MathError;
+}
+
+void RegressionCorrelationNotYetBuilt() {
+  emu::Regs.R[0] = 0xF0;
 }
 
 }  // namespace fw

@@ -23,7 +23,7 @@ void EmuIncMem(uint16_t address);  // RAM only; elsewhere nothing happens
 void EmuDecMem(uint16_t address);
 void EmuMul8(uint8_t* w, uint8_t v);  // w = low byte of w times v; only Z changes
 void EmuDaa(uint8_t& r);              // C, Z, S, HC change
-void EmuDas(uint8_t& r);              // C, Z, S, HC change
+void EmuDas(uint8_t& r);              // Z, S, HC change; C keeps the borrow
 
 // Logic, moves and loads: only Z and S change.
 void EmuAnd8(uint8_t& r, uint8_t v);
@@ -31,8 +31,8 @@ void EmuOr8(uint8_t& r, uint8_t v);
 void EmuXor8(uint8_t& r, uint8_t v);
 void EmuMov8(uint8_t& r, uint8_t v);
 void EmuMov16(uint8_t* w, uint16_t x);
-// Copies n bytes from RAM or the data image into the register group r. An unmapped
-// address leaves r as it was; Z and S are then taken from r's old bytes.
+// Copies n bytes from RAM or the data image into the register group r. When any of the
+// n addresses is unmapped, r stays as it was; Z and S are then taken from its old bytes.
 void EmuLoad(uint8_t* r, uint16_t address, unsigned n);
 
 // Bit operations on a one-bit mask: only Z changes.
@@ -43,7 +43,7 @@ void EmuResetBit(uint8_t& r, uint8_t mask);
 
 // Shifts by n mod 8 (0 changes nothing): only C changes.
 void EmuSll8(uint8_t& r, unsigned n);
-void EmuSllc8(uint8_t& r, uint8_t low, unsigned n);   // low's top bits shift in
+void EmuSllc8(uint8_t& r, uint8_t low, unsigned n);  // low's top bits shift in
 void EmuSrl8(uint8_t& r, unsigned n);
 void EmuSrlc8(uint8_t& r, uint8_t high, unsigned n);  // high's low bits shift in
 

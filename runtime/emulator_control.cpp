@@ -10,6 +10,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
 
 namespace emu {
 namespace {
@@ -100,6 +101,7 @@ void InitEmulatorState() {
   }
   ResetWaitFlags();
   Regs.SP = StackTop;
+  RunStartupRegistration();  // once per process
 }
 
 int StartEmulator() {

@@ -11,6 +11,8 @@
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
+#include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
 #include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"
 #include "tests/support/machine_fixture.h"
@@ -137,6 +139,19 @@ TEST_F(EmulatorControlTest, DestroyingTheAttachedControlStopsTheMachine) {
   }
   EXPECT_EQ(emu::StoppedFlag(), 1);
   EXPECT_EQ(emu::InstalledServiceContext(), nullptr);
+}
+
+TEST(EmulatorStateTest, TheControlRegistersTheTablesAndResetsTheMachinesSharedState) {
+  HostMailbox.Request = 7;
+  HostMailbox.LcdPlane2[5] = 1;
+  emu::Regs.SP = 0xE000;
+  emu::U8Control control;
+  EXPECT_TRUE(emu::TablesRegistered);
+  EXPECT_EQ(HostMailbox.Request, 0);
+  EXPECT_EQ(HostMailbox.LcdPlane2[5], 0);
+  EXPECT_EQ(emu::Regs.SP, 0xF000);
+  EXPECT_EQ(emu::WaitFlag(), 0);
+  EXPECT_EQ(emu::StopFlag(), 0);
 }
 
 }  // namespace

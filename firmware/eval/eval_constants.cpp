@@ -1,0 +1,79 @@
+#include "firmware/eval/eval_constants.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::array<uint8_t, 36> LittleEndianPowersOfTen() {
+  std::array<uint8_t, 36> bytes{};
+  uint32_t power = 1000000000;
+  for (std::size_t i = 0; i < bytes.size(); i += 4, power /= 10)
+    for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<uint8_t>(power >> (8 * k));
+  return bytes;
+}
+
+}  // namespace
+
+constinit const BcdNumber PiFormCommonDenominator = BcdLiteral("25200");
+
+constinit const std::array<uint8_t, 660> ScientificConstantTable{};
+
+constinit const std::array<BcdNumber, UnitFactorCount> UnitFactorTable = {
+    BcdLiteral("2.54"),         // inch -> centimetre
+    BcdLiteral("0.3048"),       // foot -> metre
+    BcdLiteral("0.9144"),       // yard -> metre
+    BcdLiteral("1.609344"),     // mile -> kilometre
+    BcdLiteral("1852"),         // nautical mile -> metre
+    BcdLiteral("4046.873"),     // acre -> square metre
+    BcdLiteral("3.785412"),     // US gallon -> litre
+    BcdLiteral("4.54609"),      // UK gallon -> litre
+    BcdLiteral("3.085678e13"),  // parsec -> kilometre
+    BcdLiteral("3.6"),          // metre per second -> kilometre per hour
+    BcdLiteral("28.34952"),     // ounce -> gram
+    BcdLiteral("0.4535924"),    // pound -> kilogram
+    BcdLiteral("101325"),       // atmosphere -> pascal
+    BcdLiteral("133.3224"),     // millimetre of mercury -> pascal
+    BcdLiteral("0.7456999"),    // horsepower -> kilowatt
+    BcdLiteral("98066.5"),      // kilogram-force per square centimetre -> pascal
+    BcdLiteral("9.80665"),      // kilogram-force metre -> joule
+    BcdLiteral("6.894757"),     // pound-force per square inch -> kilopascal
+    BcdLiteral("1.8"),          // degree Celsius -> degree Fahrenheit, with the offset 32
+    BcdLiteral("4.1858"),       // calorie -> joule
+};
+
+constinit const std::array<uint8_t, 10> DecimalLimitDigits = {2, 1, 4, 7, 4, 8, 3, 6, 4, 7};
+constinit const BcdNumber Int32RangeLimit = BcdLiteral("2147483648");
+constinit const std::array<uint8_t, 36> PowersOfTenTable = LittleEndianPowersOfTen();
+
+constinit const std::array<BcdNumber, 5> SineValueTable = {
+    BcdLiteral("0.2588190451025207623489"),  BcdLiteral("0.5"),
+    BcdLiteral("0.70710678118654752440084"), BcdLiteral("0.86602540378443864676372"),
+    BcdLiteral("0.96592582628906828674974"),
+};
+
+// Root forms, except 1/2, which is an exact fraction.
+constinit const std::array<BcdNumber, 5> SineExactTable = {
+    BcdNumber{0x80, 0x02, 0x01, 0x04, 0x00, 0x06, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01,
+              0x06},  // (√6-√2)/4
+    BcdNumber{0x21, 0xA2, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01},  // 1/2
+    BcdNumber{0x80, 0x00, 0x00, 0x01, 0x00, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00},  // √2/2
+    BcdNumber{0x80, 0x00, 0x00, 0x01, 0x00, 0x03, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00},  // √3/2
+    BcdNumber{0x80, 0x02, 0x01, 0x04, 0x00, 0x06, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x01,
+              0x01},  // (√6+√2)/4
+};
+
+constinit const std::array<BcdNumber, 4> TangentValueTable = {
+    BcdLiteral("0.26794919243112270647255"),
+    BcdLiteral("0.57735026918962576450915"),
+    BcdLiteral("1.7320508075688772935274"),
+    BcdLiteral("3.7320508075688772935274"),
+};
+
+constinit const std::array<BcdNumber, 4> TangentExactTable = {
+    BcdNumber{0x80, 0x01, 0x02, 0x01, 0x00, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x06, 0x01},  // 2-√3
+    BcdNumber{0x80, 0x00, 0x00, 0x01, 0x00, 0x03, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00},  // √3/3
+    BcdNumber{0x80, 0x00, 0x00, 0x01, 0x00, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00},  // √3
+    BcdNumber{0x80, 0x01, 0x02, 0x01, 0x00, 0x03, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01},  // 2+√3
+};
+
+}  // namespace fw
