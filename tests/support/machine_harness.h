@@ -42,7 +42,8 @@ class MachineHarness {
 
   // Runs `routine` instead of FirmwareMain from the next start on.
   void UseFirmwareMain(emu::FirmwareMainRoutine routine);
-  // As the main window does when it opens: restart the machine.
+  // As the main window does when it opens: restart the machine. Keys typed but not yet
+  // handed over are dropped, as the restart drops the queue.
   void Start();
   void Stop();
 
