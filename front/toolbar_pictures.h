@@ -1,0 +1,20 @@
+// The toolbar bitmaps, drawn by code: strips of 17 x 15 pictures on cyan, the colour that
+// shows the toolbar's background.
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+inline constexpr int kToolBarPictureWidth = 17;
+inline constexpr int kToolBarPictureHeight = 15;
+inline constexpr QRgb kToolBarMaskColour = qRgb(0, 255, 255);
+
+// Bitmap 130 (main window), 133 (pop-up display), 149 (key log) or 153 (QR window);
+// a null image for any other number.
+QImage ToolBarBitmap(int bitmap);
+
+// Picture `index` of a strip with its cyan pixels made transparent.
+QImage ToolBarPicture(const QImage& strip, int index);
+
+// The tip of a button: the text of string resource `text`.
+const char* ToolBarText(int text);

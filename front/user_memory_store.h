@@ -1,0 +1,29 @@
+// Keeping the calculator's memory between runs in "UData.mem" of the user-data folder.
+// The main window loads it before the emulated machine starts and saves it after the
+// machine has stopped, so the RAM is never touched while the firmware runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The decrypted contents of the file.
+struct UserMemoryImage {
+  std::vector<uint8_t> bytes;
+};
+
+// The RC4 key of the file: the first 16 bytes of the SHA-1 digest of the pass phrase, the
+// [SystemData] PassPhrase of the settings file (read only; when it is absent the phrase
+// that every earlier version used, so that their files stay readable).
+std::array<uint8_t, 16> DeriveFileKey();
+
+// Writes the saved RAM and the header to the file. The new file replaces the old one only
+// when it has been written completely; a failure leaves the old file and is not reported.
+void SaveUserMemory();
+
+// True when the file was valid for this product and application name; only then is its
+// RAM image copied into the emulated RAM.
+bool LoadUserMemory();
+
+// True when the file was read and decrypted and its checksum matched.
+bool LoadEncryptedFile(UserMemoryImage& image);

@@ -1,0 +1,51 @@
+#include "platform/app_profile.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace platform {
+
+namespace {
+
+bool Write(const QString& file, const QString& section, const QString& key, const QVariant& value) {
+  QSettings settings(file, QSettings::IniFormat);
+  settings.setValue(section + '/' + key, value);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+}  // namespace
+
+AppProfile::AppProfile(const QString& registry_key) : registry_key_(registry_key) {}
+
+QString AppProfile::FilePath() const {
+  // The configuration home is looked up on every access, as the registry would be.
+  QString key = registry_key_;
+  key.replace('\\', '/');
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + key + '/' +
+         QCoreApplication::applicationName() + ".conf";
+}
+
+int32_t AppProfile::ReadInt(const QString& section, const QString& key, int32_t fallback) const {
+  const QSettings settings(FilePath(), QSettings::IniFormat);
+  bool ok = false;
+  const int32_t value = settings.value(section + '/' + key).toInt(&ok);
+  return ok ? value : fallback;
+}
+
+QString AppProfile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
+  const QSettings settings(FilePath(), QSettings::IniFormat);
+  return settings.value(section + '/' + key, fallback).toString();
+}
+
+bool AppProfile::WriteInt(const QString& section, const QString& key, int32_t value) const {
+  return Write(FilePath(), section, key, value);
+}
+
+bool AppProfile::WriteString(const QString& section, const QString& key, const QString& value) const {
+  return Write(FilePath(), section, key, value);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The application profile: the place of the settings that the program kept in the
+// registry under HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
+// Here it is the file <XDG config home>/<registry key>/<application name>.conf, one group
+// per section, kept through QSettings. The application name is the Qt application's name.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+class AppProfile {
+ public:
+  // The registry key as the program names it, levels separated by backslashes.
+  explicit AppProfile(const QString& registry_key);
+
+  QString FilePath() const;
+
+  // A missing or non-numeric value gives the fallback.
+  int32_t ReadInt(const QString& section, const QString& key, int32_t fallback) const;
+  QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
+  // False when the profile could not be written.
+  bool WriteInt(const QString& section, const QString& key, int32_t value) const;
+  bool WriteString(const QString& section, const QString& key, const QString& value) const;
+
+ private:
+  QString registry_key_;
+};
+
+}  // namespace platform
