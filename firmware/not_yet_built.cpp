@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/app_data.h"
 #include "firmware/system/calc_key_step.h"
-#include "firmware/system/display_pages.h"
 #include "firmware/system/input_screen.h"
 #include "firmware/system/key_functions.h"
 #include "firmware/system/key_reading.h"
@@ -40,8 +40,7 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Display pages, messages, key reading.
-void VramToLcd(uint8_t) {}
+// Messages, key reading.
 void ShowEmptyInputHint() {}
 uint16_t GetKey(uint16_t) {
   WaitForOneKey();
@@ -80,6 +79,8 @@ uint8_t ProcessCalcKey(uint8_t) {
 void EnterInputScreen(uint8_t) {}
 
 // The applications.
+// No graph has been plotted, so no function leaves the view window.
+void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
