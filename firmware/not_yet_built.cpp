@@ -19,7 +19,6 @@
 #include "firmware/system/key_functions.h"
 #include "firmware/system/key_reading.h"
 #include "firmware/system/list_select.h"
-#include "firmware/system/messages.h"
 #include "firmware/system/mode_loop.h"
 #include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
@@ -40,8 +39,7 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Messages, key reading.
-void ShowEmptyInputHint() {}
+// Key reading.
 uint16_t GetKey(uint16_t) {
   WaitForOneKey();
   return 0;  // no key tables yet: every key is swallowed
