@@ -30,8 +30,10 @@ from the calculator's arithmetic rules (not from the C++ code):
   least the divisor's (a first quotient digit above zero), its 25th, else 0. The wide
   product and quotient take the first operand with two more digits d below its 23rd:
   |x| + d x 10^(e - 24), e its exponent (the square root is checked against mpmath too).
+- The display's rounding: 10 significant digits, half up on the first dropped digit; a
+  rounding that would reach 10^100 cuts the digits instead.
 
-Run:  python3 tests/oracle/bcd_arithmetic.py   (rewrites the three tables beside it)
+Run:  python3 tests/oracle/bcd_arithmetic.py   (rewrites the four tables beside it)
 """
 
 import random
@@ -353,11 +355,33 @@ def write_products(rng):
     (HERE / "bcd_mul_div_sqrt.txt").write_text("\n".join(lines) + "\n")
 
 
+def display_rounding(x):
+    if x == 0:
+        return Decimal(0)
+    rounded = x.quantize(unit(x.adjusted() - 9), rounding=ROUND_HALF_UP)
+    if abs(rounded) >= unit(100):
+        return truncate_to(x, x.adjusted() - 9)
+    return rounded
+
+
+def write_display_rounding(rng):
+    lines = ["# display x result: x rounded to the display's 10 digits"]
+    for _ in range(1500):
+        x = number(rng, exponent=rng.choice([rng.randint(-99, 99), 99, -99, 0]))
+        if rng.random() < 0.2:
+            # Nines that carry into a new leading digit, and past 10^99.
+            nines = rng.randint(10, 23)
+            x = (unit(1) - unit(1 - nines)).scaleb(rng.choice([rng.randint(-99, 98), 99])) * rng.choice([1, -1])
+        lines.append(f"display {text(x)} {text(display_rounding(x))}")
+    (HERE / "bcd_display_rounding.txt").write_text("\n".join(lines) + "\n")
+
+
 def main():
     rng = random.Random(20240611)
     write_pairs(rng)
     write_single(rng)
     write_products(random.Random(20241212))
+    write_display_rounding(random.Random(20241213))
 
 
 if __name__ == "__main__":
