@@ -199,3 +199,16 @@ void BcdPostfixSquare() {
 }
 
 }  // namespace fw
+
+// ---- Expression evaluator: comparison on copies -----------------------------------------
+
+#include "firmware/eval/operand_compare.h"
+
+namespace fw {
+
+// Not comparable, the answer that claims nothing about the two numbers.
+void CompareOperandCopies() {
+  emu::Regs.R[0] = BcdNotComparable;
+}
+
+}  // namespace fw
