@@ -10,7 +10,9 @@ namespace fw {
 
 namespace {
 
-// Quotient digits developed; the last one only decides nothing and is never kept.
+// Quotient digits still to develop, in W2 byte +0 below the quotient image. 26 are
+// developed; the last is never kept.
+constexpr emu::RamU8 QuotientDigitCount{static_cast<uint16_t>(BcdSlot::W2)};
 constexpr uint8_t kQuotientDigits = 26;
 // Wide-value index of mantissa position 0: positions -2 and -1 lie below it in byte +1.
 constexpr unsigned kPositionZero = 2;
@@ -47,16 +49,16 @@ void DivideBody() {
     // The remainder is W0's 26-digit wide value: X with the extension digits in positions
     // -1 and -2, brought up into the mantissa by the shifts.
     SlotW0.SetExponentWord(SlotW2.ExponentWord());
-    uint8_t* w2 = SlotW2.Bytes();
-    w2[0] = kQuotientDigits;
-    w2[1] = 0;
+    QuotientDigitCount = kQuotientDigits;
+    BcdExtensionDigits = 0;
 
     const Mantissa divisor = SlotW1.ReadMantissa();
     WideValue remainder = SlotW0.ReadWide();
     WideValue quotient = SlotW2.ReadWide();
     for (;;) {
       const uint8_t q = DevelopDigit(remainder, divisor);
-      if (--w2[0] == 0) break;
+      QuotientDigitCount = static_cast<uint8_t>(QuotientDigitCount - 1);
+      if (QuotientDigitCount == 0) break;
       quotient[0] = q;
       ShiftDigitsUp(quotient, 1);
       ShiftDigitsUp(remainder, 1);
@@ -66,7 +68,6 @@ void DivideBody() {
     SlotW0.CopyFrom(SlotW2);
     const unsigned high = quotient[25] != 0 ? kPositionZero : kPositionZero - 1;
     BcdExtensionDigits = static_cast<uint8_t>(quotient[high] << 4 | quotient[high - 1]);
-    w2[0] = 0;
     SlotW0.SetExponentWord(exponent);
   }
   BcdNormalise();
