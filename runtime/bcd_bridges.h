@@ -62,8 +62,9 @@ inline constexpr unsigned CalcResultBytes = 28;
 // points at a word holding the text's emulated address (which the routine advances as it
 // reads), ER2 at the cleared 28-byte result record. `text` is the caller's text from its
 // current position to the end of its buffer; a copy made for the call (of at most 200
-// bytes) is copied back up to its terminator, and `text` then starts where the routine
-// stopped reading (never past its end). Returns the routine's R0.
+// bytes) is copied back up to its terminator (all of it when there is none), and `text`
+// then starts where the routine stopped reading (never past its end). Returns the
+// routine's R0.
 uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* result);
 
 }  // namespace emu
