@@ -175,7 +175,9 @@ TEST(MessageTable, EveryShownMessageHasItsOwnTextWithinTheRoomOfEachPlace) {
     EXPECT_NE(text, kNeutralText) << use.number << " " << use.where;
     EXPECT_LE(CharCount(fw::ExpandMessageReferences(fw::MessageText(use.number))), use.limit)
         << use.number << " \"" << text << "\" at: " << use.where;
-    if (!use.fixed_text.empty()) EXPECT_EQ(text, use.fixed_text) << use.number << " " << use.where;
+    if (!use.fixed_text.empty()) {
+      EXPECT_EQ(text, use.fixed_text) << use.number << " " << use.where;
+    }
   }
 }
 
@@ -185,8 +187,11 @@ TEST(MessageTable, NumbersNoScreenShowsHoldTheNeutralText) {
   std::set<int> shown;
   for (const auto& use : ReadMessageUses()) shown.insert(use.number);
   ASSERT_FALSE(shown.empty());
-  for (int n = 1; n <= fw::kMessageCount; ++n)
-    if (!shown.count(n)) EXPECT_EQ(Utf8(n), kNeutralText) << n;
+  for (int n = 1; n <= fw::kMessageCount; ++n) {
+    if (!shown.count(n)) {
+      EXPECT_EQ(Utf8(n), kNeutralText) << n;
+    }
+  }
 }
 
 }  // namespace
