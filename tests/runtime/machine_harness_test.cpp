@@ -98,6 +98,21 @@ TEST(MachineHarnessTest, BreakCheckLosesTheKeyAheadOfAcAndAcEmptiesTheQueue) {
   EXPECT_EQ(emu::APPWORK[KeysReceived], 0);
 }
 
+TEST(MachineHarnessTest, KeysByTheirNamesOnTheFace) {
+  MachineHarness machine;
+  machine.UseFirmwareMain(KeyWaitsForever);
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  machine.Press("AC");
+  machine.Press("[sin]");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  ASSERT_EQ(emu::APPWORK[KeysReceived], 2);
+  EXPECT_EQ(emu::APPWORK[FirstPair], 4);
+  EXPECT_EQ(emu::APPWORK[FirstPair + 1], 16);
+  EXPECT_EQ(emu::APPWORK[FirstPair + 2], KeyPairOf(42).bKI);
+  EXPECT_EQ(emu::APPWORK[FirstPair + 3], KeyPairOf(42).bKO);
+}
+
 TEST(KeyPairOfTest, KeyNumbersGiveOneHotRowAndColumn) {
   EXPECT_EQ(KeyPairOf(35).bKI, 4);
   EXPECT_EQ(KeyPairOf(35).bKO, 16);

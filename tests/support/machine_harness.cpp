@@ -7,6 +7,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/variable_slots.h"
+#include "front/face_key_table.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
@@ -55,6 +56,23 @@ void MachineHarness::Stop() {
 void MachineHarness::Press(int key_number) {
   const KeyPairBytes pair = KeyPairOf(key_number);
   PressPair(pair.bKI, pair.bKO);
+}
+
+void MachineHarness::Press(std::string_view name) {
+  const std::string bracketed =
+      (!name.empty() && name.front() == '[') ? std::string(name) : "[" + std::string(name) + "]";
+  const FaceKeyRow* key = nullptr;
+  int found = 0;
+  for (const FaceKeyRow& row : FaceKeyTable) {
+    if (row.name != bracketed) continue;
+    key = &row;
+    ++found;
+  }
+  if (found != 1) {
+    ADD_FAILURE() << found << " keys are named " << bracketed;
+    return;
+  }
+  PressPair(key->bKI, key->bKO);
 }
 
 void MachineHarness::PressPair(int bKI, int bKO) {

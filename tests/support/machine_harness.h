@@ -48,6 +48,9 @@ class MachineHarness {
   void Stop();
 
   void Press(int key_number);
+  // A key by its name on the face ("AC", "sin", "EXE"; brackets optional). A name that no
+  // key or more than one key carries fails the test.
+  void Press(std::string_view name);
   void PressPair(int bKI, int bKO);
   // Until the firmware waits for a key with nothing queued and no key left to type.
   // False when the timeout passed first.
