@@ -291,11 +291,11 @@ void CVelquistEmulatorDlg::HandleMessage(unsigned message, uintptr_t wparam, int
     case emu::TextWindowMessage:
       OnTextWindow(wparam, static_cast<int>(lparam));
       break;
-    case QrWindowClosedMessage:
+    case QrClosedMessage:
       delete qrWindow_;
       qrWindowAllowed_ = false;
       break;
-    case PopupDisplayClosedMessage:
+    case PopupClosedMessage:
       delete popup_;
       settings_.popup_display_shown = 0;
       settings_.WriteSetting(SettingId::PopupDisplayShown);

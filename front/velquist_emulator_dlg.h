@@ -26,8 +26,8 @@ class QMenuBar;
 class Velquist_ToolBar;
 
 // Messages of the tool windows to the main window.
-inline constexpr unsigned QrWindowClosedMessage = 0x806A;
-inline constexpr unsigned PopupDisplayClosedMessage = 0x806C;
+inline constexpr unsigned QrClosedMessage = 0x806A;
+inline constexpr unsigned PopupClosedMessage = 0x806C;
 inline constexpr unsigned KeyLogFullMessage = 0x806E;
 
 // Command numbers of the menu, the toolbar and the accelerators.
