@@ -1,20 +1,114 @@
+// Temporary bodies of routines that later parts of the firmware build. Each does the least
+// its callers need and is deleted when the real routine lands.
+//
+// Every screen below that would read keys waits for one key through the mailbox, as the
+// cursor-blink wait does, so the mode loop idles at a key wait on each pass and a stop of
+// the machine can reach it.
+
 #include "firmware/not_yet_built.h"
 
 #include <cstdint>
 
+#include "firmware/apps/mode_handlers.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/app_data.h"
+#include "firmware/system/calc_key_step.h"
+#include "firmware/system/display_pages.h"
+#include "firmware/system/input_screen.h"
+#include "firmware/system/key_functions.h"
+#include "firmware/system/key_reading.h"
+#include "firmware/system/list_select.h"
+#include "firmware/system/messages.h"
+#include "firmware/system/mode_loop.h"
+#include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
+#include "runtime/firmware_wait.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/register_file.h"
 
 namespace fw {
-
 namespace {
+
+void WaitForOneKey() {
+  *emu::MailboxRefs.Request = emu::RequestKeyWait;
+  emu::WaitTicks(4000, 0.125);
+}
 
 constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
 }  // namespace
 
+// Display pages, messages, key reading.
+void VramToLcd(uint8_t) {}
+void ShowEmptyInputHint() {}
+uint16_t GetKey(uint16_t) {
+  WaitForOneKey();
+  return 0;  // no key tables yet: every key is swallowed
+}
+
+// Mode loop and mode entry.
+uint16_t RunCalculateMode() {
+  WaitForOneKey();
+  return 0;
+}
+void EnterMode(uint8_t, uint8_t) {}
+uint8_t FinishModeRun() {
+  return MODE_Main;
+}  // no mode menu: the mode stays
+
+// Start-up state, application data.
+void InitSystemState() {}
+void ValidateSettings() {}
+void ResetAllSettings() {}
+void ClearWorkAreas() {}
+void ClearAppData(uint8_t) {}
+void LoadAppWork(uint8_t) {}
+void LoadDefaultResults() {}
+
+// Lists, menus, the input screen.
+uint8_t SelectFromList(uint16_t&) {
+  return 0;
+}  // no list has a visible item
+uint8_t RunStatisticsMenu(uint16_t) {
+  return 0;
+}
+uint8_t ProcessCalcKey(uint8_t) {
+  return 1;
+}
+void EnterInputScreen(uint8_t) {}
+
+// The applications.
+void RunEquationMode() {
+  WaitForOneKey();
+}
+void RunDistributionMode() {
+  WaitForOneKey();
+}
+void RunGraphMode() {
+  WaitForOneKey();
+}
+void RunMathBoxMode() {
+  WaitForOneKey();
+}
+void RunRatioMode() {
+  WaitForOneKey();
+}
+void RunSpreadsheetMode() {
+  WaitForOneKey();
+}
+void RunListEditor() {
+  WaitForOneKey();
+}
+void RunVectorElementScreen() {
+  WaitForOneKey();
+}
+bool IsStateDisp19Or20() {
+  return StateDisp == 19 || StateDisp == 20;
+}
+
+// Routine-table slots.
 void ScannerClassNotYetBuilt() {
   emu::Regs.R[2] = SyntaxError;
 }

@@ -5,9 +5,9 @@
 
 namespace dorvelle::test {
 
-// Clears RAM, the LCD area and the registers and puts SP at the top of the stack. The
-// routine tables and the data image are registered on the first call and then stay, as
-// they do for the whole run of the simulator.
+// Clears RAM, the LCD area, the mailbox and the registers and puts SP at the top of the
+// stack. The routine tables and the data image are registered on the first call and then
+// stay, as they do for the whole run of the simulator.
 void ResetMachine();
 
 class MachineTest : public ::testing::Test {

@@ -1,0 +1,272 @@
+#include "runtime/firmware_main.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "firmware/apps/mode_handlers.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/app_data.h"
+#include "firmware/system/calc_key_step.h"
+#include "firmware/system/display_pages.h"
+#include "firmware/system/input_screen.h"
+#include "firmware/system/key_functions.h"
+#include "firmware/system/key_reading.h"
+#include "firmware/system/list_select.h"
+#include "firmware/system/messages.h"
+#include "firmware/system/mode_loop.h"
+#include "firmware/system/startup_state.h"
+#include "runtime/ram_areas.h"
+
+namespace emu {
+
+std::array<char, 6> ModelTag{};
+std::array<char, 2> EditionTag{};
+
+namespace {
+
+constexpr std::array<char, 6> OurModelTag = {'D', 'R', 'V', '0', '3', '5'};
+constexpr std::array<char, 2> OurEditionTag = {'F', '1'};  // the French edition, first issue
+
+// The reset clears RAM up to the floor of the emulated stack.
+constexpr uint16_t ResetEnd = StackFloor;
+constexpr int SignatureBytes = 15;
+
+// Places of the applications' work overlays that the mode loop prepares.
+constexpr RamU8 SheetStartByte{0xC5C6};  // 2: clear the cells on entry, 1: keep them
+constexpr RamArea SheetCellTable{0xC3FC, 470};
+constexpr RamArea SheetValues{APPWORK.Address(), 2380};
+constexpr RamU16 GraphFxDefined{0xBB02};
+constexpr RamU16 GraphGxDefined{0xBB04};
+
+constexpr std::array<uint16_t, 3> InputKeyFilter = {0xFC4F, 0x00A5, 0xFC51};
+
+bool IsHomeOrBack(uint16_t key) {
+  return key == fw::KeyCodeHome || key == fw::KeyCodeBack;
+}
+
+void ListCursorHome() {
+  fw::bDispTop = 1;
+  fw::bCurGyou = 1;
+  fw::bCurRetu = 1;
+  fw::bDispTop2 = 1;
+}
+
+// The input-line step shared by the statistics and vector loops.
+uint16_t ReadInputKey() {
+  fw::VramToLcd(0);
+  fw::ShowEmptyInputHint();
+  const uint16_t key = FilterInputKey(fw::GetKey(1));
+  fw::NowKeyCode = key;
+  return key;
+}
+
+void RunStatisticsInput() {
+  for (;;) {
+    uint16_t key;
+    if (fw::StateDisp == 0x12) {
+      fw::RunListEditor();
+      key = fw::NowKeyCode;
+    } else {
+      fw::ProcessCalcKey(0);
+      key = ReadInputKey();
+    }
+    if (key == fw::KeyCodeBack && fw::StateInput == 1) {
+      // BACK on the input line goes to the data list.
+      fw::StateMain = 0;
+      fw::StateDisp = 0x12;
+      ListCursorHome();
+      std::memset(INPUTBUFTOP.Data(), 0, INPUTBUFTOP.Size());
+      fw::YajirushiSymbol = 0;
+      continue;
+    }
+    if (key == fw::KeyCodeHome) return;
+  }
+}
+
+void RunVectorInput() {
+  for (;;) {
+    uint16_t key;
+    if (fw::IsStateDisp19Or20()) {
+      fw::RunVectorElementScreen();
+      key = fw::NowKeyCode;
+    } else {
+      fw::ProcessCalcKey(0);
+      if (fw::IsStateDisp19Or20()) {
+        fw::RunVectorElementScreen();
+        key = fw::NowKeyCode;
+      } else {
+        key = ReadInputKey();
+      }
+    }
+    if (key == fw::KeyCodeHome) return;
+    if (key == fw::KeyCodeBack && fw::StateInput == 1) return;
+  }
+}
+
+void RunRatioCase() {
+  for (;;) {
+    uint16_t item = 0xEB80;
+    fw::StateMain = 3;
+    const uint8_t result = fw::SelectFromList(item);
+    if (result == 4 || (result == 3 && item == 0xEE05)) return;
+    uint8_t sub_mode = 0;
+    if (result == 3) {
+      fw::StateMain = 0;
+      fw::NowKeyCode = 0;
+      sub_mode = static_cast<uint8_t>(item);
+    }
+    fw::EnterMode(0x4A, sub_mode);
+    fw::RunRatioMode();
+    if (fw::NowKeyCode == fw::KeyCodeHome) return;
+  }
+}
+
+void RunModeCase(ModeCase mode_case) {
+  switch (mode_case) {
+    case ModeCase::Table:
+      fw::EnterInputScreen(1);
+      fw::StateDisp = 0x12;
+      fw::StateDispSub = 0x05;
+      fw::TableCalculating = 0;
+      do fw::RunListEditor();
+      while (!IsHomeOrBack(fw::NowKeyCode));
+      return;
+    case ModeCase::Equation:
+      fw::RunEquationMode();
+      return;
+    case ModeCase::Ratio:
+      RunRatioCase();
+      return;
+    case ModeCase::Statistics:
+      fw::StateDisp = 1;
+      if (fw::RunStatisticsMenu(0xEB7E) == 0xFE) return;
+      fw::EnterMode(3, fw::MODE_sub);
+      if (fw::MODE_sub == 0) {
+        fw::MODE_sub = 1;
+        fw::StateDisp = 1;
+        fw::EnterInputScreen(1);
+      }
+      RunStatisticsInput();
+      return;
+    case ModeCase::Vector:
+      if (fw::StateDisp != 0x13 && fw::StateDisp != 0x14) {
+        fw::StateDisp = 1;
+        fw::EnterInputScreen(1);
+      }
+      RunVectorInput();
+      return;
+    case ModeCase::Distribution:
+      fw::RunDistributionMode();
+      return;
+    case ModeCase::Spreadsheet:
+      if (SheetStartByte == 2) {
+        ListCursorHome();
+        std::memset(SheetCellTable.Data(), 0, SheetCellTable.Size());
+        std::memset(SheetValues.Data(), 0, SheetValues.Size());
+        SheetStartByte = 1;
+      }
+      do fw::RunSpreadsheetMode();
+      while (!IsHomeOrBack(fw::NowKeyCode));
+      return;
+    case ModeCase::MathBox:
+      fw::RunMathBoxMode();
+      return;
+    case ModeCase::Graph:
+      GraphFxDefined = TBL_FX_KEEP[0] != 0 ? 1 : 0;
+      GraphGxDefined = TBL_GX_KEEP[0] != 0 ? 1 : 0;
+      fw::RunGraphMode();
+      return;
+    case ModeCase::Calculation:
+      fw::RunCalculateMode();
+      return;
+  }
+}
+
+void StartUp() {
+  ModelTag = OurModelTag;
+  EditionTag = OurEditionTag;
+  fw::IsTestMode = 0;
+  if (!RamSignatureHolds()) {
+    RamReset();
+    fw::StateMain = 1;
+  }
+  fw::InitSystemState();
+
+  const auto row = std::find(ModeTable.begin(), ModeTable.end(), fw::MODE_Main);
+  if (row != ModeTable.end()) fw::IconNo = static_cast<uint8_t>(row - ModeTable.begin());
+  fw::IconMenuPage = static_cast<uint8_t>(fw::IconNo / 3 - (fw::IconNo > 8 ? 1 : 0));
+  fw::ValidateSettings();
+
+  // An application's data were being saved when the machine stopped: reload them whole.
+  if (fw::AppDataHojiState == 1) {
+    const uint8_t mode = fw::MODE_Main;
+    fw::ClearWorkAreas();
+    if (mode >= 3 && mode <= 13) fw::ClearAppData(static_cast<uint8_t>(mode - 3));
+    fw::LoadAppWork(mode);
+    fw::xListLine = 0;
+    if (mode == 0x88) fw::LoadDefaultResults();
+  }
+  fw::AppDataHojiState = 0;
+  if (fw::StateMain == 1 || fw::StateMain == 2) fw::FinishModeRun();
+  if (fw::MODE_Main == 0x0D) SheetStartByte = 2;
+}
+
+}  // namespace
+
+ModeCase ModeCaseOf(uint8_t mode) {
+  switch (mode) {
+    case 0x03:
+      return ModeCase::Statistics;
+    case 0x07:
+      return ModeCase::Vector;
+    case 0x09:
+      return ModeCase::Graph;
+    case 0x0C:
+      return ModeCase::Distribution;
+    case 0x0D:
+      return ModeCase::Spreadsheet;
+    case 0x45:
+      return ModeCase::Equation;
+    case 0x4A:
+      return ModeCase::Ratio;
+    case 0x4F:
+      return ModeCase::MathBox;
+    case 0x88:
+      return ModeCase::Table;
+    default:
+      return ModeCase::Calculation;
+  }
+}
+
+void FirmwareMain() {
+  StartUp();
+  for (;;) {
+    RunModeCase(ModeCaseOf(fw::MODE_Main));
+    fw::FinishModeRun();
+  }
+}
+
+bool RamSignatureHolds() {
+  for (int i = 0; i < SignatureBytes; ++i)
+    if (RAM_CHECK_ADR[i] != SignatureBytes - i) return false;
+  return true;
+}
+
+void RamReset() {
+  std::memset(EmuRam.data(), 0, ResetEnd - RamStart);
+  fw::Contrast = 18;
+  fw::Contrast_for_QR = 18;
+  fw::IsWriteVRAM = 1;
+  fw::ResetAllSettings();
+  for (int i = 0; i < SignatureBytes; ++i) RAM_CHECK_ADR[i] = static_cast<uint8_t>(SignatureBytes - i);
+}
+
+uint16_t FilterInputKey(uint16_t key) {
+  return std::find(InputKeyFilter.begin(), InputKeyFilter.end(), key) != InputKeyFilter.end() ? 0 : key;
+}
+
+int EmptyHandler() {
+  return 0;
+}
+
+}  // namespace emu

@@ -1,0 +1,163 @@
+#include "runtime/link_state.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace emu {
+namespace {
+
+struct LinkState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint8_t wait_flag = 0;
+  uint8_t stop_flag = 0;
+  uint8_t stopped_flag = 1;
+  uint64_t requests = 0;  // raises of WaitFlag so far
+  uint64_t key_pushes = 0;
+  uint64_t pump_wakes = 0;
+  bool worker_finished[2] = {true, true};
+};
+
+LinkState& Link() {
+  static LinkState state;
+  return state;
+}
+
+int Index(Worker worker) {
+  return worker == Worker::Firmware ? 0 : 1;
+}
+
+template <typename Change>
+void ChangeAndWake(Change change) {
+  LinkState& s = Link();
+  {
+    std::lock_guard lock(s.mutex);
+    change(s);
+  }
+  s.changed.notify_all();
+}
+
+}  // namespace
+
+uint8_t WaitFlag() {
+  std::lock_guard lock(Link().mutex);
+  return Link().wait_flag;
+}
+
+uint8_t StopFlag() {
+  std::lock_guard lock(Link().mutex);
+  return Link().stop_flag;
+}
+
+uint8_t StoppedFlag() {
+  std::lock_guard lock(Link().mutex);
+  return Link().stopped_flag;
+}
+
+void RaiseWaitFlag() {
+  ChangeAndWake([](LinkState& s) {
+    s.wait_flag = 1;
+    ++s.requests;
+  });
+}
+
+bool AwaitHostAnswer() {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&] { return s.wait_flag == 0 || s.stop_flag != 0; });
+  return s.stop_flag != 0;
+}
+
+bool AwaitTimeOrStop(LinkClock::time_point until) {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  s.changed.wait_until(lock, until, [&] { return s.stop_flag != 0; });
+  return s.stop_flag != 0;
+}
+
+bool BeginFirmwareRun() {
+  LinkState& s = Link();
+  std::lock_guard lock(s.mutex);
+  if (s.stop_flag != 0) return false;
+  s.wait_flag = 0;
+  return true;
+}
+
+void LowerWaitFlag() {
+  ChangeAndWake([](LinkState& s) { s.wait_flag = 0; });
+}
+
+bool AwaitRequest(uint64_t& served) {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&] {
+    return s.stopped_flag != 0 || s.stop_flag != 0 || (s.wait_flag != 0 && s.requests != served);
+  });
+  if (s.stopped_flag != 0 || s.stop_flag != 0) return false;
+  served = s.requests;
+  return true;
+}
+
+uint64_t KeyPushCount() {
+  std::lock_guard lock(Link().mutex);
+  return Link().key_pushes;
+}
+
+KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout) {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  const auto done = [&] { return s.stop_flag != 0 || s.key_pushes != seen; };
+  if (timeout) {
+    s.changed.wait_for(lock, *timeout, done);
+  } else {
+    s.changed.wait(lock, done);
+  }
+  if (s.stop_flag != 0) return KeyPushWait::Stopped;
+  return s.key_pushes != seen ? KeyPushWait::Pushed : KeyPushWait::TimedOut;
+}
+
+void NoteKeyPushed() {
+  ChangeAndWake([](LinkState& s) { ++s.key_pushes; });
+}
+
+void ResetWaitFlags() {
+  ChangeAndWake([](LinkState& s) {
+    s.stop_flag = 0;
+    s.wait_flag = 0;
+  });
+}
+
+void SetStoppedFlag(bool stopped) {
+  ChangeAndWake([stopped](LinkState& s) { s.stopped_flag = stopped ? 1 : 0; });
+}
+
+void BeginStop() {
+  ChangeAndWake([](LinkState& s) {
+    s.stopped_flag = 1;
+    s.stop_flag = 1;
+  });
+}
+
+void SetWorkerRunning(Worker worker) {
+  ChangeAndWake([worker](LinkState& s) { s.worker_finished[Index(worker)] = false; });
+}
+
+void MarkWorkerFinished(Worker worker) {
+  ChangeAndWake([worker](LinkState& s) { s.worker_finished[Index(worker)] = true; });
+}
+
+void WakeThreadWaiters() {
+  ChangeAndWake([](LinkState& s) { ++s.pump_wakes; });
+}
+
+bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen) {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  const int i = Index(worker);
+  s.changed.wait(lock, [&] { return s.worker_finished[i] || s.pump_wakes != pumps_seen; });
+  if (s.worker_finished[i]) return true;
+  pumps_seen = s.pump_wakes;
+  return false;
+}
+
+}  // namespace emu

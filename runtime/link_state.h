@@ -1,0 +1,62 @@
+// The flags through which the firmware thread, the service thread and the UI thread meet.
+//
+// WaitFlag and StopFlag keep the meaning of the firmware's wait protocol: the firmware writes
+// its request and raises WaitFlag, the host writes its answer and lowers it, and StopFlag
+// makes every wait end. They live under one mutex with one condition variable, so each
+// wait blocks until its answer or a stop arrives rather than polling the flags, and every
+// answer written before a flag changes is visible to the thread that sees the change.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace emu {
+
+using LinkClock = std::chrono::steady_clock;
+
+// The flags as bytes, for callers that only look.
+uint8_t WaitFlag();
+uint8_t StopFlag();
+uint8_t StoppedFlag();  // 1 while the machine is stopped; 1 at process start
+
+// --- firmware thread ---
+void RaiseWaitFlag();
+// Until the host lowered WaitFlag or a stop began. Returns true on a stop.
+bool AwaitHostAnswer();
+// Until the time point or a stop. Returns true on a stop.
+bool AwaitTimeOrStop(LinkClock::time_point until);
+// Clears WaitFlag for a new run unless a stop already began (then returns false): a stop
+// issued before the firmware thread first ran must not be lost.
+bool BeginFirmwareRun();
+
+// --- service thread ---
+void LowerWaitFlag();
+// Until the firmware raised WaitFlag for a request not yet served (returns true) or the
+// machine is stopping (returns false). `served` counts the requests seen so far.
+bool AwaitRequest(uint64_t& served);
+uint64_t KeyPushCount();
+enum class KeyPushWait { Pushed, TimedOut, Stopped };
+// Until a key was pushed after `seen` pushes, the timeout passed, or a stop began.
+KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout);
+
+// --- UI thread ---
+void NoteKeyPushed();
+// InitEmulatorState: both flags down.
+void ResetWaitFlags();
+void SetStoppedFlag(bool stopped);
+// StopEmulator: StoppedFlag and StopFlag up, every waiter woken.
+void BeginStop();
+
+// --- worker threads and the stop's pump ---
+enum class Worker { Firmware, Service };
+void SetWorkerRunning(Worker worker);
+void MarkWorkerFinished(Worker worker);
+// Wakes a thread waiting in AwaitWorkerOrPump: a HostWindow calls it after queueing a message
+// that only the UI thread's pump can handle.
+void WakeThreadWaiters();
+// Until the worker finished (returns true) or a wake-up came after `pumps_seen` of them
+// (returns false, the caller pumps and waits again).
+bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen);
+
+}  // namespace emu

@@ -1,0 +1,157 @@
+#include "runtime/emulator_control.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "runtime/emu_memory.h"
+#include "runtime/firmware_thread.h"
+#include "runtime/firmware_wait.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/link_state.h"
+#include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
+#include "runtime/u8_control.h"
+#include "tests/support/host_windows.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using dorvelle::test::BlockingWindow;
+using dorvelle::test::MachineTest;
+using dorvelle::test::RecordingWindow;
+using dorvelle::test::WindowMessage;
+using emu::HostMailbox;
+using std::chrono::milliseconds;
+
+bool HasKeyWaitRedraw(const std::vector<WindowMessage>& messages) {
+  for (const WindowMessage& m : messages)
+    if (m.message == emu::LcdRedrawMessage && m.sent) return true;
+  return false;
+}
+
+int TextRuns = 0;
+
+// On its first run publishes a text; then waits for one key, asks for a redraw (the posted
+// redraw tells the test it got there) and sits in a ten-second plain wait, so that keys
+// pushed now stay in the queue.
+void TextThenLongWait() {
+  if (TextRuns++ == 0) {
+    std::memcpy(HostMailbox.HostText.data(), "QR", 3);
+    HostMailbox.Request = emu::RequestShowText;
+    emu::WaitTicks(1);
+  }
+  HostMailbox.Request = emu::RequestKeyWait;
+  emu::WaitTicks(4000);
+  HostMailbox.Request = emu::RequestRedraw;
+  emu::WaitTicks(4);
+  HostMailbox.Request = emu::RequestPlainWait;
+  emu::WaitTicks(80000);
+}
+
+bool HasPostedRedraw(const std::vector<WindowMessage>& messages) {
+  for (const WindowMessage& m : messages)
+    if (m.message == emu::LcdRedrawMessage && !m.sent) return true;
+  return false;
+}
+
+class EmulatorControlTest : public MachineTest {
+ protected:
+  void TearDown() override { emu::SetFirmwareMainRoutine(nullptr); }
+};
+
+TEST_F(EmulatorControlTest, StartRunsTheFirmwareToItsFirstKeyWaitAndStopEndsIt) {
+  RecordingWindow window;
+  emu::U8Control control;
+  control.Attach(&window);
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+  EXPECT_EQ(emu::StartEmulator(), 0);
+  EXPECT_EQ(emu::StoppedFlag(), 0);
+  ASSERT_TRUE(window.WaitFor(HasKeyWaitRedraw));
+  EXPECT_EQ(emu::StartEmulator(), 0) << "a running machine is left alone";
+  EXPECT_EQ(emu::WaitFlag(), 1) << "the firmware waits for a key";
+
+  const auto start = Clock::now();
+  emu::StopEmulator();
+  EXPECT_LT(Clock::now() - start, milliseconds(250)) << "the key poll does not hold the stop";
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+  EXPECT_EQ(emu::WaitFlag(), 0);
+  emu::StopEmulator();  // stopped: nothing happens
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+}
+
+TEST_F(EmulatorControlTest, RestartEmptiesQueuePlanesPictureAndTextAndClosesTheTextWindow) {
+  emu::SetFirmwareMainRoutine(TextThenLongWait);
+  RecordingWindow window;
+  emu::U8Control control;
+  control.Attach(&window);
+  control.RestartEmulator();
+  ASSERT_TRUE(window.WaitFor(HasKeyWaitRedraw));
+  EXPECT_EQ(window.Messages().front(), (WindowMessage{emu::TextWindowMessage, 0, 0, true}));
+  EXPECT_EQ(window.Messages()[1], (WindowMessage{emu::TextWindowMessage, 1, emu::TextKindQr, true}));
+  control.PushKey(1, 1);  // ends the key wait; the firmware goes on to its long wait
+  ASSERT_TRUE(window.WaitFor(HasPostedRedraw));
+  for (int i = 0; i < 3; ++i) control.PushKey(2, 2);
+  {
+    std::lock_guard lock(emu::LcdPlanesMutex());
+    emu::LcdArea[100] = 0xFF;
+    HostMailbox.LcdPlane2[100] = 0xFF;
+  }
+  control.DecodeLcdPlanes();
+  emu::EmuRam[0x100] = 0x42;
+  window.ClearMessages();
+
+  control.RestartEmulator();
+  EXPECT_EQ(window.Messages().front(), (WindowMessage{emu::TextWindowMessage, 0, 0, true}));
+  EXPECT_EQ(control.KeyCount(), 0);
+  EXPECT_FALSE(control.PendingText().has_value());
+  const emu::PixelBuffer pixels = control.Pixels();
+  EXPECT_EQ(pixels[(100 / 32) * emu::PixelStride + (100 % 32) * 8], 0);
+  emu::StopEmulator();
+  EXPECT_EQ(emu::LcdArea[100], 0);
+  EXPECT_EQ(HostMailbox.LcdPlane2[100], 0);
+  EXPECT_EQ(emu::EmuRam[0x100], 0x42) << "the RAM survives a restart";
+}
+
+TEST_F(EmulatorControlTest, StopPumpsASendThatWaitsForTheUiThread) {
+  BlockingWindow window;
+  emu::U8Control control;
+  control.Attach(&window);
+  ASSERT_EQ(emu::StartEmulator(), 0);
+  ASSERT_TRUE(window.WaitForBlockedSend());
+  const auto start = Clock::now();
+  emu::StopEmulator();
+  EXPECT_LT(Clock::now() - start, milliseconds(250));
+  EXPECT_EQ(window.WaitingSends(), 0);
+  EXPECT_TRUE(HasKeyWaitRedraw(window.Messages()));
+}
+
+TEST_F(EmulatorControlTest, DestroyingTheAttachedControlStopsTheMachine) {
+  RecordingWindow window;
+  {
+    emu::U8Control control;
+    control.Attach(&window);
+    ASSERT_EQ(emu::StartEmulator(), 0);
+    ASSERT_TRUE(window.WaitFor(HasKeyWaitRedraw));
+  }
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+  EXPECT_EQ(emu::InstalledServiceContext(), nullptr);
+}
+
+TEST(EmulatorStateTest, TheControlRegistersTheTablesAndResetsTheMachinesSharedState) {
+  HostMailbox.Request = 7;
+  HostMailbox.LcdPlane2[5] = 1;
+  emu::Regs.SP = 0xE000;
+  emu::U8Control control;
+  EXPECT_TRUE(emu::TablesRegistered);
+  EXPECT_EQ(HostMailbox.Request, 0);
+  EXPECT_EQ(HostMailbox.LcdPlane2[5], 0);
+  EXPECT_EQ(emu::Regs.SP, 0xF000);
+  EXPECT_EQ(emu::WaitFlag(), 0);
+  EXPECT_EQ(emu::StopFlag(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "tests/support/machine_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/variable_slots.h"
+#include "front/face_key_table.h"
+#include "runtime/emulator_control.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/link_state.h"
+#include "tests/support/machine_fixture.h"
+
+namespace dorvelle::test {
+
+KeyPairBytes KeyPairOf(int key_number) {
+  const int row = key_number / 10;
+  const int column = key_number % 10;
+  if (row < 1 || row > 8 || column < 1 || column > 8) {
+    ADD_FAILURE() << "no key number " << key_number;
+    return {0, 0};
+  }
+  return {1 << (row - 1), 1 << (column - 1)};
+}
+
+void MachineHarness::HarnessWindow::OnSent(const WindowMessage& m) {
+  // The firmware waits, so its request byte is the host's to read.
+  if (m.message == emu::LcdRedrawMessage && emu::HostMailbox.Request == emu::RequestKeyWait)
+    harness_.AtKeyWait();
+}
+
+MachineHarness::MachineHarness() {
+  ResetMachine();
+  control_.Attach(&window_);
+}
+
+MachineHarness::~MachineHarness() {
+  Stop();
+  emu::SetFirmwareMainRoutine(nullptr);
+}
+
+void MachineHarness::UseFirmwareMain(emu::FirmwareMainRoutine routine) {
+  emu::SetFirmwareMainRoutine(routine);
+}
+
+void MachineHarness::Start() {
+  control_.RestartEmulator();
+}
+
+void MachineHarness::Stop() {
+  emu::StopEmulator();
+}
+
+void MachineHarness::Press(int key_number) {
+  const KeyPairBytes pair = KeyPairOf(key_number);
+  PressPair(pair.bKI, pair.bKO);
+}
+
+void MachineHarness::Press(std::string_view name) {
+  const std::string bracketed =
+      (!name.empty() && name.front() == '[') ? std::string(name) : "[" + std::string(name) + "]";
+  const FaceKeyRow* key = nullptr;
+  int found = 0;
+  for (const FaceKeyRow& row : FaceKeyTable) {
+    if (row.name != bracketed) continue;
+    key = &row;
+    ++found;
+  }
+  if (found != 1) {
+    ADD_FAILURE() << found << " keys are named " << bracketed;
+    return;
+  }
+  PressPair(key->bKI, key->bKO);
+}
+
+void MachineHarness::PressPair(int bKI, int bKO) {
+  std::lock_guard lock(mutex_);
+  if (idle_) {
+    idle_ = false;
+    control_.PushKey(bKI, bKO);  // wakes the waiting key wait
+  } else {
+    typed_.push_back({bKI, bKO});
+  }
+}
+
+void MachineHarness::AtKeyWait() {
+  std::unique_lock lock(mutex_);
+  ++key_waits_;
+  if (control_.KeyCount() > 0) return;  // the test queued keys itself
+  if (!typed_.empty()) {
+    const KeyPairBytes next = typed_.front();
+    typed_.pop_front();
+    control_.PushKey(next.bKI, next.bKO);
+    return;
+  }
+  idle_ = true;
+  const uint64_t pushes = emu::KeyPushCount();
+  changed_.notify_all();
+  lock.unlock();
+  // Hold the key wait open until a key comes or the machine stops.
+  emu::AwaitKeyPush(pushes, std::nullopt);
+  lock.lock();
+  idle_ = false;
+}
+
+bool MachineHarness::WaitUntilIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return idle_ && typed_.empty(); });
+}
+
+int MachineHarness::KeyWaits() const {
+  std::lock_guard lock(mutex_);
+  return key_waits_;
+}
+
+std::string MachineHarness::ScreenArt(int first, int count) const {
+  const emu::PixelBuffer pixels = Pixels();
+  std::string art;
+  for (int y = first; y < first + count && y < 64; ++y) {
+    std::string line;
+    for (int x = 0; x < 192; ++x) line += " .o#"[pixels[y * emu::PixelStride + x] & 3];
+    line.erase(line.find_last_not_of(' ') + 1);
+    art += line + '\n';
+  }
+  return art;
+}
+
+std::string MachineHarness::ReportText() const {
+  const auto* text = reinterpret_cast<const char*>(emu::HostMailbox.ReportText.data());
+  return std::string(text, strnlen(text, emu::HostMailbox.ReportText.size()));
+}
+
+std::array<uint8_t, 4> MachineHarness::ReportMarker() const {
+  return emu::HostMailbox.ReportMarker;
+}
+
+std::array<uint8_t, 48> MachineHarness::StatusRecord() const {
+  return emu::HostMailbox.StatusRecord;
+}
+
+uint32_t MachineHarness::Variable(std::string_view name) const {
+  const auto& variables = fw::AdminMcsVariables;
+  const auto found = std::find_if(variables.begin(), variables.end(),
+                                  [&](const emu::RamVariableInfo& v) { return v.name == name; });
+  if (found == variables.end() || found->width > 4) {
+    ADD_FAILURE() << "no system variable of at most four bytes named " << name;
+    return 0;
+  }
+  uint32_t value = 0;
+  for (unsigned i = found->width; i-- > 0;)
+    value = (value << 8) | emu::EmuRam[found->address - emu::RamStart + i];
+  return value;
+}
+
+fw::BcdNumber MachineHarness::Ans() const {
+  fw::BcdNumber number;
+  const emu::RamArea slot = fw::VariableSlotRe(fw::VariableSlot::Ans);
+  std::memcpy(number.data(), slot.Data(), number.size());
+  return number;
+}
+
+}  // namespace dorvelle::test
