@@ -15,6 +15,7 @@
 #include "firmware/system/bitmap_blits.h"
 #include "firmware/system/display_pages.h"
 #include "firmware/system/error_screen.h"
+#include "firmware/system/fill_rect.h"
 #include "firmware/system/firmware_pictures.h"
 #include "firmware/system/key_reading.h"
 #include "firmware/system/messages.h"
@@ -284,6 +285,33 @@ TEST_F(KeyReadingOnMachineTest, TheCursorBlinksBetweenKeyWaitsOnTheInputLine) {
   ASSERT_TRUE(machine_.WaitUntilIdle());
   EXPECT_EQ(Type({"2"}), Codes{0x32});
   EXPECT_EQ(machine_.ScreenArt(20, 44), BarArt(false));
+}
+
+// A bar taller than the cursor's font reaches into the rows around the line, so after a
+// modifier key the whole first page is shown again; a glyph cursor leaves the LCD alone.
+TEST_F(KeyReadingOnMachineTest, AModifierUnderATallBarShowsTheFirstPageAgain) {
+  struct Case {
+    uint8_t cursor_code;
+    bool page_shown;
+  };
+  for (const Case c : {Case{0x7C, true}, Case{0xCF, false}}) {
+    machine_.Stop();
+    fw::ClearVramPage();
+    fw::FillRect(0, 50, 192, 1, 1);  // on the first page only, not yet on the LCD
+    fw::StateInput = 1;
+    fw::KEY_MODIFY = 0;
+    fw::cCursorCode = c.cursor_code;
+    fw::cCursorSize = 14;
+    fw::bCursorX = 40;
+    fw::bCursorY = 20;
+    fw::bCursorYTop = 20;
+    fw::bCursorYHeight = 16;
+    Start(ReadKeysForever);
+    EXPECT_EQ(machine_.ScreenArt(50, 1), "\n");
+    EXPECT_EQ(Type({"SHIFT"}), Codes{});
+    EXPECT_EQ(machine_.ScreenArt(50, 1), c.page_shown ? std::string(192, '#') + "\n" : "\n")
+        << "cursor " << std::hex << int(c.cursor_code);
+  }
 }
 
 TEST_F(KeyReadingOnMachineTest, TheBatteryIndicatorGoesDarkFourPassesAfterTheHostsFlag) {
