@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
@@ -24,18 +23,8 @@
 
 #include "front/display_manager.h"
 #include "front/velquist_toolbar.h"
+#include "tests/support/qt/url_recorder.h"
 #include "tests/support/temporary_user_folders.h"
-
-// Stands in for the web browser: records what the desktop was asked to open, by scheme.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  std::vector<QUrl> opened;
-
- public slots:
-  void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 namespace {
 
@@ -289,11 +278,9 @@ TEST_F(QrWindowTest, TheCopyIsThePictureWithoutMargin) {
 }
 
 TEST_F(QrWindowTest, OnlyWebAddressesAreOpened) {
-  UrlRecorder web, other;
-  for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(scheme, &web, "Open");
-  for (const char* scheme : {"file", "javascript", "mailto", "ftp"}) {
-    QDesktopServices::setUrlHandler(scheme, &other, "Open");
-  }
+  dorvelle::test::UrlRecorder web({QStringLiteral("http"), QStringLiteral("https")});
+  dorvelle::test::UrlRecorder other({QStringLiteral("file"), QStringLiteral("javascript"),
+                                     QStringLiteral("mailto"), QStringLiteral("ftp")});
   struct Case {
     const char* text;
     bool opened;
@@ -330,10 +317,6 @@ TEST_F(QrWindowTest, OnlyWebAddressesAreOpened) {
   QApplication::sendEvent(window.get(), &press);
   ASSERT_EQ(web.opened.size(), 1U);
   EXPECT_EQ(web.opened.front(), QUrl(QStringLiteral("https://www.example.org/qr")));
-
-  for (const char* scheme : {"http", "https", "file", "javascript", "mailto", "ftp"}) {
-    QDesktopServices::unsetUrlHandler(scheme);
-  }
 }
 
 TEST_F(QrWindowTest, TheTextEndsAtItsTerminator) {
@@ -363,5 +346,3 @@ TEST_F(QrWindowTest, ClosingNotifiesAndTheZoomAndRectangleAreStored) {
 }
 
 }  // namespace
-
-#include "qr_window_test.moc"
