@@ -5,12 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include "firmware/number/bcd_add_sub.h"
+#include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_compare.h"
+#include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_integer_part.h"
+#include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_normalise.h"
 #include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_snap_round.h"
+#include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -77,6 +82,33 @@ void BcdRoundToInteger(benchmark::State& state) {
   RunWorker(state, fw::BcdRoundToInteger);
 }
 
+// Every multiplier digit and every quotient digit is nonzero in these operands.
+void BcdMultiplyWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdMultiplyWorker);
+}
+void BcdMultiplyWideWorker(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    fw::SlotW0.Set(kA);
+    fw::SlotW1.Set(kB);
+    fw::BcdExtensionDigits = 0x89;
+    fw::BcdMultiplyWideWorker();
+    benchmark::DoNotOptimize(fw::SlotW0.Bytes()[13]);
+  }
+}
+void BcdDivideWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdDivideWorker);
+}
+void BcdSqrtWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdSqrtWorker);
+}
+void BcdReciprocalWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdReciprocalWorker);
+}
+void BcdSquareWorker(benchmark::State& state) {
+  RunWorker(state, fw::BcdSquareWorker);
+}
+
 void BcdRoundHalfAtDigit(benchmark::State& state) {
   Reset();
   for (auto _ : state) {
@@ -136,11 +168,48 @@ void BcdScaleByPowerOfTen(benchmark::State& state) {
   }
 }
 
+// A public entry on numbers in RAM: the first operand is the result, so it is put back
+// each time; the whole protocol (frame, unpack, checks, conversion, store) is timed.
+void RunEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first = kA) {
+  Reset();
+  Put(kSecond, kB);
+  for (auto _ : state) {
+    Put(kFirst, first);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, kSecond);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+void BcdAdd(benchmark::State& state) {
+  RunEntry(state, fw::BcdAdd);
+}
+void BcdMul(benchmark::State& state) {
+  RunEntry(state, fw::BcdMul);
+}
+void BcdDiv(benchmark::State& state) {
+  RunEntry(state, fw::BcdDiv);
+}
+void BcdSqrt(benchmark::State& state) {
+  RunEntry(state, fw::BcdSqrt);
+}
+
 }  // namespace
 
+BENCHMARK(BcdAdd);
+BENCHMARK(BcdMul);
+BENCHMARK(BcdDiv);
+BENCHMARK(BcdSqrt);
 BENCHMARK(BcdAddWorker);
 BENCHMARK(BcdSubtractWorker);
 BENCHMARK(BcdAddInternal);
+BENCHMARK(BcdMultiplyWorker);
+BENCHMARK(BcdMultiplyWideWorker);
+BENCHMARK(BcdDivideWorker);
+BENCHMARK(BcdSqrtWorker);
+BENCHMARK(BcdReciprocalWorker);
+BENCHMARK(BcdSquareWorker);
 BENCHMARK(BcdNormalise);
 BENCHMARK(BcdCompareW0W1);
 BENCHMARK(BcdCompare);

@@ -9,17 +9,16 @@
 
 #include <cstdint>
 
+#include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/app_data.h"
 #include "firmware/system/calc_key_step.h"
-#include "firmware/system/display_pages.h"
 #include "firmware/system/input_screen.h"
 #include "firmware/system/key_functions.h"
 #include "firmware/system/key_reading.h"
 #include "firmware/system/list_select.h"
-#include "firmware/system/messages.h"
 #include "firmware/system/mode_loop.h"
 #include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
@@ -40,9 +39,7 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Display pages, messages, key reading.
-void VramToLcd(uint8_t) {}
-void ShowEmptyInputHint() {}
+// Key reading.
 uint16_t GetKey(uint16_t) {
   WaitForOneKey();
   return 0;  // no key tables yet: every key is swallowed
@@ -80,6 +77,8 @@ uint8_t ProcessCalcKey(uint8_t) {
 void EnterInputScreen(uint8_t) {}
 
 // The applications.
+// No graph has been plotted, so no function leaves the view window.
+void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
@@ -176,6 +175,133 @@ void BcdNormalizeCode3() {
   if (BcdFlagNibble(SlotW0.Lead()) != 0) BcdSetInvalidW0();
   BcdStoreResult();
   BcdKindOfW0();
+}
+
+}  // namespace fw
+
+// ---- Number engine: workers of the fraction, logarithm, power and special-function
+// families, and the exact-value entries ------------------------------------------------
+// Until they exist, each leaves the error value where its result belongs. A special W0
+// passes through a worker unchanged, as it does through every worker.
+
+#include "firmware/number/bcd_const_loaders.h"
+#include "firmware/number/bcd_exact_powers.h"
+#include "firmware/number/bcd_fraction_arithmetic.h"
+#include "firmware/number/bcd_fraction_form.h"
+#include "firmware/number/bcd_log_exp.h"
+#include "firmware/number/bcd_special_functions.h"
+
+namespace fw {
+
+namespace {
+
+void WorkerNotYetBuilt() {
+  if (!SlotW0.IsSpecial()) BcdSetInvalidW0();
+}
+
+void ExactEntryNotYetBuilt() {
+  StandardFrame frame;
+  BcdSetInvalidW0();
+  BcdStoreResult();
+  BcdKindOfW0();
+}
+
+}  // namespace
+
+// A plain number is its own decimal, with W1 := 1 as the conversion leaves it; a fraction
+// cannot be evaluated yet.
+void BcdFractionToDecimal() {
+  ReturnSlot frame;
+  if (BcdFlagNibble(SlotW0.Lead()) == 0) {
+    BcdLoadOneW1();
+  } else {
+    BcdSetInvalidW0();
+  }
+}
+
+void BcdIntDivRem() {
+  WorkerNotYetBuilt();
+  SlotW2.Set(BcdInvalidValue);
+}
+
+void BcdLog10Worker() {
+  WorkerNotYetBuilt();
+}
+void BcdLnWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdTenToXWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdExpWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdPowerRootWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdCubeWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdCubeRootWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdFactorialWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdPermCombWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdLogBaseWorker() {
+  WorkerNotYetBuilt();
+}
+void BcdLogNearOne() {
+  WorkerNotYetBuilt();
+}
+
+// Both results are the error value, and the division counts as done (R0 = 0): refusing
+// would have the entry show a plain quotient as if no remainder division applied.
+void BcdDivRemWorker() {
+  WorkerNotYetBuilt();
+  SlotW1.Set(BcdInvalidValue);
+  emu::Regs.R[0] = 0;
+}
+
+void BcdAddExact() {
+  ExactEntryNotYetBuilt();
+}
+void BcdSubExact() {
+  ExactEntryNotYetBuilt();
+}
+void BcdMulExact() {
+  ExactEntryNotYetBuilt();
+}
+void BcdExactDivCheck() {
+  ExactEntryNotYetBuilt();
+}
+void BcdWholePairFraction() {
+  ExactEntryNotYetBuilt();
+}
+void BcdRootSign() {
+  ExactEntryNotYetBuilt();
+}
+void BcdSqrtExact() {
+  ExactEntryNotYetBuilt();
+}
+void BcdPostfixSquare() {
+  ExactEntryNotYetBuilt();
+}
+
+}  // namespace fw
+
+// ---- Expression evaluator: comparison on copies -----------------------------------------
+
+#include "firmware/eval/operand_compare.h"
+
+namespace fw {
+
+// Not comparable, the answer that claims nothing about the two numbers.
+void CompareOperandCopies() {
+  emu::Regs.R[0] = BcdNotComparable;
 }
 
 }  // namespace fw

@@ -16,6 +16,16 @@ std::size_t ProductNameByteLength() {
   return 2 * (std::size(kProductName) - 1);
 }
 
+std::u16string ProductWord() {
+  const std::u16string name = kProductName;
+  return name.substr(0, name.find(u' '));
+}
+
+void AssignProductName(std::u16string& out) {
+  const ProductNameScope scope;
+  out = ProductNameString;
+}
+
 ProductNameScope::ProductNameScope() {
   ProductNameString = kProductName;
 }

@@ -14,6 +14,12 @@ std::size_t ProductNameByteLength();
 // Holds the product name only while a ProductNameScope lives, and is empty otherwise.
 extern std::u16string ProductNameString;
 
+// The first word of the product name, which the menu puts before the manual's item.
+std::u16string ProductWord();
+
+// Gives `out` the product name, through a ProductNameScope.
+void AssignProductName(std::u16string& out);
+
 class ProductNameScope {
  public:
   ProductNameScope();

@@ -43,6 +43,8 @@ class Keyboard : public DisplayManager {
   bool PressKey(KeyPair pair);
   // True when a held key was released (never before the window exists).
   bool ReleaseKey();
+  // The held key's pair, kNoKeyPair when none is held.
+  KeyPair PressedPair() const { return pressed_; }
 
   // Counting is off while the limit is 0.
   void SetPressLimit(int limit) { pressLimit_ = limit; }

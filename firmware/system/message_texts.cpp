@@ -59,8 +59,8 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "60 minutes",  // 52
     "Police normale",  // 53
     "Petite police",  // 54
-    "\x19  \x9e",  // 55
-    "Contraste",  // 56
+    "Fonc\xd3",  // 55
+    "Clair",  // 56
     "Plage du tableau",  // 57
     "D\xd3\x62ut",  // 58
     "Fin",  // 59
@@ -95,7 +95,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 88
     "R\xd3serv\xd3",  // 89
     "R\xd3serv\xd3",  // 90
-    "xInv",  // 91
+    "\x10Inv",  // 91
     "R\xd3serv\xd3",  // 92
     "R\xd3serv\xd3",  // 93
     "R\xd3serv\xd3",  // 94
@@ -245,11 +245,11 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "oct. libres",  // 238
     "Variable",  // 239
     "Liste",  // 240
-    "  \x10",  // 241
-    "x",  // 242
+    "\x10",  // 241
+    "\x10",  // 242
     "\x17",  // 243
     "\x8e",  // 244
-    "x",  // 245
+    "\x10",  // 245
     "N",  // 246
     "p",  // 247
     "R\xd3serv\xd3",  // 248
@@ -260,8 +260,8 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 253
     "R\xd3serv\xd3",  // 254
     "R\xd3serv\xd3",  // 255
-    "  \x10",  // 256
-    "x",  // 257
+    "\x10",  // 256
+    "\x10",  // 257
     "\xc2",  // 258
     "p",  // 259
     "R\xd3serv\xd3",  // 260
@@ -546,13 +546,13 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 539
     "R\xd3serv\xd3",  // 540
     "R\xd3serv\xd3",  // 541
-    "D\xd3s",  // 542
+    "Lancer de d\xd3s",  // 542
     "Pile ou face",  // 543
     "Droite grad.",  // 544
     "Cercle",  // 545
-    "R\xd3serv\xd3",  // 546
+    "Nb de d\xd3s",  // 546
     "Essais",  // 547
-    "R\xd3serv\xd3",  // 548
+    "M\xd5me tirage",  // 548
     "#1",  // 549
     "#2",  // 550
     "#3",  // 551
@@ -564,20 +564,20 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "Somm",  // 557
     "Ecar",  // 558
     "Freq.",  // 559
-    "R\xd3serv\xd3",  // 560
+    "Nb de pi\xd4\x63\x65s",  // 560
     "Face",  // 561
     "Fen\xd5tre",  // 562
     "R\xd3init. vue",  // 563
     "Grad.",  // 564
     "Centre",  // 565
-    "R\xd3serv\xd3",  // 566
+    "Type",  // 566
     "CercleTrigo",  // 567
     "Demi-cercle",  // 568
     "Horloge",  // 569
-    "Valider",  // 570
+    "Confirmer",  // 570
     "Ex\xd3\x63uter",  // 571
     "R\xd3serv\xd3",  // 572
-    "Pr\xd3\x63\xd3\x64\x65nt",  // 573
+    "Retour",  // 573
     "Sortir",  // 574
     "Modifier",  // 575
     "R\xd3serv\xd3",  // 576
@@ -602,7 +602,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 595
     "R\xd3serv\xd3",  // 596
     "R\xd3serv\xd3",  // 597
-    "non d\xd3\x66inie",  // 598
+    "vide",  // 598
     "R\xd3serv\xd3",  // 599
     "1 d\xd3",  // 600
     "2 d\xd3s",  // 601
@@ -621,11 +621,11 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 614
     "R\xd3serv\xd3",  // 615
     "Matrices :",  // 616
-    "menu OPTN",  // 617
+    "touche OPTN",  // 617
     "R\xd3serv\xd3",  // 618
     "R\xd3serv\xd3",  // 619
     "Vecteurs :",  // 620
-    "menu OPTN",  // 621
+    "touche OPTN",  // 621
     "R\xd3serv\xd3",  // 622
     "R\xd3serv\xd3",  // 623
     "Non",  // 624
@@ -634,7 +634,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 627
     "EFF",  // 628
     "R\xd3serv\xd3",  // 629
-    "s\xd3lectionn\xd3\x65",  // 630
+    " vide",  // 630
     "R\xd3serv\xd3",  // 631
     "R\xd3serv\xd3",  // 632
     "R\xd3serv\xd3",  // 633
@@ -648,7 +648,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 641
     "Tracer",  // 642
     "R\xd3serv\xd3",  // 643
-    "R\xd3glage fen\xd5tre",  // 644
+    "Fen\xd5tre pr\xd3\x64\xd3\x66.",  // 644
     "R\xd3serv\xd3",  // 645
     "R\xd3serv\xd3",  // 646
     "R\xd3serv\xd3",  // 647
@@ -663,7 +663,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 656
     "R\xd3serv\xd3",  // 657
     "R\xd3serv\xd3",  // 658
-    "Auto",  // 659
+    "Lignes",  // 659
     "R\xd3serv\xd3",  // 660
     "R\xd3serv\xd3",  // 661
     "R\xd3serv\xd3",  // 662

@@ -23,13 +23,24 @@ from the calculator's arithmetic rules (not from the C++ code):
   21 - d digits. A rounding past 9.99...E99 is the error value.
 - Whole-number rounding: nearest, half away from zero; truncation toward zero.
 - To a byte: the whole part of a positive number from 1 to 999 modulo 256, else 0.
+- Product, quotient, square, reciprocal and square root: the exact result truncated toward
+  zero to 23 digits, then the range rule; a zero divisor and a negative radicand give the
+  error value. The two digits after the 23-digit product are its 24th and 25th significant
+  digits; after a quotient they are its 24th digit and, when the dividend's mantissa is at
+  least the divisor's (a first quotient digit above zero), its 25th, else 0. The wide
+  product and quotient take the first operand with two more digits d below its 23rd:
+  |x| + d x 10^(e - 24), e its exponent (the square root is checked against mpmath too).
+- The display's rounding: 10 significant digits, half up on the first dropped digit; a
+  rounding that would reach 10^100 cuts the digits instead.
 
-Run:  python3 tests/oracle/bcd_arithmetic.py   (rewrites the two tables beside it)
+Run:  python3 tests/oracle/bcd_arithmetic.py   (rewrites the four tables beside it)
 """
 
 import random
 from decimal import Decimal, ROUND_DOWN, ROUND_HALF_UP, getcontext
 from pathlib import Path
+
+import mpmath
 
 getcontext().prec = 400
 getcontext().Emin = -999999
@@ -143,6 +154,58 @@ def to_byte(x):
     return int(x.to_integral_value(rounding=ROUND_DOWN)) % 256
 
 
+def mantissa(x):
+    """|x| scaled to 1 <= m < 10."""
+    return abs(x).scaleb(-x.adjusted())
+
+
+def digits_after(x, first):
+    """Significant digits `first` and `first` + 1 of |x| as one two-digit number."""
+    scaled = int(abs(x).scaleb(first + 1 - x.adjusted()).to_integral_value(rounding=ROUND_DOWN))
+    return scaled % 100
+
+
+def widen(x, d):
+    if x == 0:
+        return x
+    magnitude = abs(x) + d * unit(x.adjusted() - 24)
+    return -magnitude if x < 0 else magnitude
+
+
+def multiply(a, b, d=0):
+    """The product and its two following digits (None where the range rule decided)."""
+    exact = widen(a, d) * b
+    result = in_range(exact)
+    if isinstance(result, str) or result == 0:
+        return result, None
+    return result, digits_after(exact, 23)
+
+
+def divide(a, b, d=0):
+    if b == 0:
+        return INVALID, None
+    exact = widen(a, d) / b
+    result = in_range(exact)
+    if isinstance(result, str) or result == 0:
+        return result, None
+    following = digits_after(exact, 23)
+    if mantissa(widen(a, d)) < mantissa(b):
+        following -= following % 10
+    return result, following
+
+
+def square_root(x):
+    if x < 0:
+        return INVALID
+    if x == 0:
+        return Decimal(0)
+    root = x.sqrt()
+    with mpmath.workdps(80):
+        check = mpmath.sqrt(mpmath.mpf(str(x)))
+        assert abs(mpmath.mpf(str(root)) - check) <= check * mpmath.mpf(10) ** -70
+    return in_range(root)
+
+
 # ---------------------------------------------------------------------------------------
 # Operands
 
@@ -234,10 +297,91 @@ def write_single(rng):
     (HERE / "bcd_single_operand.txt").write_text("\n".join(lines) + "\n")
 
 
+def extension_text(d):
+    return "-" if d is None else f"{d:02}"
+
+
+def product_pairs(rng, count):
+    """Operand pairs whose exponents sum (or differ) across the whole range and past it."""
+    out = []
+    for i in range(count):
+        style = i % 5
+        a = number(rng)
+        if style == 0:
+            b = number(rng)
+        elif style == 1:
+            # Results near 10^99 and 10^-99.
+            target = rng.choice([99, 100, -98, -99, -100])
+            e = max(-99, min(99, target - a.adjusted() + rng.randint(-1, 1)))
+            b = number(rng, exponent=e)
+        elif style == 2:
+            b = number(rng, exponent=rng.randint(-3, 3))
+        elif style == 3:
+            # Divisor close to the dividend: first quotient digit 0 or 1.
+            b = close_to(rng, a)
+        else:
+            b = number(rng, digits=rng.choice([1, 2, 23]))
+            if rng.random() < 0.1:
+                a, b = rng.choice([(Decimal(0), b), (a, Decimal(0))])
+        out.append((a, b))
+    return out
+
+
+def write_products(rng):
+    lines = ["# mul a b d | product ext | wide product ext   (ext: the two digits after the"
+             " result, - when unpinned)",
+             "# div a b d | quotient ext | wide quotient ext",
+             "# sqrt x root | recip x 1/x | square x x^2"]
+    for a, b in product_pairs(rng, 2500):
+        # Zero has no digit positions to extend.
+        d = rng.randint(0, 99) if a != 0 else 0
+        for op, fn in (("mul", multiply), ("div", divide)):
+            plain, plain_ext = fn(a, b)
+            wide, wide_ext = fn(a, b, d)
+            lines.append(f"{op} {text(a)} {text(b)} {d:02} {text(plain)} {extension_text(plain_ext)} "
+                         f"{text(wide)} {extension_text(wide_ext)}")
+    for _ in range(2000):
+        x = number(rng)
+        if rng.random() < 0.1:
+            short = number(rng, exponent=rng.randint(-49, 49), digits=rng.randint(1, 11))
+            x = short * short  # a perfect square, whose root comes out exact
+        lines.append(f"sqrt {text(x)} {text(square_root(x))}")
+    for _ in range(1500):
+        x = number(rng, exponent=rng.choice([rng.randint(-99, 99), 99, -99, 98, -98]))
+        lines.append(f"recip {text(x)} {text(divide(Decimal(1), x)[0])}")
+    for _ in range(1500):
+        x = number(rng, exponent=rng.choice([rng.randint(-60, 60), 49, 50, -49, -50]))
+        lines.append(f"square {text(x)} {text(multiply(x, x)[0])}")
+    (HERE / "bcd_mul_div_sqrt.txt").write_text("\n".join(lines) + "\n")
+
+
+def display_rounding(x):
+    if x == 0:
+        return Decimal(0)
+    rounded = x.quantize(unit(x.adjusted() - 9), rounding=ROUND_HALF_UP)
+    if abs(rounded) >= unit(100):
+        return truncate_to(x, x.adjusted() - 9)
+    return rounded
+
+
+def write_display_rounding(rng):
+    lines = ["# display x result: x rounded to the display's 10 digits"]
+    for _ in range(1500):
+        x = number(rng, exponent=rng.choice([rng.randint(-99, 99), 99, -99, 0]))
+        if rng.random() < 0.2:
+            # Nines that carry into a new leading digit, and past 10^99.
+            nines = rng.randint(10, 23)
+            x = (unit(1) - unit(1 - nines)).scaleb(rng.choice([rng.randint(-99, 98), 99])) * rng.choice([1, -1])
+        lines.append(f"display {text(x)} {text(display_rounding(x))}")
+    (HERE / "bcd_display_rounding.txt").write_text("\n".join(lines) + "\n")
+
+
 def main():
     rng = random.Random(20240611)
     write_pairs(rng)
     write_single(rng)
+    write_products(random.Random(20241212))
+    write_display_rounding(random.Random(20241213))
 
 
 if __name__ == "__main__":

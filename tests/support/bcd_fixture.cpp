@@ -68,4 +68,15 @@ void SetRawSlot(const fw::WorkSlot& slot, uint16_t exponent_word, std::string_vi
   slot.SetExponentWord(exponent_word);
 }
 
+uint8_t BcdTest::CallEntry(void (*entry)(), uint16_t first, uint16_t second) {
+  emu::Regs.SetER(0, first);
+  emu::Regs.SetER(2, second);
+  for (unsigned r = 4; r < 16; ++r) emu::Regs.R[r] = static_cast<uint8_t>(0xA0 + 3 * r);
+  const emu::RegisterFile before = emu::Regs;
+  entry();
+  for (unsigned r = 4; r < 16; ++r) EXPECT_EQ(emu::Regs.R[r], before.R[r]) << "R" << r << " changed";
+  EXPECT_EQ(emu::Regs.SP, before.SP) << "the stack is not balanced";
+  return emu::Regs.R[0];
+}
+
 }  // namespace dorvelle::test

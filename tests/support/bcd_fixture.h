@@ -45,6 +45,11 @@ class BcdTest : public MachineTest {
   // Every converted routine leaves SP as it found it.
   void ExpectStackBalanced() const { EXPECT_EQ(emu::Regs.SP, entry_sp_); }
 
+  // Calls a public entry of the number engine with ER0 = first and ER2 = second and a
+  // pattern in R4-R15, and checks that it hands R4-R15 and SP back as it found them.
+  // Returns R0, the result's kind or status.
+  uint8_t CallEntry(void (*entry)(), uint16_t first, uint16_t second = 0);
+
  private:
   uint16_t entry_sp_ = 0;
 };

@@ -8,9 +8,12 @@
 
 #include "firmware/number/bcd_add_sub.h"
 #include "firmware/number/bcd_byte_convert.h"
+#include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_integer_part.h"
+#include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_snap_round.h"
+#include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
 
@@ -132,6 +135,46 @@ TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
         fw::BcdByteToBcd();
         EXPECT_EQ(Regs.ER(0), word) << what;
       }
+    } else {
+      ADD_FAILURE() << "unknown row " << kind;
+    }
+  }
+  ExpectStackBalanced();
+}
+
+TEST_F(ArithmeticOracleTest, ProductsQuotientsAndRoots) {
+  const auto rows = ReadTable("bcd_mul_div_sqrt.txt");
+  ASSERT_GT(rows.size(), 9000u);
+  // The extension digits, where the table pins them ("-" where the range rule decided).
+  auto expect_extension = [](const std::string& field, const std::string& what) {
+    if (field != "-") {
+      EXPECT_EQ(int{fw::BcdExtensionDigits}, std::stoi(field, nullptr, 16)) << what;
+    }
+  };
+  for (const auto& row : rows) {
+    const std::string& kind = row[0];
+    const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] + " " + row[3] : "");
+    if (kind == "mul" || kind == "div") {
+      ASSERT_EQ(row.size(), 8u) << what;
+      const BcdNumber a = Value(row[1]), b = Value(row[2]);
+      const auto d = static_cast<uint8_t>(std::stoi(row[3], nullptr, 16));
+      const bool mul = kind == "mul";
+      EXPECT_TRUE(SameNumber(Run(mul ? fw::BcdMultiplyWorker : fw::BcdDivideWorker, a, b), Value(row[4])))
+          << what;
+      expect_extension(row[5], what);
+      fw::BcdExtensionDigits = d;
+      EXPECT_TRUE(
+          SameNumber(Run(mul ? fw::BcdMultiplyWideWorker : fw::BcdDivideWideWorker, a, b), Value(row[6])))
+          << "wide " << what;
+      expect_extension(row[7], "wide " + what);
+      if (!mul) {
+        EXPECT_TRUE(SameNumber(Run(fw::BcdDivideAltWorker, b, a), Value(row[4]))) << "alt " << what;
+      }
+    } else if (kind == "sqrt" || kind == "recip" || kind == "square") {
+      void (*const worker)() = kind == "sqrt"    ? fw::BcdSqrtWorker
+                               : kind == "recip" ? fw::BcdReciprocalWorker
+                                                 : fw::BcdSquareWorker;
+      EXPECT_TRUE(SameNumber(Run(worker, Value(row[1]), fw::BcdInvalidValue), Value(row[2]))) << what;
     } else {
       ADD_FAILURE() << "unknown row " << kind;
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,65 @@ TEST(MessageTable, TextsFitTheSpaceTheirScreensGive) {
   for (const auto& group : groups)
     for (int n : group.numbers)
       EXPECT_LE(CharCount(fw::ExpandMessageReferences(fw::MessageText(n))), group.limit) << "message " << n;
+}
+
+// One row of the committed list of the places that show a message.
+struct MessageUse {
+  int number = 0;
+  int limit = 0;
+  std::string fixed_text;  // UTF-8; empty when the wording is ours
+  std::string where;
+};
+
+std::vector<MessageUse> ReadMessageUses() {
+  std::ifstream file(DORVELLE_TEXT_DATA_DIR "/message_uses.tsv");
+  std::vector<MessageUse> uses;
+  if (!file) return uses;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+    if (fields.size() != 4) {
+      ADD_FAILURE() << "malformed row: " << line;
+      continue;
+    }
+    uses.push_back({std::stoi(fields[0]), std::stoi(fields[1]), fields[2], fields[3]});
+  }
+  return uses;
+}
+
+constexpr const char* kNeutralText = "Réservé";
+
+TEST(MessageTable, EveryShownMessageHasItsOwnTextWithinTheRoomOfEachPlace) {
+  const std::vector<MessageUse> uses = ReadMessageUses();
+  ASSERT_GT(uses.size(), 150u) << "message_uses.tsv missing or cut short";
+  for (const auto& use : uses) {
+    ASSERT_GE(use.number, 1) << use.where;
+    ASSERT_LE(use.number, fw::kMessageCount) << use.where;
+    const std::string text = Utf8(use.number);
+    EXPECT_FALSE(text.empty()) << use.number << " " << use.where;
+    EXPECT_NE(text, kNeutralText) << use.number << " " << use.where;
+    EXPECT_LE(CharCount(fw::ExpandMessageReferences(fw::MessageText(use.number))), use.limit)
+        << use.number << " \"" << text << "\" at: " << use.where;
+    if (!use.fixed_text.empty()) {
+      EXPECT_EQ(text, use.fixed_text) << use.number << " " << use.where;
+    }
+  }
+}
+
+TEST(MessageTable, NumbersNoScreenShowsHoldTheNeutralText) {
+  // Keeps the list of uses complete: a text given to a number must come with the
+  // place that shows it.
+  std::set<int> shown;
+  for (const auto& use : ReadMessageUses()) shown.insert(use.number);
+  ASSERT_FALSE(shown.empty());
+  for (int n = 1; n <= fw::kMessageCount; ++n) {
+    if (!shown.count(n)) {
+      EXPECT_EQ(Utf8(n), kNeutralText) << n;
+    }
+  }
 }
 
 }  // namespace

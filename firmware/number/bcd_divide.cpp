@@ -1,0 +1,113 @@
+#include "firmware/number/bcd_divide.h"
+
+#include "firmware/number/bcd_normalise.h"
+#include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_slot_moves.h"
+#include "firmware/number/bcd_work_slot.h"
+
+namespace fw {
+
+namespace {
+
+// Quotient digits still to develop, in W2 byte +0 below the quotient image. 26 are
+// developed; the last is never kept.
+constexpr emu::RamU8 QuotientDigitCount{static_cast<uint16_t>(BcdSlot::W2)};
+constexpr uint8_t kQuotientDigits = 26;
+// Wide-value index of mantissa position 0: positions -2 and -1 lie below it in byte +1.
+constexpr unsigned kPositionZero = 2;
+
+// E0 - E1 - 1 with the hundreds digit kept to one BCD digit: the sign offsets of 5
+// cancel (positive quotient) or leave 5 (negative quotient).
+uint16_t QuotientExponentWord(uint16_t e0, uint16_t e1) {
+  return BcdWordSubtract(BcdWordAdd(BcdWordSubtract(e0, e1), 0x0100) & 0x0FFF, 1) & 0x0FFF;
+}
+
+// Subtracts the divisor from positions 0..23 of the remainder while it fits; the count
+// is the quotient digit (at most 9, since the remainder stays below ten divisors).
+uint8_t DevelopDigit(WideValue& remainder, const Mantissa& divisor) {
+  Mantissa r;
+  for (unsigned p = 0; p < 24; ++p) r[p] = remainder[kPositionZero + p];
+  uint8_t q = 0;
+  while (!SubtractDigits(r, divisor)) ++q;
+  AddDigits(r, divisor);  // the subtraction that went below zero is undone
+  for (unsigned p = 0; p < 24; ++p) remainder[kPositionZero + p] = r[p];
+  return q;
+}
+
+// From the push of W3 on, with W0 = X (W0 byte +1 not yet taken), W1 = Y and W2's
+// exponent word holding the dividend's extension digits in its high byte.
+void DivideBody() {
+  {
+    SavedRamBlock keep_w3(SlotW3.Address(), BcdSlotBytes);
+    if (SlotW1.Lead() == 0) {
+      BcdSetInvalidW0();
+      return;
+    }
+    const uint16_t exponent = QuotientExponentWord(SlotW0.ExponentWord(), SlotW1.ExponentWord());
+
+    // The remainder is W0's 26-digit wide value: X with the extension digits in positions
+    // -1 and -2, brought up into the mantissa by the shifts.
+    SlotW0.SetExponentWord(SlotW2.ExponentWord());
+    QuotientDigitCount = kQuotientDigits;
+    BcdExtensionDigits = 0;
+
+    const Mantissa divisor = SlotW1.ReadMantissa();
+    WideValue remainder = SlotW0.ReadWide();
+    WideValue quotient = SlotW2.ReadWide();
+    for (;;) {
+      const uint8_t q = DevelopDigit(remainder, divisor);
+      QuotientDigitCount = static_cast<uint8_t>(QuotientDigitCount - 1);
+      if (QuotientDigitCount == 0) break;
+      quotient[0] = q;
+      ShiftDigitsUp(quotient, 1);
+      ShiftDigitsUp(remainder, 1);
+    }
+    // The image now holds q1 in position 23 down to q25 in position -1.
+    SlotW2.WriteWide(quotient);
+    SlotW0.CopyFrom(SlotW2);
+    const unsigned high = quotient[25] != 0 ? kPositionZero : kPositionZero - 1;
+    BcdExtensionDigits = static_cast<uint8_t>(quotient[high] << 4 | quotient[high - 1]);
+    SlotW0.SetExponentWord(exponent);
+  }
+  BcdNormalise();
+}
+
+enum class Order { Plain, Wide, Reversed };
+
+void Divide(Order order) {
+  ReturnSlot frame;
+  if (SlotW0.IsSpecial()) return;
+  if (SlotW1.IsSpecial()) {
+    BcdMoveW1ToW0();
+    return;
+  }
+  if (order == Order::Reversed) BcdSwapW0W1();
+  if (order != Order::Wide) SlotW2.SetExponentWord(0);
+  DivideBody();
+}
+
+}  // namespace
+
+void BcdDivideWorker() {
+  Divide(Order::Plain);
+}
+
+void BcdDivideWideWorker() {
+  Divide(Order::Wide);
+}
+
+void BcdDivideAltWorker() {
+  Divide(Order::Reversed);
+}
+
+void BcdReciprocalWorker() {
+  ReturnSlot frame;
+  if (SlotW0.IsSpecial()) return;
+  SlotW1.Set(BcdLiteral("1"));
+  BcdSwapW0W1();
+  SlotW2.SetExponentWord(0);
+  DivideBody();
+}
+
+}  // namespace fw

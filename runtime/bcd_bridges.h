@@ -1,0 +1,70 @@
+// Bridges by which native firmware code computes with the number engine's converted
+// routines on 14-byte numbers (BcdNumber) kept anywhere in host memory.
+//
+// A number that lies in the emulated RAM is passed in place and changed in place. Any
+// other is copied onto the emulated stack for the call: an in/out operand (the first) is
+// copied back afterwards, an input operand is dropped. SP comes back where it was, and
+// the bridges add nothing to the routine's answer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "runtime/code_tables.h"
+
+namespace emu {
+
+// first := first op second; R0 = the result's kind.
+uint8_t CallBcdAdd(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdAddAlt(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdSubAlt(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdMul(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdDiv(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdPairOpF(uint8_t* first, const uint8_t* second);  // first ^ second
+uint8_t CallBcdAddExact(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdSubExact(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdMulExact(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdExactDivCheck(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdWholePairFraction(uint8_t* first, const uint8_t* second);
+
+// destination := source: one number, or a two-part value of 28 bytes.
+void CallBcdCopy(uint8_t* destination, const uint8_t* source);
+void CallBcdCopyPair(uint8_t* destination, const uint8_t* source);
+
+// On one number in place; R0 = the kind.
+uint8_t CallBcdAbs(uint8_t* number);
+uint8_t CallBcdNegate(uint8_t* number);
+uint8_t CallBcdAdjustKeepFlag(uint8_t* number);
+uint8_t CallBcdFracPart(uint8_t* number);
+void CallBcdPrepareOperand(uint8_t* number);
+// 1 when the conditioning succeeded (the routine's Z flag), else 0.
+uint8_t CallBcdClearFlagNormalize(uint8_t* number);
+// With a byte argument in R2.
+uint8_t CallBcdRoundDigits(uint8_t digits_plus_one, uint8_t* number);
+uint8_t CallBcdSetSmallInt(uint8_t digit, uint8_t* number);
+uint8_t CallBcdSetKind(uint8_t kind, uint8_t* number);
+void CallBcdFromByte(uint8_t value, uint8_t* number);
+
+// Questions about one number, which is not changed.
+uint8_t CallBcdKind(const uint8_t* number);
+uint8_t CallBcdFlags(const uint8_t* number);
+uint8_t CallBcdSignOf(const uint8_t* number);
+uint16_t CallBcdExponentOf(const uint8_t* number);
+// The relation code of first to second; neither is changed.
+uint8_t CallBcdCompare(const uint8_t* first, const uint8_t* second);
+uint8_t CallCompareOperandCopies(const uint8_t* first, const uint8_t* second);
+
+// The token text a calculation routine reads, and the result record it fills.
+inline constexpr unsigned CalcTextBytes = 200;
+inline constexpr unsigned CalcResultBytes = 28;
+
+// Runs a calculation routine of the evaluator or the applications on a token text: ER0
+// points at a word holding the text's emulated address (which the routine advances as it
+// reads), ER2 at the cleared 28-byte result record. `text` is the caller's text from its
+// current position to the end of its buffer; a copy made for the call (of at most 200
+// bytes) is copied back up to its terminator (all of it when there is none), and `text`
+// then starts where the routine stopped reading (never past its end). Returns the
+// routine's R0.
+uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* result);
+
+}  // namespace emu

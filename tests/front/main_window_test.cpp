@@ -1,0 +1,407 @@
+// The main window driven as a person would: keys and clicks into the key queue, the size
+// commands, the placement from the settings and the shutdown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "front/face_key_table.h"
+#include "front/face_layout.h"
+#include "front/velquist_emulator_app.h"
+#include "front/velquist_emulator_dlg.h"
+#include "runtime/emulator_control.h"
+#include "runtime/link_state.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+using Step = CVelquistEmulatorDlg::ShutdownStep;
+
+constexpr KeyPair kAcPair{0x04, 0x10};
+constexpr KeyPair kExePair{0x01, 0x40};
+constexpr KeyPair kOnePair{0x01, 0x01};
+constexpr KeyPair kTwoPair{0x01, 0x02};
+
+void ProcessEvents() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Until `done` holds, handling events meanwhile; false after ten seconds.
+template <typename Done>
+bool ProcessUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+std::vector<KeyPair> DrainQueue(emu::U8Control& control) {
+  std::vector<KeyPair> keys;
+  int row = 0;
+  int column = 0;
+  while (control.PopKey(row, column)) keys.push_back({row, column});
+  return keys;
+}
+
+class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  void SetUp() override {
+    TemporaryUserFolders::SetUp();
+    app_ = std::make_unique<CVelquistEmulatorApp>();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    app_.reset();
+    TemporaryUserFolders::TearDown();
+  }
+
+  CVelquistEmulatorDlg& Open() {
+    dialog_ = std::make_unique<CVelquistEmulatorDlg>();
+    app_->AttachMainWindow(dialog_.get());
+    dialog_->show();
+    ProcessEvents();
+    return *dialog_;
+  }
+  // The window with the machine stopped, so that no service thread takes keys from the
+  // queue while a test looks at it.
+  CVelquistEmulatorDlg& OpenStopped() {
+    CVelquistEmulatorDlg& dialog = Open();
+    emu::StopEmulator();
+    dialog.Control().ClearKeys();
+    return dialog;
+  }
+
+  // A key typed on the PC keyboard, aimed at the window's client area.
+  void Type(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(dialog_->ClientArea(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(dialog_->ClientArea(), &release);
+  }
+
+  // The centre of a key of the face table on the window, at the window's current scale.
+  QPoint KeyCentre(KeyPair pair) const {
+    for (const FaceKeyRow& row : FaceKeyTable) {
+      if (row.bKI != pair.bKI || row.bKO != pair.bKO) continue;
+      const Keyboard& face = dialog_->Face();
+      return QPoint(static_cast<int>((row.x + row.width / 2.0) * face.ScaleX()),
+                    face.VerticalOffset() + static_cast<int>((row.y + row.height / 2.0) * face.ScaleY()));
+    }
+    ADD_FAILURE() << "no such key";
+    return {};
+  }
+
+  void Mouse(QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(point), dialog_->ClientArea()->mapToGlobal(QPointF(point)),
+                      Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog_->ClientArea(), &event);
+  }
+  void Click(QPoint point) {
+    Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+  }
+
+  std::unique_ptr<CVelquistEmulatorApp> app_;
+  std::unique_ptr<CVelquistEmulatorDlg> dialog_;
+};
+
+struct TypedKey {
+  const char* name;
+  int key;
+  QString text;
+  KeyPair expected;
+};
+
+TEST_F(MainWindowTest, PcKeysQueueTheirPairsAndTheDialogKeysStayTheCalculators) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  const TypedKey cases[] = {
+      {"Enter", Qt::Key_Return, QStringLiteral("\r"), kExePair},
+      {"Space", Qt::Key_Space, QStringLiteral(" "), kAcPair},
+      {"Tab", Qt::Key_Tab, QStringLiteral("\t"), kAcPair},
+      {"a", Qt::Key_A, QStringLiteral("a"), kAcPair},
+      {"1", Qt::Key_1, QStringLiteral("1"), kOnePair},
+      // The keypad's Enter is the same key to the map.
+      {"keypad Enter", Qt::Key_Enter, QStringLiteral("\r"), kExePair},
+  };
+  for (const TypedKey& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type(c.key, c.text);
+    EXPECT_EQ(DrainQueue(dialog.Control()), std::vector<KeyPair>{c.expected});
+    EXPECT_EQ(dialog.Face().PressedPair(), kNoKeyPair) << "the key-up releases the key";
+  }
+  EXPECT_TRUE(dialog.isVisible()) << "Enter and Tab stay with the calculator";
+}
+
+TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  bool shutDown = false;
+  dialog.SetShutdownObserver([&](Step) { shutDown = true; });
+  Type(Qt::Key_Escape, QStringLiteral("\x1b"));
+  ProcessEvents();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(shutDown);
+  dialog.SetShutdownObserver(nullptr);
+}
+
+TEST_F(MainWindowTest, AcceleratorKeysReachNeitherTheQueueNorTheDialog) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  // 'r' alone is a calculator key; with Ctrl it is the accelerator.
+  Type(Qt::Key_R, QStringLiteral("\x12"), Qt::ControlModifier);
+  Type(Qt::Key_R, QStringLiteral("r"));
+  EXPECT_EQ(DrainQueue(dialog.Control()), (std::vector<KeyPair>{{0x10, 0x04}}));
+}
+
+TEST_F(MainWindowTest, AClickOnAKeyQueuesItsPair) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  Click(KeyCentre(kTwoPair));
+  Click(KeyCentre(kAcPair));
+  EXPECT_EQ(DrainQueue(dialog.Control()), (std::vector<KeyPair>{kTwoPair, kAcPair}));
+  Click(QPoint(2, dialog.Face().VerticalOffset() + 2));  // the face's corner: no key
+  EXPECT_TRUE(DrainQueue(dialog.Control()).empty());
+}
+
+TEST_F(MainWindowTest, DraggingOffAHeldKeyReleasesIt) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  const QPoint two = KeyCentre(kTwoPair);
+  Mouse(QEvent::MouseButtonPress, two, Qt::LeftButton);
+  EXPECT_EQ(dialog.Face().PressedPair(), kTwoPair);
+  Mouse(QEvent::MouseMove, KeyCentre(kOnePair), Qt::LeftButton);
+  EXPECT_EQ(dialog.Face().PressedPair(), kNoKeyPair);
+  Mouse(QEvent::MouseMove, two, Qt::LeftButton);
+  EXPECT_EQ(dialog.Face().PressedPair(), kNoKeyPair) << "coming back does not press it again";
+  EXPECT_EQ(DrainQueue(dialog.Control()), std::vector<KeyPair>{kTwoPair});
+}
+
+TEST_F(MainWindowTest, TheThirtyThirdWaitingKeyIsDropped) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  for (int i = 0; i < emu::KeyQueueCapacity; ++i) Type(Qt::Key_1, QStringLiteral("1"));
+  Type(Qt::Key_2, QStringLiteral("2"));
+  EXPECT_EQ(DrainQueue(dialog.Control()), std::vector<KeyPair>(emu::KeyQueueCapacity, kOnePair));
+}
+
+TEST_F(MainWindowTest, TheOnKeyRestartsTheMachineWithoutQueuing) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  Type(Qt::Key_1, QStringLiteral("1"));
+  Type(Qt::Key_2, QStringLiteral("2"));
+  ASSERT_EQ(dialog.Control().KeyCount(), 2);
+  ASSERT_EQ(emu::StoppedFlag(), 1);
+
+  Type(Qt::Key_F4, QString());  // the ON key
+  EXPECT_EQ(dialog.Control().KeyCount(), 0) << "the restart empties the queue and queues nothing";
+  EXPECT_EQ(emu::StoppedFlag(), 0) << "the machine runs again";
+
+  emu::StopEmulator();
+  Click(KeyCentre(kOnKeyPair));
+  EXPECT_EQ(dialog.Control().KeyCount(), 0);
+  EXPECT_EQ(emu::StoppedFlag(), 0);
+}
+
+TEST_F(MainWindowTest, CtrlCCapturesTheDisplay) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  QApplication::clipboard()->clear();
+  dialog.Settings().capture_zoom = 2;
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QCoreApplication::sendEvent(dialog.ClientArea(), &ctrl);
+  QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+  QCoreApplication::sendEvent(dialog.ClientArea(), &c);
+  const QImage picture = QApplication::clipboard()->image();
+  EXPECT_EQ(picture.width(), 192 * 2 + 2);
+  EXPECT_TRUE(DrainQueue(dialog.Control()).empty());
+}
+
+TEST_F(MainWindowTest, WithoutASavedPlaceTheWindowOpensAtNormalSizeAtOneZero) {
+  CVelquistEmulatorDlg& dialog = Open();
+  EXPECT_EQ(dialog.pos(), QPoint(1, 0));
+  EXPECT_EQ(dialog.Face().Size().width(), kFaceWidth / 2);
+  // Half of the odd face height is 505.5: the face keeps its aspect at scale 0.5.
+  EXPECT_NEAR(dialog.Face().Size().height(), kFaceHeight / 2, 1);
+  EXPECT_EQ(dialog.ClientArea()->height() - dialog.Face().VerticalOffset(), dialog.Face().Size().height());
+}
+
+TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
+  CVelquistEmulatorDlg& dialog = Open();
+  dialog.resize(dialog.width() + 100, dialog.height() + 200);
+  ProcessEvents();
+  ASSERT_GT(dialog.Face().Size().width(), kFaceWidth / 2);
+  dialog.OnCommand(Command::NormalSize);
+  ProcessEvents();
+  EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2);
+  EXPECT_NEAR(dialog.ClientArea()->height() - dialog.Face().VerticalOffset(), kFaceHeight / 2, 1);
+  EXPECT_EQ(dialog.Settings().main_rect.right - dialog.Settings().main_rect.left, dialog.width());
+}
+
+TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
+  CVelquistEmulatorDlg& dialog = Open();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_GT(work.width() * kFaceHeight, work.height() * kFaceWidth) << "the test needs a wide screen";
+  dialog.OnCommand(Command::FitSize);
+  ProcessEvents();
+  EXPECT_EQ(dialog.frameGeometry().top(), work.top());
+  EXPECT_EQ(dialog.frameGeometry().left(), work.left() + 1);
+  EXPECT_NEAR(dialog.frameGeometry().height(), work.height(), 1);
+  const double scale = dialog.Face().ScaleY();
+  EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * scale, 1) << "the face keeps its aspect";
+}
+
+TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
+  CVelquistEmulatorDlg& dialog = Open();
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  ASSERT_GT(desktop.width() * kFaceHeight, desktop.height() * kFaceWidth) << "the test needs a wide desktop";
+  dialog.resize(desktop * 4);
+  ProcessEvents();
+  // The window may grow by its frame beyond the desktop, as on Windows.
+  EXPECT_EQ(dialog.height(), desktop.height()) << "the face and the bars fill the desktop's height";
+  EXPECT_EQ(dialog.ClientArea()->width(), dialog.Face().Size().width())
+      << "and the window is no wider than it";
+  EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * dialog.Face().ScaleY(), 1)
+      << "the face keeps its aspect";
+
+  dialog.OnCommand(Command::NormalSize);
+  ProcessEvents();
+  EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2) << "the limit leaves the Normal size alone";
+}
+
+TEST_F(MainWindowTest, TheShutdownRunsOnceInOrder) {
+  CVelquistEmulatorDlg& dialog = Open();
+  std::vector<Step> steps;
+  std::vector<int> stoppedAt;
+  dialog.SetShutdownObserver([&](Step step) {
+    steps.push_back(step);
+    stoppedAt.push_back(emu::StoppedFlag());
+  });
+  dialog.close();
+  dialog.done(0);
+  dialog_.reset();  // the destructor would run it too
+  const std::vector<Step> expected = {Step::WindowPositionSaved, Step::EmulatorStopped, Step::SettingsWritten,
+                                      Step::ToolWindowsClosed, Step::UserMemorySaved};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(stoppedAt, (std::vector<int>{0, 1, 1, 1, 1})) << "the memory is saved only after the stop";
+  EXPECT_TRUE(std::filesystem::exists(ExpectedDataFolder() / "UData.mem"));
+}
+
+TEST_F(MainWindowTest, TheShutdownDoesNotHangWhileTheServiceThreadSends) {
+  CVelquistEmulatorDlg& dialog = Open();
+  // The UI thread handles no events now: the service thread's redraw at its next key wait
+  // waits for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (dialog.WaitingMessageCount() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(dialog.WaitingMessageCount(), 0);
+  dialog.close();
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+  EXPECT_EQ(dialog.WaitingMessageCount(), 0);
+}
+
+TEST_F(MainWindowTest, ACloseUnderAModalBoxShutsDownOnceAndClosesTheBox) {
+  CVelquistEmulatorDlg& dialog = Open();
+  int shutdowns = 0;
+  dialog.SetShutdownObserver([&](Step step) { shutdowns += step == Step::UserMemorySaved; });
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (dialog.ModalBox() == nullptr) return;
+    closer.stop();
+    dialog.close();
+  });
+  closer.start();
+  dialog.Post(KeyLogFullMessage, 0, 0);  // asks its question in a modal box
+  ASSERT_TRUE(ProcessUntil([&] { return !dialog.isVisible() && dialog.ModalBox() == nullptr; }));
+  EXPECT_EQ(shutdowns, 1);
+  EXPECT_EQ(dialog.result(), 2);
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+}
+
+TEST_F(MainWindowTest, ASecondStartRestoresSizeAndPlace) {
+  CVelquistEmulatorDlg& first = Open();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  first.setGeometry(work.x() + 40, work.y() + 30, first.width(), first.height());
+  ProcessEvents();
+  const QRect placed = first.geometry();
+  first.close();
+  dialog_.reset();
+
+  CVelquistEmulatorDlg& second = Open();
+  EXPECT_EQ(second.geometry(), placed);
+}
+
+TEST_F(MainWindowTest, ASavedPlacePartlyOffTheScreenIsPulledBack) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    AppSettings settings(false);
+    settings.main_rect = {work.right() - 100, work.bottom() - 50, work.right() - 100 + 260,
+                          work.bottom() - 50 + 560};
+    settings.SaveWindowPositions(SettingId::MainWindowRect);
+  }
+  CVelquistEmulatorDlg& dialog = Open();
+  EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
+}
+
+struct PlacementCase {
+  const char* name;
+  WinRect rect;
+  WinRect expected;
+  bool moved;
+};
+
+TEST(KeepRectOnScreen, MovesTheRectangleIntoTheWorkArea) {
+  const QRect work(0, 0, 800, 600);  // right and bottom edges at 800 and 600
+  const PlacementCase cases[] = {
+      {"inside", {10, 20, 110, 220}, {10, 20, 110, 220}, false},
+      {"past the right edge", {750, 20, 850, 220}, {700, 20, 800, 220}, true},
+      {"left of the area", {-30, 20, 70, 220}, {0, 20, 100, 220}, true},
+      {"past the bottom", {10, 500, 110, 700}, {10, 400, 110, 600}, true},
+      {"above the area", {10, -5, 110, 195}, {10, 0, 110, 200}, true},
+      // Too wide to fit: it ends at the right edge first, then starts at the left one.
+      {"wider than the area", {100, 20, 1000, 220}, {0, 20, 900, 220}, true},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinRect rect = c.rect;
+    EXPECT_EQ(KeepRectOnScreen(rect, work), c.moved);
+    EXPECT_EQ(rect, c.expected);
+  }
+}
+
+struct AspectLimitCase {
+  const char* name;
+  QSize maxTrack;
+  QSize frame;
+  QSize expected;
+};
+
+TEST(AspectKeepingMaxTrackSize, TheSideWithLessRoomForTheFaceBoundsTheOther) {
+  const QSize face(kFaceWidth, kFaceHeight);
+  const AspectLimitCase cases[] = {
+      // Height room 980 / 1011 = 0.969 below width room 1904 / 500: the width becomes
+      // 500 * 0.969 + 16 = 500.67, cut to 500.
+      {"wide desktop", {1920, 1080}, {16, 100}, {500, 1080}},
+      {"two screens side by side", {3840, 1080}, {16, 100}, {500, 1080}},
+      // Width room 584 / 500 = 1.168 below height room 1900 / 1011: the height becomes
+      // 1011 * 1.168 + 100 = 1280.848, cut to 1280.
+      {"tall desktop", {600, 2000}, {16, 100}, {600, 1280}},
+      // Equal room: the width is worked out and comes to what it was.
+      {"exactly the face's aspect", {516, 1111}, {16, 100}, {516, 1111}},
+      {"no window-manager frame", {800, 800}, {0, 49}, {371, 800}},
+  };
+  for (const AspectLimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AspectKeepingMaxTrackSize(c.maxTrack, c.frame, face), c.expected);
+  }
+}
+
+}  // namespace
