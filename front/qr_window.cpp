@@ -12,7 +12,7 @@
 #include "front/program_icon.h"
 #include "front/velquist_toolbar.h"
 #include "platform/clipboard.h"
-#include "platform/http_address.h"
+#include "platform/open_document.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void QRDialog::UpdateQr(PixelBufferView pixels, bool blank) {
 }
 
 bool QRDialog::OpenQrUrl() const {
-  return platform::OpenHttpAddress(text_);
+  return platform::OpenWebAddress(text_);
 }
 
 QImage QRDialog::QrPicture() const {

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/http_address.h"
+#include "platform/open_document.h"
 
 CUrlLinkedStaticText::CUrlLinkedStaticText(const QString& text, QWidget* parent)
     : QLabel(text, parent), text_(text) {
@@ -46,7 +46,7 @@ void CUrlLinkedStaticText::paintEvent(QPaintEvent*) {
 
 void CUrlLinkedStaticText::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && OverText(event->position().toPoint())) {
-    platform::OpenHttpAddress(address_);
+    platform::OpenWebAddress(address_);
   }
   QLabel::mousePressEvent(event);
 }
