@@ -60,7 +60,7 @@ uint16_t CountTokens(std::span<const uint8_t> text) {
 uint8_t* CopyTokenString(std::span<uint8_t> destination, std::span<const uint8_t> source) {
   if (destination.empty()) return destination.data();
   const std::size_t bytes = std::min(StringBytes(source), destination.size() - 1);
-  std::memmove(destination.data(), source.data(), bytes);
+  if (bytes != 0) std::memmove(destination.data(), source.data(), bytes);  // an empty source may be null
   destination[bytes] = 0;
   return destination.data();
 }
