@@ -41,7 +41,7 @@ struct WorkCopy {
   uint16_t bytes;
 };
 
-constexpr uint16_t AppWork = 0xBA68;
+constexpr uint16_t AppWork = emu::APPWORK.Address();
 constexpr uint16_t MatrixSlotBytes = 224;
 constexpr uint16_t VectorBytes = 3 * BcdBytes;
 
