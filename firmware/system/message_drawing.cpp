@@ -96,7 +96,8 @@ int GetMessage(int n, std::span<char> buffer) {
   if (buffer.empty()) return 0;
   const std::string_view message = GetMessage(n);
   const std::size_t length = std::min(message.size(), buffer.size() - 1);
-  std::memcpy(buffer.data(), message.data(), length);
+  // An empty message may come as a null view, which memcpy must not be given.
+  if (length != 0) std::memcpy(buffer.data(), message.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
