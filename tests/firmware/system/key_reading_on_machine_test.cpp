@@ -360,6 +360,56 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
   EXPECT_EQ(fw::NowKeyCode, 0xFC0B) << "the last key function run";
 }
 
+// The variable screen obeys three switches that GetKey sets before it opens. No screen can
+// take a stored result yet (the check refuses), so storing needs the value-entry state.
+TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
+  Start(GetKeysForever);
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    uint8_t mode, disp, disp_sub, input, column, tool;
+    uint16_t graph_view;
+    uint8_t store, recall, edit;
+  };
+  const Case cases[] = {
+      {"calculation", 0, 0xC1, 1, 0, 0, 1, 0, 0, 0, 1, 1},
+      {"value entry", 0, 0xC1, 0x81, 0x10, 0, 1, 0, 0, 1, 1, 1},
+      {"value entry, sub 0", 0, 0xC1, 0x81, 0x01, 0, 1, 0, 0, 0, 1, 1},
+      {"no recall by flag", 0x4000, 0xC1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
+      {"input locked", 0, 0xC1, 1, 0, 0x40, 1, 0, 0, 0, 0, 1},
+      {"table, value column", 0, 0x88, 18, 0, 0, 2, 0, 0, 0, 0, 1},
+      {"table, first column", 0, 0x88, 18, 0, 0, 1, 0, 0, 0, 1, 1},
+      {"distribution list, column 2", 0, 0x0C, 18, 0, 0, 2, 0, 0, 0, 0, 1},
+      {"distribution value view", 0, 0x0C, 9, 10, 0, 1, 0, 0, 0, 0, 1},
+      {"distribution value view, 9", 0, 0x0C, 9, 9, 0, 1, 0, 0, 0, 1, 1},
+      {"screen 0xA0, sub bit 1", 0, 0xC1, 0xA0, 0x02, 0, 1, 0, 0, 0, 1, 0},
+      {"typing off the input screen", 0, 0xC1, 2, 0, 1, 1, 0, 0, 0, 1, 0},
+      {"typing on the input screen", 0, 0xC1, 1, 0, 1, 1, 0, 0, 0, 1, 1},
+      {"math box tool 0x14", 0, 0x4F, 1, 0, 0, 1, 0x14, 0, 0, 1, 0},
+      {"math box tool 0x12", 0, 0x4F, 1, 0, 0, 1, 0x12, 0, 0, 1, 1},
+      {"graph screen 3", 0, 0x09, 1, 0, 0, 1, 0, 3, 0, 1, 0},
+      {"graph screen 2", 0, 0x09, 1, 0, 0, 1, 0, 2, 0, 1, 1},
+      {"screen 21, sub 4", 0, 0xC1, 21, 4, 0, 1, 0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    GetKeyFlags = c.flags;
+    EXPECT_EQ(Type({"1"}), Codes{0x31});
+    fw::MODE_Main = c.mode;
+    fw::StateDisp = c.disp;
+    fw::StateDispSub = c.disp_sub;
+    fw::StateInput = c.input;
+    fw::bCurRetu = c.column;
+    emu::APPWORK[0] = c.tool;
+    fw::graph_view_id = c.graph_view;
+    EXPECT_EQ(Type({"VARIABLE"}), Codes{0}) << c.what;
+    EXPECT_EQ(fw::Store_Enable, c.store) << c.what;
+    EXPECT_EQ(fw::Recall_Enable, c.recall) << c.what;
+    EXPECT_EQ(fw::Edit_Enable, c.edit) << c.what;
+    fw::MODE_Main = 0xC1;
+    fw::StateInput = 0;
+  }
+}
+
 TEST_F(KeyReadingOnMachineTest, TheEngineeringDisplayTakesOnlyTheKeysThatStepOrLeaveIt) {
   fw::IsENGFormat = 1;
   fw::IsResScrol = 1;
