@@ -207,11 +207,11 @@ void ExamineNumberFormFlag() {
 
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_powers.h"
+#include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_square_root.h"
-#include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_square_root.h"
 
 namespace fw {
 

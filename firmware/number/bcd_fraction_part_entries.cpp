@@ -143,7 +143,8 @@ void BcdToFraction() {
   Regs.SetER(14, Regs.SP);
   emu::EmuPush(nullptr, kToFractionLocals);
   const uint16_t l = Regs.SP;
-  const uint8_t answer = ToFraction(x, l, static_cast<uint16_t>(l + BcdBytes), static_cast<uint16_t>(l + 2 * BcdBytes));
+  const uint8_t answer =
+      ToFraction(x, l, static_cast<uint16_t>(l + BcdBytes), static_cast<uint16_t>(l + 2 * BcdBytes));
   emu::EmuPop(nullptr, kToFractionLocals);
   Regs.R[0] = answer;
   SetByteFlags(answer);

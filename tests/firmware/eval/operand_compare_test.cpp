@@ -40,8 +40,8 @@ TEST_F(OperandCompareTest, CopiesAreConditionedAndCompared) {
       PutNumber(NumberAddressA, c.first);
       PutNumber(NumberAddressB, c.second);
       // CallEntry also checks that XR4, QR8 (with ER14) and SP come back.
-      const uint8_t relation =
-          CallEntry(user ? fw::CompareOperandCopiesB : fw::CompareOperandCopies, NumberAddressA, NumberAddressB);
+      const uint8_t relation = CallEntry(user ? fw::CompareOperandCopiesB : fw::CompareOperandCopies,
+                                         NumberAddressA, NumberAddressB);
       EXPECT_EQ(relation, user ? c.user : c.exact) << BcdText(c.first) << " against " << BcdText(c.second);
       EXPECT_EQ(NumberAt(NumberAddressA), c.first) << "the operands are not changed";
       EXPECT_EQ(NumberAt(NumberAddressB), c.second);

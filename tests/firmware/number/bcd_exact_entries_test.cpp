@@ -119,7 +119,8 @@ TEST_F(ExactEntriesTest, QuotientOfWholeNumbersAsAFraction) {
     Use(setting);
     for (const TwoOperandCase& c : cases) {
       Run(c.entry, ExactValue(c.a), ExactValue(c.b));
-      EXPECT_TRUE(SameNumber(NumberAt(kFirst), ExactValue(setting == Setting::Manual ? c.manual : c.automatic)))
+      EXPECT_TRUE(
+          SameNumber(NumberAt(kFirst), ExactValue(setting == Setting::Manual ? c.manual : c.automatic)))
           << c.a << " / " << c.b;
     }
   }
@@ -202,11 +203,13 @@ TEST_F(ExactEntriesTest, PartsOfAFraction) {
       {Num("special:F2"), {"INVALID", "INVALID", "INVALID", "INVALID"}},
       {Marked("7"), {"INVALID", "INVALID", "INVALID", "INVALID"}},
   };
-  void (*const entries[])() = {fw::BcdPartConvert0, fw::BcdPartConvert1, fw::BcdPartConvert2, fw::BcdNormalizeCode3};
+  void (*const entries[])() = {fw::BcdPartConvert0, fw::BcdPartConvert1, fw::BcdPartConvert2,
+                               fw::BcdNormalizeCode3};
   for (const Case& c : cases) {
     for (int code = 0; code < 4; ++code) {
       Run(entries[code], c.value);
-      EXPECT_TRUE(SameNumber(NumberAt(kFirst), ExactValue(c.by_code[code]))) << BcdText(c.value) << " code " << code;
+      EXPECT_TRUE(SameNumber(NumberAt(kFirst), ExactValue(c.by_code[code])))
+          << BcdText(c.value) << " code " << code;
     }
   }
 }
@@ -236,7 +239,8 @@ TEST_F(ExactEntriesTest, OneArgumentFamilyOnPlainNumbersAndFractions) {
     Use(setting);
     for (const Case& c : cases) {
       Run(c.entry, ExactValue(c.operand));
-      EXPECT_TRUE(SameNumber(NumberAt(kFirst), ExactValue(setting == Setting::Manual ? c.manual : c.automatic)))
+      EXPECT_TRUE(
+          SameNumber(NumberAt(kFirst), ExactValue(setting == Setting::Manual ? c.manual : c.automatic)))
           << c.operand;
     }
   }
@@ -296,11 +300,12 @@ TEST_F(ExactEntriesTest, SimplifySettingCountsInTheCalculationModeOnly) {
 
 TEST_F(ExactEntriesTest, EveryEntryKeepsItsRegisters) {
   for (void (*entry)() :
-       {fw::BcdAddExact, fw::BcdSubExact, fw::BcdMulExact, fw::BcdDivExact, fw::BcdExactDivCheck,
-        fw::BcdDivideToFraction, fw::BcdReciprocalExact, fw::BcdSquareExact, fw::BcdSqrtExact, fw::BcdCubeRoot,
-        fw::BcdCubeExact, fw::BcdPostfixSquare, fw::BcdSqrtRootForm, fw::BcdRootSign, fw::BcdPartConvert0,
-        fw::BcdPartConvert1, fw::BcdPartConvert2, fw::BcdNormalizeCode3, fw::BcdWholePairFraction,
-        fw::BcdWholePairQuotient, fw::BcdWholePairGcd, fw::BcdToFraction}) {
+       {fw::BcdAddExact,      fw::BcdSubExact,         fw::BcdMulExact,          fw::BcdDivExact,
+        fw::BcdExactDivCheck, fw::BcdDivideToFraction, fw::BcdReciprocalExact,   fw::BcdSquareExact,
+        fw::BcdSqrtExact,     fw::BcdCubeRoot,         fw::BcdCubeExact,         fw::BcdPostfixSquare,
+        fw::BcdSqrtRootForm,  fw::BcdRootSign,         fw::BcdPartConvert0,      fw::BcdPartConvert1,
+        fw::BcdPartConvert2,  fw::BcdNormalizeCode3,   fw::BcdWholePairFraction, fw::BcdWholePairQuotient,
+        fw::BcdWholePairGcd,  fw::BcdToFraction}) {
     for (const Setting setting : {Setting::Automatic, Setting::Manual}) {
       Use(setting);
       UseNaturalDisplay();

@@ -81,8 +81,10 @@ TEST_F(FractionArithmeticTest, WholeNumberDivisionKeepsTheRemainderExact) {
     fw::SlotW1.Set(Num(c.divisor));
     fw::SlotW2.Set(Num("12345"));
     fw::BcdIntDivRem();
-    EXPECT_TRUE(SameNumber(fw::SlotW2.ToNumber(), ExactValue(c.quotient))) << c.dividend << " / " << c.divisor;
-    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(c.remainder))) << c.dividend << " / " << c.divisor;
+    EXPECT_TRUE(SameNumber(fw::SlotW2.ToNumber(), ExactValue(c.quotient)))
+        << c.dividend << " / " << c.divisor;
+    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(c.remainder)))
+        << c.dividend << " / " << c.divisor;
     EXPECT_TRUE(SameNumber(fw::SlotW1.ToNumber(), Num(c.divisor))) << "the divisor is kept";
   }
   fw::SlotW0.Set(Num("special:F1"));
@@ -120,7 +122,7 @@ TEST_F(FinishingTest, ReductionSplitsOffTheWholePartOrKeepsTheFractionImproper) 
       {fw::BcdReduceFraction, "10", "4", "2 1/2"},
       {fw::BcdReduceFraction, "-10", "4", "-2 1/2"},
       {fw::BcdReduceFraction, "100", "7", "14 2/7"},
-      {fw::BcdReduceFraction, "1e6", "3", "333333 1/3"},  // 10 nibbles
+      {fw::BcdReduceFraction, "1e6", "3", "333333 1/3"},     // 10 nibbles
       {fw::BcdReduceFraction, "999999", "1000", "999.999"},  // 11 nibbles
       {fw::BcdReduceFraction, "1.5", "2", "3/4"},
       {fw::BcdReduceFraction, "-16", "60", "-4/15"},
@@ -158,7 +160,8 @@ TEST_F(FinishingTest, ManualPackingKeepsThePairAndMarksWhatCouldBeReduced) {
       {"0", "3", "0", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(SameNumber(Finish(fw::BcdPackFractionManual, c.numerator, c.denominator), ExactValue(c.expected)))
+    EXPECT_TRUE(
+        SameNumber(Finish(fw::BcdPackFractionManual, c.numerator, c.denominator), ExactValue(c.expected)))
         << c.numerator << "/" << c.denominator;
     EXPECT_EQ(Regs.R[0], c.r0) << c.numerator << "/" << c.denominator;
   }
@@ -172,15 +175,19 @@ TEST_F(FinishingTest, TheQuotientStepMakesAnUnreducedMixedNumber) {
     const char* expected;
   };
   const Case cases[] = {
-      {"12", "8", "1 4/8"}, {"-12", "8", "-1 4/8"}, {"3", "8", "3/8"},
-      {"12", "6", "2"},     {"1e9", "7", "142857142.85714285714285"},
+      {"12", "8", "1 4/8"},
+      {"-12", "8", "-1 4/8"},
+      {"3", "8", "3/8"},
+      {"12", "6", "2"},
+      {"1e9", "7", "142857142.85714285714285"},
   };
   for (const Case& c : cases) {
     fw::SlotW0.Set(Num(c.dividend));
     fw::SlotW1.Set(Num(c.divisor));
     fw::BcdIntDivRem();
     fw::BcdFractionStep();
-    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(c.expected))) << c.dividend << " / " << c.divisor;
+    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(c.expected)))
+        << c.dividend << " / " << c.divisor;
   }
   ExpectStackBalanced();
 }

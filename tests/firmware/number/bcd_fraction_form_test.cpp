@@ -168,10 +168,8 @@ TEST_F(FractionFormTest, SeparatorScanCountsFromTheLowestNibble) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {"000000000000000000000000", 0},
-      {"0000000000000000001234A5", 2},
-      {"00000000000000000000A123", 4},
-      {"0A0000000000000000000000", 23},  // at 23: none
+      {"000000000000000000000000", 0}, {"0000000000000000001234A5", 2},
+      {"00000000000000000000A123", 4}, {"0A0000000000000000000000", 23},  // at 23: none
       {"A00000000000000000000000", 0},
   };
   for (const Case& c : cases) {
@@ -193,8 +191,8 @@ TEST_F(FractionFormTest, BothWholeAsksBothOperands) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {Num("2"), Num("-3"), 0},   {Num("0"), Num("7"), 0},          {Num("2"), Num("2.5"), 1},
-      {Num("2.5"), Num("2"), 1},  {Fraction("3/4"), Num("2"), 2},   {Num("2"), Num("special:F3"), 2},
+      {Num("2"), Num("-3"), 0},  {Num("0"), Num("7"), 0},        {Num("2"), Num("2.5"), 1},
+      {Num("2.5"), Num("2"), 1}, {Fraction("3/4"), Num("2"), 2}, {Num("2"), Num("special:F3"), 2},
   };
   for (const Case& c : cases) {
     fw::SlotW0.Set(c.first);
