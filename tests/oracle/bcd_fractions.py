@@ -25,6 +25,9 @@ fallback are modelled from the calculator's rules, not from the C++ code:
   whole part added (internal addition) when there is one, then snapped.
 - Snapping: of the 23 digits, a last four of 0000-0009 are cleared, 9991-9999 round up.
 
+Every result that stays a fraction, or comes out whole from exact operands, is checked
+against the value Python's fractions give for the operation.
+
 Run:  python3 tests/oracle/bcd_fractions.py   (rewrites bcd_fractions.txt beside it)
 """
 
@@ -52,6 +55,10 @@ class Frac:
     def pair(self):
         n = self.whole * self.denominator + self.numerator
         return Decimal(-n if self.negative else n), Decimal(self.denominator)
+
+    def value(self):
+        v = Fraction(self.whole * self.denominator + self.numerator, self.denominator)
+        return -v if self.negative else v
 
     def nibbles(self):
         fields = ([str(self.whole)] if self.whole else []) + [str(self.numerator), str(self.denominator)]
@@ -269,12 +276,37 @@ def cases(rng, count):
         yield op, a, b
 
 
+def exact_value(value):
+    return value.value() if isinstance(value, Frac) else Fraction(value)
+
+
+def check_value(op, a, b, result):
+    """A result kept as a fraction, or a whole number from two exact operands, must be
+    the exact value of the operation, as Python's fractions compute it."""
+    if isinstance(result, str):
+        return
+    x, y = exact_value(a), exact_value(b)
+    if not (isinstance(a, Frac) or isinstance(b, Frac)) or not (is_exact(a) and is_exact(b)):
+        return
+    if op == "div" and y == 0:
+        return
+    expected = {"add": x + y, "sub": x - y, "mul": x * y, "div": x / y if y else None}[op]
+    if isinstance(result, Frac) or expected.denominator == 1:
+        assert exact_value(result) == expected, (op, token(a), token(b), token(result))
+
+
+def is_exact(value):
+    return isinstance(value, Frac) or is_whole(value)
+
+
 def main():
     rng = random.Random(20261212)
     lines = ["# operation | first | second | result, automatic | result, manual simplification",
              "# numbers in decimal text, fractions as their 14 bytes in hexadecimal"]
     for op, a, b in cases(rng, 4000):
         results = [exact_entry(op, a, b, manual) for manual in (False, True)]
+        for result in results:
+            check_value(op, a, b, result)
         lines.append(" ".join([op, token(a), token(b)] + [token(r) for r in results]))
     (HERE / "bcd_fractions.txt").write_text("\n".join(lines) + "\n")
 
