@@ -167,10 +167,10 @@ TEST_F(FractionFormTest, SeparatorScanCountsFromTheLowestNibble) {
     const char* mantissa24;  // most significant first
     uint8_t expected;
   };
+  // A separator at position 23 or above counts as none.
   const Case cases[] = {
-      {"000000000000000000000000", 0}, {"0000000000000000001234A5", 2},
-      {"00000000000000000000A123", 4}, {"0A0000000000000000000000", 23},  // at 23: none
-      {"A00000000000000000000000", 0},
+      {"000000000000000000000000", 0}, {"0000000000000000001234A5", 2}, {"00000000000000000000A123", 4},
+      {"0A0000000000000000000000", 0}, {"A00000000000000000000000", 0},
   };
   for (const Case& c : cases) {
     fw::Mantissa m{};
@@ -180,7 +180,7 @@ TEST_F(FractionFormTest, SeparatorScanCountsFromTheLowestNibble) {
     }
     fw::SlotW3.WriteMantissa(m);
     fw::BcdFindSeparatorW3();
-    EXPECT_EQ(Regs.R[0], c.mantissa24[1] == 'A' ? 0 : c.expected) << c.mantissa24;
+    EXPECT_EQ(Regs.R[0], c.expected) << c.mantissa24;
   }
 }
 
