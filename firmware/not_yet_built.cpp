@@ -11,14 +11,16 @@
 
 #include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc_key_step.h"
 #include "firmware/system/input_screen.h"
 #include "firmware/system/key_functions.h"
-#include "firmware/system/key_reading.h"
+#include "firmware/system/line_editor.h"
 #include "firmware/system/list_select.h"
 #include "firmware/system/mode_loop.h"
+#include "firmware/system/qr_screen.h"
 #include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
@@ -37,12 +39,6 @@ constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
 }  // namespace
-
-// Key reading.
-uint16_t GetKey(uint16_t) {
-  WaitForOneKey();
-  return 0;  // no key tables yet: every key is swallowed
-}
 
 // Mode loop and mode entry.
 uint16_t RunCalculateMode() {
@@ -64,6 +60,48 @@ uint8_t SelectFromList(uint16_t&) {
 }  // no list has a visible item
 uint8_t RunStatisticsMenu(uint16_t) {
   return 0;
+}
+uint16_t ShowMessageScreen(int) {
+  return 0;
+}  // as for a number without a screen
+
+// Key functions: none has anything to do yet, so their keys count for nothing. Every key
+// function is refused, as the check does while a screen cannot take their results.
+uint8_t RunCatalogMenu() {
+  return 0;
+}
+uint8_t RunQrKey() {
+  return 0;
+}
+uint8_t RunVariableScreen() {
+  return 0;
+}
+uint8_t RunFunctionMenu() {
+  return 0;
+}
+uint8_t RunToolsMenu() {
+  return 0;
+}
+uint8_t RunFormatMenu() {
+  return 0;
+}
+bool IsKeyFunctionBlocked(uint8_t) {
+  return true;
+}
+
+// The QR screen: nothing to show.
+uint8_t ShowQrCode(uint8_t, uint8_t) {
+  return 0;
+}
+
+// The line editor keeps the cursor glyph it has and refuses no shifted arrow; the table's
+// list has no rows in use.
+void UpdateCursorShape() {}
+bool IsShiftedArrowRefused() {
+  return false;
+}
+bool TableCursorInRange() {
+  return false;
 }
 uint8_t ProcessCalcKey(uint8_t) {
   return 1;
