@@ -2,6 +2,8 @@
 // exact fraction arithmetic, on the work slots.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "firmware/number/bcd_fraction_arithmetic.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
@@ -91,6 +93,45 @@ TEST_F(FractionArithmeticTest, WholeNumberDivisionKeepsTheRemainderExact) {
   fw::SlotW1.Set(Num("3"));
   fw::BcdIntDivRem();
   EXPECT_EQ(fw::SlotW0.ToNumber(), Num("special:F1"));
+  ExpectStackBalanced();
+}
+
+// The score and the operand pairs: first W0/W1, second W3/T2.
+TEST_F(FractionArithmeticTest, OperandsAreScoredAndUnpacked) {
+  struct Case {
+    void (*prepare)();
+    BcdNumber a;
+    BcdNumber b;
+    uint8_t score;
+    const char* w0;
+    const char* w1;
+    const char* w3;
+    const char* t2;
+  };
+  const Case cases[] = {
+      // Two plain operands: the dispatcher's preparation only copies the second to W3.
+      {fw::BcdPrepareExactOperands, Num("2"), Num("3"), 5, "2", "3", "3", "9"},
+      {fw::BcdQuotientAsFraction, Num("2"), Num("3"), 11, "2", "1", "3", "1"},
+      {fw::BcdQuotientAsFraction, Num("2.5"), Num("1.5"), 5, "2.5", "1", "1.5", "1"},
+      {fw::BcdQuotientAsFraction, Num("2"), Num("1.5"), 8, "2", "1", "1.5", "1"},
+      // Below 11 a fraction is its decimal value over 1.
+      {fw::BcdPrepareExactOperands, Fraction("1/2"), Num("1.5"), 10, "0.5", "1", "1.5", "1"},
+      {fw::BcdPrepareExactOperands, Fraction("1/2"), Num("-3"), 13, "1", "2", "-3", "1"},
+      {fw::BcdPrepareExactOperands, Num("0"), Fraction("1/2"), 13, "0", "1", "1", "2"},
+      {fw::BcdPrepareExactOperands, Fraction("1 2/3"), Fraction("-3/4"), 15, "5", "3", "-3", "4"},
+  };
+  for (const Case& c : cases) {
+    fw::SlotW0.Set(c.a);
+    fw::SlotW1.Set(c.b);
+    fw::SlotT2.Set(Num("9"));
+    c.prepare();
+    const std::string what = BcdText(c.a) + ", " + BcdText(c.b);
+    EXPECT_EQ(fw::FractionPartCode, c.score) << what;
+    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Num(c.w0))) << what;
+    EXPECT_TRUE(SameNumber(fw::SlotW1.ToNumber(), Num(c.w1))) << what;
+    EXPECT_TRUE(SameNumber(fw::SlotW3.ToNumber(), Num(c.w3))) << what;
+    EXPECT_TRUE(SameNumber(fw::SlotT2.ToNumber(), Num(c.t2))) << what;
+  }
   ExpectStackBalanced();
 }
 
