@@ -2,6 +2,7 @@
 
 #include "firmware/number/bcd_digit_shifts.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_work_slot.h"
 
 namespace fw {
@@ -40,6 +41,18 @@ void BcdIsIntegerW0() {
 
 void BcdIsSmallIntegerW0() {
   IsWholeUpTo(9);
+}
+
+void BcdAreIntegersW0W1() {
+  ReturnSlot frame;
+  if (SlotW0.Lead() >= BcdFlaggedLead || SlotW1.Lead() >= BcdFlaggedLead) return Answer(2);
+  BcdIsIntegerW0();
+  uint8_t answer = Regs.R[0];
+  BcdSwapW0W1();
+  BcdIsIntegerW0();
+  answer = static_cast<uint8_t>(answer | Regs.R[0]);
+  BcdSwapW0W1();
+  Answer(answer);
 }
 
 void BcdTrailingZerosW0() {
