@@ -20,9 +20,10 @@
 namespace {
 
 using dorvelle::test::LitPixels;
+using dorvelle::test::LitPoints;
 using dorvelle::test::PixelLevel;
+using dorvelle::test::Points;
 using dorvelle::test::RowArt;
-using Points = std::set<std::pair<int, int>>;
 
 class DrawingTest : public dorvelle::test::MachineTest {
  protected:
@@ -31,14 +32,6 @@ class DrawingTest : public dorvelle::test::MachineTest {
     fw::IsWriteVRAM = 1;
     fw::GradationType = 3;
     fw::bWriteType = 0;
-  }
-
-  static Points LitPoints(fw::PagePlanes page) {
-    Points points;
-    for (int y = 0; y < fw::kPageRows; ++y)
-      for (int x = 0; x < fw::kPageWidth; ++x)
-        if (PixelLevel(page, x, y) != 0) points.insert({x, y});
-    return points;
   }
 };
 

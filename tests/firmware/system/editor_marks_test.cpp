@@ -15,7 +15,7 @@
 namespace {
 
 using dorvelle::test::PixelLevel;
-using Points = std::set<std::pair<int, int>>;
+using dorvelle::test::Points;
 
 class EditorMarksTest : public dorvelle::test::MachineTest {
  protected:
@@ -25,13 +25,7 @@ class EditorMarksTest : public dorvelle::test::MachineTest {
     fw::GradationType = 3;
   }
 
-  static Points Lit() {
-    Points points;
-    for (int y = 0; y < fw::kPageRows; ++y)
-      for (int x = 0; x < fw::kPageWidth; ++x)
-        if (PixelLevel(fw::DrawingPage(), x, y) != 0) points.insert({x, y});
-    return points;
-  }
+  static Points Lit() { return dorvelle::test::LitPoints(fw::DrawingPage()); }
 
   static Points BlockAt(int x, int y) { return {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}; }
 };

@@ -23,11 +23,7 @@ using dorvelle::test::RowArt;
 using namespace std::string_view_literals;
 
 std::vector<uint8_t> PageBytes() {
-  const fw::PagePlanes page = fw::DrawingPage();
-  std::vector<uint8_t> bytes(2 * fw::kPlaneBytes);
-  std::copy_n(page.plane1, fw::kPlaneBytes, bytes.begin());
-  std::copy_n(page.plane2, fw::kPlaneBytes, bytes.begin() + fw::kPlaneBytes);
-  return bytes;
+  return dorvelle::test::PageBytes(fw::DrawingPage());
 }
 
 void ClearDrawingPage() {
