@@ -202,7 +202,7 @@ void QRDialog::RunCommand(int command) {
       QPainter painter(&copy);
       RenderQr(painter, false);
       painter.end();
-      CopyImageToClipboard(copy);
+      platform::CopyImageToClipboard(copy);
       return;
     }
     default:
