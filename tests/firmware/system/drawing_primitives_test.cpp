@@ -14,7 +14,7 @@
 #include "firmware/system/line_drawing.h"
 #include "firmware/system/pixel_drawing.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -25,15 +25,7 @@ using dorvelle::test::PixelLevel;
 using dorvelle::test::Points;
 using dorvelle::test::RowArt;
 
-class DrawingTest : public dorvelle::test::MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
-  }
-};
+using DrawingTest = dorvelle::test::PageDrawingTest;
 
 TEST_F(DrawingTest, PlotPixelSetsTheGreyLevelInBothPlanesWhateverTheWriteType) {
   fw::bWriteType = 3;  // would invert if it applied

@@ -20,7 +20,7 @@
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -31,13 +31,10 @@ using dorvelle::test::PixelLevel;
 using dorvelle::test::RowArt;
 using namespace std::string_literals;
 
-class MessageScreensTest : public dorvelle::test::MachineTest {
+class MessageScreensTest : public dorvelle::test::PageDrawingTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
+    PageDrawingTest::SetUp();
     fw::bFontSize = 14;
   }
   // The first page after DrawString of `text` at (x, y) on a blank page; the page is

@@ -12,7 +12,7 @@
 #include "firmware/system/display_pages.h"
 #include "firmware/system/font_tables.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -39,13 +39,10 @@ std::vector<uint8_t> GlyphsAt(int y, std::initializer_list<std::pair<int, uint16
   return bytes;
 }
 
-class TextDrawingTest : public dorvelle::test::MachineTest {
+class TextDrawingTest : public dorvelle::test::PageDrawingTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
+    PageDrawingTest::SetUp();
     fw::bFontSize = 14;
   }
 };
