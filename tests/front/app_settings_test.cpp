@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 class AppSettingsTest : public dorvelle::test::TemporaryUserFolders {
  protected:
-  fs::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
   void StoreIni(const std::string& text) const {
     fs::create_directories(ExpectedDataFolder());
     std::ofstream(IniFile(), std::ios::binary) << text;

@@ -51,7 +51,6 @@ class UserMemoryStoreTest : public dorvelle::test::TemporaryUserFolders {
   }
 
   fs::path MemoryFile() const { return ExpectedDataFolder() / "UData.mem"; }
-  fs::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
 
   // Plain contents of the file as saved for the current RAM and application name.
   Bytes SavedPlain() {
