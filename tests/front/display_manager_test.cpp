@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <array>
-#include <cmath>
 
 #include "front/display_manager.h"
 #include "front/dq614_data.h"

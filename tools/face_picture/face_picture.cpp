@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
