@@ -189,7 +189,6 @@ void BcdNormalizeCode3() {
 #include "firmware/number/bcd_exact_powers.h"
 #include "firmware/number/bcd_fraction_arithmetic.h"
 #include "firmware/number/bcd_fraction_form.h"
-#include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_special_functions.h"
 
 namespace fw {
@@ -225,21 +224,6 @@ void BcdIntDivRem() {
   SlotW2.Set(BcdInvalidValue);
 }
 
-void BcdLog10Worker() {
-  WorkerNotYetBuilt();
-}
-void BcdLnWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdTenToXWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdExpWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdPowerRootWorker() {
-  WorkerNotYetBuilt();
-}
 void BcdCubeWorker() {
   WorkerNotYetBuilt();
 }
