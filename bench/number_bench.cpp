@@ -195,12 +195,35 @@ void BcdSqrt(benchmark::State& state) {
   RunEntry(state, fw::BcdSqrt);
 }
 
+// The digit-by-digit kernels behind them: 23-digit arguments, so every position extracts.
+void BcdLog10(benchmark::State& state) {
+  RunEntry(state, fw::BcdLog10);
+}
+void BcdLn(benchmark::State& state) {
+  RunEntry(state, fw::BcdLn);
+}
+void BcdPow10(benchmark::State& state) {
+  RunEntry(state, fw::BcdPow10, kB);
+}
+void BcdExp(benchmark::State& state) {
+  RunEntry(state, fw::BcdExp, kB);
+}
+// kA ^ kB: a real exponent, so a logarithm, a product and an exponential.
+void BcdPairOpF(benchmark::State& state) {
+  RunEntry(state, fw::BcdPairOpF);
+}
+
 }  // namespace
 
 BENCHMARK(BcdAdd);
 BENCHMARK(BcdMul);
 BENCHMARK(BcdDiv);
 BENCHMARK(BcdSqrt);
+BENCHMARK(BcdLog10);
+BENCHMARK(BcdLn);
+BENCHMARK(BcdPow10);
+BENCHMARK(BcdExp);
+BENCHMARK(BcdPairOpF);
 BENCHMARK(BcdAddWorker);
 BENCHMARK(BcdSubtractWorker);
 BENCHMARK(BcdAddInternal);
