@@ -9,17 +9,15 @@
 
 #include <cstdint>
 
+#include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/app_data.h"
 #include "firmware/system/calc_key_step.h"
-#include "firmware/system/display_pages.h"
 #include "firmware/system/input_screen.h"
 #include "firmware/system/key_functions.h"
 #include "firmware/system/key_reading.h"
 #include "firmware/system/list_select.h"
-#include "firmware/system/messages.h"
 #include "firmware/system/mode_loop.h"
 #include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
@@ -40,9 +38,7 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Display pages, messages, key reading.
-void VramToLcd(uint8_t) {}
-void ShowEmptyInputHint() {}
+// Key reading.
 uint16_t GetKey(uint16_t) {
   WaitForOneKey();
   return 0;  // no key tables yet: every key is swallowed
@@ -58,14 +54,9 @@ uint8_t FinishModeRun() {
   return MODE_Main;
 }  // no mode menu: the mode stays
 
-// Start-up state, application data.
+// Start-up state.
 void InitSystemState() {}
 void ValidateSettings() {}
-void ResetAllSettings() {}
-void ClearWorkAreas() {}
-void ClearAppData(uint8_t) {}
-void LoadAppWork(uint8_t) {}
-void LoadDefaultResults() {}
 
 // Lists, menus, the input screen.
 uint8_t SelectFromList(uint16_t&) {
@@ -80,6 +71,8 @@ uint8_t ProcessCalcKey(uint8_t) {
 void EnterInputScreen(uint8_t) {}
 
 // The applications.
+// No graph has been plotted, so no function leaves the view window.
+void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
@@ -287,6 +280,51 @@ namespace fw {
 // Not comparable, the answer that claims nothing about the two numbers.
 void CompareOperandCopies() {
   emu::Regs.R[0] = BcdNotComparable;
+}
+
+}  // namespace fw
+
+// ---- Graph application: view-window presets ---------------------------------------------
+// Only the initial preset has a caller so far (the graph record's reset values); the other
+// presets come with the view-window editor that offers them.
+
+#include <cstring>
+
+#include "firmware/apps/view_window.h"
+#include "runtime/bcd_bridges.h"
+
+namespace fw {
+namespace {
+
+void PutPresetNumber(uint8_t* target, const BcdNumber& number) {
+  std::memcpy(target, number.data(), BcdBytes);
+}
+
+// (max - min) / steps, each step rounded as the view window's arithmetic rounds.
+void PresetDotSize(uint8_t* target, const uint8_t* min, const uint8_t* max, uint8_t steps) {
+  BcdNumber size{};
+  BcdNumber divisor{};
+  emu::CallBcdCopy(size.data(), max);
+  emu::CallBcdSubAlt(size.data(), min);
+  emu::CallBcdAdjustKeepFlag(size.data());
+  emu::CallBcdFromByte(steps, divisor.data());
+  emu::CallBcdDiv(size.data(), divisor.data());
+  emu::CallBcdAdjustKeepFlag(size.data());
+  PutPresetNumber(target, size);
+}
+
+}  // namespace
+
+void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
+  if (item != ViewWindowInitial) return;
+  PutPresetNumber(targets.xmax, BcdLiteral("9.5"));
+  PutPresetNumber(targets.xmin, BcdLiteral("-9.5"));
+  PutPresetNumber(targets.xscale, BcdLiteral("1"));
+  PutPresetNumber(targets.ymax, BcdLiteral("3.1"));
+  PutPresetNumber(targets.ymin, BcdLiteral("-3.1"));
+  PutPresetNumber(targets.yscale, BcdLiteral("1"));
+  if (targets.xdot != nullptr) PresetDotSize(targets.xdot, targets.xmin, targets.xmax, 190);
+  if (targets.ydot != nullptr) PresetDotSize(targets.ydot, targets.ymin, targets.ymax, 62);
 }
 
 }  // namespace fw

@@ -93,6 +93,18 @@ bool KeepRectOnScreen(WinRect& rect, const QRect& workArea) {
   return !(rect == before);
 }
 
+QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face) {
+  const double sy = static_cast<double>(maxTrack.height() - frame.height()) / face.height();
+  const double sx = static_cast<double>(maxTrack.width() - frame.width()) / face.width();
+  QSize limit = maxTrack;
+  if (sy > sx) {
+    limit.setHeight(static_cast<int>(face.height() * sx + frame.height()));
+  } else {
+    limit.setWidth(static_cast<int>(face.width() * sy + frame.width()));
+  }
+  return limit;
+}
+
 CVelquistEmulatorDlg::CVelquistEmulatorDlg(QWidget* parent) : QDialog(parent), settings_(true) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -579,6 +591,19 @@ void CVelquistEmulatorDlg::FitFaceToWindow() {
   fitting_ = false;
 }
 
+void CVelquistEmulatorDlg::ApplyAspectLimits() {
+  // Only valid once the window is shown: before that the window manager's frame is not
+  // known and the layout has not yet given the client area its size.
+  const QSize windowManagerFrame = frameGeometry().size() - size();
+  // A window may grow to the whole desktop plus its own frame.
+  const QSize maxTrack = screen()->virtualSize() + windowManagerFrame;
+  const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());
+  // The face is never drawn below half its size: the Normal size always fits, however
+  // small the desktop.
+  const QSize normal = face_.BaseSize() / 2 + NonClientSize();
+  setMaximumSize((limit - windowManagerFrame).expandedTo(normal));
+}
+
 // --- painting ---
 
 void CVelquistEmulatorDlg::CheckMonitors() {
@@ -597,7 +622,10 @@ void CVelquistEmulatorDlg::CheckMonitors() {
   }
   // The screens may still be settling: lay the face out again once they have, without
   // holding the UI thread up meanwhile.
-  QTimer::singleShot(kMonitorSettleMs, client_, [this] { client_->update(); });
+  QTimer::singleShot(kMonitorSettleMs, client_, [this] {
+    ApplyAspectLimits();
+    client_->update();
+  });
 }
 
 void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
@@ -607,6 +635,8 @@ void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
     setWindowTitle(FromU16(title));
     if (settings_.popup_display_shown != 0) popup_ = OpenPopupDisplay(this);
     firstPaintPending_ = false;
+    // Not while painting: a smaller maximum resizes the window.
+    QMetaObject::invokeMethod(this, &CVelquistEmulatorDlg::ApplyAspectLimits, Qt::QueuedConnection);
   }
   CheckMonitors();
   const int offset = face_.VerticalOffset();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,11 @@ inline constexpr int About = 57664;
 // Moves the rectangle into the work area: left when it reaches the right edge, then right
 // when it starts left of the area; the same for bottom and top. True when it moved.
 bool KeepRectOnScreen(WinRect& rect, const QRect& workArea);
+
+// The largest window size (frame included) that keeps the face's aspect, given the largest
+// size the desktop allows (maxTrack), what the window adds to the face (frame) and the
+// face's base size: the side with less room for the face bounds the other one.
+QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face);
 
 class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   Q_OBJECT
@@ -154,6 +160,8 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   void CheckMonitors();
   // Fits the face to the window and, unless already fitting, the window to the face.
   void FitFaceToWindow();
+  // Bounds the window's size to what the desktop can show of the face at its aspect.
+  void ApplyAspectLimits();
   // What the window adds to the face: the menu and the toolbar, without (NonClientSize) or
   // with (FrameSizes) the frame that the window manager draws.
   QSize NonClientSize() const;

@@ -258,6 +258,24 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
   EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * scale, 1) << "the face keeps its aspect";
 }
 
+TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
+  CVelquistEmulatorDlg& dialog = Open();
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  ASSERT_GT(desktop.width() * kFaceHeight, desktop.height() * kFaceWidth) << "the test needs a wide desktop";
+  dialog.resize(desktop * 4);
+  ProcessEvents();
+  // The window may grow by its frame beyond the desktop, as on Windows.
+  EXPECT_EQ(dialog.height(), desktop.height()) << "the face and the bars fill the desktop's height";
+  EXPECT_EQ(dialog.ClientArea()->width(), dialog.Face().Size().width())
+      << "and the window is no wider than it";
+  EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * dialog.Face().ScaleY(), 1)
+      << "the face keeps its aspect";
+
+  dialog.OnCommand(Command::NormalSize);
+  ProcessEvents();
+  EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2) << "the limit leaves the Normal size alone";
+}
+
 TEST_F(MainWindowTest, TheShutdownRunsOnceInOrder) {
   CVelquistEmulatorDlg& dialog = Open();
   std::vector<Step> steps;
@@ -356,6 +374,33 @@ TEST(KeepRectOnScreen, MovesTheRectangleIntoTheWorkArea) {
     WinRect rect = c.rect;
     EXPECT_EQ(KeepRectOnScreen(rect, work), c.moved);
     EXPECT_EQ(rect, c.expected);
+  }
+}
+
+struct AspectLimitCase {
+  const char* name;
+  QSize maxTrack;
+  QSize frame;
+  QSize expected;
+};
+
+TEST(AspectKeepingMaxTrackSize, TheSideWithLessRoomForTheFaceBoundsTheOther) {
+  const QSize face(kFaceWidth, kFaceHeight);
+  const AspectLimitCase cases[] = {
+      // Height room 980 / 1011 = 0.969 below width room 1904 / 500: the width becomes
+      // 500 * 0.969 + 16 = 500.67, cut to 500.
+      {"wide desktop", {1920, 1080}, {16, 100}, {500, 1080}},
+      {"two screens side by side", {3840, 1080}, {16, 100}, {500, 1080}},
+      // Width room 584 / 500 = 1.168 below height room 1900 / 1011: the height becomes
+      // 1011 * 1.168 + 100 = 1280.848, cut to 1280.
+      {"tall desktop", {600, 2000}, {16, 100}, {600, 1280}},
+      // Equal room: the width is worked out and comes to what it was.
+      {"exactly the face's aspect", {516, 1111}, {16, 100}, {516, 1111}},
+      {"no window-manager frame", {800, 800}, {0, 49}, {371, 800}},
+  };
+  for (const AspectLimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AspectKeepingMaxTrackSize(c.maxTrack, c.frame, face), c.expected);
   }
 }
 

@@ -59,7 +59,8 @@ TEST_F(MachineTest, RamResetClearsTheVariablesNotTheStackAndSignsTheRam) {
   EXPECT_EQ(fw::Contrast, 18);
   EXPECT_EQ(fw::Contrast_for_QR, 18);
   EXPECT_EQ(fw::IsWriteVRAM, 1);
-  EXPECT_EQ(fw::MODE_Main, 0);
+  EXPECT_EQ(fw::KEY_MODIFY, 0) << "a variable the factory setup does not write";
+  EXPECT_EQ(fw::MODE_Main, 0xC1) << "the factory setup ran";
   EXPECT_EQ(emu::EmuRam[0xD69B - 0x9000], 0) << "the last byte below the stack floor";
   EXPECT_EQ(emu::EmuRam[0xD69C - 0x9000], 0xA5) << "the stack area is kept";
 

@@ -1,0 +1,348 @@
+// The QR window: its picture unit, zoom and placement rules, the picture it copies from
+// the display (read back with a standard QR decoder), the copy and the web address it
+// opens.
+#include "front/qr_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front/display_manager.h"
+#include "front/velquist_toolbar.h"
+#include "tests/support/qt/url_recorder.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+using Pixels = std::array<std::uint8_t, kPixelBufferSize>;
+
+struct Symbol {
+  std::string text;
+  std::vector<std::string> rows;  // '#' dark, '.' light
+};
+
+Symbol LoadSymbol(int version) {
+  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/qr_symbols/version" + std::to_string(version) +
+                     ".txt");
+  Symbol symbol;
+  std::getline(file, symbol.text);
+  for (std::string row; std::getline(file, row);) symbol.rows.push_back(row);
+  return symbol;
+}
+
+// The symbol as the calculator draws it: from display row 2 and column 64, each module a
+// square of `module` pixels at grey level 3.
+Pixels DrawSymbol(const Symbol& symbol, int module) {
+  Pixels pixels{};
+  for (std::size_t r = 0; r < symbol.rows.size(); ++r) {
+    for (std::size_t c = 0; c < symbol.rows[r].size(); ++c) {
+      if (symbol.rows[r][c] != '#') continue;
+      for (int y = 0; y < module; ++y) {
+        for (int x = 0; x < module; ++x) {
+          pixels[(2 + r * module + y) * kPixelBufferStride + 64 + c * module + x] = 3;
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+// What zbarimg reads in the picture; empty when it finds no symbol.
+QString Decode(const QImage& picture) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("window.png"));
+  if (!picture.save(path)) return QStringLiteral("<not saved>");
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+  zbar.waitForFinished(30000);
+  return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+}
+
+class QrWindowTest : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  void SetUp() override {
+    TemporaryUserFolders::SetUp();
+    DisplayManager::RefreshMonitorList();
+    owner_.setGeometry(50, 60, 300, 400);
+    owner_.show();
+  }
+  // As the main window opens it: with the QR_ZOOM of the settings and, unless asked to
+  // keep it, no saved rectangle (as at the start of a run).
+  std::unique_ptr<QRDialog> Open(int zoom, int kind = 11, bool keepSavedRect = false) {
+    if (!keepSavedRect) {
+      settings_.qr_rect = {};
+      settings_.SaveWindowPositions(SettingId::QrWindowRect);
+    }
+    settings_.qr_zoom = zoom;
+    auto window = std::make_unique<QRDialog>(&owner_, settings_);
+    window->SetQrText("https://www.example.org/", kind);
+    return window;
+  }
+  // The client size that zoom z calls for.
+  static QSize ClientFor(const QRDialog& window, int zoom) {
+    const int s = window.PictureUnit() * zoom;
+    return {s + 80, window.ToolBarHeight() + s + 80};
+  }
+  static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+  QWidget owner_;
+  AppSettings settings_{true};
+};
+
+TEST_F(QrWindowTest, PictureUnitByKind) {
+  const auto window = Open(1);
+  for (const auto& [kind, unit] : {std::pair{3, 58}, {11, 61}, {0, 61}, {4, 61}}) {
+    window->SetQrText("x", kind);
+    EXPECT_EQ(window->PictureUnit(), unit) << kind;
+    EXPECT_EQ(window->QrPicture().size(), QSize(unit, unit)) << kind;
+  }
+}
+
+TEST_F(QrWindowTest, TheZoomComesFromTheSettings) {
+  for (const auto& [stored, zoom] : {std::pair{4, 4}, {1, 1}, {0, 1}, {-3, 1}, {20, 20}}) {
+    const auto window = Open(stored);
+    EXPECT_EQ(window->Zoom(), zoom) << stored;
+    EXPECT_EQ(window->size(), ClientFor(*window, zoom)) << stored;
+  }
+  // Zoom 20 at 61 pixels: a picture 1220 pixels square inside 40 pixels of margin.
+  const auto large = Open(20);
+  EXPECT_EQ(large->size(), QSize(1300, large->ToolBarHeight() + 1300));
+  EXPECT_EQ(large->windowTitle(), QStringLiteral("QR Code Display"));
+}
+
+TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
+  const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+  struct Case {
+    int ownerLeft, ownerWidth;
+    bool right;  // the side with more room
+  };
+  const Case cases[] = {{50, 300, true}, {screenWidth - 200, 150, false}};
+  for (const Case& c : cases) {
+    owner_.setGeometry(c.ownerLeft, 60, c.ownerWidth, 400);
+    const QRect main = owner_.frameGeometry();
+    const auto window = Open(2);
+    const QRect frame = window->frameGeometry();
+    const int s = 61 * 2;
+    if (c.right) {
+      EXPECT_EQ(frame.topLeft(), QPoint(main.x() + main.width() + 1, main.y()));
+    } else {
+      EXPECT_EQ(frame.x() + frame.width(), main.x() - 1);
+      EXPECT_EQ(frame.y(), main.y());
+    }
+    // The provisional height is fitted to the zoom, which it does not change.
+    EXPECT_EQ(window->Zoom(), 2);
+    EXPECT_EQ(window->size(), QSize(s + 80, window->ToolBarHeight() + s + 80));
+  }
+}
+
+TEST_F(QrWindowTest, ASavedRectangleGivesPlaceAndZoom) {
+  const auto probe = Open(1);
+  const QSize frame = probe->FrameExtras();
+  const QSize client = ClientFor(*probe, 3);
+  settings_.qr_rect = {120, 70, 120 + frame.width() + client.width(), 70 + frame.height() + client.height()};
+  settings_.SaveWindowPositions(SettingId::QrWindowRect);
+  const auto window = Open(1, 11, true);
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(120, 70));
+  EXPECT_EQ(window->Zoom(), 3);
+  EXPECT_EQ(window->size(), client);
+}
+
+TEST_F(QrWindowTest, DraggingWiderRaisesTheZoomAndSmallerLowersIt) {
+  const auto window = Open(2);
+  const int t = window->ToolBarHeight();
+  window->move(WorkArea().topLeft());
+  // Only wider: the larger count.
+  window->resize(80 + 250, t + 80 + 122);
+  EXPECT_EQ(window->Zoom(), 4);
+  EXPECT_EQ(window->size(), ClientFor(*window, 4));
+  // Smaller in one direction: the smaller count.
+  window->resize(80 + 200, t + 80 + 244);
+  EXPECT_EQ(window->Zoom(), 3);
+  EXPECT_EQ(window->size(), ClientFor(*window, 3));
+  // A size between two zooms falls back to the whole zoom.
+  window->resize(80 + 200, t + 80 + 200);
+  EXPECT_EQ(window->Zoom(), 3);
+  EXPECT_EQ(window->size(), ClientFor(*window, 3));
+}
+
+TEST_F(QrWindowTest, ZoomFromSize) {
+  struct Case {
+    int width, height;
+    bool preferSmaller;
+    int result, zoom;  // starting from zoom 2 at 61 pixels
+  };
+  const Case cases[] = {
+      {-1, 200, true, -1, 2},  {0, 0, true, -1, 2},    {30, 200, true, -1, 2}, {200, 30, false, -1, 2},
+      {0, 60, true, -1, 2},    {0, 190, true, 1, 3},   {190, 0, false, 1, 3},  {130, 250, true, 0, 2},
+      {130, 250, false, 1, 4}, {250, 130, true, 0, 2}, {400, 400, true, 1, 6},
+  };
+  for (const Case& c : cases) {
+    const auto window = Open(2);
+    EXPECT_EQ(window->ZoomFromSize(c.width, c.height, c.preferSmaller), c.result)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(window->Zoom(), c.zoom) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(QrWindowTest, ZoomOneAndTheLargestZoom) {
+  const auto window = Open(3);
+  const int t = window->ToolBarHeight();
+  const QPoint at = WorkArea().topLeft() + QPoint(30, 20);
+  window->move(at);
+  window->RunCommand(QrCommand::ZoomOne);
+  EXPECT_EQ(window->Zoom(), 1);
+  EXPECT_EQ(window->size(), ClientFor(*window, 1));
+  EXPECT_EQ(window->frameGeometry().topLeft(), at);
+
+  window->RunCommand(QrCommand::LargestZoom);
+  const QRect work = WorkArea();
+  const QSize frame = window->FrameExtras();
+  const int expected =
+      std::min((work.width() - frame.width() - 80) / 61, (work.height() - frame.height() - t - 80) / 61);
+  ASSERT_GT(expected, 1);
+  EXPECT_EQ(window->Zoom(), expected);
+  EXPECT_EQ(window->size(), ClientFor(*window, expected));
+  EXPECT_EQ(window->frameGeometry().topLeft(), work.topLeft());
+}
+
+TEST_F(QrWindowTest, TheToolbarRunsTheThreeCommands) {
+  const auto window = Open(3);
+  const QList<QAction*> actions = window->findChild<Velquist_ToolBar*>()->actions();
+  ASSERT_EQ(actions.size(), 3);
+  actions[0]->trigger();
+  EXPECT_EQ(window->Zoom(), 1);
+  QGuiApplication::clipboard()->clear();
+  actions[2]->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(61, 61));
+}
+
+// The window's picture, as a person sees it, read by a standard decoder. The zooms leave
+// at least four modules of quiet border inside the 40-pixel margin.
+TEST_F(QrWindowTest, TheWindowsPictureDecodesToTheText) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) << "zbar-tools missing";
+  struct Case {
+    int version, kind, module;
+    std::vector<int> zooms;
+  };
+  const Case cases[] = {{3, 3, 2, {1, 2, 5}}, {11, 11, 1, {2, 4, 10}}};
+  for (const Case& c : cases) {
+    const Symbol symbol = LoadSymbol(c.version);
+    ASSERT_EQ(symbol.rows.size(), static_cast<std::size_t>(17 + 4 * c.version));
+    for (const int zoom : c.zooms) {
+      const auto window = Open(zoom, c.kind);
+      window->UpdateQr(DrawSymbol(symbol, c.module), false);
+      const QImage shown = window->grab().toImage();
+      const int t = window->ToolBarHeight();
+      EXPECT_EQ(Decode(shown.copy(0, t, shown.width(), shown.height() - t)),
+                QString::fromStdString(symbol.text))
+          << "version " << c.version << " zoom " << zoom;
+      if (zoom == c.zooms.front()) {
+        // Blank shows a white picture; the display is kept for the next paint.
+        window->UpdateQr(DrawSymbol(symbol, c.module), true);
+        EXPECT_EQ(Decode(window->grab().toImage()), QString());
+      }
+    }
+  }
+}
+
+TEST_F(QrWindowTest, TheCopyIsThePictureWithoutMargin) {
+  const Symbol symbol = LoadSymbol(3);
+  const auto window = Open(3, 3);
+  window->UpdateQr(DrawSymbol(symbol, 2), false);
+  window->RunCommand(QrCommand::Copy);
+  const QImage copy = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(copy.size(), QSize(58 * 3, 58 * 3));
+  // Each module is 2 display pixels, each of those 3 window pixels.
+  for (std::size_t r = 0; r < symbol.rows.size(); ++r) {
+    for (std::size_t c = 0; c < symbol.rows[r].size(); ++c) {
+      const QColor expected = symbol.rows[r][c] == '#' ? Qt::black : Qt::white;
+      for (const int inside : {0, 5}) {
+        ASSERT_EQ(copy.pixelColor(c * 6 + inside, r * 6 + inside), expected) << r << "," << c;
+      }
+    }
+  }
+}
+
+TEST_F(QrWindowTest, OnlyWebAddressesAreOpened) {
+  dorvelle::test::UrlRecorder web({QStringLiteral("http"), QStringLiteral("https")});
+  dorvelle::test::UrlRecorder other({QStringLiteral("file"), QStringLiteral("javascript"),
+                                     QStringLiteral("mailto"), QStringLiteral("ftp")});
+  struct Case {
+    const char* text;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://www.example.org/dorvelle?a=1&b=2", true},
+      {"http://example.org", true},
+      {"HTTPS://EXAMPLE.ORG/X", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"mailto:someone@example.org", false},
+      {"ftp://example.org/file", false},
+      {"calc.exe & del /q *", false},
+      {"\"C:\\Windows\\system32\\cmd.exe\" /c dir", false},
+      {"https://exa mple.org/", false},
+      {"http://", false},
+      {"", false},
+  };
+  const auto window = Open(1);
+  for (const Case& c : cases) {
+    web.opened.clear();
+    window->SetQrText(c.text, 11);
+    EXPECT_EQ(window->OpenQrUrl(), c.opened) << c.text;
+    EXPECT_EQ(web.opened.size(), c.opened ? 1U : 0U) << c.text;
+  }
+  EXPECT_TRUE(other.opened.empty());
+
+  // A click anywhere in the window opens it.
+  web.opened.clear();
+  window->SetQrText("https://www.example.org/qr", 11);
+  const QPoint inside(5, window->height() - 5);
+  QMouseEvent press(QEvent::MouseButtonPress, inside, window->mapToGlobal(inside), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &press);
+  ASSERT_EQ(web.opened.size(), 1U);
+  EXPECT_EQ(web.opened.front(), QUrl(QStringLiteral("https://www.example.org/qr")));
+}
+
+TEST_F(QrWindowTest, TheTextEndsAtItsTerminator) {
+  const auto window = Open(1);
+  window->SetQrText(std::string_view("https://a.example/\0rest", 23), 3);
+  EXPECT_EQ(window->Text(), QStringLiteral("https://a.example/"));
+  EXPECT_EQ(window->Kind(), 3);
+}
+
+TEST_F(QrWindowTest, ClosingNotifiesAndTheZoomAndRectangleAreStored) {
+  QRDialog* window = Open(2).release();
+  window->RunCommand(QrCommand::ZoomOne);
+  int closed = 0;
+  QObject::connect(window, &CVelquistDialog::Closed, [&] {
+    ++closed;
+    delete window;
+  });
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(closed, 0);
+  QApplication::processEvents();
+  ASSERT_EQ(closed, 1);
+  EXPECT_EQ(ReadSetting(SettingId::QrZoom), 1);
+  EXPECT_EQ(settings_.qr_zoom, 1);
+  const WinRect expected{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
+  EXPECT_EQ(AppSettings(true).qr_rect, expected);
+}
+
+}  // namespace
