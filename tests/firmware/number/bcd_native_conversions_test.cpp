@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "firmware/number/bcd_int32_conversions.h"
+#include "firmware/number/bcd_reduce_degrees.h"
+#include "runtime/emu_memory.h"
+#include "tests/support/bcd_fixture.h"
+
+namespace {
+
+using namespace dorvelle::test;
+using fw::BcdNumber;
+
+class NativeConversionTest : public BcdTest {
+ protected:
+  // The routines take a number in RAM in place and any other through a copy: both ways.
+  template <typename Routine>
+  void OnBothPlaces(const BcdNumber& start, Routine routine, const std::string& what,
+                    const BcdNumber& expected) {
+    BcdNumber local = start;
+    routine(local.data());
+    EXPECT_TRUE(SameNumber(local, expected)) << what << " (host copy)";
+    PutNumber(NumberAddressA, start);
+    routine(emu::EmuHostAddress(NumberAddressA));
+    EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), expected)) << what << " (in RAM)";
+    ExpectStackBalanced();
+  }
+};
+
+TEST_F(NativeConversionTest, FromInt32GivesExactWholeNumbers) {
+  struct Case {
+    uint32_t value;
+    const char* expected;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{4294967295u, "4294967295"}, Case{256, "256"}, Case{1, "1"},
+                        Case{65537, "65537"}, Case{16777216, "16777216"}}) {
+    OnBothPlaces(
+        Num("-7.5"), [&](uint8_t* n) { fw::BcdFromInt32(n, c.value); }, std::to_string(c.value),
+        Num(c.expected));
+  }
+  BcdNumber n{};
+  fw::BcdFromInt32(n.data(), 256);
+  EXPECT_EQ(n, (BcdNumber{0x02, 0x56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01}));
+}
+
+TEST_F(NativeConversionTest, ReduceDegreesIntoOneTurn) {
+  struct Case {
+    const char* angle;
+    const char* expected;
+    uint8_t answer;
+  };
+  const Case cases[] = {
+      {"725", "5", 0},
+      {"-30", "330", 0},
+      {"-720", "0", 0},
+      {"359.99999999999999999999", "0", 0},  // snapped to 360
+      {"1e23", "0", 0},
+      {"-1e23", "0", 0},
+      {"0", "0", 0},
+      {"360", "0", 0},
+      {"90", "90", 0},
+      {"-400.5", "319.5", 0},
+      {"9.9999999999999999999999e22", "279", 0},  // the largest angle still reduced
+      {"special:F2", "special:F3", 3},
+  };
+  for (const Case& c : cases) {
+    uint8_t answer = 0xFF;
+    OnBothPlaces(
+        Num(c.angle), [&](uint8_t* n) { answer = fw::BcdReduceDegrees(n); }, c.angle, Num(c.expected));
+    EXPECT_EQ(answer, c.answer) << c.angle;
+  }
+}
+
+}  // namespace
