@@ -100,6 +100,21 @@ TEST_F(LogExpTest, LogarithmSplitsTheArgument) {
   EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Num("2.5")));
 }
 
+// The natural logarithm takes BcdResultSign into its sign before the division (ln 2 =
+// 0.693147180559945309417232..., one unit high from the rounded log10 2 over the cut
+// log10(e)).
+TEST_F(LogExpTest, NaturalLogarithmTakesTheResultSign) {
+  for (const uint8_t sign : {0, 5}) {
+    fw::SlotW0.Set(Num("2"));
+    fw::BcdResultSign = sign;
+    fw::BcdLnWorker();
+    EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(),
+                           Num(sign == 0 ? "0.69314718055994530941724" : "-0.69314718055994530941724")))
+        << int{sign};
+    EXPECT_EQ(fw::BcdLogExpMode, 2);
+  }
+}
+
 TEST_F(LogExpTest, TenToTheXSplitsIntegerAndFraction) {
   fw::SlotW0.Set(Num("2.5"));
   fw::BcdFunctionCode = 6;
