@@ -16,29 +16,31 @@ namespace {
 using emu::Regs;
 
 // BcdKernelMode: what a phase does.
-constexpr uint8_t kFactors = 0x00;         // divide by or multiply with the factors 1 + 10^-k
-constexpr uint8_t kVector = 0x02;          // vectoring or rotation by the angles atan 10^-k
-constexpr uint8_t kLogSum = 0x08;          // subtract or sum the logarithm constants
-constexpr uint8_t kAtanSum = 0x0A;         // subtract or sum the arctangent constants
-constexpr uint8_t kPastTable = 0x08;       // BcdKernelPastTable once the counter wrapped
-constexpr uint8_t kNoUpdate = 2;           // BcdKernelShiftCode below this: W1 stays
-constexpr uint8_t kRecombineSteps = 0x18;  // counted down to a borrow: 25 steps
-constexpr uint8_t kUnitsLead = 0x10;       // 1.0 with d1 as the units digit
+constexpr uint8_t kFactors = 0x00;    // divide by or multiply with the factors 1 + 10^-k
+constexpr uint8_t kVector = 0x02;     // vectoring or rotation by the angles atan 10^-k
+constexpr uint8_t kLogSum = 0x08;     // subtract or sum the logarithm constants
+constexpr uint8_t kAtanSum = 0x0A;    // subtract or sum the arctangent constants
+constexpr uint8_t kPastTable = 0x08;  // BcdKernelPastTable once the counter wrapped
+constexpr uint8_t kNoUpdate = 2;      // BcdKernelShiftCode below this: W1 stays
+// Byte +0 of W2 counts the recombination steps still to run after the current one, down
+// from 24: the phase ends on the borrow after the 25th step.
+constexpr uint8_t kRecombineSteps = 0x18;
+constexpr uint8_t kUnitsLead = 0x10;  // 1.0 with d1 as the units digit
 
 uint8_t& StepCounter() {
   return SlotW0.Bytes()[0];
 }
 
-uint8_t BcdByteDecrement(uint8_t b, bool* wrapped = nullptr) {
+// The step counter moves in BCD; going down from 00 it wraps to 99.
+uint8_t CounterDown(uint8_t counter, bool* wrapped = nullptr) {
   bool borrow = false;
-  const uint16_t r = BcdWordSubtract(b, 1, &borrow);
-  const bool below = (r & 0xFF00) != 0;
-  if (wrapped != nullptr) *wrapped = below;
+  const uint16_t r = BcdWordSubtract(counter, 1, &borrow);
+  if (wrapped != nullptr) *wrapped = borrow;
   return static_cast<uint8_t>(r);
 }
 
-uint8_t BcdByteIncrement(uint8_t b) {
-  return static_cast<uint8_t>(BcdWordAdd(b, 1));
+uint8_t CounterUp(uint8_t counter) {
+  return static_cast<uint8_t>(BcdWordAdd(counter, 1));
 }
 
 bool WideIsZero(const WorkSlot& slot) {
@@ -100,7 +102,7 @@ void Extract() {
     WideTimesTen(SlotW0);
     WideTimesTen(SlotW2);
     bool wrapped = false;
-    StepCounter() = BcdByteDecrement(StepCounter(), &wrapped);
+    StepCounter() = CounterDown(StepCounter(), &wrapped);
     if (wrapped) BcdKernelPastTable = kPastTable;
   }
 }
@@ -128,7 +130,7 @@ void Recombine() {
     --remaining;
     WideDivTen(SlotW0);
     WideDivTen(SlotW2);
-    StepCounter() = BcdByteIncrement(StepCounter());
+    StepCounter() = CounterUp(StepCounter());
   }
 }
 
@@ -195,7 +197,7 @@ namespace kernel {
 bool Begin(uint8_t extraction_mode, bool counter_from_exponent) {
   if (SlotW0.IsSpecial()) return false;
   BcdKernelMode = extraction_mode;
-  if (counter_from_exponent) StepCounter() = BcdByteDecrement(StepCounter());
+  if (counter_from_exponent) StepCounter() = CounterDown(StepCounter());
   SlotW2.Clear();
   SlotW2.Bytes()[0] = kRecombineSteps;
   BcdKernelPastTable = 0;
