@@ -11,14 +11,16 @@
 
 #include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc_key_step.h"
 #include "firmware/system/input_screen.h"
 #include "firmware/system/key_functions.h"
-#include "firmware/system/key_reading.h"
+#include "firmware/system/line_editor.h"
 #include "firmware/system/list_select.h"
 #include "firmware/system/mode_loop.h"
+#include "firmware/system/qr_screen.h"
 #include "firmware/system/startup_state.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
@@ -37,12 +39,6 @@ constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
 }  // namespace
-
-// Key reading.
-uint16_t GetKey(uint16_t) {
-  WaitForOneKey();
-  return 0;  // no key tables yet: every key is swallowed
-}
 
 // Mode loop and mode entry.
 uint16_t RunCalculateMode() {
@@ -64,6 +60,48 @@ uint8_t SelectFromList(uint16_t&) {
 }  // no list has a visible item
 uint8_t RunStatisticsMenu(uint16_t) {
   return 0;
+}
+uint16_t ShowMessageScreen(int) {
+  return 0;
+}  // as for a number without a screen
+
+// Key functions: none has anything to do yet, so their keys count for nothing. Every key
+// function is refused, as the check does while a screen cannot take their results.
+uint8_t RunCatalogMenu() {
+  return 0;
+}
+uint8_t RunQrKey() {
+  return 0;
+}
+uint8_t RunVariableScreen() {
+  return 0;
+}
+uint8_t RunFunctionMenu() {
+  return 0;
+}
+uint8_t RunToolsMenu() {
+  return 0;
+}
+uint8_t RunFormatMenu() {
+  return 0;
+}
+bool IsKeyFunctionBlocked(uint8_t) {
+  return true;
+}
+
+// The QR screen: nothing to show.
+uint8_t ShowQrCode(uint8_t, uint8_t) {
+  return 0;
+}
+
+// The line editor keeps the cursor glyph it has and refuses no shifted arrow; the table's
+// list has no rows in use.
+void UpdateCursorShape() {}
+bool IsShiftedArrowRefused() {
+  return false;
+}
+bool TableCursorInRange() {
+  return false;
 }
 uint8_t ProcessCalcKey(uint8_t) {
   return 1;
@@ -139,18 +177,29 @@ void RegressionCorrelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Number engine: root forms and exact-value entries --------------------------------
-// Until the root-form routines and the exact families exist, a root form cannot be
-// evaluated and a fraction cannot be converted: both give the error value, never a
-// made-up number.
+// ---- Number engine and evaluator: root forms and number-form recognition -------------
+// Until the root-form routines exist, a root form cannot be evaluated or combined: both
+// give the error value, never a made-up number.
 
-#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/eval/number_form.h"
+#include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_root_form.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_work_slot.h"
 
 namespace fw {
+
+namespace {
+
+void RootFormNotYetBuilt() {
+  StandardFrame frame;
+  BcdSetInvalidW0();
+  BcdStoreResult();
+  BcdKindOfW0();
+}
+
+}  // namespace
 
 // The record is left as it is: nothing reads it before BcdRootFormToDecimal below.
 void BcdRootFormUnpack() {}
@@ -162,27 +211,44 @@ void BcdRootFormToDecimal() {
   BcdStoreResult();
 }
 
-// A plain number is already its own decimal value; anything else fails.
-void BcdNormalizeCode3() {
-  StandardFrame frame;
-  BcdLoadW0();
-  if (BcdFlagNibble(SlotW0.Lead()) != 0) BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
+// The root-form operators cannot compute yet: the operation gives the error value.
+void RootFormAdd() {
+  RootFormNotYetBuilt();
+}
+void RootFormSubtract() {
+  RootFormNotYetBuilt();
+}
+void RootFormMultiply() {
+  RootFormNotYetBuilt();
+}
+void RootFormDivide() {
+  RootFormNotYetBuilt();
+}
+
+// No root form is tried: the square root falls back to the exact square root.
+void BcdSqrtRootFormAttempt() {
+  emu::Regs.R[0] = RootFormAttemptGivesWay;
+}
+
+// No exact form is recognised.
+void ExamineNumberFormFlag() {
+  emu::Regs.R[0] = 0;
+  emu::Regs.SetFlag(emu::FlagZ, true);
 }
 
 }  // namespace fw
 
-// ---- Number engine: workers of the fraction, logarithm, power and special-function
-// families, and the exact-value entries ------------------------------------------------
+// ---- Number engine: workers of the exact powers and roots, the logarithms and the
+// special functions ---------------------------------------------------------------------
 // Until they exist, each leaves the error value where its result belongs. A special W0
 // passes through a worker unchanged, as it does through every worker.
 
-#include "firmware/number/bcd_const_loaders.h"
+#include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_powers.h"
-#include "firmware/number/bcd_fraction_arithmetic.h"
-#include "firmware/number/bcd_fraction_form.h"
+#include "firmware/number/bcd_multiply.h"
+#include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_square_root.h"
 
 namespace fw {
 
@@ -192,29 +258,40 @@ void WorkerNotYetBuilt() {
   if (!SlotW0.IsSpecial()) BcdSetInvalidW0();
 }
 
-void ExactEntryNotYetBuilt() {
-  StandardFrame frame;
+constexpr uint8_t kReciprocalCode = 0x0B;
+constexpr uint8_t kSquareRootCode = 0x0D;
+
+// The exact one-argument workers: a plain operand takes the decimal worker, as the real
+// routines do; a fraction cannot be kept exact yet and gives the error value.
+bool PlainOperand() {
+  if (SlotW0.IsSpecial()) return false;
+  if (BcdFlagNibble(SlotW0.Lead()) == 0) return true;
   BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
+  return false;
 }
 
 }  // namespace
 
-// A plain number is its own decimal, with W1 := 1 as the conversion leaves it; a fraction
-// cannot be evaluated yet.
-void BcdFractionToDecimal() {
+void BcdExactUnaryB() {
   ReturnSlot frame;
-  if (BcdFlagNibble(SlotW0.Lead()) == 0) {
-    BcdLoadOneW1();
-  } else {
-    BcdSetInvalidW0();
-  }
+  BcdFunctionCode = kReciprocalCode;
+  if (PlainOperand()) BcdReciprocalWorker();
 }
-
-void BcdIntDivRem() {
+void BcdExactUnaryD() {
+  ReturnSlot frame;
+  BcdFunctionCode = kSquareRootCode;
+  if (PlainOperand()) BcdSqrtWorker();
+}
+void BcdExactCube() {
+  ReturnSlot frame;
+  if (!PlainOperand()) return;
+  BcdMoveW0ToW3();
+  BcdSquareWorker();
+  BcdMoveW3ToW1();
+  BcdMultiplyWorker();
+}
+void BcdExactCubeRoot() {
   WorkerNotYetBuilt();
-  SlotW2.Set(BcdInvalidValue);
 }
 
 void BcdCubeWorker() {
@@ -242,44 +319,6 @@ void BcdDivRemWorker() {
   WorkerNotYetBuilt();
   SlotW1.Set(BcdInvalidValue);
   emu::Regs.R[0] = 0;
-}
-
-void BcdAddExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdSubExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdMulExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdExactDivCheck() {
-  ExactEntryNotYetBuilt();
-}
-void BcdWholePairFraction() {
-  ExactEntryNotYetBuilt();
-}
-void BcdRootSign() {
-  ExactEntryNotYetBuilt();
-}
-void BcdSqrtExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdPostfixSquare() {
-  ExactEntryNotYetBuilt();
-}
-
-}  // namespace fw
-
-// ---- Expression evaluator: comparison on copies -----------------------------------------
-
-#include "firmware/eval/operand_compare.h"
-
-namespace fw {
-
-// Not comparable, the answer that claims nothing about the two numbers.
-void CompareOperandCopies() {
-  emu::Regs.R[0] = BcdNotComparable;
 }
 
 }  // namespace fw

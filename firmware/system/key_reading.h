@@ -1,14 +1,83 @@
-// Key reading: key pairs from the host turned into the firmware's key codes.
+// Key reading: key pairs from the host turned into the firmware's key codes, the modifier
+// keys, the filters by mode and the key functions that run before a screen sees a key.
 #pragma once
 
 #include <cstdint>
 
 namespace fw {
 
-inline constexpr uint16_t KeyCodeHome = 0xFC24;
-inline constexpr uint16_t KeyCodeBack = 0xFC46;
+// One-hot row (bKI) and column (bKO) bytes of a key; (0, 0) means that no key came.
+struct KeyPair {
+  uint8_t bKI = 0;
+  uint8_t bKO = 0;
+};
 
-// The next key code, after the key functions the flags allow; 0 for a swallowed key.
+inline constexpr uint16_t KeyCodeCatalog = 0xFC01;
+inline constexpr uint16_t KeyCodeQr = 0xFC07;
+inline constexpr uint16_t KeyCodeVariable = 0xFC08;
+inline constexpr uint16_t KeyCodeFunction = 0xFC09;
+inline constexpr uint16_t KeyCodeTools = 0xFC0A;
+inline constexpr uint16_t KeyCodeFormat = 0xFC0B;  // S<>D
+inline constexpr uint16_t KeyCodeUp = 0xFC1C;
+inline constexpr uint16_t KeyCodeDown = 0xFC1D;
+inline constexpr uint16_t KeyCodeRight = 0xFC1E;
+inline constexpr uint16_t KeyCodeLeft = 0xFC1F;
+inline constexpr uint16_t KeyCodeShiftedUp = 0xFC20;
+inline constexpr uint16_t KeyCodeShiftedLeft = 0xFC23;
+inline constexpr uint16_t KeyCodeHome = 0xFC24;
+inline constexpr uint16_t KeyCodeSettings = 0xFC25;
+inline constexpr uint16_t KeyCodeAc = 0xFC26;
+inline constexpr uint16_t KeyCodeShiftedAc = 0xFC27;
+inline constexpr uint16_t KeyCodeShift = 0xFC29;
+inline constexpr uint16_t KeyCodeShiftedDel = 0xFC2C;
+inline constexpr uint16_t KeyCodeShiftedExe = 0xFC2D;
+inline constexpr uint16_t KeyCodeExe = 0xFC30;  // = and OK
+inline constexpr uint16_t KeyCodeEngineeringStep = 0xFC38;
+inline constexpr uint16_t KeyCodeDel = 0xFC3E;
+inline constexpr uint16_t KeyCodeBack = 0xFC46;
+inline constexpr uint16_t KeyCodeLeave = 0xFC47;
+
+// GetKey flags: which key functions are swallowed instead of run.
+inline constexpr uint16_t KeyFlagPassQr = 0x0010;  // the QR key comes back unrun
+inline constexpr uint16_t KeyFlagNoSettings = 0x0200;
+inline constexpr uint16_t KeyFlagNoKeyFunctions = 0x0400;
+inline constexpr uint16_t KeyFlagNoTools = 0x0800;
+inline constexpr uint16_t KeyFlagNoVariable = 0x1000;
+inline constexpr uint16_t KeyFlagNoFunction = 0x2000;
+inline constexpr uint16_t KeyFlagNoCatalog = 0x4000;  // also: nothing may be recalled
+inline constexpr uint16_t KeyFlagNoFormat = 0x8000;   // also: nothing may be stored
+
+// Waits for the next key pair from the host; the cursor of the input line blinks meanwhile
+// and the battery indicator follows the host's flag.
+KeyPair CursorBlinkWaitKey();
+
+// The next key code: 0 when the pair maps to no key or the code is filtered in this mode.
+// Modifier keys are consumed here; the host's report requests are answered on the way.
+uint16_t ReadKey();
+
+// The next key code after the key functions the flags allow have run; 0 for a swallowed
+// key.
 uint16_t GetKey(uint16_t flags);
+
+// The effect of a code on KEY_MODIFY; any code that is no modifier ends the shift.
+void ApplyModifierKey(uint16_t code);
+
+// 0xFC01 for right and left, 0xFC00 for the other 0xFCxx codes, else the high byte.
+uint16_t ClassifyKeyCode(uint16_t code);
+
+// Whether a code is something the input screens may insert.
+bool IsTokenKeyCode(uint16_t code);
+
+// 0 when the current mode and state filter the code out, else the code.
+uint16_t SelectKeyFilter(uint16_t code);
+
+}  // namespace fw
+
+namespace fw {
+
+// The cursor of the input line blinks while a key is awaited on the input screen.
+bool CursorBlinks();
+// The cursor is the tall bar of a two-line template rather than a glyph.
+bool CursorIsTallBar();
 
 }  // namespace fw

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "firmware/number/bcd_number.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/firmware_wait.h"
@@ -45,8 +44,6 @@ void ShowThenEchoKeys() {
   std::memcpy(emu::HostMailbox.ReportText.data(), "1+2", 4);
   emu::HostMailbox.ReportMarker[0] = 0x33;
   emu::BuildHostReport();
-  constexpr fw::BcdNumber three = fw::BcdLiteral("3");
-  std::memcpy(emu::OBCD_RE.Data(), three.data(), three.size());
   KeyWaitsForever();
 }
 
@@ -67,7 +64,6 @@ TEST(MachineHarnessTest, ReadsWhatTheFirmwareShowsAndReports) {
   EXPECT_EQ(machine.ReportMarker(), (std::array<uint8_t, 4>{0x33, 0xFF, 0x00, 0x08}));
   EXPECT_EQ(machine.StatusRecord()[0], 0x11);
   EXPECT_EQ(machine.StatusRecord()[20], 1) << "indicator 0 is lit";
-  EXPECT_EQ(machine.Ans(), fw::BcdLiteral("3"));
   EXPECT_EQ(machine.Window().Messages().back(), (WindowMessage{emu::LcdRedrawMessage, 0, 0, true}));
 }
 

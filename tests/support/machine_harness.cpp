@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/variable_slots.h"
 #include "front/face_key_table.h"
+#include "front/key_name_text.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/link_state.h"
 #include "tests/support/machine_fixture.h"
 
@@ -58,9 +59,31 @@ void MachineHarness::Press(int key_number) {
   PressPair(pair.bKI, pair.bKO);
 }
 
+namespace {
+
+// The key number that the key-name text gives a bracketed name; 0 when none.
+int KeyNumberByName(std::string_view bracketed) {
+  std::string_view text = KeyNameText;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 2);
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string_view::npos && line.substr(tab + 1) == bracketed)
+      return std::stoi(std::string(line.substr(0, tab)));
+  }
+  return 0;
+}
+
+}  // namespace
+
 void MachineHarness::Press(std::string_view name) {
   const std::string bracketed =
       (!name.empty() && name.front() == '[') ? std::string(name) : "[" + std::string(name) + "]";
+  if (const int number = KeyNumberByName(bracketed); number != 0) {
+    Press(number);
+    return;
+  }
   const FaceKeyRow* key = nullptr;
   int found = 0;
   for (const FaceKeyRow& row : FaceKeyTable) {
@@ -154,11 +177,29 @@ uint32_t MachineHarness::Variable(std::string_view name) const {
   return value;
 }
 
-fw::BcdNumber MachineHarness::Ans() const {
-  fw::BcdNumber number;
-  const emu::RamArea slot = fw::VariableSlotRe(fw::VariableSlot::Ans);
-  std::memcpy(number.data(), slot.Data(), number.size());
-  return number;
+MachineHarness::AnsReport MachineHarness::Ans() {
+  constexpr std::size_t TextSize = emu::ReportNumberTextSize;
+  constexpr uint8_t Head[] = {0x40, 0x00, 0x43, 0x09};
+  if (!WaitUntilIdle()) {
+    ADD_FAILURE() << "the machine is not waiting for a key";
+    return {};
+  }
+  auto& area = emu::HostMailbox.ReportArea;
+  area.fill(0);
+  Press("Cap.Ans");
+  if (!WaitUntilIdle()) {
+    ADD_FAILURE() << "the machine did not come back to a key wait";
+    return {};
+  }
+  if (!std::equal(std::begin(Head), std::end(Head), area.begin()) || area[4 + TextSize] != 0x09) {
+    ADD_FAILURE() << "no answer report in the report area";
+    return {};
+  }
+  const auto text = [&](std::size_t at) {
+    const auto* p = reinterpret_cast<const char*>(area.data() + at);
+    return std::string(p, strnlen(p, TextSize));
+  };
+  return {text(4), text(5 + TextSize)};
 }
 
 }  // namespace dorvelle::test

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "firmware/number/bcd_number.h"
 #include "runtime/firmware_thread.h"
 #include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"
@@ -48,8 +47,9 @@ class MachineHarness {
   void Stop();
 
   void Press(int key_number);
-  // A key by its name on the face ("AC", "sin", "EXE"; brackets optional). A name that no
-  // key or more than one key carries fails the test.
+  // A key by its name ("AC", "SHIFT", "HOME", "Cap.Ans"; brackets optional): first the names
+  // of the key-name text, which also names the host's pseudo keys, then those of the face
+  // table ("EXE", "ON"). A name that no key or more than one face key carries fails the test.
   void Press(std::string_view name);
   void PressPair(int bKI, int bKO);
   // Until the firmware waits for a key with nothing queued and no key left to type.
@@ -68,7 +68,13 @@ class MachineHarness {
   std::array<uint8_t, 48> StatusRecord() const;
   // A system variable by its name (at most four bytes wide).
   uint32_t Variable(std::string_view name) const;
-  fw::BcdNumber Ans() const;
+  // Ans as the firmware reports it for [Cap.Ans]: both parts as number report texts. Presses
+  // [Cap.Ans] and waits until idle again, so the firmware must be reading keys.
+  struct AnsReport {
+    std::string real;
+    std::string imaginary;
+  };
+  AnsReport Ans();
 
   emu::U8Control& Control() { return control_; }
   RecordingWindow& Window() { return window_; }
