@@ -44,6 +44,35 @@ TEST_F(NativeConversionTest, FromInt32GivesExactWholeNumbers) {
   EXPECT_EQ(n, (BcdNumber{0x02, 0x56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01}));
 }
 
+// The number is consumed: it ends holding its value divided by 2^24, whole part.
+TEST_F(NativeConversionTest, ToInt32ReadsWholeNumbersByteByByte) {
+  struct Case {
+    const char* number;
+    uint32_t expected;
+    const char* left;
+  };
+  const Case cases[] = {
+      {"4294967295", 0xFFFFFFFFu, "255"},
+      {"1000", 1000, "0"},
+      {"0", 0, "0"},
+      {"256", 256, "0"},
+      {"16777216", 0x01000000, "1"},
+      {"305419896", 0x12345678, "18"},
+  };
+  for (const Case& c : cases) {
+    uint32_t answer = 0;
+    OnBothPlaces(
+        Num(c.number), [&](uint8_t* n) { answer = fw::BcdToInt32(n); }, c.number, Num(c.left));
+    EXPECT_EQ(answer, c.expected) << c.number;
+  }
+  // Round trip through both conversions.
+  for (const uint32_t value : {7u, 65535u, 2147483648u, 4000000000u}) {
+    BcdNumber n{};
+    fw::BcdFromInt32(n.data(), value);
+    EXPECT_EQ(fw::BcdToInt32(n.data()), value);
+  }
+}
+
 TEST_F(NativeConversionTest, ReduceDegreesIntoOneTurn) {
   struct Case {
     const char* angle;
