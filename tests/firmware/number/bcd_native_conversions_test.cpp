@@ -101,4 +101,13 @@ TEST_F(NativeConversionTest, ReduceDegreesIntoOneTurn) {
   }
 }
 
+// The angle is first made a plain decimal: the degree mark is dropped and a fraction
+// evaluated.
+TEST_F(NativeConversionTest, ReduceDegreesOfMarkedAndFractionAngles) {
+  BcdNumber marked = Num("725");
+  marked[0] |= fw::BcdCarriedFlag;
+  OnBothPlaces(marked, fw::BcdReduceDegrees, "marked 725", Num("5"));
+  OnBothPlaces(Fraction("-1/2"), fw::BcdReduceDegrees, "-1/2", Num("359.5"));
+}
+
 }  // namespace
