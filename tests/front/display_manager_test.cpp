@@ -15,7 +15,7 @@
 
 namespace {
 
-using PixelBuffer = std::array<std::uint8_t, kPixelBufferSize>;
+using emu::PixelBuffer;
 
 std::uint8_t& Dot(PixelBuffer& pixels, int column, int row) {
   return pixels[row * kPixelBufferStride + column];
