@@ -194,6 +194,10 @@ void BcdDiv(benchmark::State& state) {
 void BcdSqrt(benchmark::State& state) {
   RunEntry(state, fw::BcdSqrt);
 }
+// The longest product the factorial forms.
+void BcdFactorial(benchmark::State& state) {
+  RunEntry(state, fw::BcdFactorial, fw::BcdLiteral("69"));
+}
 
 }  // namespace
 
@@ -201,6 +205,7 @@ BENCHMARK(BcdAdd);
 BENCHMARK(BcdMul);
 BENCHMARK(BcdDiv);
 BENCHMARK(BcdSqrt);
+BENCHMARK(BcdFactorial);
 BENCHMARK(BcdAddWorker);
 BENCHMARK(BcdSubtractWorker);
 BENCHMARK(BcdAddInternal);

@@ -101,9 +101,10 @@ TEST_F(OneArgumentEntriesTest, CodesReachTheWorkers) {
     uint8_t code;
     uint8_t group;  // 0xFF: not written
   };
+  // The factorial counts its passes in the group byte, down to 0.
   const Code codes[] = {{ENTRY(BcdLog10), 0, 0xFF},         {ENTRY(BcdLn), 1, 0xFF},
                         {ENTRY(BcdExp), 6, 0x0A},           {ENTRY(BcdPow10), 6, 0x09},
-                        {ENTRY(BcdFactorial), 4, 0xFF},     {ENTRY(BcdSqrt), 0x11, 0xFF},
+                        {ENTRY(BcdFactorial), 4, 0x00},     {ENTRY(BcdSqrt), 0x11, 0xFF},
                         {ENTRY(BcdReciprocal), 0x12, 0xFF}, {ENTRY(BcdSquare), 0x13, 0xFF}};
   for (const Code& c : codes) {
     PutNumber(kOperand, Num("2"));
