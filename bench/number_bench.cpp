@@ -4,10 +4,14 @@
 // change them, so one iteration is one call of the routine named.
 #include <benchmark/benchmark.h>
 
+#include "firmware/eval/operand_compare.h"
 #include "firmware/number/bcd_add_sub.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_compare.h"
 #include "firmware/number/bcd_divide.h"
+#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_fraction_arithmetic.h"
+#include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_integer_part.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_normalise.h"
@@ -17,6 +21,7 @@
 #include "firmware/number/bcd_snap_round.h"
 #include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_work_slot.h"
+#include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -199,8 +204,80 @@ void BcdFactorial(benchmark::State& state) {
   RunEntry(state, fw::BcdFactorial, fw::BcdLiteral("69"));
 }
 
+// Fractions in their stored form: 5/6, 7/10 and 12 34/567.
+constexpr fw::BcdNumber kFiveSixths{0x25, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01};
+constexpr fw::BcdNumber kSevenTenths{0x27, 0xA1, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01};
+constexpr fw::BcdNumber kMixed{0x21, 0x2A, 0x34, 0xA5, 0x67, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x01};
+// Consecutive Fibonacci numbers: Euclid's algorithm takes its longest way.
+const fw::BcdNumber kFibonacci110 = fw::BcdLiteral("43566776258854844738105");
+const fw::BcdNumber kFibonacci111 = fw::BcdLiteral("70492524767089125814114");
+
+// An exact entry on two fractions (5/6 op 7/10), reduced and split into a mixed number.
+void RunExactEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first = kFiveSixths,
+                   const fw::BcdNumber& second = kSevenTenths) {
+  Reset();
+  fw::MODE_Main = 0xC1;
+  Put(kSecond, second);
+  for (auto _ : state) {
+    Put(kFirst, first);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, kSecond);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+void BcdAddExact(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdAddExact);
+}
+void BcdSubExact(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdSubExact);
+}
+void BcdMulExact(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdMulExact);
+}
+void BcdDivExact(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdDivExact);
+}
+// Two plain operands take the decimal worker.
+void BcdAddExactDecimal(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdAddExact, kA, kB);
+}
+void BcdDivideToFraction(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdDivideToFraction, fw::BcdLiteral("1000000"), fw::BcdLiteral("3"));
+}
+void BcdNormalizeCode3(benchmark::State& state) {
+  RunExactEntry(state, fw::BcdNormalizeCode3, kMixed);
+}
+void CompareOperandCopies(benchmark::State& state) {
+  RunExactEntry(state, fw::CompareOperandCopies, kMixed, kA);
+}
+
+void BcdGcd(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    fw::SlotW0.Set(kFibonacci111);
+    fw::SlotW1.Set(kFibonacci110);
+    fw::BcdGcd();
+    benchmark::DoNotOptimize(fw::SlotW1.Bytes()[13]);
+  }
+}
+void BcdIntDivRem(benchmark::State& state) {
+  RunWorker(state, fw::BcdIntDivRem, fw::BcdLiteral("0.0000987654321"));
+}
+
 }  // namespace
 
+BENCHMARK(BcdAddExact);
+BENCHMARK(BcdSubExact);
+BENCHMARK(BcdMulExact);
+BENCHMARK(BcdDivExact);
+BENCHMARK(BcdAddExactDecimal);
+BENCHMARK(BcdDivideToFraction);
+BENCHMARK(BcdNormalizeCode3);
+BENCHMARK(CompareOperandCopies);
+BENCHMARK(BcdGcd);
+BENCHMARK(BcdIntDivRem);
 BENCHMARK(BcdAdd);
 BENCHMARK(BcdMul);
 BENCHMARK(BcdDiv);

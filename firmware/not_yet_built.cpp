@@ -177,18 +177,29 @@ void RegressionCorrelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Number engine: root forms and exact-value entries --------------------------------
-// Until the root-form routines and the exact families exist, a root form cannot be
-// evaluated and a fraction cannot be converted: both give the error value, never a
-// made-up number.
+// ---- Number engine and evaluator: root forms and number-form recognition -------------
+// Until the root-form routines exist, a root form cannot be evaluated or combined: both
+// give the error value, never a made-up number.
 
-#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/eval/number_form.h"
+#include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_root_form.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_work_slot.h"
 
 namespace fw {
+
+namespace {
+
+void RootFormNotYetBuilt() {
+  StandardFrame frame;
+  BcdSetInvalidW0();
+  BcdStoreResult();
+  BcdKindOfW0();
+}
+
+}  // namespace
 
 // The record is left as it is: nothing reads it before BcdRootFormToDecimal below.
 void BcdRootFormUnpack() {}
@@ -200,28 +211,45 @@ void BcdRootFormToDecimal() {
   BcdStoreResult();
 }
 
-// A plain number is already its own decimal value; anything else fails.
-void BcdNormalizeCode3() {
-  StandardFrame frame;
-  BcdLoadW0();
-  if (BcdFlagNibble(SlotW0.Lead()) != 0) BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
+// The root-form operators cannot compute yet: the operation gives the error value.
+void RootFormAdd() {
+  RootFormNotYetBuilt();
+}
+void RootFormSubtract() {
+  RootFormNotYetBuilt();
+}
+void RootFormMultiply() {
+  RootFormNotYetBuilt();
+}
+void RootFormDivide() {
+  RootFormNotYetBuilt();
+}
+
+// No root form is tried: the square root falls back to the exact square root.
+void BcdSqrtRootFormAttempt() {
+  emu::Regs.R[0] = RootFormAttemptGivesWay;
+}
+
+// No exact form is recognised.
+void ExamineNumberFormFlag() {
+  emu::Regs.R[0] = 0;
+  emu::Regs.SetFlag(emu::FlagZ, true);
 }
 
 }  // namespace fw
 
-// ---- Number engine: workers of the fraction, logarithm, power and special-function
-// families, and the exact-value entries ------------------------------------------------
+// ---- Number engine: workers of the exact powers and roots, the logarithms and the
+// special functions ---------------------------------------------------------------------
 // Until they exist, each leaves the error value where its result belongs. A special W0
 // passes through a worker unchanged, as it does through every worker.
 
-#include "firmware/number/bcd_const_loaders.h"
+#include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_powers.h"
-#include "firmware/number/bcd_fraction_arithmetic.h"
-#include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_log_exp.h"
+#include "firmware/number/bcd_multiply.h"
+#include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_square_root.h"
 
 namespace fw {
 
@@ -231,29 +259,40 @@ void WorkerNotYetBuilt() {
   if (!SlotW0.IsSpecial()) BcdSetInvalidW0();
 }
 
-void ExactEntryNotYetBuilt() {
-  StandardFrame frame;
+constexpr uint8_t kReciprocalCode = 0x0B;
+constexpr uint8_t kSquareRootCode = 0x0D;
+
+// The exact one-argument workers: a plain operand takes the decimal worker, as the real
+// routines do; a fraction cannot be kept exact yet and gives the error value.
+bool PlainOperand() {
+  if (SlotW0.IsSpecial()) return false;
+  if (BcdFlagNibble(SlotW0.Lead()) == 0) return true;
   BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
+  return false;
 }
 
 }  // namespace
 
-// A plain number is its own decimal, with W1 := 1 as the conversion leaves it; a fraction
-// cannot be evaluated yet.
-void BcdFractionToDecimal() {
+void BcdExactUnaryB() {
   ReturnSlot frame;
-  if (BcdFlagNibble(SlotW0.Lead()) == 0) {
-    BcdLoadOneW1();
-  } else {
-    BcdSetInvalidW0();
-  }
+  BcdFunctionCode = kReciprocalCode;
+  if (PlainOperand()) BcdReciprocalWorker();
 }
-
-void BcdIntDivRem() {
+void BcdExactUnaryD() {
+  ReturnSlot frame;
+  BcdFunctionCode = kSquareRootCode;
+  if (PlainOperand()) BcdSqrtWorker();
+}
+void BcdExactCube() {
+  ReturnSlot frame;
+  if (!PlainOperand()) return;
+  BcdMoveW0ToW3();
+  BcdSquareWorker();
+  BcdMoveW3ToW1();
+  BcdMultiplyWorker();
+}
+void BcdExactCubeRoot() {
   WorkerNotYetBuilt();
-  SlotW2.Set(BcdInvalidValue);
 }
 
 void BcdLog10Worker() {
@@ -282,44 +321,6 @@ void BcdLogBaseWorker() {
 }
 void BcdLogNearOne() {
   WorkerNotYetBuilt();
-}
-
-void BcdAddExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdSubExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdMulExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdExactDivCheck() {
-  ExactEntryNotYetBuilt();
-}
-void BcdWholePairFraction() {
-  ExactEntryNotYetBuilt();
-}
-void BcdRootSign() {
-  ExactEntryNotYetBuilt();
-}
-void BcdSqrtExact() {
-  ExactEntryNotYetBuilt();
-}
-void BcdPostfixSquare() {
-  ExactEntryNotYetBuilt();
-}
-
-}  // namespace fw
-
-// ---- Expression evaluator: comparison on copies -----------------------------------------
-
-#include "firmware/eval/operand_compare.h"
-
-namespace fw {
-
-// Not comparable, the answer that claims nothing about the two numbers.
-void CompareOperandCopies() {
-  emu::Regs.R[0] = BcdNotComparable;
 }
 
 }  // namespace fw

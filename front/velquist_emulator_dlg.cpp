@@ -13,13 +13,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "front/about_dialog.h"
+#include "front/about_box.h"
 #include "front/application_identity.h"
-#include "front/display_dialog.h"
 #include "front/error_dialog.h"
 #include "front/face_layout.h"
 #include "front/pc_key_table.h"
-#include "front/qr_dialog.h"
+#include "front/popup_display_dialog.h"
+#include "front/program_icon.h"
+#include "front/qr_window.h"
 #include "front/user_memory_store.h"
 #include "front/velquist_toolbar.h"
 #include "platform/open_document.h"
@@ -106,6 +107,7 @@ QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face) {
 }
 
 CVelquistEmulatorDlg::CVelquistEmulatorDlg(QWidget* parent) : QDialog(parent), settings_(true) {
+  setWindowIcon(ProgramIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -324,6 +326,7 @@ void CVelquistEmulatorDlg::OnLcdRedraw() {
   // The service thread waits for this: the picture it decoded is on the screen when it
   // goes on.
   if (client_->isVisible()) client_->repaint();
+  RenderPopupDisplay();
 }
 
 void CVelquistEmulatorDlg::OnTextWindow(uintptr_t wparam, int kind) {
@@ -333,15 +336,18 @@ void CVelquistEmulatorDlg::OnTextWindow(uintptr_t wparam, int kind) {
     return;
   }
   if (!qrWindowAllowed_) return;
-  const std::optional<std::string> text = control_.PendingText();
-  if (!qrWindow_) {
-    qrWindow_ = OpenQrWindow(this);
-    if (!qrWindow_) return;
-    ShowQrText(*qrWindow_, text.value_or(std::string()), kind);
-    activateWindow();
-    return;
-  }
-  ShowQrText(*qrWindow_, text.value_or(std::string()), kind);
+  const bool opening = !qrWindow_;
+  if (opening) OpenQrWindow();
+  qrWindow_->SetQrText(control_.PendingText().value_or(std::string()), kind);
+  const emu::PixelBuffer pixels = control_.Pixels();
+  qrWindow_->UpdateQr(PixelBufferView(pixels), control_.BusyFlag() != 0);
+  // The new window took the focus; the keys belong to the calculator.
+  if (opening) activateWindow();
+}
+
+void CVelquistEmulatorDlg::OpenQrWindow() {
+  qrWindow_ = new QRDialog(this, settings_);
+  connect(qrWindow_, &CVelquistDialog::Closed, this, [this] { HandleMessage(QrClosedMessage, 0, 0); });
 }
 
 void CVelquistEmulatorDlg::OnKeyLogFull() {
@@ -351,7 +357,12 @@ void CVelquistEmulatorDlg::OnKeyLogFull() {
 
 int CVelquistEmulatorDlg::RunModalBox(QDialog& box) {
   modalBox_ = &box;
+  if (popup_) popup_->LockToolWindow(true, &box);
+  if (qrWindow_) qrWindow_->LockToolWindow(true, &box);
   const int result = box.exec();
+  // Either window may have been closed, or opened, while the box was up.
+  if (popup_) popup_->LockToolWindow(false, nullptr);
+  if (qrWindow_) qrWindow_->LockToolWindow(false, nullptr);
   modalBox_ = nullptr;
   return result;
 }
@@ -472,9 +483,11 @@ void CVelquistEmulatorDlg::OnCommand(int command) {
       platform::OpenLocalDocument(QString::fromStdString(record.dir), kLicense);
       break;
     }
-    case Command::About:
-      RunAboutBox(this, [this](QDialog& box) { return RunModalBox(box); });
+    case Command::About: {
+      CAboutDlg box(this);
+      RunModalBox(box);
       break;
+    }
     case Command::RamBackup:
       settings_.ram_backup = settings_.ram_backup == 0 ? 1 : 0;
       settings_.WriteSetting(SettingId::RamBackup);
@@ -502,10 +515,25 @@ void CVelquistEmulatorDlg::TogglePopupDisplay() {
   if (popup_) {
     delete popup_;
   } else {
-    popup_ = OpenPopupDisplay(this);
+    OpenPopupDisplay();
   }
   settings_.popup_display_shown = popup_ ? 1 : 0;
   settings_.WriteSetting(SettingId::PopupDisplayShown);
+}
+
+void CVelquistEmulatorDlg::OpenPopupDisplay() {
+  popup_ = new DisplayDialog(this, settings_);
+  connect(popup_, &CVelquistDialog::Closed, this, [this] { HandleMessage(PopupClosedMessage, 0, 0); });
+  connect(popup_, &DisplayDialog::Command, this, &CVelquistEmulatorDlg::OnCommand);
+  popup_->show();
+  // Shows the display now rather than at the calculator's next redraw.
+  RenderPopupDisplay();
+}
+
+void CVelquistEmulatorDlg::RenderPopupDisplay() {
+  if (!popup_) return;
+  const emu::PixelBuffer pixels = control_.Pixels();
+  popup_->RenderPopup(PixelBufferView(pixels), control_.BusyFlag() != 0);
 }
 
 // --- sizes ---
@@ -615,7 +643,7 @@ void CVelquistEmulatorDlg::CheckMonitors() {
   if (!changed) return;
   DisplayManager::RefreshMonitorList();
   if (qrWindow_) {
-    PlaceQrWindow(*qrWindow_);
+    qrWindow_->FitQrFrame(true);
   } else {
     settings_.qr_rect = {};
     settings_.SaveWindowPositions(SettingId::QrWindowRect);
@@ -633,9 +661,17 @@ void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
     std::u16string title;
     AssignProductName(title);
     setWindowTitle(FromU16(title));
-    if (settings_.popup_display_shown != 0) popup_ = OpenPopupDisplay(this);
     firstPaintPending_ = false;
-    // Not while painting: a smaller maximum resizes the window.
+    // Not while painting: a new window paints itself at once, and a smaller maximum
+    // resizes this one.
+    if (settings_.popup_display_shown != 0) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!popup_ && !destroyed_) OpenPopupDisplay();
+          },
+          Qt::QueuedConnection);
+    }
     QMetaObject::invokeMethod(this, &CVelquistEmulatorDlg::ApplyAspectLimits, Qt::QueuedConnection);
   }
   CheckMonitors();
@@ -657,7 +693,6 @@ void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
     const emu::PixelBuffer pixels = control_.Pixels();
     const bool busy = control_.BusyFlag() != 0;
     face_.RenderLcd(&p, PixelBufferView(pixels), busy);
-    if (popup_) RenderPopup(*popup_, PixelBufferView(pixels), busy);
     face_.PaintPressedKey(p);
   }
   const QRect below(0, offset, client_->width(), client_->height() - offset);

@@ -20,10 +20,12 @@
 #include "runtime/host_window.h"
 #include "runtime/u8_control.h"
 
+class DisplayDialog;
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QRDialog;
 class Velquist_ToolBar;
 
 // Messages of the tool windows to the main window.
@@ -150,6 +152,10 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   void NormalSize();
   void FitSize();
   void TogglePopupDisplay();
+  void OpenPopupDisplay();
+  // Hands the pop-up display the current picture; it repaints at once.
+  void RenderPopupDisplay();
+  void OpenQrWindow();
   void Capture();
   void OpenOnlineManual();
   void UpdateMenuStates();
@@ -176,8 +182,8 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
   Velquist_ToolBar* toolbar_ = nullptr;
-  QPointer<QDialog> popup_;
-  QPointer<QDialog> qrWindow_;
+  QPointer<DisplayDialog> popup_;
+  QPointer<QRDialog> qrWindow_;
   QPointer<QDialog> modalBox_;
   QAction* popupAction_ = nullptr;
   QAction* frameAction_ = nullptr;

@@ -30,11 +30,6 @@ uint8_t LeadAtER0() {
   return lead;
 }
 
-void Answer(uint8_t r0) {
-  Regs.R[0] = r0;
-  SetByteFlags(r0);
-}
-
 }  // namespace
 
 void BcdCopy() {
@@ -48,11 +43,11 @@ void BcdCopyPair() {
 
 void BcdKind() {
   const uint8_t lead = LeadAtER0();
-  Answer(lead >= BcdSpecialLead ? static_cast<uint8_t>(lead & 0x0F) : 0);
+  AnswerByte(lead >= BcdSpecialLead ? static_cast<uint8_t>(lead & 0x0F) : 0);
 }
 
 void BcdFlags() {
-  Answer(static_cast<uint8_t>(LeadAtER0() & 0xF0));
+  AnswerByte(static_cast<uint8_t>(LeadAtER0() & 0xF0));
 }
 
 void BcdSetSmallInt() {
@@ -63,7 +58,7 @@ void BcdSetSmallInt() {
     number[BcdExponentHigh] = 0x01;
   }
   StoreGroup(Regs.ER(0), number.data(), BcdBytes);
-  Answer(digit <= 9 ? 0 : 0xF0);
+  AnswerByte(digit <= 9 ? 0 : 0xF0);
 }
 
 void BcdSetKind() {
@@ -71,7 +66,7 @@ void BcdSetKind() {
   BcdNumber number{};
   number[0] = static_cast<uint8_t>(BcdSpecialLead | (kind == 0 || kind >= 16 ? BcdKindInvalid : kind));
   StoreGroup(Regs.ER(0), number.data(), BcdBytes);
-  Answer(0);
+  AnswerByte(0);
 }
 
 }  // namespace fw

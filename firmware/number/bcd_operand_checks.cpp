@@ -9,11 +9,6 @@ namespace {
 
 using emu::Regs;
 
-void Answer(uint8_t r0) {
-  Regs.R[0] = r0;
-  SetByteFlags(r0);
-}
-
 // Clears bit 0x40 of a plain slot's lead byte and gives the bit taken.
 uint8_t TakeCarriedFlag(const WorkSlot& slot) {
   const uint8_t bit = slot.Lead() & BcdCarriedFlag;
@@ -23,7 +18,7 @@ uint8_t TakeCarriedFlag(const WorkSlot& slot) {
 
 void IsFlagged(const WorkSlot& slot) {
   ReturnSlot frame;
-  Answer(slot.Lead() >= BcdFlaggedLead ? 1 : 0);
+  AnswerByte(slot.Lead() >= BcdFlaggedLead ? 1 : 0);
 }
 
 }  // namespace
@@ -31,28 +26,28 @@ void IsFlagged(const WorkSlot& slot) {
 void BcdCheckW0() {
   ReturnSlot frame;
   if (SlotW0.IsSpecial()) {
-    Answer(1);
+    AnswerByte(1);
     return;
   }
   TakeCarriedFlag(SlotW0);
-  Answer(0);
+  AnswerByte(0);
 }
 
 void BcdCheckW0W1() {
   ReturnSlot frame;
   Regs.R[1] = 0;
   if (SlotW1.IsSpecial()) {
-    Answer(1);
+    AnswerByte(1);
     return;
   }
   Regs.R[1] = TakeCarriedFlag(SlotW1);
   if (SlotW0.IsSpecial()) {
-    Answer(1);
+    AnswerByte(1);
     return;
   }
   Regs.R[2] = TakeCarriedFlag(SlotW0);
   Regs.R[1] = static_cast<uint8_t>(Regs.R[1] + Regs.R[2]);
-  Answer(0);
+  AnswerByte(0);
 }
 
 void BcdIsFlaggedW0() {
@@ -66,7 +61,7 @@ void BcdIsFlaggedW1() {
 void BcdIsOtherFlagW0() {
   ReturnSlot frame;
   const uint8_t flag = BcdFlagNibble(SlotW0.Lead());
-  Answer(flag == 0 || flag == BcdFractionForm ? 0 : 1);
+  AnswerByte(flag == 0 || flag == BcdFractionForm ? 0 : 1);
 }
 
 void BcdAbsW0() {

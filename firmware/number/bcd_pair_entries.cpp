@@ -2,12 +2,13 @@
 
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_constants.h"
+#include "firmware/number/bcd_display_settings.h"
+#include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_routine_frame.h"
-#include "firmware/system/admin_mcs.h"
 #include "runtime/code_tables.h"
 
 namespace fw {
@@ -23,14 +24,6 @@ uint8_t LeadAt(uint16_t address) {
   uint8_t lead = 0;
   LoadByte(address, lead);
   return lead;
-}
-
-// Runs an entry or utility on [first] (and [second]); returns its R0.
-uint8_t On(void (*routine)(), uint16_t first, uint16_t second = 0) {
-  Regs.SetER(0, first);
-  Regs.SetER(2, second);
-  routine();
-  return Regs.R[0];
 }
 
 void MakeInvalid(uint16_t address) {
@@ -106,7 +99,7 @@ void BcdSqrtToPair() {
   const uint16_t a = Regs.ER(0);
   const uint16_t b = static_cast<uint16_t>(a + kSecondPart);
   // Root forms are shown only on the natural display.
-  Regs.R[14] = StateDisp != 0xC0 && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1 ? 1 : 0;
+  Regs.R[14] = NaturalDisplayOn() ? 1 : 0;
   const bool exact_roots = Regs.R[14] == 1;
 
   auto fail = [a] {

@@ -11,4 +11,14 @@ void BcdRootFormUnpack();
 // frame (the result addresses are overwritten).
 void BcdRootFormToDecimal();
 
+// The root-form attempt of the exact square root, for an operand at [ER0] that the
+// natural display may show as a root form (a plain number below 10^7 that the number-form
+// examination found exact, or a positive fraction): splits it into whole numbers in
+// ROOTCALWORK, extracts their square factors and combines the record. R0 := 0 when the
+// root form (or exact value) is stored at [ER0]; R0 := 0xFF when the attempt gives way to
+// the plain exact square root of [ER0] (a bound failed, or the kept value was copied over
+// the operand); any other R0 is the combiner's status.
+void BcdSqrtRootFormAttempt();
+inline constexpr unsigned char RootFormAttemptGivesWay = 0xFF;
+
 }  // namespace fw

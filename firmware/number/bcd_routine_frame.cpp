@@ -48,4 +48,9 @@ void SetByteFlags(uint8_t value) {
   SetLoadFlags(&value, 1);
 }
 
+void AnswerByte(uint8_t value) {
+  emu::Regs.R[0] = value;
+  SetByteFlags(value);
+}
+
 }  // namespace fw

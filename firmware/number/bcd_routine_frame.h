@@ -88,5 +88,7 @@ inline bool LoadByte(uint16_t address, uint8_t& into) {
 void SetLoadFlags(const uint8_t* bytes, unsigned n);
 // Z and S from one result byte, as a move does.
 void SetByteFlags(uint8_t value);
+// The routine's answer: R0 = value, with Z and S as the move into R0 leaves them.
+void AnswerByte(uint8_t value);
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include "firmware/number/bcd_digit_shifts.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_work_slot.h"
 
 namespace fw {
@@ -9,11 +10,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-void Answer(uint8_t r0) {
-  Regs.R[0] = r0;
-  SetByteFlags(r0);
-}
 
 unsigned TrailingZeros(const Mantissa& m) {
   unsigned zeros = 0;
@@ -24,12 +20,12 @@ unsigned TrailingZeros(const Mantissa& m) {
 void IsWholeUpTo(int largest_exponent) {
   ReturnSlot frame;
   const uint8_t lead = SlotW0.Lead();
-  if (lead == 0) return Answer(0);
-  if (lead >= BcdFlaggedLead) return Answer(1);
+  if (lead == 0) return AnswerByte(0);
+  if (lead >= BcdFlaggedLead) return AnswerByte(1);
   const int e = SlotW0.Exponent();
   const bool whole = e >= 0 && e <= largest_exponent &&
                      TrailingZeros(SlotW0.ReadMantissa()) >= static_cast<unsigned>(22 - e);
-  Answer(whole ? 0 : 1);
+  AnswerByte(whole ? 0 : 1);
 }
 
 }  // namespace
@@ -42,9 +38,21 @@ void BcdIsSmallIntegerW0() {
   IsWholeUpTo(9);
 }
 
+void BcdAreIntegersW0W1() {
+  ReturnSlot frame;
+  if (SlotW0.Lead() >= BcdFlaggedLead || SlotW1.Lead() >= BcdFlaggedLead) return AnswerByte(2);
+  BcdIsIntegerW0();
+  uint8_t answer = Regs.R[0];
+  BcdSwapW0W1();
+  BcdIsIntegerW0();
+  answer = static_cast<uint8_t>(answer | Regs.R[0]);
+  BcdSwapW0W1();
+  AnswerByte(answer);
+}
+
 void BcdTrailingZerosW0() {
   ReturnSlot frame;
-  Answer(static_cast<uint8_t>(TrailingZeros(SlotW0.ReadMantissa())));
+  AnswerByte(static_cast<uint8_t>(TrailingZeros(SlotW0.ReadMantissa())));
 }
 
 // The exponent byte, taken as a digit count, brings the units digit up into the lead
@@ -58,7 +66,7 @@ void BcdIsOddW3() {
   if (SlotW3.Exponent() < 0) count = 26;
   BcdShiftCount = static_cast<uint8_t>(count);
   BcdShiftLeftW3();
-  Answer(SlotW3.Lead() & 1);
+  AnswerByte(SlotW3.Lead() & 1);
 }
 
 }  // namespace fw

@@ -8,6 +8,9 @@ namespace fw {
 void BcdIsIntegerW0();
 // The same with exponent 0..9 (whole numbers of at most ten digits).
 void BcdIsSmallIntegerW0();
+// R0 := 2 when the lead byte of W0 or W1 is 0x0A or more, else 1 when either is not whole
+// by BcdIsIntegerW0, 0 when both are. W0 and W1 come back as they were.
+void BcdAreIntegersW0W1();
 // R0 := the number of consecutive zero digits of W0's 24 mantissa positions from the
 // lowest up (24 for zero).
 void BcdTrailingZerosW0();

@@ -1,5 +1,6 @@
 // The main window driven as a person would: keys and clicks into the key queue, the size
-// commands, the placement from the settings and the shutdown.
+// commands, the tool windows and the About box, the placement from the settings and the
+// shutdown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,17 +12,25 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "front/about_box.h"
 #include "front/face_key_table.h"
 #include "front/face_layout.h"
+#include "front/popup_display_dialog.h"
+#include "front/qr_window.h"
 #include "front/velquist_emulator_app.h"
 #include "front/velquist_emulator_dlg.h"
+#include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "tests/support/temporary_user_folders.h"
 
@@ -48,6 +57,20 @@ bool ProcessUntil(Done done) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+// Fills every byte of both display planes and decodes them into the window's picture.
+void SetDisplay(emu::U8Control& control, uint8_t byte) {
+  emu::LcdArea.fill(byte);
+  emu::HostMailbox.LcdPlane2.fill(byte);
+  control.DecodeLcdPlanes();
+}
+
+// What the firmware's request 7 leaves behind: the text taken as pending, of `kind`.
+void HandOverText(emu::U8Control& control, const std::string& text, int kind) {
+  emu::HostMailbox.HostText.fill(0);
+  std::memcpy(emu::HostMailbox.HostText.data(), text.data(), text.size());
+  control.ReadFirmwareText(kind);
 }
 
 std::vector<KeyPair> DrainQueue(emu::U8Control& control) {
@@ -115,6 +138,9 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
     Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
   }
+
+  DisplayDialog* Popup() const { return dialog_->findChild<DisplayDialog*>(); }
+  QRDialog* QrWindow() const { return dialog_->findChild<QRDialog*>(); }
 
   std::unique_ptr<CVelquistEmulatorApp> app_;
   std::unique_ptr<CVelquistEmulatorDlg> dialog_;
@@ -349,6 +375,141 @@ TEST_F(MainWindowTest, ASavedPlacePartlyOffTheScreenIsPulledBack) {
   }
   CVelquistEmulatorDlg& dialog = Open();
   EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
+}
+
+TEST_F(MainWindowTest, ThePopUpCommandTogglesThePopUpAndItsSetting) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  // The menu's command opens, the toolbar's closes and opens again.
+  dialog.OnCommand(Command::PopupDisplay);
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_TRUE(Popup()->isVisible());
+  EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
+  dialog.OnCommand(Command::ToolBarPopupDisplay);
+  EXPECT_EQ(Popup(), nullptr);
+  EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 0);
+  dialog.OnCommand(Command::ToolBarPopupDisplay);
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
+
+  // The pop-up's Capture button is the main window's capture.
+  QApplication::clipboard()->clear();
+  emit Popup()->Command(Command::ToolBarCapture);
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+
+  // Closed by the user: the window goes once its close has finished, and the setting with it.
+  EXPECT_TRUE(Popup()->close());
+  ProcessEvents();
+  EXPECT_EQ(Popup(), nullptr);
+  EXPECT_EQ(dialog.Settings().popup_display_shown, 0);
+  EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 0);
+  dialog.OnCommand(Command::PopupDisplay);
+  EXPECT_NE(Popup(), nullptr) << "the command opens it again";
+}
+
+TEST_F(MainWindowTest, APopUpOpenAtTheEndOpensAgainAtTheNextStart) {
+  Open().OnCommand(Command::PopupDisplay);
+  dialog_->close();
+  dialog_.reset();
+  EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
+
+  Open();
+  ASSERT_TRUE(ProcessUntil([&] { return Popup() != nullptr; }));
+  EXPECT_TRUE(Popup()->isVisible());
+}
+
+TEST_F(MainWindowTest, ThePopUpShowsTheDisplayOnOpeningAndAtEveryRedraw) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  SetDisplay(dialog.Control(), 0xFF);
+  dialog.OnCommand(Command::PopupDisplay);
+  ASSERT_NE(Popup(), nullptr);
+  const QImage opened = Popup()->grab().toImage();
+  dialog.Send(emu::LcdRedrawMessage, 0, 0);
+  EXPECT_EQ(Popup()->grab().toImage(), opened) << "it showed the dark display from the start";
+
+  SetDisplay(dialog.Control(), 0);
+  dialog.Send(emu::LcdRedrawMessage, 0, 0);
+  EXPECT_NE(Popup()->grab().toImage(), opened) << "the cleared display reached it";
+}
+
+TEST_F(MainWindowTest, AQrTextOpensTheQrWindowWithTheSymbolAndDroppingItClosesIt) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  SetDisplay(dialog.Control(), 0);
+  // One dot where the symbol starts: display row 2, column 64.
+  emu::LcdArea[2 * emu::LcdRowBytes + 64 / 8] = 0x80;
+  dialog.Control().DecodeLcdPlanes();
+  HandOverText(dialog.Control(), "https://example.org/q?a=1", emu::TextKindQr);
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+
+  QRDialog* qr = QrWindow();
+  ASSERT_NE(qr, nullptr);
+  EXPECT_TRUE(qr->isVisible());
+  EXPECT_EQ(qr->Text(), QStringLiteral("https://example.org/q?a=1"));
+  EXPECT_EQ(qr->Kind(), emu::TextKindQr);
+  const QImage picture = qr->QrPicture();
+  EXPECT_EQ(picture.width(), 58);
+  EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black)) << "the display's dot";
+  EXPECT_EQ(picture.pixelColor(1, 0), QColor(Qt::white));
+
+  // A new text at a later key wait goes to the same window.
+  HandOverText(dialog.Control(), "https://example.org/r", emu::TextKindQr11);
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr11);
+  EXPECT_EQ(QrWindow(), qr);
+  EXPECT_EQ(qr->Text(), QStringLiteral("https://example.org/r"));
+  EXPECT_EQ(qr->Kind(), emu::TextKindQr11);
+
+  dialog.Send(emu::TextWindowMessage, 0, 0);
+  EXPECT_EQ(QrWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, AQrWindowClosedByHandStaysClosedUntilTheTextIsDropped) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  HandOverText(dialog.Control(), "https://example.org/q", emu::TextKindQr);
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+  ASSERT_NE(QrWindow(), nullptr);
+  EXPECT_TRUE(QrWindow()->close());
+  ProcessEvents();
+  EXPECT_EQ(QrWindow(), nullptr);
+
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+  EXPECT_EQ(QrWindow(), nullptr) << "the next key wait does not bring it back";
+
+  dialog.Send(emu::TextWindowMessage, 0, 0);
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+  EXPECT_NE(QrWindow(), nullptr) << "after the text was dropped, a new one opens it";
+}
+
+TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
+  CVelquistEmulatorDlg& dialog = OpenStopped();
+  dialog.OnCommand(Command::PopupDisplay);
+  HandOverText(dialog.Control(), "https://example.org/q", emu::TextKindQr);
+  dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+  DisplayDialog* popup = Popup();
+  QRDialog* qr = QrWindow();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(qr, nullptr);
+
+  bool sawBox = false;
+  bool sawModal = false;
+  bool sawLocks = false;
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<CAboutDlg*>(dialog.ModalBox());
+    if (box == nullptr) return;
+    closer.stop();
+    sawBox = box->isVisible();
+    sawModal = QApplication::activeModalWidget() == box;
+    sawLocks = popup->IsLocked() && qr->IsLocked();
+    box->reject();
+  });
+  closer.start();
+  dialog.OnCommand(Command::About);  // returns when the box has closed
+  EXPECT_TRUE(sawBox);
+  EXPECT_TRUE(sawModal);
+  EXPECT_TRUE(sawLocks);
+  EXPECT_EQ(dialog.ModalBox(), nullptr);
+  EXPECT_FALSE(popup->IsLocked());
+  EXPECT_FALSE(qr->IsLocked());
 }
 
 struct PlacementCase {

@@ -119,6 +119,43 @@ TEST_F(BcdBridgesTest, EachBridgeReachesItsRoutine) {
   EXPECT_EQ(Regs.SP, sp);
 }
 
+TEST_F(BcdBridgesTest, ExactBridgesKeepFractions) {
+  struct Case {
+    const char* name;
+    uint8_t (*bridge)(uint8_t*, const uint8_t*);
+    BcdNumber first;
+    BcdNumber second;
+    BcdNumber expected;
+  };
+  const Case cases[] = {
+      {"add", emu::CallBcdAddExact, Fraction("1/6"), Fraction("1/10"), Fraction("4/15")},
+      {"subtract", emu::CallBcdSubExact, Fraction("1/2"), Num("2"), Fraction("-1 1/2")},
+      {"multiply", emu::CallBcdMulExact, Fraction("2/3"), Fraction("3/4"), Fraction("1/2")},
+      {"divide", emu::CallBcdExactDivCheck, Num("1"), Num("3"), Fraction("1/3")},
+      {"divide by zero", emu::CallBcdExactDivCheck, Fraction("1/2"), Num("0"), fw::BcdInvalidValue},
+      {"pair fraction", emu::CallBcdWholePairFraction, Num("6"), Num("8"), Fraction("3/4")},
+  };
+  const uint16_t sp = Regs.SP;
+  for (const Case& c : cases) {
+    BcdNumber n = c.first;
+    EXPECT_EQ(c.bridge(n.data(), c.second.data()), c.expected == fw::BcdInvalidValue ? 3 : 0) << c.name;
+    EXPECT_TRUE(SameNumber(n, c.expected)) << c.name;
+    EXPECT_EQ(Regs.SP, sp) << c.name;
+  }
+}
+
+TEST_F(BcdBridgesTest, ComparisonOnCopies) {
+  const BcdNumber half = Fraction("1/2");
+  const BcdNumber point_five = Num("0.5");
+  const BcdNumber close = Num("0.50000000000000000000001");
+  const uint16_t sp = Regs.SP;
+  EXPECT_EQ(emu::CallCompareOperandCopies(half.data(), point_five.data()), fw::BcdEqual);
+  EXPECT_EQ(emu::CallCompareOperandCopies(close.data(), half.data()), fw::BcdGreater);
+  EXPECT_EQ(emu::CallCompareOperandCopies(point_five.data(), Num("special:F3").data()), fw::BcdNotComparable);
+  EXPECT_EQ(Regs.SP, sp);
+  EXPECT_EQ(half, Fraction("1/2"));
+}
+
 // The bridge answers 1 exactly when the routine leaves Z set.
 TEST_F(BcdBridgesTest, ClearFlagNormalizeReportsTheZeroFlag) {
   BcdNumber marked = Num("5");

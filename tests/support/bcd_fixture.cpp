@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace dorvelle::test {
 
@@ -15,6 +16,60 @@ fw::BcdNumber Num(std::string_view text) {
   const std::optional<fw::BcdNumber> n = fw::ParseBcdDecimal(text);
   if (!n) ADD_FAILURE() << "not a number: " << text;
   return n.value_or(fw::BcdNumber{});
+}
+
+fw::BcdNumber Hex(std::string_view text) {
+  fw::BcdNumber n{};
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (count == fw::BcdBytes || i + 2 > text.size()) break;
+    n[count++] = static_cast<uint8_t>(std::stoul(std::string(text.substr(i, 2)), nullptr, 16));
+    i += 2;
+  }
+  if (count != fw::BcdBytes || i < text.size()) ADD_FAILURE() << "not 14 hexadecimal bytes: " << text;
+  return n;
+}
+
+fw::BcdNumber Fraction(std::string_view text, bool marked) {
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  std::string nibbles;  // fields and separators, as hexadecimal digits
+  const std::size_t space = text.find(' ');
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    ADD_FAILURE() << "not a fraction: " << text;
+    return {};
+  }
+  if (space != std::string_view::npos) nibbles += std::string(text.substr(0, space)) + "A";
+  const std::size_t numerator_start = space == std::string_view::npos ? 0 : space + 1;
+  nibbles += std::string(text.substr(numerator_start, slash - numerator_start)) + "A";
+  nibbles += std::string(text.substr(slash + 1));
+  fw::BcdNumber n{};
+  std::string digits = "2" + nibbles;  // the flag nibble first
+  digits.resize(24, '0');
+  for (std::size_t i = 0; i < 12; ++i)
+    n[i] = static_cast<uint8_t>(std::stoul(digits.substr(2 * i, 2), nullptr, 16));
+  if (marked) n[7] = 0x01;
+  n[12] = static_cast<uint8_t>((nibbles.size() / 10) << 4 | (nibbles.size() % 10));
+  n[13] = negative ? 0x06 : 0x01;
+  return n;
+}
+
+fw::BcdNumber ExactValue(std::string_view text) {
+  if (text == "INVALID") return fw::BcdInvalidValue;
+  constexpr std::string_view kMarked = " marked";
+  if (text.size() > kMarked.size() && text.substr(text.size() - kMarked.size()) == kMarked)
+    return Fraction(text.substr(0, text.size() - kMarked.size()), true);
+  if (text.find('/') != std::string_view::npos) return Fraction(text);
+  return Num(text);
 }
 
 std::string BcdText(const fw::BcdNumber& n) {

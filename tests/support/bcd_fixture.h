@@ -19,6 +19,18 @@ namespace dorvelle::test {
 // byte 0 of a special or marked value with zero elsewhere. Fails the test on bad text.
 fw::BcdNumber Num(std::string_view text);
 
+// Fourteen bytes in hexadecimal, "23 A4 00 00 00 00 00 00 00 00 00 00 03 01".
+fw::BcdNumber Hex(std::string_view text);
+
+// An exact fraction written as "3/4", "-1 2/3" or "12 34/567", packed as the fraction form
+// lays it out (fields, 0xA separators, used-nibble count, sign byte); `marked` adds the
+// simplifiable mark of an unreduced result.
+fw::BcdNumber Fraction(std::string_view text, bool marked = false);
+
+// A plain number, a fraction ("1 2/3", "8/30 marked") or "INVALID", as the tables of the
+// exact routines write their values.
+fw::BcdNumber ExactValue(std::string_view text);
+
 // "-1.2345e-3" for a plain number, "0" for zero, otherwise the 14 bytes in hexadecimal.
 std::string BcdText(const fw::BcdNumber& number);
 

@@ -172,6 +172,43 @@ TEST_F(ArithmeticEntriesTest, QuotientAndRemainderOfASpecialOperand) {
   EXPECT_TRUE(SameNumber(NumberAt(kSecond), Num("special:F1")));
 }
 
+// The plain entries compute with a fraction's decimal value: the quotient to 23 digits,
+// snapped; nothing is kept exact.
+TEST_F(ArithmeticEntriesTest, FractionOperandsAreTheirDecimals) {
+  const EntryCase cases[] = {
+      {ENTRY(BcdAdd), Fraction("1/2"), Fraction("1/4"), Num("0.75"), 0},
+      {ENTRY(BcdMul), Fraction("1 2/3"), Num("3"), Num("4.9999999999999999999998"), 0},
+      {ENTRY(BcdSub), Fraction("-1 2/3"), Fraction("1/3"), Num("-1.9999999999999999999999"), 0},
+      {ENTRY(BcdDiv), Fraction("3/4"), Fraction("1/2"), Num("1.5"), 0},
+      {ENTRY(BcdAddAlt), Fraction("6/8", true), Num("1"), Num("1.75"), 0},
+      {ENTRY(BcdMul), Fraction("1/3"), Num("3"), Num("0.99999999999999999999999"), 0},
+  };
+  RunCases(cases, std::size(cases));
+}
+
+// Two plain whole numbers: the remainder at [ER0], the quotient at [ER2].
+TEST_F(ArithmeticEntriesTest, DivModLeavesRemainderAndQuotient) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* remainder;
+    const char* quotient;
+  };
+  const Case cases[] = {
+      {"1000", "256", "232", "3"},
+      {"-17", "5", "-2", "-3"},
+      {"4", "9", "4", "0"},
+      {"7", "0", "special:F3", "special:F3"},
+  };
+  for (const Case& c : cases) {
+    PutNumber(kFirst, Num(c.a));
+    PutNumber(kSecond, Num(c.b));
+    CallEntry(fw::BcdDivMod, kFirst, kSecond);
+    EXPECT_TRUE(SameNumber(NumberAt(kFirst), Num(c.remainder))) << c.a << ", " << c.b;
+    EXPECT_TRUE(SameNumber(NumberAt(kSecond), Num(c.quotient))) << c.a << ", " << c.b;
+  }
+}
+
 TEST_F(ArithmeticEntriesTest, EveryEntryKeepsItsRegisters) {
   for (void (*entry)() :
        {fw::BcdAdd, fw::BcdSub, fw::BcdAddAlt, fw::BcdSubAlt, fw::BcdMul, fw::BcdDiv, fw::BcdLogBase,

@@ -94,6 +94,18 @@ TEST_F(OneArgumentEntriesTest, SquareRootReciprocalAndSquare) {
   RunCases(cases, std::size(cases));
 }
 
+// A fraction operand counts as its decimal value.
+TEST_F(OneArgumentEntriesTest, FractionOperandsAreTheirDecimals) {
+  const Case cases[] = {
+      {ENTRY(BcdSqrt), dorvelle::test::Fraction("1/4"), 0, Num("0.5"), 0},
+      {ENTRY(BcdSquare), dorvelle::test::Fraction("1 2/3"), 0, Num("2.7777777777777777777775"), 0},
+      {ENTRY(BcdReciprocal), dorvelle::test::Fraction("-2/5"), 0, Num("-2.5"), 0},
+      {ENTRY(BcdIntPart), dorvelle::test::Fraction("-1 2/3"), 0, Num("-1"), 0},
+      {ENTRY(BcdFracPart), dorvelle::test::Fraction("1 2/3"), 0, Num("0.6666666666666666666666"), 0},
+  };
+  RunCases(cases, std::size(cases));
+}
+
 TEST_F(OneArgumentEntriesTest, CodesReachTheWorkers) {
   struct Code {
     void (*entry)();
@@ -298,6 +310,47 @@ TEST_F(PairEntriesTest, SquareRootOfAValueThatIsNotReal) {
   EXPECT_TRUE(SameNumber(First(), kInvalid));
   EXPECT_EQ(RunPair(fw::BcdSqrtToPair, Num("special:F1"), Num("0")), 3);
   EXPECT_TRUE(SameNumber(First(), kInvalid));
+}
+
+TEST_F(PairEntriesTest, MagnitudeOfAPoint) {
+  struct Case {
+    const char* re;
+    const char* im;
+    const char* magnitude;
+  };
+  const Case cases[] = {
+      {"3", "4", "5"},
+      {"-0.3", "0.4", "0.5"},
+      {"1", "1", "1.4142135623730950488016"},
+      // Squares that would leave the range: the larger part times sqrt(1 + ratio^2).
+      {"3e60", "-4e60", "5e60"},
+      {"1e60", "1e60", "1.4142135623730950488016e60"},
+      {"1e-60", "1e-60", "1.4142135623730950488016e-60"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunPair(fw::BcdPairMagnitude, Num(c.re), Num(c.im)), 0) << c.re << ", " << c.im;
+    EXPECT_TRUE(SameNumber(First(), Num(c.magnitude))) << c.re << ", " << c.im;
+    EXPECT_TRUE(SameNumber(Second(), Num("0"))) << c.re << ", " << c.im;
+  }
+}
+
+TEST_F(PairEntriesTest, SquareRootOfARealValue) {
+  struct Case {
+    const char* re;
+    const char* root_re;
+    const char* root_im;
+  };
+  const Case cases[] = {
+      {"4", "2", "0"},
+      {"-4", "0", "2"},
+      {"-2", "0", "1.4142135623730950488016"},
+      {"0", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunPair(fw::BcdSqrtToPair, Num(c.re), Num("0")), 0) << c.re;
+    EXPECT_TRUE(SameNumber(First(), Num(c.root_re))) << c.re;
+    EXPECT_TRUE(SameNumber(Second(), Num(c.root_im))) << c.re;
+  }
 }
 
 TEST_F(PairEntriesTest, EveryEntryKeepsItsRegisters) {

@@ -1,0 +1,21 @@
+// The two settings by which the exact routines decide how a result is kept: the natural
+// display (root forms are shown only there) and the manual simplification of fractions.
+#pragma once
+
+#include "firmware/system/admin_mcs.h"
+
+namespace fw {
+
+// The calculation application's mode, the only one in which manual simplification counts.
+inline constexpr uint8_t CalculationMode = 0xC1;
+
+inline bool NaturalDisplayOn() {
+  return StateDisp != 0xC0 && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
+}
+
+// The test the fraction routines make on the two RAM bytes themselves.
+inline bool ManualSimplificationOn() {
+  return MODE_Main == CalculationMode && IsSetupSimpMAN != 0;
+}
+
+}  // namespace fw

@@ -1,0 +1,201 @@
+// The exact one-argument family, the postfix square, and the square root of the root sign
+// with its root-form attempt.
+#include "firmware/eval/root_form_operators.h"
+#include "firmware/number/bcd_arithmetic_entries.h"
+#include "firmware/number/bcd_display_settings.h"
+#include "firmware/number/bcd_entry_calls.h"
+#include "firmware/number/bcd_entry_protocol.h"
+#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_exact_powers.h"
+#include "firmware/number/bcd_fraction_arithmetic.h"
+#include "firmware/number/bcd_fraction_form.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_one_argument_entries.h"
+#include "firmware/number/bcd_operand_checks.h"
+#include "firmware/number/bcd_operand_prep.h"
+#include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_root_form.h"
+#include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_slot_moves.h"
+#include "firmware/number/bcd_work_slot.h"
+#include "firmware/statcalc/simplify_setting.h"
+
+namespace fw {
+
+namespace {
+
+using emu::Regs;
+
+// ExactFamilyCode, kept in R4.
+constexpr uint8_t kReciprocal = 0;
+constexpr uint8_t kSquare = 1;
+constexpr uint8_t kSquareRoot = 2;
+constexpr uint8_t kCubeRoot = 3;
+constexpr uint8_t kCube = 4;
+constexpr uint8_t kMultiplyCode = 6;
+
+// The square runs the dispatcher inside a reserved area of the stack.
+constexpr unsigned kSquareArea = 8;
+// The postfix operators keep 28 bytes of locals.
+constexpr unsigned kPostfixLocals = 2 * BcdBytes;
+// The root sign's three local numbers A, B, C.
+constexpr unsigned kRootSignLocals = 3 * BcdBytes;
+
+void ExactOneArgumentBody(uint8_t family) {
+  StandardFrame frame;
+  Regs.R[4] = family;
+  BcdFunctionCode = kMultiplyCode;
+  BcdLoadW0();
+  BcdCheckW0();
+  if (Regs.R[0] == 1) {
+    BcdSetInvalidW0();
+  } else {
+    switch (Regs.R[4]) {
+      case kReciprocal:
+        BcdExactUnaryB();
+        break;
+      case kSquare:
+        emu::EmuPush(nullptr, kSquareArea);
+        BcdMoveW0ToW1();
+        BcdFunctionCode = kMultiplyCode;
+        BcdExactArithmetic();
+        emu::EmuPop(nullptr, kSquareArea);
+        break;
+      case kSquareRoot:
+        BcdExactUnaryD();
+        break;
+      case kCubeRoot:
+        BcdExactCubeRoot();
+        break;
+      default:
+        BcdExactCube();
+        break;
+    }
+  }
+  StoreResultAndKind();
+}
+
+BcdNumber NumberAt(uint16_t address) {
+  BcdNumber n{};
+  LoadGroup(address, n.data(), BcdBytes);
+  return n;
+}
+
+// Whether the natural display may show the square root of [x] as a root form: a plain
+// number from 0 to below 10^7 that has an exact form (it becomes that fraction), or a
+// positive fraction.
+bool OffersRootForm(uint16_t x) {
+  const BcdNumber n = NumberAt(x);
+  const uint8_t flag = BcdFlagNibble(n[0]);
+  if (flag == 0) {
+    const uint16_t word = static_cast<uint16_t>(n[BcdExponentLow] | n[BcdExponentHigh] << 8);
+    return word < 0x0107 && On(BcdToFraction, x) == 0;
+  }
+  return flag == BcdFractionForm && n[BcdExponentHigh] == FractionSignPositive;
+}
+
+bool IsExactlyOne(uint16_t address) {
+  const BcdNumber n = NumberAt(address);
+  return n[0] == 1 && n[BcdExponentLow] == 0;
+}
+
+// The fraction path of the root sign under manual simplification; false when the square
+// root is still to be taken of X, with `answer` set when the handler ends here.
+bool RootSignOfFraction(uint16_t x, uint16_t a, uint16_t b, uint16_t c, uint8_t& answer) {
+  On(BcdCopy, a, x);
+  On(BcdPartConvert2, a);
+  On(BcdCopy, c, a);
+  On(BcdPartConvert1, x);
+  On(BcdCopy, b, x);
+  On(BcdSqrt, x);
+  if (On(BcdIsWholeBelow1e23, x) == 0) {
+    On(BcdSqrt, a);
+    if (On(BcdIsWholeBelow1e23, a) == 0) {
+      On(BcdWholePairFraction, x, a);
+      answer = 0;
+      return true;
+    }
+  }
+  On(BcdCopy, x, b);
+  On(BcdCopy, a, c);
+  answer = On(BcdWholePairGcd, b, c);
+  if (answer != 0) return true;
+  On(BcdDiv, x, b);
+  On(BcdDiv, a, b);
+  if (!IsExactlyOne(a)) On(BcdWholePairFraction, x, a);
+  return false;
+}
+
+}  // namespace
+
+void BcdReciprocalExact() {
+  ExactOneArgumentBody(kReciprocal);
+}
+void BcdSquareExact() {
+  ExactOneArgumentBody(kSquare);
+}
+void BcdSqrtExact() {
+  ReturnSlot frame;
+  BcdPrepareOperand();
+  ExactOneArgumentBody(kSquareRoot);
+}
+void BcdCubeRoot() {
+  ReturnSlot frame;
+  BcdPrepareOperand();
+  ExactOneArgumentBody(kCubeRoot);
+}
+void BcdCubeExact() {
+  ExactOneArgumentBody(kCube);
+}
+
+void BcdPostfixSquare() {
+  ReturnSlot frame;
+  SavedRegisters er12(12, 2);
+  emu::EmuPush(nullptr, kPostfixLocals);
+  const uint16_t x = Regs.ER(0);
+  Regs.SetER(12, x);
+  if (BcdFlagNibble(NumberAt(x)[0]) == CompactRootForm) {
+    On(RootFormMultiply, x, x);
+  } else {
+    On(BcdSquareExact, x);
+  }
+  emu::EmuPop(nullptr, kPostfixLocals);
+}
+
+void BcdSqrtRootForm() {
+  ReturnSlot frame;
+  SavedRegisters xr4(4, 4);
+  SavedRegisters qr8(8, 8);
+  const uint16_t x = Regs.ER(0);
+  if (NaturalDisplayOn() && OffersRootForm(x)) {
+    if (On(BcdSqrtRootFormAttempt, x) != RootFormAttemptGivesWay) {
+      SetByteFlags(Regs.R[0]);
+      return;
+    }
+  }
+  On(BcdSqrtExact, x);
+}
+
+void BcdRootSign() {
+  ReturnSlot frame;
+  SavedRegisters qr8(8, 8);
+  const uint16_t x = Regs.ER(0);
+  Regs.SetER(8, x);
+  emu::EmuPush(nullptr, kRootSignLocals);
+  const uint16_t a = Regs.SP;
+  const uint16_t b = static_cast<uint16_t>(a + BcdBytes);
+  const uint16_t c = static_cast<uint16_t>(a + 2 * BcdBytes);
+  Regs.SetER(14, a);
+  Regs.SetER(12, b);
+  Regs.SetER(10, c);
+
+  uint8_t answer = 0;
+  IsSimplifyManual();
+  const bool manual = Regs.R[0] != 0;
+  const bool fraction_path = manual && NaturalDisplayOn() && BcdFlagNibble(NumberAt(x)[0]) == BcdFractionForm;
+  if (!(fraction_path && RootSignOfFraction(x, a, b, c, answer))) answer = On(BcdSqrtRootForm, x);
+  emu::EmuPop(nullptr, kRootSignLocals);
+  Regs.R[0] = answer;
+}
+
+}  // namespace fw
