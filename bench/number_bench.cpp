@@ -204,6 +204,24 @@ void BcdFactorial(benchmark::State& state) {
   RunEntry(state, fw::BcdFactorial, fw::BcdLiteral("69"));
 }
 
+// The digit-by-digit kernels behind them: 23-digit arguments, so every position extracts.
+void BcdLog10(benchmark::State& state) {
+  RunEntry(state, fw::BcdLog10);
+}
+void BcdLn(benchmark::State& state) {
+  RunEntry(state, fw::BcdLn);
+}
+void BcdPow10(benchmark::State& state) {
+  RunEntry(state, fw::BcdPow10, kB);
+}
+void BcdExp(benchmark::State& state) {
+  RunEntry(state, fw::BcdExp, kB);
+}
+// kA ^ kB: a real exponent, so a logarithm, a product and an exponential.
+void BcdPairOpF(benchmark::State& state) {
+  RunEntry(state, fw::BcdPairOpF);
+}
+
 // Fractions in their stored form: 5/6, 7/10 and 12 34/567.
 constexpr fw::BcdNumber kFiveSixths{0x25, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01};
 constexpr fw::BcdNumber kSevenTenths{0x27, 0xA1, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01};
@@ -282,6 +300,11 @@ BENCHMARK(BcdAdd);
 BENCHMARK(BcdMul);
 BENCHMARK(BcdDiv);
 BENCHMARK(BcdSqrt);
+BENCHMARK(BcdLog10);
+BENCHMARK(BcdLn);
+BENCHMARK(BcdPow10);
+BENCHMARK(BcdExp);
+BENCHMARK(BcdPairOpF);
 BENCHMARK(BcdFactorial);
 BENCHMARK(BcdAddWorker);
 BENCHMARK(BcdSubtractWorker);

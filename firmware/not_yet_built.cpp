@@ -245,7 +245,6 @@ void ExamineNumberFormFlag() {
 
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_powers.h"
-#include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_special_functions.h"
@@ -295,21 +294,6 @@ void BcdExactCubeRoot() {
   WorkerNotYetBuilt();
 }
 
-void BcdLog10Worker() {
-  WorkerNotYetBuilt();
-}
-void BcdLnWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdTenToXWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdExpWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdPowerRootWorker() {
-  WorkerNotYetBuilt();
-}
 void BcdCubeWorker() {
   WorkerNotYetBuilt();
 }

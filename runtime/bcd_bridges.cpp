@@ -36,8 +36,8 @@ Operand Input(const uint8_t* buffer, unsigned bytes = kNumberBytes) {
   return {buffer, nullptr, bytes};
 }
 
-// The one pattern of every bridge: operands into ER0 (and ER2), the call, the second copy
-// dropped, the first copied back or dropped.
+// The one pattern of every bridge: operands into ER0 (and ER2), the call, then each copy
+// copied back or dropped, the second (pushed last) first.
 void CallWith(Routine routine, Operand first, Operand second = Input(nullptr)) {
   unsigned first_pushed = 0;
   unsigned register_for_second = 0;
@@ -49,7 +49,11 @@ void CallWith(Routine routine, Operand first, Operand second = Input(nullptr)) {
   if (second.buffer != nullptr)
     second_pushed = EmuPassBuffer(register_for_second, second.buffer, second.bytes);
   routine();
-  Regs.SP = static_cast<uint16_t>(Regs.SP + second_pushed);
+  if (second_pushed != 0 && second.copy_back != nullptr) {
+    EmuPop(second.copy_back, second.bytes);
+  } else {
+    Regs.SP = static_cast<uint16_t>(Regs.SP + second_pushed);
+  }
   if (first_pushed == 0) return;
   if (first.copy_back != nullptr) {
     EmuPop(first.copy_back, first.bytes);
@@ -113,6 +117,10 @@ uint8_t CallBcdExactDivCheck(uint8_t* first, const uint8_t* second) {
 uint8_t CallBcdWholePairFraction(uint8_t* first, const uint8_t* second) {
   return TwoNumbers(fw::BcdWholePairFraction, first, second);
 }
+uint8_t CallBcdDivMod(uint8_t* dividend, uint8_t* divisor) {
+  CallWith(fw::BcdDivMod, InOut(dividend), InOut(divisor));
+  return Regs.R[0];
+}
 
 void CallBcdCopy(uint8_t* destination, const uint8_t* source) {
   CallWith(fw::BcdCopy, InOut(destination), Input(source));
@@ -132,6 +140,9 @@ uint8_t CallBcdAdjustKeepFlag(uint8_t* number) {
 }
 uint8_t CallBcdFracPart(uint8_t* number) {
   return OneNumber(fw::BcdFracPart, number);
+}
+uint8_t CallBcdIntPart(uint8_t* number) {
+  return OneNumber(fw::BcdIntPart, number);
 }
 void CallBcdPrepareOperand(uint8_t* number) {
   OneNumber(fw::BcdPrepareOperand, number);
@@ -161,6 +172,9 @@ uint8_t CallBcdFlags(const uint8_t* number) {
 }
 uint8_t CallBcdSignOf(const uint8_t* number) {
   return Question(fw::BcdSignOf, number);
+}
+uint8_t CallBcdToByte(const uint8_t* number) {
+  return Question(fw::BcdToByte, number);
 }
 uint16_t CallBcdExponentOf(const uint8_t* number) {
   CallWith(fw::BcdExponentOf, Input(number));

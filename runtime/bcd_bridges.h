@@ -26,6 +26,9 @@ uint8_t CallBcdSubExact(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdMulExact(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdExactDivCheck(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdWholePairFraction(uint8_t* first, const uint8_t* second);
+// Whole-number division with both numbers changed: dividend := the remainder, divisor :=
+// the quotient.
+uint8_t CallBcdDivMod(uint8_t* dividend, uint8_t* divisor);
 
 // destination := source: one number, or a two-part value of 28 bytes.
 void CallBcdCopy(uint8_t* destination, const uint8_t* source);
@@ -36,6 +39,7 @@ uint8_t CallBcdAbs(uint8_t* number);
 uint8_t CallBcdNegate(uint8_t* number);
 uint8_t CallBcdAdjustKeepFlag(uint8_t* number);
 uint8_t CallBcdFracPart(uint8_t* number);
+uint8_t CallBcdIntPart(uint8_t* number);
 void CallBcdPrepareOperand(uint8_t* number);
 // 1 when the conditioning succeeded (the routine's Z flag), else 0.
 uint8_t CallBcdClearFlagNormalize(uint8_t* number);
@@ -49,6 +53,8 @@ void CallBcdFromByte(uint8_t value, uint8_t* number);
 uint8_t CallBcdKind(const uint8_t* number);
 uint8_t CallBcdFlags(const uint8_t* number);
 uint8_t CallBcdSignOf(const uint8_t* number);
+// The whole part of a plain number from 1 to 255; 0 for anything else (BcdToByte).
+uint8_t CallBcdToByte(const uint8_t* number);
 uint16_t CallBcdExponentOf(const uint8_t* number);
 // The relation code of first to second; neither is changed.
 uint8_t CallBcdCompare(const uint8_t* first, const uint8_t* second);

@@ -112,11 +112,49 @@ def hexbytes(text):
     return bytes(int(b, 16) for b in text.split())
 
 
-# The number engine's constant image: records 0-8, the rest reserved.
+# The number engine's constant image: records 0-8 in number form, then the kernel tables
+# as 26-place fractions rounded half up (stored low byte first: byte 0 = places 27-28,
+# byte 13 = places 1-2) and log10(e) in work-slot order (exponent word first, then the
+# digit pairs from the lowest, the lead byte last), cut after 23 digits.
 for i, v in enumerate([0, 1, 2, 3, 4, 32, 100, 256, 1000]):
     number(f"number-engine record {i}", Decimal(v))
-zeros("number-engine records 9-50 (reserved)", 42 * 14)
+
+
+def places26(value) -> str:
+    d = Decimal(mp.nstr(value, 60, strip_zeros=False))
+    cut = d.quantize(Decimal("1e-26"), rounding=ROUND_HALF_UP)
+    text = format(cut, "f")
+    assert text.startswith("0."), value
+    return text[2:]
+
+
+def table_fraction(label, value):
+    digits = places26(value) + "00"
+    data = bytes(int(digits[2 * j : 2 * j + 2], 16) for j in range(14))[::-1]
+    raw(f"{label} = 0.{digits[:26]}", data)
+
+
+def work_form(label, value: Decimal):
+    n = encode(value)
+    raw(f"{label} = {plain(value)} (work order)", bytes([n[12], n[13]]) + n[11:0:-1] + bytes([n[0]]))
+
+
+log10e = mp.log10(mp.e)
+table_fraction("log table 0: log10(e) / 10", log10e / 10)
+for k in range(26):
+    table_fraction(f"log table {k + 1}: log10(1 + 1e-{k}) * 1e{k - 1}", mp.log10(1 + mp.mpf(10) ** -k) * mp.mpf(10) ** (k - 1))
+work_form("log10(e)", truncated(log10e))
+for k in range(14):
+    table_fraction(f"atan table {k}: atan(1e-{k}) * 2/pi * 1e{k - 1}", mp.atan(mp.mpf(10) ** -k) * 2 / mp.pi * mp.mpf(10) ** (k - 1))
 assert address == 0x14E6
+# The rows whose digits the calculator gives: records 10, 11, 35, 37, 38 and 50.
+for record, known in [(10, "03010299956639811952137389"), (11, "04139268515822504075019997"),
+                      (35, "04342944819032518276511289"), (37, "05000000000000000000000000"),
+                      (38, "06345103486110713902995424"), (50, "06366197723675813430755351")]:
+    if not lines[record][2].endswith(known):
+        raise SystemExit(f"record {record}: {lines[record][2]}, known 0.{known}")
+if places26(2 / (10 * mp.pi)) != "06366197723675813430755351":
+    raise SystemExit("atan table 13 is not 2 / (10 pi)")
 
 # The 26 statistics constants.
 pi = mp.pi

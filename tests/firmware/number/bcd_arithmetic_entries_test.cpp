@@ -140,13 +140,14 @@ TEST_F(ArithmeticEntriesTest, FunctionCodesReachTheWorkers) {
 }
 
 // The power takes the base from [ER0] and the exponent from [ER2] and hands the worker
-// the base in W1 (the exponent in W0, whose result overwrites it).
+// the base in W1 and the exponent 10 in W0: 2^10, not 10^2. The sign of an earlier odd
+// root does not leak into it.
 TEST_F(ArithmeticEntriesTest, PowerExchangesItsOperands) {
   PutNumber(kFirst, Num("2"));
   PutNumber(kSecond, Num("10"));
   fw::BcdResultSign = 5;
-  CallEntry(fw::BcdPairOpF, kFirst, kSecond);
-  EXPECT_TRUE(SameNumber(fw::SlotW1.ToNumber(), Num("2")));
+  EXPECT_EQ(CallEntry(fw::BcdPairOpF, kFirst, kSecond), 0);
+  EXPECT_TRUE(SameNumber(NumberAt(kFirst), Num("1024")));
   EXPECT_EQ(fw::BcdResultSign, 0);
 }
 
