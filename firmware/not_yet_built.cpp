@@ -300,12 +300,6 @@ void BcdCubeWorker() {
 void BcdCubeRootWorker() {
   WorkerNotYetBuilt();
 }
-void BcdLogBaseWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdLogNearOne() {
-  WorkerNotYetBuilt();
-}
 
 }  // namespace fw
 

@@ -1,5 +1,5 @@
-// Factorial, permutations and combinations, quotient and remainder, and the logarithm
-// helpers on the work slots.
+// Factorial, permutations and combinations, quotient and remainder, the logarithm
+// helpers and the angle of a point, on the work slots.
 #pragma once
 
 namespace fw {
@@ -19,7 +19,10 @@ void BcdExpWordMinus110();
 void BcdExpWordSubtract();
 // W0 := log10 W1 / log10 W0 (the base in W0).
 void BcdLogBaseWorker();
-// W0 := log10(1 + W0) for |W0| below 1.
+// W0 := log10(1 + W0) for |W0| below 1, else the error value.
 void BcdLogNearOne();
+// W0 := the angle of the point (x, y) = (W0, W1) in the unit of AngleUnitByte, from minus
+// a half turn (excluded) to a half turn; the error value for (0, 0) or a special operand.
+void BcdPolarAngleWorker();
 
 }  // namespace fw
