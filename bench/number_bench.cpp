@@ -25,6 +25,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ const fw::BcdNumber kB = fw::BcdLiteral("-0.98765432109876543210987");
 // Of the same sign as kA, so that a comparison has to subtract.
 const fw::BcdNumber kClose = fw::BcdLiteral("1234.5678901234567890122");
 
+// The kernels read their tables from the data image, which start-up registration fills.
 void Reset() {
+  emu::RunStartupRegistration();
   emu::EmuRam.fill(0);
   emu::Regs = emu::RegisterFile{};
 }
