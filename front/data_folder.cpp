@@ -53,9 +53,9 @@ DataFolder::DataFolder() {
 
 std::filesystem::path DataFolder::DataFilePath(int kind) const {
   switch (kind) {
-    case 1:
+    case UserMemoryKind:
       return path_ / "UData.mem";
-    case 2:
+    case SettingsKind:
     case 3:
       return path_ / "ApplicationData.ini";
     default:

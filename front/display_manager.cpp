@@ -176,8 +176,8 @@ void DisplayManager::RenderLcd(QPainter* painter, PixelBufferView pixels, bool b
   if (!displayOnly_ || sx_ < 2.0) {
     // Scaled for the device's pixels, so that a high-density screen gets sharp dots too.
     const double ratio = painter->device()->devicePixelRatioF();
-    QImage scaled = ScaleBitmapWic(static_cast<int>(std::lround(area.width() * ratio)),
-                                   static_cast<int>(std::lround(area.height() * ratio)), picture);
+    QImage scaled = platform::ScaleBitmapWic(static_cast<int>(std::lround(area.width() * ratio)),
+                                             static_cast<int>(std::lround(area.height() * ratio)), picture);
     if (scaled.isNull()) return;
     scaled.setDevicePixelRatio(ratio);
     painter->drawImage(origin, scaled);
@@ -220,7 +220,7 @@ QImage DisplayManager::CaptureLcdPicture(PixelBufferView pixels, int zoom, bool 
 }
 
 void DisplayManager::CaptureLcd(PixelBufferView pixels, int zoom, bool frame, bool blank) {
-  CopyImageToClipboard(CaptureLcdPicture(pixels, zoom, frame, blank));
+  platform::CopyImageToClipboard(CaptureLcdPicture(pixels, zoom, frame, blank));
 }
 
 bool DisplayManager::LcdDotsToBitmap(const std::uint8_t* snapshot, QImage& picture) {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <span>
 
-inline constexpr std::size_t kPixelBufferRows = 64;
-inline constexpr std::size_t kPixelBufferStride = 256;
-inline constexpr std::size_t kPixelBufferSize = kPixelBufferRows * kPixelBufferStride;
+#include "runtime/u8_control.h"
+
+// The buffer that U8Control decodes the display planes into, under the host's names.
+inline constexpr std::size_t kPixelBufferStride = emu::PixelStride;
+inline constexpr std::size_t kPixelBufferSize = emu::PixelBufferSize;
+inline constexpr std::size_t kPixelBufferRows = kPixelBufferSize / kPixelBufferStride;
 
 using PixelBufferView = std::span<const std::uint8_t, kPixelBufferSize>;

@@ -23,13 +23,22 @@ constexpr int kSymbolRow = 2;
 constexpr int kSymbolColumn = 64;
 static_assert((kSymbolRow + 61) * kPixelBufferStride <= kPixelBufferSize && kSymbolColumn + 61 <= 192);
 
+// QR_ZOOM is read from the ini file without a range. A zoom whose picture could not be a
+// window at all (half of Qt's largest widget size leaves room for margins and toolbar)
+// would only overflow the size arithmetic: it counts as 1, as a zero or negative one does.
+constexpr int kLargestStoredZoom = QWIDGETSIZE_MAX / 2 / 61;
+
+int ZoomFromSetting(int stored) {
+  return stored > 0 && stored <= kLargestStoredZoom ? stored : 1;
+}
+
 }  // namespace
 
 QRDialog::QRDialog(QWidget* owner, AppSettings& settings)
     : CVelquistDialog(owner),
       settings_(settings),
       toolBar_(new Velquist_ToolBar(this, kQrToolBarBitmap, kQrToolBarButtons)),
-      zoom_(settings.qr_zoom > 0 ? settings.qr_zoom : 1) {
+      zoom_(ZoomFromSetting(settings.qr_zoom)) {
   setWindowTitle(QStringLiteral("QR Code Display"));
   setWindowIcon(ProgramIcon());
   QPalette palette = this->palette();
@@ -202,7 +211,7 @@ void QRDialog::RunCommand(int command) {
       QPainter painter(&copy);
       RenderQr(painter, false);
       painter.end();
-      CopyImageToClipboard(copy);
+      platform::CopyImageToClipboard(copy);
       return;
     }
     default:

@@ -373,7 +373,7 @@ bool CVelquistEmulatorDlg::PreTranslateMessage(QKeyEvent& event) {
   // With Alt, Windows makes system keys of them: they belong to the menu.
   if (event.modifiers().testFlag(Qt::AltModifier)) return false;
   if (event.type() == QEvent::KeyPress) {
-    const PcKeyStroke stroke = TranslateKeyEvent(event);
+    const platform::PcKeyStroke stroke = platform::TranslateKeyEvent(event);
     OnKeyDown(stroke.virtualKey);
     for (const char32_t character : stroke.characters) OnChar(character);
     return true;

@@ -101,7 +101,6 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   Keyboard& Face() { return face_; }
   AppSettings& Settings() { return settings_; }
   QWidget* ClientArea() const { return client_; }
-  QMenuBar* MenuBar() const { return menuBar_; }
   // The modal box now open over the window, if any.
   QDialog* ModalBox() const { return modalBox_; }
   // Messages of other threads that wait for the UI thread.

@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+namespace platform {
+
 void CopyImageToClipboard(const QImage& picture) {
   QGuiApplication::clipboard()->setImage(picture);
 }
+
+}  // namespace platform

@@ -3,5 +3,9 @@
 
 class QImage;
 
+namespace platform {
+
 // Replaces the clipboard's contents with the picture.
 void CopyImageToClipboard(const QImage& picture);
+
+}  // namespace platform

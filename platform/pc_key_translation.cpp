@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+namespace platform {
 namespace {
 
 // Keys whose virtual-key code does not depend on the keyboard layout. Punctuation does
@@ -85,3 +86,5 @@ PcKeyStroke TranslateKeyEvent(const QKeyEvent& event) {
   stroke.characters = event.text().toStdU32String();
   return stroke;
 }
+
+}  // namespace platform

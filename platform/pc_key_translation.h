@@ -9,9 +9,13 @@
 
 class QKeyEvent;
 
+namespace platform {
+
 struct PcKeyStroke {
   std::uint32_t virtualKey = 0;  // 0 when Windows' code for the key cannot be known
   std::u32string characters;     // from the event's text: Ctrl+C gives U+0003, not 'C'
 };
 
 PcKeyStroke TranslateKeyEvent(const QKeyEvent& event);
+
+}  // namespace platform

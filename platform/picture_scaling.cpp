@@ -3,6 +3,8 @@
 #include <QImage>
 #include <algorithm>
 
+namespace platform {
+
 QImage ScaleBitmapWic(int width, int height, const QImage& picture) {
   if (picture.isNull() || width <= 0 || height <= 0) return {};
   QImage source = picture.convertToFormat(QImage::Format_RGB32);
@@ -15,3 +17,5 @@ QImage ScaleBitmapWic(int width, int height, const QImage& picture) {
   return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
+
+}  // namespace platform

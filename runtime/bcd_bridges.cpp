@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "firmware/eval/operand_compare.h"
 #include "firmware/number/bcd_arithmetic_entries.h"

@@ -134,7 +134,6 @@ int FormatReportNumber(const uint8_t* number, char (&text)[ReportNumberTextSize]
     // A fraction: the digits without a point; e tells where its text ends.
     for (int k = 0; k < 23; ++k) text[1 + k] = DigitChar(MantissaDigit(number, k));
     text[24] = 'E';
-    text[25] = exponent_sign;
     if (e + 1 < 30) {
       std::fill(text + e + 1, text + 30, ' ');
     }

@@ -1,7 +1,6 @@
 // Key pairs to key codes: the host's report requests, the modifier keys and the filters by
 // mode.
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 #include "firmware/number/bcd_number.h"

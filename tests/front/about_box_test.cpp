@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QUrl>
-#include <vector>
 
 #include "front/file_version.h"
 #include "front/url_linked_static_text.h"

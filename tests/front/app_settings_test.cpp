@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -18,15 +18,11 @@ namespace fs = std::filesystem;
 
 class AppSettingsTest : public dorvelle::test::TemporaryUserFolders {
  protected:
-  fs::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
   void StoreIni(const std::string& text) const {
     fs::create_directories(ExpectedDataFolder());
     std::ofstream(IniFile(), std::ios::binary) << text;
   }
-  std::string IniText() const {
-    std::ifstream in(IniFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string IniText() const { return dorvelle::test::FileText(IniFile()); }
   QVariant ProfileValue(const QString& key) const {
     return QSettings(QString::fromStdString(ProfileFile().string()), QSettings::IniFormat)
         .value("TORRIVAN/" + key);

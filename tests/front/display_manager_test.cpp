@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <array>
-#include <cmath>
 
 #include "front/display_manager.h"
 #include "front/dq614_data.h"
@@ -16,10 +15,21 @@
 
 namespace {
 
-using PixelBuffer = std::array<std::uint8_t, kPixelBufferSize>;
+using emu::PixelBuffer;
 
 std::uint8_t& Dot(PixelBuffer& pixels, int column, int row) {
   return pixels[row * kPixelBufferStride + column];
+}
+
+// Grey levels 1, 2 and 3 on the first three dots of the top row, and 3 on the last dot of
+// the bottom row: each level once, and both far corners.
+PixelBuffer CornerDots() {
+  PixelBuffer pixels{};
+  Dot(pixels, 0, 1) = 1;
+  Dot(pixels, 1, 1) = 2;
+  Dot(pixels, 2, 1) = 3;
+  Dot(pixels, 191, 63) = 3;
+  return pixels;
 }
 
 void LightIndicator(PixelBuffer& pixels, int indicator) {
@@ -130,12 +140,8 @@ TEST(SizeRectForEdge, DraggingTheRightEdgeLetsTheHeightFollow) {
 }
 
 TEST(LcdDotsToBitmap, PaintsTheGreyLevelsOfRowsOneOn) {
-  PixelBuffer pixels{};
+  PixelBuffer pixels = CornerDots();
   pixels[0] = 3;  // the indicator row is not part of the dots
-  Dot(pixels, 0, 1) = 1;
-  Dot(pixels, 1, 1) = 2;
-  Dot(pixels, 2, 1) = 3;
-  Dot(pixels, 191, 63) = 3;
 
   QImage colour(192, 63, QImage::Format_RGB32);
   colour.fill(qRgb(1, 2, 3));
@@ -174,11 +180,7 @@ const CaptureCase kCaptures[] = {
 };
 
 TEST(CaptureLcd, SizesOriginsAndGreyLevelsAtEveryZoom) {
-  PixelBuffer pixels{};
-  Dot(pixels, 0, 1) = 1;
-  Dot(pixels, 1, 1) = 2;
-  Dot(pixels, 2, 1) = 3;
-  Dot(pixels, 191, 63) = 3;
+  const PixelBuffer pixels = CornerDots();
   for (const CaptureCase& c : kCaptures) {
     SCOPED_TRACE(c.zoom);
     DisplayManager display(false);
@@ -300,11 +302,7 @@ QImage RenderInto(DisplayManager& display, const PixelBuffer& pixels, QSize size
 }
 
 TEST(RenderLcd, TheFaceShowsEachDotAtTwiceItsSize) {
-  PixelBuffer pixels{};
-  Dot(pixels, 0, 1) = 1;
-  Dot(pixels, 1, 1) = 2;
-  Dot(pixels, 2, 1) = 3;
-  Dot(pixels, 191, 63) = 3;
+  const PixelBuffer pixels = CornerDots();
   DisplayManager face(false);
   face.SetClientSize(500, 1011, false);
   face.SetVerticalOffset(30);

@@ -113,7 +113,9 @@ TEST_F(QrWindowTest, PictureUnitByKind) {
 }
 
 TEST_F(QrWindowTest, TheZoomComesFromTheSettings) {
-  for (const auto& [stored, zoom] : {std::pair{4, 4}, {1, 1}, {0, 1}, {-3, 1}, {20, 20}}) {
+  // A zoom too large for any window (a hand-edited file) would overflow the picture size.
+  for (const auto& [stored, zoom] :
+       {std::pair{4, 4}, {1, 1}, {0, 1}, {-3, 1}, {20, 20}, {2000000000, 1}, {40000000, 1}}) {
     const auto window = Open(stored);
     EXPECT_EQ(window->Zoom(), zoom) << stored;
     EXPECT_EQ(window->size(), ClientFor(*window, zoom)) << stored;

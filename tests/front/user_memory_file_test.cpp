@@ -4,20 +4,18 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/rc4.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 constexpr std::u16string_view kProduct = u"TORRIVAN Simulator Ver.USB";
 
 std::vector<uint8_t> ReadOracle(const char* name) {
-  std::ifstream in(std::string(DORVELLE_ORACLE_DIR) + "/user_memory/" + name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return dorvelle::test::FileBytes(std::string(DORVELLE_ORACLE_DIR) + "/user_memory/" + name);
 }
 
 std::vector<uint8_t> OracleKey() {

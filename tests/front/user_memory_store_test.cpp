@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "front/user_memory_file.h"
 #include "platform/rc4.h"
 #include "runtime/emu_memory.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/temporary_user_folders.h"
@@ -24,18 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const fs::path& file, const Bytes& bytes) {
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes Oracle(const char* name) {
-  return ReadFile(fs::path(DORVELLE_ORACLE_DIR) / "user_memory" / name);
+  return dorvelle::test::FileBytes(fs::path(DORVELLE_ORACLE_DIR) / "user_memory" / name);
 }
 
 Bytes SavedRam() {
@@ -56,12 +51,11 @@ class UserMemoryStoreTest : public dorvelle::test::TemporaryUserFolders {
   }
 
   fs::path MemoryFile() const { return ExpectedDataFolder() / "UData.mem"; }
-  fs::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
 
   // Plain contents of the file as saved for the current RAM and application name.
   Bytes SavedPlain() {
     SaveUserMemory();
-    Bytes bytes = ReadFile(MemoryFile());
+    Bytes bytes = dorvelle::test::FileBytes(MemoryFile());
     platform::Rc4(DeriveFileKey()).Apply(bytes);
     return bytes;
   }
@@ -107,7 +101,7 @@ TEST_F(UserMemoryStoreTest, ReadsAndWritesTheReferenceFileByteForByte) {
 
   fs::remove(MemoryFile());
   SaveUserMemory();
-  EXPECT_EQ(ReadFile(MemoryFile()), reference);
+  EXPECT_EQ(dorvelle::test::FileBytes(MemoryFile()), reference);
 }
 
 TEST_F(UserMemoryStoreTest, RoundTripBringsTheRamBack) {
@@ -187,13 +181,13 @@ TEST_F(UserMemoryStoreTest, AFailedSaveKeepsThePreviousFile) {
   FillRam(9);
   const Bytes saved = SavedRam();
   SaveUserMemory();
-  const Bytes previous = ReadFile(MemoryFile());
+  const Bytes previous = dorvelle::test::FileBytes(MemoryFile());
   FillRam(10);
   {
     dorvelle::test::FileSizeLimit limit(8192);  // the new file breaks off halfway
     SaveUserMemory();
   }
-  EXPECT_EQ(ReadFile(MemoryFile()), previous);
+  EXPECT_EQ(dorvelle::test::FileBytes(MemoryFile()), previous);
   EXPECT_EQ(std::distance(fs::directory_iterator(ExpectedDataFolder()), fs::directory_iterator()), 1)
       << "nothing is left beside the file";
   ASSERT_TRUE(LoadUserMemory());

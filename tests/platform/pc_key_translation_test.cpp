@@ -13,7 +13,7 @@
 namespace {
 
 // As the main window looks keys up: the key-down's virtual key first, then each character.
-std::optional<KeyPair> CalculatorKey(const PcKeyStroke& stroke) {
+std::optional<KeyPair> CalculatorKey(const platform::PcKeyStroke& stroke) {
   KeyPair pair;
   if (MapPcKey(stroke.virtualKey, pair, true)) return pair;
   for (const char32_t c : stroke.characters) {
@@ -63,7 +63,7 @@ TEST(PcKeyTranslation, QtKeyEventsReachTheRightCalculatorKey) {
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.what);
     const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
-    const PcKeyStroke stroke = TranslateKeyEvent(event);
+    const platform::PcKeyStroke stroke = platform::TranslateKeyEvent(event);
     EXPECT_EQ(stroke.virtualKey, c.virtualKey);
     EXPECT_EQ(stroke.characters, QString::fromLatin1(c.text).toStdU32String());
     const std::optional<KeyPair> pair = CalculatorKey(stroke);
@@ -79,7 +79,7 @@ TEST(PcKeyTranslation, QtKeyEventsReachTheRightCalculatorKey) {
 
 TEST(PcKeyTranslation, CharactersComeFromTheTextWholeWhenSeveral) {
   const QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é√"));
-  const PcKeyStroke stroke = TranslateKeyEvent(event);
+  const platform::PcKeyStroke stroke = platform::TranslateKeyEvent(event);
   EXPECT_EQ(stroke.virtualKey, 0u);
   EXPECT_EQ(stroke.characters, std::u32string(U"é√"));
 }

@@ -18,7 +18,7 @@ QImage Checkerboard(int width, int height) {
 TEST(ScaleBitmapWic, WholeMultiplesCopyEachPixelWithoutSmoothing) {
   const QImage source = Checkerboard(192, 63);
   for (const int factor : {1, 2, 3}) {
-    const QImage scaled = ScaleBitmapWic(192 * factor, 63 * factor, source);
+    const QImage scaled = platform::ScaleBitmapWic(192 * factor, 63 * factor, source);
     ASSERT_EQ(scaled.size(), QSize(192 * factor, 63 * factor));
     EXPECT_EQ(scaled.format(), QImage::Format_RGB32);
     for (int y = 0; y < scaled.height(); y += 7) {
@@ -30,15 +30,16 @@ TEST(ScaleBitmapWic, WholeMultiplesCopyEachPixelWithoutSmoothing) {
 }
 
 TEST(ScaleBitmapWic, OtherSizesAreSmoothedTo32Bits) {
-  const QImage scaled = ScaleBitmapWic(288, 95, Checkerboard(192, 63).convertToFormat(QImage::Format_RGB888));
+  const QImage scaled =
+      platform::ScaleBitmapWic(288, 95, Checkerboard(192, 63).convertToFormat(QImage::Format_RGB888));
   ASSERT_EQ(scaled.size(), QSize(288, 95));
   EXPECT_EQ(scaled.format(), QImage::Format_RGB32);
 }
 
 TEST(ScaleBitmapWic, NothingForANullPictureOrAnEmptySize) {
-  EXPECT_TRUE(ScaleBitmapWic(10, 10, QImage()).isNull());
-  EXPECT_TRUE(ScaleBitmapWic(0, 10, Checkerboard(4, 4)).isNull());
-  EXPECT_TRUE(ScaleBitmapWic(10, -1, Checkerboard(4, 4)).isNull());
+  EXPECT_TRUE(platform::ScaleBitmapWic(10, 10, QImage()).isNull());
+  EXPECT_TRUE(platform::ScaleBitmapWic(0, 10, Checkerboard(4, 4)).isNull());
+  EXPECT_TRUE(platform::ScaleBitmapWic(10, -1, Checkerboard(4, 4)).isNull());
 }
 
 }  // namespace

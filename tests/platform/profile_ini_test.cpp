@@ -6,9 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ class ProfileIniTest : public ::testing::Test {
 
   fs::path File() const { return fs::path(dir_.path().toStdString()) / "settings.ini"; }
   void Store(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
-  std::string Contents() const {
-    std::ifstream in(File(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Contents() const { return dorvelle::test::FileText(File()); }
 
   QTemporaryDir dir_;
 };

@@ -5,21 +5,17 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using dorvelle::test::FileText;
 
 std::span<const uint8_t> Bytes(const std::string& text) {
   return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -43,7 +39,7 @@ TEST_F(ReplaceFileTest, CreatesAndReplacesLeavingNothingElseBehind) {
   const fs::path file = Folder() / "data.bin";
   ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("first, longer contents")));
   ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("second")));
-  EXPECT_EQ(Contents(file), "second");
+  EXPECT_EQ(FileText(file), "second");
   EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"data.bin"});
 }
 
@@ -55,7 +51,7 @@ TEST_F(ReplaceFileTest, AWriteThatFailsHalfwayKeepsTheOldFile) {
     dorvelle::test::FileSizeLimit limit(4096);
     EXPECT_FALSE(platform::ReplaceFileContents(file, Bytes(large)));
   }
-  EXPECT_EQ(Contents(file), "old contents");
+  EXPECT_EQ(FileText(file), "old contents");
   EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"data.bin"}) << "the partial file is removed";
 }
 

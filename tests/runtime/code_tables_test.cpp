@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "firmware/eval/eval_constants.h"
 #include "firmware/eval/function_token_table.h"

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_thread.h"

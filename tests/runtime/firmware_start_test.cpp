@@ -1,7 +1,6 @@
 // The firmware's main routine on the running machine, up to its first key waits.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstring>
 #include <string>
 

@@ -16,7 +16,7 @@
 
 namespace dorvelle::test {
 
-KeyPairBytes KeyPairOf(int key_number) {
+KeyPair KeyPairOf(int key_number) {
   const int row = key_number / 10;
   const int column = key_number % 10;
   if (row < 1 || row > 8 || column < 1 || column > 8) {
@@ -55,7 +55,7 @@ void MachineHarness::Stop() {
 }
 
 void MachineHarness::Press(int key_number) {
-  const KeyPairBytes pair = KeyPairOf(key_number);
+  const KeyPair pair = KeyPairOf(key_number);
   PressPair(pair.bKI, pair.bKO);
 }
 
@@ -113,7 +113,7 @@ void MachineHarness::AtKeyWait() {
   ++key_waits_;
   if (control_.KeyCount() > 0) return;  // the test queued keys itself
   if (!typed_.empty()) {
-    const KeyPairBytes next = typed_.front();
+    const KeyPair next = typed_.front();
     typed_.pop_front();
     control_.PushKey(next.bKI, next.bKO);
     return;

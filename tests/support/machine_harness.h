@@ -14,19 +14,15 @@
 #include <string>
 #include <string_view>
 
+#include "front/face_key_table.h"
 #include "runtime/firmware_thread.h"
 #include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"
 
 namespace dorvelle::test {
 
-struct KeyPairBytes {
-  int bKI;
-  int bKO;
-};
-
 // Key number row x 10 + column (1-8 each) as its one-hot pair: key 35 (AC) is (4, 16).
-KeyPairBytes KeyPairOf(int key_number);
+KeyPair KeyPairOf(int key_number);
 
 class MachineHarness {
  public:
@@ -99,7 +95,7 @@ class MachineHarness {
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::deque<KeyPairBytes> typed_;  // keys not handed over yet
+  std::deque<KeyPair> typed_;  // keys not handed over yet
   bool idle_ = false;
   int key_waits_ = 0;
 };

@@ -2,8 +2,12 @@
 // pixels and rows as text art (' ' . o # for levels 0-3), so failures show the picture.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "firmware/system/display_pages.h"
 
@@ -33,6 +37,24 @@ inline int LitPixels(fw::PagePlanes page) {
   for (int y = 0; y < fw::kPageRows; ++y)
     for (int x = 0; x < fw::kPageWidth; ++x) n += PixelLevel(page, x, y) != 0;
   return n;
+}
+
+// Both planes of the page, plane 1 first: a copy to compare whole pages with.
+inline std::vector<uint8_t> PageBytes(fw::PagePlanes page) {
+  std::vector<uint8_t> bytes(2 * fw::kPlaneBytes);
+  std::copy_n(page.plane1, fw::kPlaneBytes, bytes.begin());
+  std::copy_n(page.plane2, fw::kPlaneBytes, bytes.begin() + fw::kPlaneBytes);
+  return bytes;
+}
+
+// The (x, y) of every pixel of the page whose level is not 0.
+using Points = std::set<std::pair<int, int>>;
+inline Points LitPoints(fw::PagePlanes page) {
+  Points points;
+  for (int y = 0; y < fw::kPageRows; ++y)
+    for (int x = 0; x < fw::kPageWidth; ++x)
+      if (PixelLevel(page, x, y) != 0) points.insert({x, y});
+  return points;
 }
 
 }  // namespace dorvelle::test

@@ -46,6 +46,8 @@ class TemporaryUserFolders : public ::testing::Test {
   std::filesystem::path ExpectedDataFolder() const {
     return Root() / "data" / "QUELD" / "User_Data" / "Velquist" / "TORRIVAN";
   }
+  // The settings file in that data folder.
+  std::filesystem::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
   std::filesystem::path ProfileFile() const {
     return Root() / "config" / "QUELD" / "NIMBRO" / "VELQUIST" / (std::string(kApplicationName) + ".conf");
   }

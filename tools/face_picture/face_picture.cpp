@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +17,7 @@
 
 namespace {
 
-using PixelBuffer = std::array<std::uint8_t, kPixelBufferSize>;
+using emu::PixelBuffer;
 
 // Writes UTF-8 text in the large font (13 rows, 11-pixel cells) with its top at `row`,
 // from the left or ending at the right edge.

@@ -1,6 +1,5 @@
 #include "tools/text_render/png_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // Developer command: renders the firmware fonts' glyph sets and texts to PNG, as
-// they look on the calculator's LCD. Until the firmware's own text drawing exists
-// it draws straight from the glyph tables with the fonts' cell widths.
+// they look on the calculator's LCD. It draws straight from the glyph tables with the
+// fonts' cell widths, not through the firmware's text drawing.
 //
 //   dorvelle_text_render sheet FONT OUT.png          every glyph of font 8, 10, 13 or 14
 //   dorvelle_text_render text FONT OUT.png LINE...   UTF-8 lines on a 192 x 63 screen

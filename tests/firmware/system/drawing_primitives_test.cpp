@@ -14,33 +14,18 @@
 #include "firmware/system/line_drawing.h"
 #include "firmware/system/pixel_drawing.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
 
 using dorvelle::test::LitPixels;
+using dorvelle::test::LitPoints;
 using dorvelle::test::PixelLevel;
+using dorvelle::test::Points;
 using dorvelle::test::RowArt;
-using Points = std::set<std::pair<int, int>>;
 
-class DrawingTest : public dorvelle::test::MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
-  }
-
-  static Points LitPoints(fw::PagePlanes page) {
-    Points points;
-    for (int y = 0; y < fw::kPageRows; ++y)
-      for (int x = 0; x < fw::kPageWidth; ++x)
-        if (PixelLevel(page, x, y) != 0) points.insert({x, y});
-    return points;
-  }
-};
+using DrawingTest = dorvelle::test::PageDrawingTest;
 
 TEST_F(DrawingTest, PlotPixelSetsTheGreyLevelInBothPlanesWhateverTheWriteType) {
   fw::bWriteType = 3;  // would invert if it applied

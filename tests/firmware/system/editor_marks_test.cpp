@@ -9,29 +9,17 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display_pages.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
 
 using dorvelle::test::PixelLevel;
-using Points = std::set<std::pair<int, int>>;
+using dorvelle::test::Points;
 
-class EditorMarksTest : public dorvelle::test::MachineTest {
+class EditorMarksTest : public dorvelle::test::PageDrawingTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-  }
-
-  static Points Lit() {
-    Points points;
-    for (int y = 0; y < fw::kPageRows; ++y)
-      for (int x = 0; x < fw::kPageWidth; ++x)
-        if (PixelLevel(fw::DrawingPage(), x, y) != 0) points.insert({x, y});
-    return points;
-  }
+  static Points Lit() { return dorvelle::test::LitPoints(fw::DrawingPage()); }
 
   static Points BlockAt(int x, int y) { return {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}; }
 };

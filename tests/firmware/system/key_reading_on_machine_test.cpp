@@ -22,6 +22,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_harness.h"
+#include "tests/support/screen_pages.h"
 
 namespace {
 
@@ -432,14 +433,10 @@ TEST_F(KeyReadingOnMachineTest, TheEngineeringDisplayTakesOnlyTheKeysThatStepOrL
 }
 
 // The two planes of the second page.
-using Page = std::array<uint8_t, 2 * fw::kPlaneBytes>;
+using Page = std::vector<uint8_t>;
 
 Page SecondPageNow() {
-  Page page;
-  const fw::PagePlanes planes = fw::SecondPage();
-  std::memcpy(page.data(), planes.plane1, fw::kPlaneBytes);
-  std::memcpy(page.data() + fw::kPlaneBytes, planes.plane2, fw::kPlaneBytes);
-  return page;
+  return dorvelle::test::PageBytes(fw::SecondPage());
 }
 
 // The error screen as its parts describe it: a title message, two empty lines, "back" in

@@ -20,30 +20,21 @@
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
 
 using dorvelle::test::LitPixels;
+using dorvelle::test::PageBytes;
 using dorvelle::test::PixelLevel;
 using dorvelle::test::RowArt;
 using namespace std::string_literals;
 
-std::vector<uint8_t> Snapshot(fw::PagePlanes page) {
-  std::vector<uint8_t> bytes(2 * fw::kPlaneBytes);
-  std::copy_n(page.plane1, fw::kPlaneBytes, bytes.begin());
-  std::copy_n(page.plane2, fw::kPlaneBytes, bytes.begin() + fw::kPlaneBytes);
-  return bytes;
-}
-
-class MessageScreensTest : public dorvelle::test::MachineTest {
+class MessageScreensTest : public dorvelle::test::PageDrawingTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
+    PageDrawingTest::SetUp();
     fw::bFontSize = 14;
   }
   // The first page after DrawString of `text` at (x, y) on a blank page; the page is
@@ -51,7 +42,7 @@ class MessageScreensTest : public dorvelle::test::MachineTest {
   static std::vector<uint8_t> StringAt(int x, int y, std::string_view text) {
     fw::ClearVramPage();
     fw::DrawString(x, y, text);
-    std::vector<uint8_t> bytes = Snapshot(fw::FirstPage());
+    std::vector<uint8_t> bytes = PageBytes(fw::FirstPage());
     fw::ClearVramPage();
     return bytes;
   }
@@ -83,13 +74,13 @@ TEST_F(MessageScreensTest, ReferencesNameMessagesFromThreeBases) {
   for (const Case& c : cases) {
     const auto expected = StringAt(6, 20, fw::MessageText(c.message));
     fw::DrawMessageText(6, 20, c.text);
-    EXPECT_TRUE(Snapshot(fw::FirstPage()) == expected) << "message " << c.message;
+    EXPECT_TRUE(PageBytes(fw::FirstPage()) == expected) << "message " << c.message;
     EXPECT_GT(LitPixels(fw::FirstPage()), 0);
     fw::ClearVramPage();
   }
   const auto mixed = StringAt(6, 20, "<"s + std::string(fw::MessageText(125)) + ">");
   fw::DrawMessageText(6, 20, "<\x02\x7D>");
-  EXPECT_TRUE(Snapshot(fw::FirstPage()) == mixed);
+  EXPECT_TRUE(PageBytes(fw::FirstPage()) == mixed);
 }
 
 TEST_F(MessageScreensTest, TextsLongerThan34BytesOnceExpandedShowError) {
@@ -110,19 +101,19 @@ TEST_F(MessageScreensTest, TextsLongerThan34BytesOnceExpandedShowError) {
   };
   for (const Case& c : cases) {
     fw::DrawMessageText(6, 20, c.text);
-    EXPECT_EQ(Snapshot(fw::FirstPage()) == error, c.shown_as_error) << c.text.size() << " bytes";
+    EXPECT_EQ(PageBytes(fw::FirstPage()) == error, c.shown_as_error) << c.text.size() << " bytes";
     fw::ClearVramPage();
   }
   const auto cut = StringAt(6, 20, "AB");
   fw::DrawMessageText(6, 20, "AB\x02");  // a reference without its number byte is dropped
-  EXPECT_TRUE(Snapshot(fw::FirstPage()) == cut);
+  EXPECT_TRUE(PageBytes(fw::FirstPage()) == cut);
 }
 
 TEST_F(MessageScreensTest, AtTheLeftEdgeInTheLargeFontTheLineIsWrittenInWholeWords) {
   // On a blank page the words draw the same pixels as the characters would.
   const auto same = StringAt(0, 20, "AB");
   fw::DrawMessageText(0, 20, "AB");
-  EXPECT_TRUE(Snapshot(fw::FirstPage()) == same);
+  EXPECT_TRUE(PageBytes(fw::FirstPage()) == same);
   // Over a black page: 13 rows of the words from column 0 to 31 are written, blanks
   // included; the cells end at column 21, the fourteenth row stays.
   std::fill_n(emu::VRAM.Data(), 1536, 0xFF);
@@ -155,7 +146,7 @@ TEST_F(MessageScreensTest, FourLineScreenDrawsOnTheSecondPageAndInvertsOneLine) 
     EXPECT_EQ(LitPixels(fw::FirstPage()), 0) << "the first page is left to the caller";
 
     // The same texts drawn by hand, then the bar inverted.
-    std::vector<uint8_t> shown = Snapshot(fw::SecondPage());
+    std::vector<uint8_t> shown = PageBytes(fw::SecondPage());
     fw::ClearVram2();
     fw::IsWriteVRAM = 0;
     fw::DrawString(0, 2, fw::MessageText(79));
@@ -165,7 +156,7 @@ TEST_F(MessageScreensTest, FourLineScreenDrawsOnTheSecondPageAndInvertsOneLine) 
       fw::FillRect(0, 16 * inverted - 15, 188, 15, 1);
       fw::bWriteType = 0;
     }
-    EXPECT_TRUE(Snapshot(fw::SecondPage()) == shown) << "inverted " << int{inverted};
+    EXPECT_TRUE(PageBytes(fw::SecondPage()) == shown) << "inverted " << int{inverted};
     // And the LCD shows the second page.
     for (int y = 0; y < 64; ++y)
       ASSERT_EQ(0, std::memcmp(&emu::LcdArea[y * 32], &shown[y * 24], 24)) << "row " << y;
@@ -195,11 +186,11 @@ TEST_F(MessageScreensTest, RowNumbersAreRightAlignedInThreeCells) {
     fw::bFontSize = 14;
     fw::ClearVramPage();
     fw::DrawRowNumbers(c.first);
-    const std::vector<uint8_t> drawn = Snapshot(fw::FirstPage());
+    const std::vector<uint8_t> drawn = PageBytes(fw::FirstPage());
     fw::ClearVramPage();
     fw::bFontSize = 8;
     for (int i = 0; i < 4; ++i) fw::DrawString(c.x[i], 11 + 10 * i, c.text[i]);
-    EXPECT_TRUE(Snapshot(fw::FirstPage()) == drawn) << "mode " << int{c.mode} << " from " << int{c.first};
+    EXPECT_TRUE(PageBytes(fw::FirstPage()) == drawn) << "mode " << int{c.mode} << " from " << int{c.first};
     EXPECT_EQ(fw::bFontSize, 8);
   }
 }
@@ -237,7 +228,7 @@ class EmptyInputHintTest : public MessageScreensTest {
     const int w1 = 11 * static_cast<int>(first.size());
     fw::DrawString(192 - w1, 36, first);
     if (!second.empty()) fw::DrawString(192 - 11 * static_cast<int>(second.size()), 50, second);
-    std::vector<uint8_t> bytes = Snapshot(fw::SecondPage());
+    std::vector<uint8_t> bytes = PageBytes(fw::SecondPage());
     fw::ClearVram2();
     fw::IsWriteVRAM = 1;
     fw::bFontSize = 10;
@@ -266,7 +257,7 @@ TEST_F(EmptyInputHintTest, EachModeShowsItsTwoTexts) {
     fw::bFontSize = 10;
     const std::vector<uint8_t> expected = Expected(c.first, c.second);
     fw::ShowEmptyInputHint();
-    EXPECT_TRUE(Snapshot(fw::SecondPage()) == expected) << "mode " << int{c.mode} << " sub " << int{c.sub};
+    EXPECT_TRUE(PageBytes(fw::SecondPage()) == expected) << "mode " << int{c.mode} << " sub " << int{c.sub};
     EXPECT_EQ(fw::IsWriteVRAM, 1);
     EXPECT_EQ(fw::bFontSize, 14);
     EXPECT_EQ(0, std::memcmp(&emu::LcdArea[40 * 32], &expected[40 * 24], 24)) << "the second page is shown";
@@ -276,7 +267,7 @@ TEST_F(EmptyInputHintTest, EachModeShowsItsTwoTexts) {
 
 TEST_F(EmptyInputHintTest, OnlyAnEmptyInputLineAtTheTopGetsAHint) {
   fw::MODE_Main = 0x45;
-  const std::vector<uint8_t> untouched = Snapshot(fw::SecondPage());
+  const std::vector<uint8_t> untouched = PageBytes(fw::SecondPage());
   struct Case {
     const char* what;
     void (*set)();
@@ -293,7 +284,7 @@ TEST_F(EmptyInputHintTest, OnlyAnEmptyInputLineAtTheTopGetsAHint) {
     fw::MODE_Main = 0x45;
     c.set();
     fw::ShowEmptyInputHint();
-    EXPECT_TRUE(Snapshot(fw::SecondPage()) == untouched) << c.what;
+    EXPECT_TRUE(PageBytes(fw::SecondPage()) == untouched) << c.what;
     EXPECT_EQ(LitPixels(fw::SecondPage()), 0) << c.what;
     EXPECT_EQ(fw::bFontSize, 10) << c.what;
   }

@@ -12,7 +12,7 @@
 #include "firmware/system/display_pages.h"
 #include "firmware/system/font_tables.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -23,11 +23,7 @@ using dorvelle::test::RowArt;
 using namespace std::string_view_literals;
 
 std::vector<uint8_t> PageBytes() {
-  const fw::PagePlanes page = fw::DrawingPage();
-  std::vector<uint8_t> bytes(2 * fw::kPlaneBytes);
-  std::copy_n(page.plane1, fw::kPlaneBytes, bytes.begin());
-  std::copy_n(page.plane2, fw::kPlaneBytes, bytes.begin() + fw::kPlaneBytes);
-  return bytes;
+  return dorvelle::test::PageBytes(fw::DrawingPage());
 }
 
 void ClearDrawingPage() {
@@ -43,13 +39,10 @@ std::vector<uint8_t> GlyphsAt(int y, std::initializer_list<std::pair<int, uint16
   return bytes;
 }
 
-class TextDrawingTest : public dorvelle::test::MachineTest {
+class TextDrawingTest : public dorvelle::test::PageDrawingTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    fw::IsWriteVRAM = 1;
-    fw::GradationType = 3;
-    fw::bWriteType = 0;
+    PageDrawingTest::SetUp();
     fw::bFontSize = 14;
   }
 };
