@@ -19,7 +19,10 @@ calculator is specified to reduce:
 
 The inverse and hyperbolic functions are referenced on the argument itself.
 
-Each line: function unit x reference (30 significant digits, or 0).
+The angle of a point (x, y) is referenced on atan2(y, x).
+
+Each line: function unit x reference (30 significant digits, or 0); for the angle of a
+point: angle unit x y reference.
 Run:  python3 tests/oracle/bcd_trig_hyperbolic.py   (rewrites bcd_trig_hyperbolic.txt)
 """
 
@@ -176,13 +179,30 @@ def hyperbolic(rng, lines):
         lines.append(f"acosh - {x} {text(mpmath.acosh(mpmath.mpf(str(x))))}")
 
 
+def point_angles(rng, unit, lines):
+    """The angle of (x, y) from atan2, in all four quadrants and near the axes."""
+    for _ in range(COUNT):
+        x, y = random_decimal(rng, -20, 20), random_decimal(rng, -20, 20)
+        if rng.random() < 0.2:
+            x = Decimal(0)
+        elif rng.random() < 0.2:
+            y = Decimal(0)
+        value = from_radians(mpmath.atan2(mpmath.mpf(str(y)), mpmath.mpf(str(x))), unit)
+        lines.append(f"angle {unit} {x} {y} {text(value)}")
+
+
 def main():
     rng = random.Random(8131)
-    lines = ["# function unit x reference (unit '-' for the hyperbolic family)"]
+    lines = [
+        "# function unit x reference (unit '-' for the hyperbolic family)",
+        "# angle unit x y reference (the angle of the point (x, y))",
+    ]
     for unit in UNITS:
         circular(rng, unit, lines)
         inverse(rng, unit, lines)
     hyperbolic(rng, lines)
+    for unit in UNITS:
+        point_angles(rng, unit, lines)
     (HERE / "bcd_trig_hyperbolic.txt").write_text("\n".join(lines) + "\n")
 
 

@@ -1,5 +1,5 @@
-// The circular and hyperbolic functions and their inverses against mpmath
-// (tests/oracle/bcd_trig_hyperbolic.py), through their public entries.
+// The circular and hyperbolic functions, their inverses and the angle of a point against
+// mpmath (tests/oracle/bcd_trig_hyperbolic.py), through their public entries.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/number/bcd_work_slot.h"
+#include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -99,10 +100,13 @@ struct Tolerance {
 //   less what the function's own conditioning near 1 takes: one unit in the 23rd digit
 //   of x moves acosh x by about 1e-22 / (2 (x - 1)) of itself, which the formula through
 //   1 / x and ln(x + sqrt(x^2 - 1)) passes on (x - 1 of 1e-6 leaves about 17 digits).
+// - The angle of a point (x, y), x and y over +-1e-20..1e20 and either of them 0, against
+//   atan2: 19 digits.
 const std::map<std::string, Tolerance> kTolerance = {
     {"sin", {1e-19L, 1e-21L}}, {"cos", {1e-19L, 1e-21L}}, {"tan", {1e-19L, 1e-21L}}, {"asin", {1e-19L, 0}},
     {"acos", {1e-19L, 0}},     {"atan", {1e-19L, 0}},     {"sinh", {1e-19L, 0}},     {"cosh", {1e-19L, 0}},
     {"tanh", {1e-19L, 0}},     {"asinh", {1e-19L, 0}},    {"acosh", {1e-19L, 0}},    {"atanh", {1e-19L, 0}},
+    {"angle", {1e-19L, 0}},
 };
 
 // The relative error that acosh's conditioning allows at x = 1 + d.
@@ -134,18 +138,27 @@ TEST_F(TrigOracleTest, AgreesWithMpmathInEveryUnit) {
     std::istringstream fields(line);
     std::vector<std::string> f;
     for (std::string field; fields >> field;) f.push_back(field);
-    ASSERT_EQ(f.size(), 4u) << line;
     const std::string& function = f[0];
-    PutNumber(NumberAddressA, Num(f[2]));
-    emu::Regs.R[2] = kUnits.at(f[1]);
-    const uint8_t kind = CallEntry(kEntries.at(function), NumberAddressA, emu::Regs.ER(2));
+    uint8_t kind = 0;
+    if (function == "angle") {
+      ASSERT_EQ(f.size(), 5u) << line;
+      PutNumber(NumberAddressA, Num(f[2]));
+      PutNumber(NumberAddressB, Num(f[3]));
+      fw::SETUP_ANGLE = kUnits.at(f[1]);
+      kind = CallEntry(fw::BcdPointAngle, NumberAddressA, NumberAddressB);
+    } else {
+      ASSERT_EQ(f.size(), 4u) << line;
+      PutNumber(NumberAddressA, Num(f[2]));
+      emu::Regs.R[2] = kUnits.at(f[1]);
+      kind = CallEntry(kEntries.at(function), NumberAddressA, emu::Regs.ER(2));
+    }
     const BcdNumber actual = NumberAt(NumberAddressA);
     ++count[function + " " + f[1]];
     EXPECT_EQ(kind, 0) << line << " gave " << BcdText(actual);
     Tolerance tolerance = kTolerance.at(function);
     if (function == "acosh" && std::stold(f[2]) < 1.1L) tolerance.relative += AcoshConditioning(f[2]);
-    const long double magnitude = std::fabs(Approximate(FromText(f[3])));
-    const long double error = AbsoluteError(actual, f[3]);
+    const long double magnitude = std::fabs(Approximate(FromText(f.back())));
+    const long double error = AbsoluteError(actual, f.back());
     EXPECT_LE(error, tolerance.relative * magnitude + tolerance.absolute)
         << line << " gave " << BcdText(actual);
     if (magnitude > 0) worst[function] = std::max(worst[function], error / magnitude);
