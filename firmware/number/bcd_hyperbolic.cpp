@@ -17,9 +17,9 @@ namespace fw {
 
 namespace {
 
+// Members 1 and 2; member 3 is tanh and atanh.
 constexpr uint8_t kSinh = 1;  // and asinh
 constexpr uint8_t kCosh = 2;  // and acosh
-constexpr uint8_t kTanh = 3;  // and atanh
 constexpr uint8_t kHyperbolicGroup = 0x0A;
 constexpr uint8_t kSwapped = 5;
 
@@ -130,6 +130,7 @@ void FromExponentials(uint8_t code) {
     BcdAddInternal();
     HalveW0();
   } else {
+    // tanh = (e^|x| - e^-|x|) / (e^|x| + e^-|x|)
     BcdMoveW1ToW3();
     BcdRootOneMinusSquare();
     BcdSwapW0W1();
@@ -151,6 +152,7 @@ void FromLogarithm(uint8_t code) {
     BcdRootSquarePlusMinusOne();
     BcdAddInternal();
   } else {
+    // atanh = ln sqrt((1 + x) / (1 - x))
     BcdRootOneMinusSquare();
     BcdDivideWorker();
     BcdSqrtWorker();

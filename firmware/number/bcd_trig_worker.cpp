@@ -23,7 +23,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kRadians = 5;
-constexpr uint8_t kSine = 1;
 constexpr uint8_t kCosine = 2;
 constexpr uint8_t kTangent = 3;
 
