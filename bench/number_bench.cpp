@@ -20,10 +20,12 @@
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_snap_round.h"
 #include "firmware/number/bcd_square_root.h"
+#include "firmware/number/bcd_trig_entries.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ const fw::BcdNumber kB = fw::BcdLiteral("-0.98765432109876543210987");
 // Of the same sign as kA, so that a comparison has to subtract.
 const fw::BcdNumber kClose = fw::BcdLiteral("1234.5678901234567890122");
 
+// The kernels read their tables from the data image, which start-up registration fills.
 void Reset() {
+  emu::RunStartupRegistration();
   emu::EmuRam.fill(0);
   emu::Regs = emu::RegisterFile{};
 }
@@ -199,6 +203,62 @@ void BcdDiv(benchmark::State& state) {
 void BcdSqrt(benchmark::State& state) {
   RunEntry(state, fw::BcdSqrt);
 }
+// The circular and hyperbolic entries, with the angle unit in R2 (degrees).
+void RunAngleEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& operand) {
+  Reset();
+  for (auto _ : state) {
+    Put(kFirst, operand);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, 4);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+const fw::BcdNumber kBelowOne = fw::BcdLiteral("0.56789012345678901234567");
+const fw::BcdNumber kModerate = fw::BcdLiteral("12.345678901234567890123");
+
+void BcdSin(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdSin, kA);
+}
+void BcdCos(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdCos, kA);
+}
+void BcdTan(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdTan, kA);
+}
+void BcdAsin(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAsin, kBelowOne);
+}
+void BcdAcos(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAcos, kBelowOne);
+}
+void BcdAtan(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAtan, kA);
+}
+void BcdSinh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdSinh, kModerate);
+}
+void BcdCosh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdCosh, kModerate);
+}
+void BcdTanh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdTanh, kModerate);
+}
+void BcdAsinh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAsinh, kA);
+}
+void BcdAcosh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAcosh, kA);
+}
+void BcdAtanh(benchmark::State& state) {
+  RunAngleEntry(state, fw::BcdAtanh, kBelowOne);
+}
+
+// The longest product the factorial forms.
+void BcdFactorial(benchmark::State& state) {
+  RunEntry(state, fw::BcdFactorial, fw::BcdLiteral("69"));
+}
 
 // The digit-by-digit kernels behind them: 23-digit arguments, so every position extracts.
 void BcdLog10(benchmark::State& state) {
@@ -301,6 +361,19 @@ BENCHMARK(BcdLn);
 BENCHMARK(BcdPow10);
 BENCHMARK(BcdExp);
 BENCHMARK(BcdPairOpF);
+BENCHMARK(BcdFactorial);
+BENCHMARK(BcdSin);
+BENCHMARK(BcdCos);
+BENCHMARK(BcdTan);
+BENCHMARK(BcdAsin);
+BENCHMARK(BcdAcos);
+BENCHMARK(BcdAtan);
+BENCHMARK(BcdSinh);
+BENCHMARK(BcdCosh);
+BENCHMARK(BcdTanh);
+BENCHMARK(BcdAsinh);
+BENCHMARK(BcdAcosh);
+BENCHMARK(BcdAtanh);
 BENCHMARK(BcdAddWorker);
 BENCHMARK(BcdSubtractWorker);
 BENCHMARK(BcdAddInternal);

@@ -300,26 +300,6 @@ void BcdCubeWorker() {
 void BcdCubeRootWorker() {
   WorkerNotYetBuilt();
 }
-void BcdFactorialWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdPermCombWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdLogBaseWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdLogNearOne() {
-  WorkerNotYetBuilt();
-}
-
-// Both results are the error value, and the division counts as done (R0 = 0): refusing
-// would have the entry show a plain quotient as if no remainder division applied.
-void BcdDivRemWorker() {
-  WorkerNotYetBuilt();
-  SlotW1.Set(BcdInvalidValue);
-  emu::Regs.R[0] = 0;
-}
 
 }  // namespace fw
 

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_pair_entries.h"
 #include "firmware/number/bcd_rounding_entries.h"
+#include "firmware/number/bcd_special_functions.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
@@ -113,9 +114,10 @@ TEST_F(OneArgumentEntriesTest, CodesReachTheWorkers) {
     uint8_t code;
     uint8_t group;  // 0xFF: not written
   };
+  // The factorial counts its passes in the group byte, down to 0.
   const Code codes[] = {{ENTRY(BcdLog10), 0, 0xFF},         {ENTRY(BcdLn), 1, 0xFF},
                         {ENTRY(BcdExp), 6, 0x0A},           {ENTRY(BcdPow10), 6, 0x09},
-                        {ENTRY(BcdFactorial), 4, 0xFF},     {ENTRY(BcdSqrt), 0x11, 0xFF},
+                        {ENTRY(BcdFactorial), 4, 0x00},     {ENTRY(BcdSqrt), 0x11, 0xFF},
                         {ENTRY(BcdReciprocal), 0x12, 0xFF}, {ENTRY(BcdSquare), 0x13, 0xFF}};
   for (const Code& c : codes) {
     PutNumber(kOperand, Num("2"));
@@ -257,12 +259,17 @@ TEST_F(OneArgumentEntriesTest, LogOfOnePlusChoosesItsWay) {
     CallEntry(fw::BcdLog10OnePlus, kOperand);
     EXPECT_NE(fw::SlotW1.ToNumber(), sentinel) << x;
   }
+  // Below 1 in magnitude the helper that never forms 1 + x answers.
   for (const char* x : {"0.5", "-0.99", "0", "1e-50"}) {
-    fw::SlotW1.Set(sentinel);
     PutNumber(kOperand, Num(x));
     CallEntry(fw::BcdLog10OnePlus, kOperand);
-    EXPECT_TRUE(SameNumber(fw::SlotW1.ToNumber(), sentinel)) << x;
+    fw::SlotW0.Set(Num(x));
+    fw::BcdLogNearOne();
+    EXPECT_TRUE(SameNumber(NumberAt(kOperand), fw::SlotW0.ToNumber())) << x;
   }
+  PutNumber(kOperand, Num("9"));
+  EXPECT_EQ(CallEntry(fw::BcdLog10OnePlus, kOperand), 0);
+  EXPECT_TRUE(SameNumber(NumberAt(kOperand), Num("1")));
   for (const BcdNumber& flagged : {Marked("9"), Fraction(), Num("special:F2")}) {
     PutNumber(kOperand, flagged);
     EXPECT_EQ(CallEntry(fw::BcdLog10OnePlus, kOperand), 3);
