@@ -16,8 +16,8 @@ struct RationalCoefficients {
   std::array<BcdNumber, Degree> denominator;    // b1 ... bn
 };
 
-// The two pieces of the inverse error function: a central piece in y^2 and a tail piece;
-// the denominators without their constant term 1.
+// The inverse error function in two ranges: a central approximation in y^2 and one for the
+// tail; the denominators without their constant term 1.
 struct ErfInvCoefficientTables {
   std::array<BcdNumber, 4> central_numerator;    // a0 ... a3
   std::array<BcdNumber, 4> central_denominator;  // b1 ... b4
