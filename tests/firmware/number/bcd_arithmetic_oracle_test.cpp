@@ -1,8 +1,6 @@
 // The number engine against the independent decimal model of tests/oracle/bcd_arithmetic.py.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,26 +14,13 @@
 #include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
 using namespace dorvelle::test;
 using emu::Regs;
 using fw::BcdNumber;
-
-std::vector<std::vector<std::string>> ReadTable(const char* name) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/" + name);
-  EXPECT_TRUE(file.good()) << name;
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> row;
-    for (std::string field; fields >> field;) row.push_back(field);
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 BcdNumber Value(const std::string& text) {
   return text == "INVALID" ? fw::BcdInvalidValue : Num(text);
@@ -60,9 +45,10 @@ class ArithmeticOracleTest : public BcdTest {
 };
 
 TEST_F(ArithmeticOracleTest, AdditionSubtractionAndComparison) {
-  const auto rows = ReadTable("bcd_add_sub_compare.txt");
+  const auto rows = ReadOracleTable("bcd_add_sub_compare.txt");
   ASSERT_GE(rows.size(), 3000u);
-  for (const auto& row : rows) {
+  for (const OracleRow& oracle_row : rows) {
+    const std::vector<std::string>& row = oracle_row.fields;
     ASSERT_EQ(row.size(), 8u);
     const BcdNumber a = Value(row[0]), b = Value(row[1]);
     const std::string operands = row[0] + " , " + row[1];
@@ -80,9 +66,10 @@ TEST_F(ArithmeticOracleTest, AdditionSubtractionAndComparison) {
 }
 
 TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
-  const auto rows = ReadTable("bcd_single_operand.txt");
+  const auto rows = ReadOracleTable("bcd_single_operand.txt");
   ASSERT_GT(rows.size(), 4000u);
-  for (const auto& row : rows) {
+  for (const OracleRow& oracle_row : rows) {
+    const std::vector<std::string>& row = oracle_row.fields;
     const std::string& kind = row[0];
     const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] : "");
     if (kind == "neg") {
@@ -143,7 +130,7 @@ TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
 }
 
 TEST_F(ArithmeticOracleTest, ProductsQuotientsAndRoots) {
-  const auto rows = ReadTable("bcd_mul_div_sqrt.txt");
+  const auto rows = ReadOracleTable("bcd_mul_div_sqrt.txt");
   ASSERT_GT(rows.size(), 9000u);
   // The extension digits, where the table pins them ("-" where the range rule decided).
   auto expect_extension = [](const std::string& field, const std::string& what) {
@@ -151,7 +138,8 @@ TEST_F(ArithmeticOracleTest, ProductsQuotientsAndRoots) {
       EXPECT_EQ(int{fw::BcdExtensionDigits}, std::stoi(field, nullptr, 16)) << what;
     }
   };
-  for (const auto& row : rows) {
+  for (const OracleRow& oracle_row : rows) {
+    const std::vector<std::string>& row = oracle_row.fields;
     const std::string& kind = row[0];
     const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] + " " + row[3] : "");
     if (kind == "mul" || kind == "div") {

@@ -3,8 +3,6 @@
 // tests/oracle/bcd_factorial_perm.py.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "firmware/number/bcd_special_functions.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -105,14 +104,10 @@ TEST_F(FactorialDivRemTest, PermutationsAndCombinations) {
 }
 
 TEST_F(FactorialDivRemTest, AgreeWithTheDecimalModel) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/bcd_factorial_perm.txt");
-  ASSERT_TRUE(file.good());
   std::size_t rows = 0;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
+  for (const OracleRow& row : ReadOracleTable("bcd_factorial_perm.txt")) {
+    const std::string& line = row.line;
+    const std::vector<std::string>& f = row.fields;
     ++rows;
     if (f[0] == "fact") {
       ASSERT_EQ(f.size(), 3u);

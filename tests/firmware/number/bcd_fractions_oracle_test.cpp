@@ -3,14 +3,13 @@
 // simplification.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -31,18 +30,14 @@ BcdNumber Token(const std::string& text) {
 class FractionsOracleTest : public BcdTest {};
 
 TEST_F(FractionsOracleTest, ExactArithmeticInBothSimplificationSettings) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/bcd_fractions.txt");
-  ASSERT_TRUE(file.good());
   struct Row {
     std::string op, a, b, automatic, manual;
   };
   std::vector<Row> rows;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    Row row;
-    fields >> row.op >> row.a >> row.b >> row.automatic >> row.manual;
-    rows.push_back(row);
+  for (const OracleRow& line : ReadOracleTable("bcd_fractions.txt")) {
+    const std::vector<std::string>& f = line.fields;
+    ASSERT_EQ(f.size(), 5u) << line.line;
+    rows.push_back({f[0], f[1], f[2], f[3], f[4]});
   }
   ASSERT_GE(rows.size(), 4000u);
 

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,58 +11,21 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
 using namespace dorvelle::test;
 using fw::BcdNumber;
 
-// A decimal as a whole-number mantissa times a power of ten.
-struct Decimal {
-  bool negative = false;
-  __int128 mantissa = 0;
-  int exponent = 0;
-};
-
-Decimal FromText(const std::string& text) {
-  Decimal d;
-  std::size_t i = 0;
-  if (text[i] == '-') {
-    d.negative = true;
-    ++i;
-  }
-  int fraction_digits = 0;
-  bool after_point = false;
-  for (; i < text.size() && text[i] != 'e'; ++i) {
-    if (text[i] == '.') {
-      after_point = true;
-      continue;
-    }
-    d.mantissa = d.mantissa * 10 + (text[i] - '0');
-    if (after_point) ++fraction_digits;
-  }
-  d.exponent = (i < text.size() ? std::stoi(text.substr(i + 1)) : 0) - fraction_digits;
-  return d;
-}
-
-Decimal FromNumber(const BcdNumber& n) {
-  Decimal d;
-  d.negative = (n[13] & 0x0F) >= 5;
-  d.mantissa = n[0] & 0x0F;
-  for (int i = 1; i <= 11; ++i) d.mantissa = d.mantissa * 100 + (n[i] >> 4) * 10 + (n[i] & 0x0F);
-  const int hundreds = (n[13] & 0x0F) % 5;
-  d.exponent = hundreds * 100 + (n[12] >> 4) * 10 + (n[12] & 0x0F) - 100 - 22;
-  return d;
-}
-
 // |actual - expected| / |expected|; 1 when they are too far apart to align.
 long double RelativeError(const BcdNumber& actual, const std::string& expected_text) {
-  Decimal a = FromNumber(actual);
-  Decimal e = FromText(expected_text);
+  ExactDecimal a = DecimalFromNumber(actual);
+  ExactDecimal e = DecimalFromText(expected_text);
   if (a.negative != e.negative) return 1;
   const int shift = std::abs(a.exponent - e.exponent);
   if (shift > 12) return 1;
-  Decimal& higher = a.exponent > e.exponent ? a : e;
+  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
   for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
   higher.exponent -= shift;
   __int128 difference = a.mantissa - e.mantissa;
@@ -109,14 +70,10 @@ const std::map<std::string, long double> kTolerance = {
 };
 
 TEST_F(LogExpOracleTest, AgreesWithMpmathAcrossTheDomains) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/bcd_log_exp_power.txt");
-  ASSERT_TRUE(file.good());
   std::map<std::string, int> count;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
+  for (const OracleRow& row : ReadOracleTable("bcd_log_exp_power.txt")) {
+    const std::string& line = row.line;
+    const std::vector<std::string>& f = row.fields;
     const std::string& function = f[0];
     BcdNumber actual{};
     if (function == "log10") actual = OneArgument(fw::BcdLog10, f[1]);

@@ -2,8 +2,6 @@
 // the result, its kind in R0, R4-R15 and SP kept.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "firmware/number/bcd_angle_unit_entry.h"
@@ -14,6 +12,7 @@
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -186,14 +185,10 @@ TEST_F(OneArgumentEntriesTest, Rounding) {
 
 // R2 = 11, as the number display passes it, against the decimal model's rounding.
 TEST_F(OneArgumentEntriesTest, DisplayRoundingMatchesTheDecimalModel) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/bcd_display_rounding.txt");
-  ASSERT_TRUE(file.good());
   int rows = 0;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string kind, x, expected;
-    fields >> kind >> x >> expected;
+  for (const OracleRow& row : ReadOracleTable("bcd_display_rounding.txt")) {
+    const std::string& x = row.fields.at(1);
+    const std::string& expected = row.fields.at(2);
     PutNumber(kOperand, Num(x));
     Regs.R[2] = 11;
     EXPECT_EQ(CallEntry(fw::BcdRoundDigits, kOperand, Regs.ER(2)), 0) << x;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,63 +13,25 @@
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
 using namespace dorvelle::test;
 using fw::BcdNumber;
 
-// A decimal as a whole-number mantissa times a power of ten.
-struct Decimal {
-  bool negative = false;
-  __int128 mantissa = 0;
-  int exponent = 0;
-};
-
-Decimal FromText(const std::string& text) {
-  Decimal d;
-  std::size_t i = 0;
-  if (text[i] == '-') {
-    d.negative = true;
-    ++i;
-  }
-  int fraction_digits = 0;
-  bool after_point = false;
-  for (; i < text.size() && text[i] != 'e'; ++i) {
-    if (text[i] == '.') {
-      after_point = true;
-      continue;
-    }
-    d.mantissa = d.mantissa * 10 + (text[i] - '0');
-    if (after_point) ++fraction_digits;
-  }
-  d.exponent = (i < text.size() ? std::stoi(text.substr(i + 1)) : 0) - fraction_digits;
-  return d;
-}
-
-Decimal FromNumber(const BcdNumber& n) {
-  Decimal d;
-  d.negative = (n[13] & 0x0F) >= 5;
-  d.mantissa = n[0] & 0x0F;
-  for (int i = 1; i <= 11; ++i) d.mantissa = d.mantissa * 100 + (n[i] >> 4) * 10 + (n[i] & 0x0F);
-  const int hundreds = (n[13] & 0x0F) % 5;
-  d.exponent = hundreds * 100 + (n[12] >> 4) * 10 + (n[12] & 0x0F) - 100 - 22;
-  if (d.mantissa == 0) d.exponent = 0;
-  return d;
-}
-
-long double Approximate(const Decimal& d) {
+long double Approximate(const ExactDecimal& d) {
   const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
   return d.negative ? -v : v;
 }
 
 // |actual - expected|, exact where the two align within the 128-bit mantissa.
 long double AbsoluteError(const BcdNumber& actual, const std::string& expected_text) {
-  Decimal a = FromNumber(actual);
-  Decimal e = FromText(expected_text);
+  ExactDecimal a = DecimalFromNumber(actual);
+  ExactDecimal e = DecimalFromText(expected_text);
   if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
     return std::fabs(Approximate(a) - Approximate(e));
-  Decimal& higher = a.exponent > e.exponent ? a : e;
+  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
   const int shift = std::abs(a.exponent - e.exponent);
   for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
   higher.exponent -= shift;
@@ -111,7 +72,7 @@ const std::map<std::string, Tolerance> kTolerance = {
 
 // The relative error that acosh's conditioning allows at x = 1 + d.
 long double AcoshConditioning(const std::string& x) {
-  const Decimal d = FromText(x);
+  const ExactDecimal d = DecimalFromText(x);
   __int128 one = 1;
   for (int i = 0; i < -d.exponent; ++i) one *= 10;
   const long double excess = static_cast<long double>(d.mantissa - one) * std::pow(10.0L, d.exponent);
@@ -129,15 +90,11 @@ const std::map<std::string, uint8_t> kUnits = {{"deg", 4}, {"rad", 5}, {"grad", 
 class TrigOracleTest : public BcdTest {};
 
 TEST_F(TrigOracleTest, AgreesWithMpmathInEveryUnit) {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/bcd_trig_hyperbolic.txt");
-  ASSERT_TRUE(file.good());
   std::map<std::string, int> count;
   std::map<std::string, long double> worst;
-  for (std::string line; std::getline(file, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
+  for (const OracleRow& row : ReadOracleTable("bcd_trig_hyperbolic.txt")) {
+    const std::string& line = row.line;
+    const std::vector<std::string>& f = row.fields;
     const std::string& function = f[0];
     uint8_t kind = 0;
     if (function == "angle") {
@@ -157,7 +114,7 @@ TEST_F(TrigOracleTest, AgreesWithMpmathInEveryUnit) {
     EXPECT_EQ(kind, 0) << line << " gave " << BcdText(actual);
     Tolerance tolerance = kTolerance.at(function);
     if (function == "acosh" && std::stold(f[2]) < 1.1L) tolerance.relative += AcoshConditioning(f[2]);
-    const long double magnitude = std::fabs(Approximate(FromText(f.back())));
+    const long double magnitude = std::fabs(Approximate(DecimalFromText(f.back())));
     const long double error = AbsoluteError(actual, f.back());
     EXPECT_LE(error, tolerance.relative * magnitude + tolerance.absolute)
         << line << " gave " << BcdText(actual);
