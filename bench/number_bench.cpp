@@ -49,7 +49,7 @@ void Put(uint16_t address, const fw::BcdNumber& n) {
 }
 
 // A worker on W0 and W1, which it overwrites: the operands are set each time.
-void RunWorker(benchmark::State& state, void (*worker)(), const fw::BcdNumber& second = kB) {
+void RunWorker(benchmark::State& state, void (*worker)(), const fw::BcdNumber& second) {
   Reset();
   for (auto _ : state) {
     fw::SlotW0.Set(kA);
@@ -60,7 +60,7 @@ void RunWorker(benchmark::State& state, void (*worker)(), const fw::BcdNumber& s
 }
 
 // A routine on numbers in memory that it does not change.
-void RunInMemory(benchmark::State& state, void (*routine)(), const fw::BcdNumber& second = kB) {
+void RunInMemory(benchmark::State& state, void (*routine)(), const fw::BcdNumber& second) {
   Reset();
   Put(kFirst, kA);
   Put(kSecond, second);
@@ -72,29 +72,61 @@ void RunInMemory(benchmark::State& state, void (*routine)(), const fw::BcdNumber
   }
 }
 
-void BcdAddWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdAddWorker);
-}
-void BcdSubtractWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdSubtractWorker);
-}
-void BcdAddInternal(benchmark::State& state) {
-  RunWorker(state, fw::BcdAddInternal);
-}
-void BcdCompareW0W1(benchmark::State& state) {
-  RunWorker(state, fw::BcdCompareW0W1, kClose);
-}
-void BcdSnapLastDigits(benchmark::State& state) {
-  RunWorker(state, fw::BcdSnapLastDigits);
-}
-void BcdRoundToInteger(benchmark::State& state) {
-  RunWorker(state, fw::BcdRoundToInteger);
+// A public entry on numbers in RAM: the first operand is the result, so it is put back
+// each time; the whole protocol (frame, unpack, checks, conversion, store) is timed.
+void RunEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first) {
+  Reset();
+  Put(kSecond, kB);
+  for (auto _ : state) {
+    Put(kFirst, first);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, kSecond);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
 }
 
-// Every multiplier digit and every quotient digit is nonzero in these operands.
-void BcdMultiplyWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdMultiplyWorker);
+// The circular and hyperbolic entries, with the angle unit in R2 (degrees).
+void RunAngleEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& operand) {
+  Reset();
+  for (auto _ : state) {
+    Put(kFirst, operand);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, 4);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
 }
+
+const fw::BcdNumber kBelowOne = fw::BcdLiteral("0.56789012345678901234567");
+const fw::BcdNumber kModerate = fw::BcdLiteral("12.345678901234567890123");
+
+// Fractions in their stored form: 5/6, 7/10 and 12 34/567.
+constexpr fw::BcdNumber kFiveSixths{0x25, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01};
+constexpr fw::BcdNumber kSevenTenths{0x27, 0xA1, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01};
+constexpr fw::BcdNumber kMixed{0x21, 0x2A, 0x34, 0xA5, 0x67, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x01};
+// Consecutive Fibonacci numbers: Euclid's algorithm takes its longest way.
+const fw::BcdNumber kFibonacci110 = fw::BcdLiteral("43566776258854844738105");
+const fw::BcdNumber kFibonacci111 = fw::BcdLiteral("70492524767089125814114");
+
+// An exact entry on two numbers in RAM; on fractions its result is reduced and split into a
+// mixed number.
+void RunExactEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first,
+                   const fw::BcdNumber& second) {
+  Reset();
+  fw::MODE_Main = 0xC1;
+  Put(kSecond, second);
+  for (auto _ : state) {
+    Put(kFirst, first);
+    emu::Regs.SetER(0, kFirst);
+    emu::Regs.SetER(2, kSecond);
+    entry();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+// The routines that need a set-up of their own.
+
 void BcdMultiplyWideWorker(benchmark::State& state) {
   Reset();
   for (auto _ : state) {
@@ -104,18 +136,6 @@ void BcdMultiplyWideWorker(benchmark::State& state) {
     fw::BcdMultiplyWideWorker();
     benchmark::DoNotOptimize(fw::SlotW0.Bytes()[13]);
   }
-}
-void BcdDivideWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdDivideWorker);
-}
-void BcdSqrtWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdSqrtWorker);
-}
-void BcdReciprocalWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdReciprocalWorker);
-}
-void BcdSquareWorker(benchmark::State& state) {
-  RunWorker(state, fw::BcdSquareWorker);
 }
 
 void BcdRoundHalfAtDigit(benchmark::State& state) {
@@ -138,19 +158,6 @@ void BcdNormalise(benchmark::State& state) {
   }
 }
 
-void BcdLoadW0W1(benchmark::State& state) {
-  RunInMemory(state, fw::BcdLoadW0W1);
-}
-void BcdCompare(benchmark::State& state) {
-  RunInMemory(state, fw::BcdCompare, kClose);
-}
-void BcdSignOf(benchmark::State& state) {
-  RunInMemory(state, fw::BcdSignOf);
-}
-void BcdCopy(benchmark::State& state) {
-  RunInMemory(state, fw::BcdCopy);
-}
-
 void BcdStoreResult(benchmark::State& state) {
   Reset();
   fw::SlotW0.Set(kA);
@@ -159,11 +166,6 @@ void BcdStoreResult(benchmark::State& state) {
     fw::BcdStoreResult();
     benchmark::DoNotOptimize(emu::EmuRam[kFirst - emu::RamStart]);
   }
-}
-
-// The number flips its sign at every call, which costs the same either way.
-void BcdNegate(benchmark::State& state) {
-  RunInMemory(state, fw::BcdNegate);
 }
 
 void BcdScaleByPowerOfTen(benchmark::State& state) {
@@ -177,156 +179,6 @@ void BcdScaleByPowerOfTen(benchmark::State& state) {
   }
 }
 
-// A public entry on numbers in RAM: the first operand is the result, so it is put back
-// each time; the whole protocol (frame, unpack, checks, conversion, store) is timed.
-void RunEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first = kA) {
-  Reset();
-  Put(kSecond, kB);
-  for (auto _ : state) {
-    Put(kFirst, first);
-    emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, kSecond);
-    entry();
-    benchmark::DoNotOptimize(emu::Regs.R[0]);
-  }
-}
-
-void BcdAdd(benchmark::State& state) {
-  RunEntry(state, fw::BcdAdd);
-}
-void BcdMul(benchmark::State& state) {
-  RunEntry(state, fw::BcdMul);
-}
-void BcdDiv(benchmark::State& state) {
-  RunEntry(state, fw::BcdDiv);
-}
-void BcdSqrt(benchmark::State& state) {
-  RunEntry(state, fw::BcdSqrt);
-}
-// The circular and hyperbolic entries, with the angle unit in R2 (degrees).
-void RunAngleEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& operand) {
-  Reset();
-  for (auto _ : state) {
-    Put(kFirst, operand);
-    emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, 4);
-    entry();
-    benchmark::DoNotOptimize(emu::Regs.R[0]);
-  }
-}
-
-const fw::BcdNumber kBelowOne = fw::BcdLiteral("0.56789012345678901234567");
-const fw::BcdNumber kModerate = fw::BcdLiteral("12.345678901234567890123");
-
-void BcdSin(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdSin, kA);
-}
-void BcdCos(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdCos, kA);
-}
-void BcdTan(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdTan, kA);
-}
-void BcdAsin(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAsin, kBelowOne);
-}
-void BcdAcos(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAcos, kBelowOne);
-}
-void BcdAtan(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAtan, kA);
-}
-void BcdSinh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdSinh, kModerate);
-}
-void BcdCosh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdCosh, kModerate);
-}
-void BcdTanh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdTanh, kModerate);
-}
-void BcdAsinh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAsinh, kA);
-}
-void BcdAcosh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAcosh, kA);
-}
-void BcdAtanh(benchmark::State& state) {
-  RunAngleEntry(state, fw::BcdAtanh, kBelowOne);
-}
-
-// The longest product the factorial forms.
-void BcdFactorial(benchmark::State& state) {
-  RunEntry(state, fw::BcdFactorial, fw::BcdLiteral("69"));
-}
-
-// The digit-by-digit kernels behind them: 23-digit arguments, so every position extracts.
-void BcdLog10(benchmark::State& state) {
-  RunEntry(state, fw::BcdLog10);
-}
-void BcdLn(benchmark::State& state) {
-  RunEntry(state, fw::BcdLn);
-}
-void BcdPow10(benchmark::State& state) {
-  RunEntry(state, fw::BcdPow10, kB);
-}
-void BcdExp(benchmark::State& state) {
-  RunEntry(state, fw::BcdExp, kB);
-}
-// kA ^ kB: a real exponent, so a logarithm, a product and an exponential.
-void BcdPairOpF(benchmark::State& state) {
-  RunEntry(state, fw::BcdPairOpF);
-}
-
-// Fractions in their stored form: 5/6, 7/10 and 12 34/567.
-constexpr fw::BcdNumber kFiveSixths{0x25, 0xA6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01};
-constexpr fw::BcdNumber kSevenTenths{0x27, 0xA1, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01};
-constexpr fw::BcdNumber kMixed{0x21, 0x2A, 0x34, 0xA5, 0x67, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x01};
-// Consecutive Fibonacci numbers: Euclid's algorithm takes its longest way.
-const fw::BcdNumber kFibonacci110 = fw::BcdLiteral("43566776258854844738105");
-const fw::BcdNumber kFibonacci111 = fw::BcdLiteral("70492524767089125814114");
-
-// An exact entry on two fractions (5/6 op 7/10), reduced and split into a mixed number.
-void RunExactEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first = kFiveSixths,
-                   const fw::BcdNumber& second = kSevenTenths) {
-  Reset();
-  fw::MODE_Main = 0xC1;
-  Put(kSecond, second);
-  for (auto _ : state) {
-    Put(kFirst, first);
-    emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, kSecond);
-    entry();
-    benchmark::DoNotOptimize(emu::Regs.R[0]);
-  }
-}
-
-void BcdAddExact(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdAddExact);
-}
-void BcdSubExact(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdSubExact);
-}
-void BcdMulExact(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdMulExact);
-}
-void BcdDivExact(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdDivExact);
-}
-// Two plain operands take the decimal worker.
-void BcdAddExactDecimal(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdAddExact, kA, kB);
-}
-void BcdDivideToFraction(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdDivideToFraction, fw::BcdLiteral("1000000"), fw::BcdLiteral("3"));
-}
-void BcdNormalizeCode3(benchmark::State& state) {
-  RunExactEntry(state, fw::BcdNormalizeCode3, kMixed);
-}
-void CompareOperandCopies(benchmark::State& state) {
-  RunExactEntry(state, fw::CompareOperandCopies, kMixed, kA);
-}
-
 void BcdGcd(benchmark::State& state) {
   Reset();
   for (auto _ : state) {
@@ -336,62 +188,82 @@ void BcdGcd(benchmark::State& state) {
     benchmark::DoNotOptimize(fw::SlotW1.Bytes()[13]);
   }
 }
-void BcdIntDivRem(benchmark::State& state) {
-  RunWorker(state, fw::BcdIntDivRem, fw::BcdLiteral("0.0000987654321"));
-}
+
+// Each benchmark is named after the routine it times; they run in this order.
+[[maybe_unused]] const bool kRegistered = [] {
+  using benchmark::RegisterBenchmark;
+  using Shape = void (*)(benchmark::State&, void (*)(), const fw::BcdNumber&);
+  using ExactShape = void (*)(benchmark::State&, void (*)(), const fw::BcdNumber&, const fw::BcdNumber&);
+  const auto add = [](const char* name, auto shape, auto... args) {
+    RegisterBenchmark(name, [=](benchmark::State& state) { shape(state, args...); });
+  };
+  const Shape worker = RunWorker, in_memory = RunInMemory, entry = RunEntry, angle_entry = RunAngleEntry;
+  const ExactShape exact_entry = RunExactEntry;
+
+  add("BcdAddExact", exact_entry, fw::BcdAddExact, kFiveSixths, kSevenTenths);
+  add("BcdSubExact", exact_entry, fw::BcdSubExact, kFiveSixths, kSevenTenths);
+  add("BcdMulExact", exact_entry, fw::BcdMulExact, kFiveSixths, kSevenTenths);
+  add("BcdDivExact", exact_entry, fw::BcdDivExact, kFiveSixths, kSevenTenths);
+  // Two plain operands take the decimal worker.
+  add("BcdAddExactDecimal", exact_entry, fw::BcdAddExact, kA, kB);
+  add("BcdDivideToFraction", exact_entry, fw::BcdDivideToFraction, fw::BcdLiteral("1000000"),
+      fw::BcdLiteral("3"));
+  add("BcdNormalizeCode3", exact_entry, fw::BcdNormalizeCode3, kMixed, kSevenTenths);
+  add("CompareOperandCopies", exact_entry, fw::CompareOperandCopies, kMixed, kA);
+  RegisterBenchmark("BcdGcd", BcdGcd);
+  add("BcdIntDivRem", worker, fw::BcdIntDivRem, fw::BcdLiteral("0.0000987654321"));
+
+  add("BcdAdd", entry, fw::BcdAdd, kA);
+  add("BcdMul", entry, fw::BcdMul, kA);
+  add("BcdDiv", entry, fw::BcdDiv, kA);
+  add("BcdSqrt", entry, fw::BcdSqrt, kA);
+  // The digit-by-digit kernels behind them: 23-digit arguments, so every position extracts.
+  add("BcdLog10", entry, fw::BcdLog10, kA);
+  add("BcdLn", entry, fw::BcdLn, kA);
+  add("BcdPow10", entry, fw::BcdPow10, kB);
+  add("BcdExp", entry, fw::BcdExp, kB);
+  // kA ^ kB: a real exponent, so a logarithm, a product and an exponential.
+  add("BcdPairOpF", entry, fw::BcdPairOpF, kA);
+  // The longest product the factorial forms.
+  add("BcdFactorial", entry, fw::BcdFactorial, fw::BcdLiteral("69"));
+
+  add("BcdSin", angle_entry, fw::BcdSin, kA);
+  add("BcdCos", angle_entry, fw::BcdCos, kA);
+  add("BcdTan", angle_entry, fw::BcdTan, kA);
+  add("BcdAsin", angle_entry, fw::BcdAsin, kBelowOne);
+  add("BcdAcos", angle_entry, fw::BcdAcos, kBelowOne);
+  add("BcdAtan", angle_entry, fw::BcdAtan, kA);
+  add("BcdSinh", angle_entry, fw::BcdSinh, kModerate);
+  add("BcdCosh", angle_entry, fw::BcdCosh, kModerate);
+  add("BcdTanh", angle_entry, fw::BcdTanh, kModerate);
+  add("BcdAsinh", angle_entry, fw::BcdAsinh, kA);
+  add("BcdAcosh", angle_entry, fw::BcdAcosh, kA);
+  add("BcdAtanh", angle_entry, fw::BcdAtanh, kBelowOne);
+
+  add("BcdAddWorker", worker, fw::BcdAddWorker, kB);
+  add("BcdSubtractWorker", worker, fw::BcdSubtractWorker, kB);
+  add("BcdAddInternal", worker, fw::BcdAddInternal, kB);
+  // Every multiplier digit and every quotient digit is nonzero in these operands.
+  add("BcdMultiplyWorker", worker, fw::BcdMultiplyWorker, kB);
+  RegisterBenchmark("BcdMultiplyWideWorker", BcdMultiplyWideWorker);
+  add("BcdDivideWorker", worker, fw::BcdDivideWorker, kB);
+  add("BcdSqrtWorker", worker, fw::BcdSqrtWorker, kB);
+  add("BcdReciprocalWorker", worker, fw::BcdReciprocalWorker, kB);
+  add("BcdSquareWorker", worker, fw::BcdSquareWorker, kB);
+  RegisterBenchmark("BcdNormalise", BcdNormalise);
+  add("BcdCompareW0W1", worker, fw::BcdCompareW0W1, kClose);
+  add("BcdCompare", in_memory, fw::BcdCompare, kClose);
+  add("BcdLoadW0W1", in_memory, fw::BcdLoadW0W1, kB);
+  RegisterBenchmark("BcdStoreResult", BcdStoreResult);
+  add("BcdSnapLastDigits", worker, fw::BcdSnapLastDigits, kB);
+  RegisterBenchmark("BcdRoundHalfAtDigit", BcdRoundHalfAtDigit);
+  add("BcdRoundToInteger", worker, fw::BcdRoundToInteger, kB);
+  add("BcdSignOf", in_memory, fw::BcdSignOf, kB);
+  // The number flips its sign at every call, which costs the same either way.
+  add("BcdNegate", in_memory, fw::BcdNegate, kB);
+  RegisterBenchmark("BcdScaleByPowerOfTen", BcdScaleByPowerOfTen);
+  add("BcdCopy", in_memory, fw::BcdCopy, kB);
+  return true;
+}();
 
 }  // namespace
-
-BENCHMARK(BcdAddExact);
-BENCHMARK(BcdSubExact);
-BENCHMARK(BcdMulExact);
-BENCHMARK(BcdDivExact);
-BENCHMARK(BcdAddExactDecimal);
-BENCHMARK(BcdDivideToFraction);
-BENCHMARK(BcdNormalizeCode3);
-BENCHMARK(CompareOperandCopies);
-BENCHMARK(BcdGcd);
-BENCHMARK(BcdIntDivRem);
-BENCHMARK(BcdAdd);
-BENCHMARK(BcdMul);
-BENCHMARK(BcdDiv);
-BENCHMARK(BcdSqrt);
-BENCHMARK(BcdLog10);
-BENCHMARK(BcdLn);
-BENCHMARK(BcdPow10);
-BENCHMARK(BcdExp);
-BENCHMARK(BcdPairOpF);
-BENCHMARK(BcdFactorial);
-BENCHMARK(BcdSin);
-BENCHMARK(BcdCos);
-BENCHMARK(BcdTan);
-BENCHMARK(BcdAsin);
-BENCHMARK(BcdAcos);
-BENCHMARK(BcdAtan);
-BENCHMARK(BcdSinh);
-BENCHMARK(BcdCosh);
-BENCHMARK(BcdTanh);
-BENCHMARK(BcdAsinh);
-BENCHMARK(BcdAcosh);
-BENCHMARK(BcdAtanh);
-BENCHMARK(BcdAddWorker);
-BENCHMARK(BcdSubtractWorker);
-BENCHMARK(BcdAddInternal);
-BENCHMARK(BcdMultiplyWorker);
-BENCHMARK(BcdMultiplyWideWorker);
-BENCHMARK(BcdDivideWorker);
-BENCHMARK(BcdSqrtWorker);
-BENCHMARK(BcdReciprocalWorker);
-BENCHMARK(BcdSquareWorker);
-BENCHMARK(BcdNormalise);
-BENCHMARK(BcdCompareW0W1);
-BENCHMARK(BcdCompare);
-BENCHMARK(BcdLoadW0W1);
-BENCHMARK(BcdStoreResult);
-BENCHMARK(BcdSnapLastDigits);
-BENCHMARK(BcdRoundHalfAtDigit);
-BENCHMARK(BcdRoundToInteger);
-BENCHMARK(BcdSignOf);
-BENCHMARK(BcdNegate);
-BENCHMARK(BcdScaleByPowerOfTen);
-BENCHMARK(BcdCopy);
