@@ -18,6 +18,17 @@ using Mantissa = Digits<24>;
 // The wide value of a work slot (bytes +1..+13): [0] is d26, the low nibble of byte +1,
 // and [25] is d1, the high nibble of the lead byte. [k + 2] is mantissa position k.
 using WideValue = Digits<26>;
+// Index in a WideValue of mantissa position 0: positions -2 and -1 lie below it in byte +1.
+inline constexpr unsigned WidePositionZero = 2;
+
+// The two digits that follow a 23-digit result in a wide value whose leading positions
+// are 23 (tens) and 22 (units), packed into one byte: positions 0 and -1 when the tens
+// digit is there, else -1 and -2. The multiply and divide workers keep them as
+// BcdExtensionDigits.
+inline uint8_t DigitsAfterResult(const WideValue& field) {
+  const unsigned high = field[25] != 0 ? WidePositionZero : WidePositionZero - 1;
+  return static_cast<uint8_t>(field[high] << 4 | field[high - 1]);
+}
 
 template <std::size_t N>
 Digits<N> UnpackDigits(const uint8_t* low_byte) {

@@ -14,8 +14,6 @@ namespace {
 // developed; the last is never kept.
 constexpr emu::RamU8 QuotientDigitCount{static_cast<uint16_t>(BcdSlot::W2)};
 constexpr uint8_t kQuotientDigits = 26;
-// Wide-value index of mantissa position 0: positions -2 and -1 lie below it in byte +1.
-constexpr unsigned kPositionZero = 2;
 
 // E0 - E1 - 1 with the hundreds digit kept to one BCD digit: the sign offsets of 5
 // cancel (positive quotient) or leave 5 (negative quotient).
@@ -27,11 +25,11 @@ uint16_t QuotientExponentWord(uint16_t e0, uint16_t e1) {
 // is the quotient digit (at most 9, since the remainder stays below ten divisors).
 uint8_t DevelopDigit(WideValue& remainder, const Mantissa& divisor) {
   Mantissa r;
-  for (unsigned p = 0; p < 24; ++p) r[p] = remainder[kPositionZero + p];
+  for (unsigned p = 0; p < 24; ++p) r[p] = remainder[WidePositionZero + p];
   uint8_t q = 0;
   while (!SubtractDigits(r, divisor)) ++q;
   AddDigits(r, divisor);  // the subtraction that went below zero is undone
-  for (unsigned p = 0; p < 24; ++p) remainder[kPositionZero + p] = r[p];
+  for (unsigned p = 0; p < 24; ++p) remainder[WidePositionZero + p] = r[p];
   return q;
 }
 
@@ -66,8 +64,7 @@ void DivideBody() {
     // The image now holds q1 in position 23 down to q25 in position -1.
     SlotW2.WriteWide(quotient);
     SlotW0.CopyFrom(SlotW2);
-    const unsigned high = quotient[25] != 0 ? kPositionZero : kPositionZero - 1;
-    BcdExtensionDigits = static_cast<uint8_t>(quotient[high] << 4 | quotient[high - 1]);
+    BcdExtensionDigits = DigitsAfterResult(quotient);
     SlotW0.SetExponentWord(exponent);
   }
   BcdNormalise();

@@ -13,21 +13,10 @@ namespace {
 constexpr unsigned kPlainDigits = 23;
 constexpr unsigned kWideDigits = 25;
 
-// Wide-value index of mantissa position 0: positions -2 and -1 lie below it in byte +1.
-constexpr unsigned kPositionZero = 2;
-
 // E0 + E1 - 1 in the hundreds digit, which stays one BCD digit: the sign offsets of 5
 // add up to 5 (negative product) or to 10, which vanishes.
 uint16_t ProductExponentWord(uint16_t e0, uint16_t e1) {
   return BcdWordSubtract(BcdWordAdd(e0, e1), 0x0100) & 0x0FFF;
-}
-
-// The two digits that follow the 23-digit result in a 26-digit field whose leading
-// positions are 23 (tens) and 22 (units): positions 0 and -1 when the tens digit is
-// there, else -1 and -2.
-uint8_t DigitsAfterResult(const WideValue& field) {
-  const unsigned high = field[25] != 0 ? kPositionZero : kPositionZero - 1;
-  return static_cast<uint8_t>(field[high] << 4 | field[high - 1]);
 }
 
 // The body from the push of W3 on, with W0 = X and W1 = Y ordinary numbers.
@@ -56,15 +45,15 @@ void MultiplyBody(unsigned multiplier_digits) {
     }
     const WideValue multiplier = SlotW2.ReadWide();
     WideValue accumulator = SlotW0.ReadWide();
-    const unsigned first = kPositionZero + kPlainDigits - multiplier_digits;
+    const unsigned first = WidePositionZero + kPlainDigits - multiplier_digits;
     for (unsigned i = 0; i < multiplier_digits; ++i) {
       const Mantissa& addend = multiples[multiplier[first + i]];
       // Digits are added into positions 0..23; no carry leaves position 23.
       unsigned carry = 0;
       for (unsigned p = 0; p < 24; ++p) {
-        const unsigned sum = accumulator[kPositionZero + p] + addend[p] + carry;
+        const unsigned sum = accumulator[WidePositionZero + p] + addend[p] + carry;
         carry = sum >= 10 ? 1 : 0;
-        accumulator[kPositionZero + p] = static_cast<uint8_t>(sum - 10 * carry);
+        accumulator[WidePositionZero + p] = static_cast<uint8_t>(sum - 10 * carry);
       }
       if (i + 1 < multiplier_digits) ShiftDigitsDown(accumulator, 1);
     }

@@ -8,12 +8,10 @@ namespace fw {
 
 namespace {
 
-// Wide-value index of mantissa position 0: positions -2 and -1 lie below it in byte +1.
-constexpr unsigned kPositionZero = 2;
 // Positions after the first at which a root digit is developed.
 constexpr unsigned kMoreDigits = 22;
 // Where the trial value's 5 starts: position 21, one below the leading root digit.
-constexpr unsigned kFirstFive = kPositionZero + 21;
+constexpr unsigned kFirstFive = WidePositionZero + 21;
 
 bool IsZeroRadicand(const Mantissa& m, const Mantissa& five_m) {
   for (unsigned p = 16; p < 24; ++p)
@@ -54,7 +52,7 @@ void BcdSqrtWorker() {
   }
   const bool odd = (word & 0x0F) != 0;
   WideValue a{};
-  for (unsigned p = 0; p < 24; ++p) a[kPositionZero + p] = five_m[p];
+  for (unsigned p = 0; p < 24; ++p) a[WidePositionZero + p] = five_m[p];
   if (!odd) ShiftDigitsDown(a, 1);  // a = 5M / 10: the even exponent's root mantissa is sqrt(m)
   SlotW2.Bytes()[0] = static_cast<uint8_t>(word >> 4);
 
