@@ -18,6 +18,12 @@ fw::BcdNumber Num(std::string_view text) {
   return n.value_or(fw::BcdNumber{});
 }
 
+fw::BcdNumber Marked(std::string_view text) {
+  fw::BcdNumber n = Num(text);
+  n[0] |= fw::BcdCarriedFlag;
+  return n;
+}
+
 fw::BcdNumber Hex(std::string_view text) {
   fw::BcdNumber n{};
   std::size_t count = 0;

@@ -22,6 +22,9 @@ fw::BcdNumber Num(std::string_view text);
 // Fourteen bytes in hexadecimal, "23 A4 00 00 00 00 00 00 00 00 00 00 03 01".
 fw::BcdNumber Hex(std::string_view text);
 
+// A number from decimal text with the 0x40 mark (fw::BcdCarriedFlag) on its lead byte.
+fw::BcdNumber Marked(std::string_view text);
+
 // An exact fraction written as "3/4", "-1 2/3" or "12 34/567", packed as the fraction form
 // lays it out (fields, 0xA separators, used-nibble count, sign byte); `marked` adds the
 // simplifiable mark of an unreduced result.

@@ -10,12 +10,6 @@ namespace {
 using namespace dorvelle::test;
 using fw::BcdNumber;
 
-BcdNumber Marked(const char* text) {
-  BcdNumber n = Num(text);
-  n[0] |= fw::BcdCarriedFlag;
-  return n;
-}
-
 class OperandCompareTest : public BcdTest {};
 
 TEST_F(OperandCompareTest, CopiesAreConditionedAndCompared) {

@@ -15,13 +15,6 @@ using fw::BcdNumber;
 constexpr uint16_t kFirst = NumberAddressA;
 constexpr uint16_t kSecond = NumberAddressB;
 
-// A number with the 0x40 mark on its lead byte.
-BcdNumber Marked(const char* text) {
-  BcdNumber n = Num(text);
-  n[0] |= fw::BcdCarriedFlag;
-  return n;
-}
-
 // A compact root form: flag nibble 0x8 (here the bytes of an arbitrary one).
 BcdNumber RootForm() {
   BcdNumber n{};

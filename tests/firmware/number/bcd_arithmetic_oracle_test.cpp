@@ -22,10 +22,6 @@ using namespace dorvelle::test;
 using emu::Regs;
 using fw::BcdNumber;
 
-BcdNumber Value(const std::string& text) {
-  return text == "INVALID" ? fw::BcdInvalidValue : Num(text);
-}
-
 class ArithmeticOracleTest : public BcdTest {
  protected:
   BcdNumber Run(void (*worker)(), const BcdNumber& a, const BcdNumber& b) {
@@ -50,15 +46,17 @@ TEST_F(ArithmeticOracleTest, AdditionSubtractionAndComparison) {
   for (const OracleRow& oracle_row : rows) {
     const std::vector<std::string>& row = oracle_row.fields;
     ASSERT_EQ(row.size(), 8u);
-    const BcdNumber a = Value(row[0]), b = Value(row[1]);
+    const BcdNumber a = ExactValue(row[0]), b = ExactValue(row[1]);
     const std::string operands = row[0] + " , " + row[1];
-    EXPECT_TRUE(SameNumber(Run(fw::BcdAddWorker, a, b), Value(row[2]))) << "user add " << operands;
-    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractWorker, a, b), Value(row[3]))) << "user sub " << operands;
-    EXPECT_TRUE(SameNumber(Run(fw::BcdAddInternal, a, b), Value(row[4]))) << "add " << operands;
-    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractInternal, a, b), Value(row[5]))) << "sub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdAddWorker, a, b), ExactValue(row[2]))) << "user add " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractWorker, a, b), ExactValue(row[3]))) << "user sub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdAddInternal, a, b), ExactValue(row[4]))) << "add " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdSubtractInternal, a, b), ExactValue(row[5]))) << "sub " << operands;
     // The reversed members compute the same difference from the other side.
-    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtract, b, a), Value(row[3]))) << "user rsub " << operands;
-    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtractInternal, b, a), Value(row[5]))) << "rsub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtract, b, a), ExactValue(row[3])))
+        << "user rsub " << operands;
+    EXPECT_TRUE(SameNumber(Run(fw::BcdReverseSubtractInternal, b, a), ExactValue(row[5])))
+        << "rsub " << operands;
     EXPECT_EQ(Compare(fw::BcdCompare, a, b), std::stoi(row[6])) << "compare " << operands;
     EXPECT_EQ(Compare(fw::BcdCompareMode1, a, b), std::stoi(row[7])) << "user compare " << operands;
   }
@@ -73,34 +71,34 @@ TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
     const std::string& kind = row[0];
     const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] : "");
     if (kind == "neg") {
-      PutNumber(NumberAddressA, Value(row[1]));
+      PutNumber(NumberAddressA, ExactValue(row[1]));
       Regs.SetER(0, NumberAddressA);
       fw::BcdNegate();
-      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[2]))) << what;
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), ExactValue(row[2]))) << what;
     } else if (kind == "scale") {
-      PutNumber(NumberAddressA, Value(row[1]));
+      PutNumber(NumberAddressA, ExactValue(row[1]));
       Regs.SetER(0, NumberAddressA);
       Regs.SetER(2, static_cast<uint16_t>(std::stoi(row[2])));
       fw::BcdScaleByPowerOfTen();
-      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[3]))) << what;
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), ExactValue(row[3]))) << what;
       EXPECT_EQ(Regs.R[0], row[3] == "INVALID" ? 3 : 0) << what;
     } else if (kind == "round") {
       void (*const routines[])() = {fw::BcdRoundUpAtDigit, fw::BcdRoundHalfAtDigit, fw::BcdTruncateAtDigit};
       for (int r = 0; r < 3; ++r) {
-        fw::SlotW0.Set(Value(row[1]));
+        fw::SlotW0.Set(ExactValue(row[1]));
         fw::BcdShiftCount = static_cast<uint8_t>(std::stoi(row[2]));
         routines[r]();
-        EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[3 + r]))) << what << " routine " << r;
+        EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(row[3 + r]))) << what << " routine " << r;
       }
     } else if (kind == "integer") {
-      fw::SlotW0.Set(Value(row[1]));
+      fw::SlotW0.Set(ExactValue(row[1]));
       fw::BcdRoundToInteger();
-      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[2]))) << what;
-      fw::SlotW0.Set(Value(row[1]));
+      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(row[2]))) << what;
+      fw::SlotW0.Set(ExactValue(row[1]));
       fw::BcdTruncateToInteger();
-      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), Value(row[3]))) << what;
+      EXPECT_TRUE(SameNumber(fw::SlotW0.ToNumber(), ExactValue(row[3]))) << what;
     } else if (kind == "tobyte") {
-      PutNumber(NumberAddressA, Value(row[1]));
+      PutNumber(NumberAddressA, ExactValue(row[1]));
       Regs.SetER(0, NumberAddressA);
       fw::BcdToByte();
       EXPECT_EQ(Regs.R[0], std::stoi(row[2])) << what;
@@ -108,7 +106,7 @@ TEST_F(ArithmeticOracleTest, NegationScalingRoundingAndBytes) {
       Regs.SetER(0, NumberAddressA);
       Regs.R[2] = static_cast<uint8_t>(std::stoi(row[1]));
       fw::BcdFromByte();
-      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Value(row[2]))) << what;
+      EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), ExactValue(row[2]))) << what;
     } else if (kind == "bcdword") {
       const auto word = static_cast<uint16_t>(std::stoi(row[1], nullptr, 16));
       const int value = std::stoi(row[2]);
@@ -144,25 +142,27 @@ TEST_F(ArithmeticOracleTest, ProductsQuotientsAndRoots) {
     const std::string what = kind + " " + row[1] + (row.size() > 3 ? " " + row[2] + " " + row[3] : "");
     if (kind == "mul" || kind == "div") {
       ASSERT_EQ(row.size(), 8u) << what;
-      const BcdNumber a = Value(row[1]), b = Value(row[2]);
+      const BcdNumber a = ExactValue(row[1]), b = ExactValue(row[2]);
       const auto d = static_cast<uint8_t>(std::stoi(row[3], nullptr, 16));
       const bool mul = kind == "mul";
-      EXPECT_TRUE(SameNumber(Run(mul ? fw::BcdMultiplyWorker : fw::BcdDivideWorker, a, b), Value(row[4])))
+      EXPECT_TRUE(
+          SameNumber(Run(mul ? fw::BcdMultiplyWorker : fw::BcdDivideWorker, a, b), ExactValue(row[4])))
           << what;
       expect_extension(row[5], what);
       fw::BcdExtensionDigits = d;
-      EXPECT_TRUE(
-          SameNumber(Run(mul ? fw::BcdMultiplyWideWorker : fw::BcdDivideWideWorker, a, b), Value(row[6])))
+      EXPECT_TRUE(SameNumber(Run(mul ? fw::BcdMultiplyWideWorker : fw::BcdDivideWideWorker, a, b),
+                             ExactValue(row[6])))
           << "wide " << what;
       expect_extension(row[7], "wide " + what);
       if (!mul) {
-        EXPECT_TRUE(SameNumber(Run(fw::BcdDivideAltWorker, b, a), Value(row[4]))) << "alt " << what;
+        EXPECT_TRUE(SameNumber(Run(fw::BcdDivideAltWorker, b, a), ExactValue(row[4]))) << "alt " << what;
       }
     } else if (kind == "sqrt" || kind == "recip" || kind == "square") {
       void (*const worker)() = kind == "sqrt"    ? fw::BcdSqrtWorker
                                : kind == "recip" ? fw::BcdReciprocalWorker
                                                  : fw::BcdSquareWorker;
-      EXPECT_TRUE(SameNumber(Run(worker, Value(row[1]), fw::BcdInvalidValue), Value(row[2]))) << what;
+      EXPECT_TRUE(SameNumber(Run(worker, ExactValue(row[1]), fw::BcdInvalidValue), ExactValue(row[2])))
+          << what;
     } else {
       ADD_FAILURE() << "unknown row " << kind;
     }

@@ -17,12 +17,6 @@ using fw::BcdNumber;
 constexpr uint16_t kFirst = NumberAddressA;
 constexpr uint16_t kSecond = NumberAddressB;
 
-BcdNumber Marked(const char* text) {
-  BcdNumber n = Num(text);
-  n[0] |= fw::BcdCarriedFlag;
-  return n;
-}
-
 enum class Setting { Automatic, Manual, ManualOutsideCalculation };
 
 class ExactEntriesTest : public BcdTest {

@@ -23,10 +23,6 @@ constexpr uint16_t kFirst = NumberAddressA;
 constexpr uint16_t kSecond = NumberAddressB;
 const BcdNumber kInvalid = fw::BcdInvalidValue;
 
-BcdNumber Value(const std::string& text) {
-  return text == "INVALID" ? kInvalid : Num(text);
-}
-
 class FactorialDivRemTest : public BcdTest {
  protected:
   BcdNumber Factorial(const BcdNumber& n) {
@@ -111,11 +107,11 @@ TEST_F(FactorialDivRemTest, AgreeWithTheDecimalModel) {
     ++rows;
     if (f[0] == "fact") {
       ASSERT_EQ(f.size(), 3u);
-      EXPECT_TRUE(SameNumber(Factorial(Num(f[1])), Value(f[2]))) << line;
+      EXPECT_TRUE(SameNumber(Factorial(Num(f[1])), ExactValue(f[2]))) << line;
     } else {
       ASSERT_EQ(f.size(), 4u);
       void (*entry)() = f[0] == "perm" ? fw::BcdPermutation : fw::BcdCombination;
-      EXPECT_TRUE(SameNumber(Pair(entry, Num(f[1]), Num(f[2])), Value(f[3]))) << line;
+      EXPECT_TRUE(SameNumber(Pair(entry, Num(f[1]), Num(f[2])), ExactValue(f[3]))) << line;
     }
   }
   EXPECT_GE(rows, 4000u);

@@ -23,12 +23,6 @@ using fw::BcdNumber;
 constexpr uint16_t kOperand = NumberAddressA;
 const BcdNumber kInvalid = fw::BcdInvalidValue;
 
-BcdNumber Marked(const char* text) {
-  BcdNumber n = Num(text);
-  n[0] |= fw::BcdCarriedFlag;
-  return n;
-}
-
 // A compact root form whose first term is negative and whose second term is empty.
 BcdNumber NegativeRootForm() {
   BcdNumber n{};
