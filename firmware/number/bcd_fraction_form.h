@@ -15,7 +15,6 @@ namespace fw {
 inline constexpr uint8_t FractionSeparator = 0xA;
 inline constexpr unsigned FractionMaxNibbles = 10;
 inline constexpr uint8_t FractionSignPositive = 0x01;
-inline constexpr uint8_t FractionSignNegative = 0x06;
 inline constexpr unsigned FractionMarkSlotByte = 6;
 inline constexpr uint8_t FractionSimplifiableMark = 0x01;
 // From this FractionPartCode on the readers keep numerator and denominator apart.

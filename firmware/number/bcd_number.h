@@ -24,15 +24,14 @@ using BcdNumber = std::array<uint8_t, BcdBytes>;
 
 // ---- The stored number --------------------------------------------------------------
 
-// Byte 0 holds the flag nibble (BcdFlagNibble) above the leading digit.
+// Byte 0 holds the flag nibble (BcdFlagNibble) above the leading digit. Besides the forms
+// below, 0x6 marks a matrix result and 0x9 a vector result.
 inline constexpr uint8_t BcdFlagNibble(uint8_t lead) {
   return static_cast<uint8_t>(lead >> 4);
 }
 inline constexpr uint8_t BcdFractionForm = 0x2;  // exact fraction
 inline constexpr uint8_t BcdCarriedMark = 0x4;   // flag nibble of a plain number carrying BcdCarriedFlag
-inline constexpr uint8_t BcdMatrixResult = 0x6;
 inline constexpr uint8_t CompactRootForm = 0x8;
-inline constexpr uint8_t BcdVectorResult = 0x9;
 // The degree-minute-second mark: bit 0x40 of byte 0 on an otherwise plain number.
 inline constexpr uint8_t BcdCarriedFlag = 0x40;
 // A byte 0 at or above this is a special value whose kind (BcdKindCode) is the low nibble.
@@ -170,7 +169,7 @@ constexpr std::optional<BcdNumber> ParseBcdDecimal(std::string_view text) {
     number[1 + k / 2] = static_cast<uint8_t>((digits[k] << 4) | digits[k + 1]);
   const int biased = exponent + 100;
   const int word =
-      (biased / 100) * 0x100 + ((biased / 10) % 10) * 0x10 + biased % 10 + (negative ? 0x500 : 0);
+      (biased / 100) * 0x100 + ((biased / 10) % 10) * 0x10 + biased % 10 + (negative ? BcdNegativeWord : 0);
   number[12] = static_cast<uint8_t>(word & 0xFF);
   number[13] = static_cast<uint8_t>(word >> 8);
   return number;
