@@ -20,23 +20,12 @@ import random
 from decimal import Decimal, ROUND_DOWN, getcontext
 from pathlib import Path
 
+from bcd_arithmetic import DIGITS, INVALID, text
+
 getcontext().prec = 400
 
-DIGITS = 23
-INVALID = "INVALID"
 HERE = Path(__file__).resolve().parent
 LIMIT = Decimal(10) ** 100
-
-
-def text(x):
-    if isinstance(x, str):
-        return x
-    if x == 0:
-        return "0"
-    sign, digits, _ = x.normalize().as_tuple()
-    digits = "".join(map(str, digits))
-    mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
-    return ("-" if sign else "") + mantissa + "e" + str(x.adjusted())
 
 
 def cut(x):
