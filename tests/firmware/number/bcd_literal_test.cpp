@@ -8,13 +8,6 @@ namespace {
 
 using fw::BcdNumber;
 
-BcdNumber Bytes(std::initializer_list<int> values) {
-  BcdNumber n{};
-  std::size_t i = 0;
-  for (int v : values) n[i++] = static_cast<uint8_t>(v);
-  return n;
-}
-
 TEST(BcdLiteralTest, StoresTheMemoryForm) {
   struct Case {
     const char* text;
@@ -23,19 +16,19 @@ TEST(BcdLiteralTest, StoresTheMemoryForm) {
   const Case cases[] = {
       {"0", BcdNumber{}},
       {"-0.000", BcdNumber{}},
-      {"1", Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01})},
-      {"256", Bytes({0x02, 0x56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01})},
-      {"1000", Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01})},
-      {"2.52e4", Bytes({0x02, 0x52, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01})},
-      {"-1.5", Bytes({0x01, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x06})},
-      {"0.0025", Bytes({0x02, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x97, 0x00})},
-      {"9.99e99", Bytes({0x09, 0x99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x01})},
-      {"-9.99e99", Bytes({0x09, 0x99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x06})},
-      {"1e-99", Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00})},
+      {"1", BcdNumber{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01}},
+      {"256", BcdNumber{0x02, 0x56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01}},
+      {"1000", BcdNumber{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01}},
+      {"2.52e4", BcdNumber{0x02, 0x52, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01}},
+      {"-1.5", BcdNumber{0x01, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x06}},
+      {"0.0025", BcdNumber{0x02, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x97, 0x00}},
+      {"9.99e99", BcdNumber{0x09, 0x99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x01}},
+      {"-9.99e99", BcdNumber{0x09, 0x99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x06}},
+      {"1e-99", BcdNumber{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x00}},
       {"1.4142135623730950488017",
-       Bytes({0x01, 0x41, 0x42, 0x13, 0x56, 0x23, 0x73, 0x09, 0x50, 0x48, 0x80, 0x17, 0x00, 0x01})},
+       BcdNumber{0x01, 0x41, 0x42, 0x13, 0x56, 0x23, 0x73, 0x09, 0x50, 0x48, 0x80, 0x17, 0x00, 0x01}},
       {"0.0000014628351584990054907445",
-       Bytes({0x01, 0x46, 0x28, 0x35, 0x15, 0x84, 0x99, 0x00, 0x54, 0x90, 0x74, 0x45, 0x94, 0x00})},
+       BcdNumber{0x01, 0x46, 0x28, 0x35, 0x15, 0x84, 0x99, 0x00, 0x54, 0x90, 0x74, 0x45, 0x94, 0x00}},
   };
   for (const Case& c : cases) {
     const auto parsed = fw::ParseBcdDecimal(c.text);

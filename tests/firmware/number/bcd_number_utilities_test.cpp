@@ -14,17 +14,9 @@ using namespace dorvelle::test;
 using emu::Regs;
 using fw::BcdNumber;
 
-BcdNumber Bytes(std::initializer_list<int> values) {
-  BcdNumber n{};
-  std::size_t i = 0;
-  for (int v : values) n[i++] = static_cast<uint8_t>(v);
-  return n;
-}
-
 // 2*sqrt(3)/5 + 1/2 in compact root form, with the two sign bytes given.
 BcdNumber RootForm(uint8_t second_term_sign, uint8_t first_term_sign) {
-  return Bytes(
-      {0x80, 0x03, 0x02, 0x05, 0x00, 0x01, 0x01, 0x02, 0, 0, 0, 0, second_term_sign, first_term_sign});
+  return {0x80, 0x03, 0x02, 0x05, 0x00, 0x01, 0x01, 0x02, 0, 0, 0, 0, second_term_sign, first_term_sign};
 }
 
 class NumberUtilityTest : public BcdTest {
@@ -53,10 +45,10 @@ TEST_F(NumberUtilityTest, SignOf) {
       {Num("-0.356563782"), fw::BcdSignNegative},
       {Num("0"), fw::BcdSignZero},
       {marked, fw::BcdSignNegative},
-      {Bytes({0x43, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01}), fw::BcdSignPositive},
+      {BcdNumber{0x43, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01}, fw::BcdSignPositive},
       {Num("special:F3"), fw::BcdSignUnclassified},
       {Num("special:60"), fw::BcdSignUnclassified},
-      {Bytes({0x21, 0xA2, 0xA3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05, 0x06}), fw::BcdSignNegative},  // -1 2/3
+      {BcdNumber{0x21, 0xA2, 0xA3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x05, 0x06}, fw::BcdSignNegative},  // -1 2/3
       {Num("1e-99"), fw::BcdSignPositive},
       // Root forms: byte 12 signs the second term, byte 13 the first (0 when absent).
       {RootForm(0x01, 0x01), fw::BcdSignPositive},
@@ -81,8 +73,8 @@ TEST_F(NumberUtilityTest, Negate) {
     uint8_t kind;
   };
   const Case cases[] = {
-      {Bytes({0x40}), Bytes({0x40}), 0},
-      {Num("5"), Bytes({0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x06}), 0},
+      {BcdNumber{0x40}, BcdNumber{0x40}, 0},
+      {Num("5"), BcdNumber{0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x06}, 0},
       {Num("-0.5"), Num("0.5"), 0},
       {Num("0"), Num("0"), 0},
       {Num("special:F3"), Num("special:F3"), 3},
@@ -108,7 +100,7 @@ TEST_F(NumberUtilityTest, SetKindAndSmallIntegers) {
     Regs.SetER(0, NumberAddressA);
     Regs.R[2] = c.r2;
     fw::BcdSetKind();
-    EXPECT_EQ(NumberAt(NumberAddressA), Bytes({c.lead})) << int{c.r2};
+    EXPECT_EQ(NumberAt(NumberAddressA), (BcdNumber{c.lead})) << int{c.r2};
     EXPECT_EQ(Regs.R[0], 0);
   }
   struct SmallCase {
@@ -252,7 +244,7 @@ TEST_F(NumberUtilityTest, CompareAndApplySign) {
   EXPECT_EQ(RunOn(fw::BcdCompareMode1, Num("1"), Num("1.0000000000000000000001")), fw::BcdEqual);
   EXPECT_EQ(fw::BcdUserCompareFlag, 1);
   EXPECT_EQ(RunOn(fw::BcdCompare, Num("special:F3"), Num("1")), fw::BcdNotComparable);
-  EXPECT_EQ(RunOn(fw::BcdCompare, Num("1"), Bytes({0x0A})), fw::BcdNotComparable);
+  EXPECT_EQ(RunOn(fw::BcdCompare, Num("1"), (BcdNumber{0x0A})), fw::BcdNotComparable);
   EXPECT_EQ(RunOn(fw::BcdCompare, Num("-2"), Num("1")), fw::BcdLess);
   EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Num("-2")));  // the operands stay in memory
 
@@ -282,7 +274,7 @@ TEST_F(NumberUtilityTest, CompareAndApplySign) {
 TEST_F(NumberUtilityTest, FlagHandling) {
   BcdNumber marked = Num("2.0000000000000000000001");
   marked[0] |= 0x40;
-  BcdNumber fraction = Bytes({0x23, 0xA4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01});
+  BcdNumber fraction = BcdNumber{0x23, 0xA4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x01};
 
   // Dropping the mark: only a flag nibble of exactly 0x4.
   RunOn(fw::BcdDropFlag, marked);
@@ -322,10 +314,10 @@ TEST_F(NumberUtilityTest, FlagHandling) {
   EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Num("-2.5")));
   EXPECT_EQ(Regs.ER(0), NumberAddressA);
   EXPECT_EQ(Regs.ER(2), NumberAddressB);
-  PutNumber(NumberAddressA, Bytes({0x60}));
+  PutNumber(NumberAddressA, BcdNumber{0x60});
   fw::BcdClearFlagNormalize();
   EXPECT_FALSE(Regs.Flag(emu::FlagZ));
-  EXPECT_EQ(NumberAt(NumberAddressA), Bytes({0x60}));
+  EXPECT_EQ(NumberAt(NumberAddressA), (BcdNumber{0x60}));
   ExpectStackBalanced();
 }
 
@@ -359,10 +351,10 @@ TEST_F(NumberUtilityTest, WholeNumberChecks) {
 TEST_F(NumberUtilityTest, ConstantsEAndPi) {
   RunOn(fw::BcdLoadE, Num("1"));
   EXPECT_EQ(NumberAt(NumberAddressA),
-            Bytes({0x02, 0x71, 0x82, 0x81, 0x82, 0x84, 0x59, 0x04, 0x52, 0x35, 0x36, 0x02, 0x00, 0x01}));
+            (BcdNumber{0x02, 0x71, 0x82, 0x81, 0x82, 0x84, 0x59, 0x04, 0x52, 0x35, 0x36, 0x02, 0x00, 0x01}));
   RunOn(fw::BcdLoadPi, Num("1"));
   EXPECT_EQ(NumberAt(NumberAddressA),
-            Bytes({0x03, 0x14, 0x15, 0x92, 0x65, 0x35, 0x89, 0x79, 0x32, 0x38, 0x46, 0x26, 0x00, 0x01}));
+            (BcdNumber{0x03, 0x14, 0x15, 0x92, 0x65, 0x35, 0x89, 0x79, 0x32, 0x38, 0x46, 0x26, 0x00, 0x01}));
   ExpectStackBalanced();
 }
 
