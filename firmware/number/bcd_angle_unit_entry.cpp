@@ -3,9 +3,7 @@
 #include "firmware/number/bcd_const_loaders.h"
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_entry_protocol.h"
-#include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_multiply.h"
-#include "firmware/number/bcd_operand_checks.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
@@ -86,14 +84,10 @@ void BcdConvertAngleUnit() {
   const uint8_t operand_unit = Regs.R[2];
   BcdFunctionCode = operand_unit;
   BcdUnpackRootOperand();
-  BcdLoadW0();
-  BcdCheckW0();
-  if (Regs.R[0] == 1) {
-    BcdSetInvalidW0();
+  if (!LoadPlainOperand()) {
     StoreResultAndKind();
     return;
   }
-  BcdFractionToDecimal();
   const Unit from = UnitOf(operand_unit);
   const Unit to = UnitOf(SETUP_ANGLE);
   if (from == to) {

@@ -1,6 +1,7 @@
 #include "firmware/number/bcd_entry_protocol.h"
 
 #include "firmware/number/bcd_fraction_form.h"
+#include "firmware/number/bcd_operand_checks.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_work_slot.h"
@@ -11,6 +12,17 @@ namespace fw {
 void SetFunctionCode(uint8_t code) {
   emu::Regs.R[4] = code;
   BcdFunctionCode = code;
+}
+
+bool LoadPlainOperand() {
+  BcdLoadW0();
+  BcdCheckW0();
+  if (emu::Regs.R[0] == 1) {
+    BcdSetInvalidW0();
+    return false;
+  }
+  BcdFractionToDecimal();
+  return true;
 }
 
 void ConvertOperandPair() {

@@ -11,6 +11,11 @@ namespace fw {
 // the workers read it.
 void SetFunctionCode(uint8_t code);
 
+// W0 := [ER0], checked: false for a special operand, which leaves W0 the error value;
+// otherwise the operand has become a plain decimal (or the error value, for a form
+// BcdFractionToDecimal cannot read).
+bool LoadPlainOperand();
+
 // Turns both unpacked operands into plain decimals with BcdFractionToDecimal, which works
 // on W0 alone and overwrites W1 and W3: the first operand waits in T2 while the second is
 // converted, then they change places. A flag nibble other than 0 and 0x2 makes that

@@ -4,13 +4,11 @@
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_entry_protocol.h"
 #include "firmware/number/bcd_exact_powers.h"
-#include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_integer_part.h"
 #include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_normalise.h"
 #include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_operand_checks.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
@@ -43,19 +41,6 @@ constexpr uint8_t kGroupPow10 = 0x09;
 
 constexpr uint8_t kIntPart = 0;
 constexpr uint8_t kFracPart = 1;
-
-// Loads [ER0] into W0 and checks it; false (W0 the error value) for a special operand,
-// else the operand is a plain decimal afterwards or has become the error value.
-bool LoadPlainOperand() {
-  BcdLoadW0();
-  BcdCheckW0();
-  if (Regs.R[0] == 1) {
-    BcdSetInvalidW0();
-    return false;
-  }
-  BcdFractionToDecimal();
-  return true;
-}
 
 void SetCodeWord(uint8_t group) {
   BcdFunctionCode = kExponentialMember;

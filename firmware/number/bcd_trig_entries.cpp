@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_entry_protocol.h"
-#include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_normalise.h"
 #include "firmware/number/bcd_operand_checks.h"
 #include "firmware/number/bcd_operand_prep.h"
@@ -46,12 +45,7 @@ void FamilyBody(uint16_t code_word) {
   BcdFunctionCode = Regs.R[4];
   BcdFunctionGroup = Regs.R[5];
   AngleUnitByte = Regs.R[2] != 0 ? Regs.R[2] : static_cast<uint8_t>(SETUP_ANGLE);
-  BcdLoadW0();
-  BcdCheckW0();
-  if (Regs.R[0] == 1) {
-    BcdSetInvalidW0();
-  } else {
-    BcdFractionToDecimal();
+  if (LoadPlainOperand()) {
     const uint8_t group = BcdFunctionGroup;
     if (group < kInverseCircular) {
       BcdTrigWorker();
