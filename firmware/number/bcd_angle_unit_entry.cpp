@@ -5,10 +5,8 @@
 #include "firmware/number/bcd_entry_protocol.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_operand_prep.h"
-#include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 
 namespace fw {

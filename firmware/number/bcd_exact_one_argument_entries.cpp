@@ -17,7 +17,6 @@
 #include "firmware/number/bcd_root_form.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_work_slot.h"
 #include "firmware/statcalc/simplify_setting.h"
 
 namespace fw {

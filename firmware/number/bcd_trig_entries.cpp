@@ -10,7 +10,6 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_special_functions.h"
 #include "firmware/number/bcd_trigonometric.h"
-#include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 
 namespace fw {
