@@ -31,13 +31,6 @@ void FromQuarterTurn() {
   BcdReverseSubtractInternal();
 }
 
-// The kernel's denominator: 1 in d2 with exponent word 0, so that the numerator's own
-// exponent word scales it.
-void LoadKernelOne() {
-  SlotW1.Clear();
-  SlotW1.SetLead(0x01);
-}
-
 }  // namespace
 
 void BcdRootOneMinusSquare() {
@@ -85,7 +78,7 @@ void BcdInverseTrigWorker() {
   }
   BcdDivideWorker();
 
-  LoadKernelOne();
+  LoadKernelOneW1();
   BcdAtanCore();
   BcdLoadQuarterTurnW1();
   BcdMultiplyWorker();

@@ -270,4 +270,9 @@ void BcdSinCosCore() {
   RunKernel(kAtanSum, false);
 }
 
+void LoadKernelOneW1() {
+  SlotW1.Clear();
+  SlotW1.SetLead(0x01);
+}
+
 }  // namespace fw

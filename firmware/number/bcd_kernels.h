@@ -23,6 +23,10 @@ void BcdExpCore();
 // (cut after 24 digits) and W1 := G sin theta, G the gain of the rotations.
 void BcdSinCosCore();
 
+// W1 := the kernels' denominator 1: the digit 1 in d2 with exponent word 0, so that the
+// numerator in W0 is read with its own exponent word.
+void LoadKernelOneW1();
+
 // One step's set-up from the counter, BcdKernelMode and BcdKernelPastTable: writes
 // BcdKernelShiftCode and, in the table-summing modes, the step constant into W1.
 void BcdKernelStepSetup();

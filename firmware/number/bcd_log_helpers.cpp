@@ -22,13 +22,6 @@ constexpr uint8_t kBelowOne = 0x00;          // high byte of the exponent word o
 constexpr uint8_t kNegativeBelowOne = 0x05;  // and of -1 < x < 0
 constexpr uint16_t kNegativeIntegerZero = 0x0500;
 
-// The kernel's ratio over a denominator of 1 in d2 (exponent word 0): the numerator in W0
-// is read with its own exponent.
-void LoadKernelOne() {
-  SlotW1.Clear();
-  SlotW1.SetLead(0x01);
-}
-
 void RunLogCore(uint16_t integer) {
   BcdIntExponent = integer;
   BcdResultSign = 0;
@@ -55,7 +48,7 @@ void BcdLogNearOne() {
   if (SlotW0.IsSpecial()) return;
   const uint8_t high = SlotW0.Bytes()[1];
   if (high == kBelowOne) {
-    LoadKernelOne();
+    LoadKernelOneW1();
     RunLogCore(0x0000);
   } else {
     if (high != kNegativeBelowOne) return BcdSetInvalidW0();
@@ -85,7 +78,7 @@ void BcdLogNearOne() {
     if (sum_below_one) {
       SlotW0.Bytes()[0] = BcdWordAdd(SlotW0.Bytes()[0], 1) & 0xFF;
     } else {
-      LoadKernelOne();
+      LoadKernelOneW1();
     }
     RunLogCore(kNegativeIntegerZero);
   }
