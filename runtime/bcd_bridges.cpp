@@ -6,6 +6,7 @@
 #include "firmware/eval/operand_compare.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_prep.h"
@@ -17,8 +18,8 @@ namespace emu {
 
 namespace {
 
-constexpr unsigned kNumberBytes = 14;
-constexpr unsigned kPairBytes = 28;
+constexpr unsigned kNumberBytes = fw::BcdBytes;
+constexpr unsigned kPairBytes = 2 * fw::BcdBytes;
 
 // An operand: its bytes, and where a copy made for the call goes back to (null for an
 // input, which is dropped).
