@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_add_sub.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_compare.h"
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_fraction_arithmetic.h"
@@ -73,29 +74,28 @@ void RunInMemory(benchmark::State& state, void (*routine)(), const fw::BcdNumber
 }
 
 // A public entry on numbers in RAM: the first operand is the result, so it is put back
-// each time; the whole protocol (frame, unpack, checks, conversion, store) is timed.
-void RunEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first) {
-  Reset();
-  Put(kSecond, kB);
+// each time; the whole protocol (frame, unpack, checks, conversion, store) is timed. ER2
+// holds the second operand's address, or the angle unit.
+void TimeEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first, uint16_t er2) {
   for (auto _ : state) {
     Put(kFirst, first);
     emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, kSecond);
+    emu::Regs.SetER(2, er2);
     entry();
     benchmark::DoNotOptimize(emu::Regs.R[0]);
   }
 }
 
+void RunEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first) {
+  Reset();
+  Put(kSecond, kB);
+  TimeEntry(state, entry, first, kSecond);
+}
+
 // The circular and hyperbolic entries, with the angle unit in R2 (degrees).
 void RunAngleEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& operand) {
   Reset();
-  for (auto _ : state) {
-    Put(kFirst, operand);
-    emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, 4);
-    entry();
-    benchmark::DoNotOptimize(emu::Regs.R[0]);
-  }
+  TimeEntry(state, entry, operand, 4);
 }
 
 const fw::BcdNumber kBelowOne = fw::BcdLiteral("0.56789012345678901234567");
@@ -109,20 +109,15 @@ constexpr fw::BcdNumber kMixed{0x21, 0x2A, 0x34, 0xA5, 0x67, 0, 0, 0, 0, 0, 0, 0
 const fw::BcdNumber kFibonacci110 = fw::BcdLiteral("43566776258854844738105");
 const fw::BcdNumber kFibonacci111 = fw::BcdLiteral("70492524767089125814114");
 
-// An exact entry on two numbers in RAM; on fractions its result is reduced and split into a
-// mixed number.
+// An exact entry on two numbers in RAM, in the calculation mode, where the entries read
+// the simplification setting; on fractions the result is reduced and split into a mixed
+// number.
 void RunExactEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first,
                    const fw::BcdNumber& second) {
   Reset();
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::CalculationMode;
   Put(kSecond, second);
-  for (auto _ : state) {
-    Put(kFirst, first);
-    emu::Regs.SetER(0, kFirst);
-    emu::Regs.SetER(2, kSecond);
-    entry();
-    benchmark::DoNotOptimize(emu::Regs.R[0]);
-  }
+  TimeEntry(state, entry, first, kSecond);
 }
 
 // The routines that need a set-up of their own.
