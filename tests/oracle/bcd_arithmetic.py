@@ -83,6 +83,22 @@ def in_range(x):
     return x
 
 
+def snap(x):
+    """Of a 23-digit value's digits, a last four of 0000-0009 are cleared and 9991-9999
+    round up at the digit above them; the error value passes."""
+    if isinstance(x, str) or x == 0:
+        return x
+    e = x.adjusted()
+    m = int(abs(x).scaleb(DIGITS - 1 - e))
+    last = m % 10000
+    if last <= 9:
+        m -= last
+    elif last >= 9991:
+        m += 10000 - last
+    value = Decimal(m).scaleb(e - (DIGITS - 1))
+    return -value if x < 0 else value
+
+
 def add(a, b, user_level):
     larger, smaller = (b, a) if abs(b) > abs(a) else (a, b)
     if larger == 0:

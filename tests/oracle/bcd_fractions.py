@@ -38,6 +38,7 @@ from math import gcd
 from pathlib import Path
 
 from bcd_arithmetic import INVALID, add, divide, in_range, multiply, text, unit
+from bcd_arithmetic import snap as snap_digits
 
 HERE = Path(__file__).resolve().parent
 MAX_NIBBLES = 10
@@ -90,15 +91,7 @@ def token(value):
 def snap(x):
     if isinstance(x, str) or x == 0:
         return x
-    e = x.adjusted()
-    m = int(abs(x).scaleb(22 - e))
-    last = m % 10000
-    if last <= 9:
-        m -= last
-    elif last >= 9991:
-        m += 10000 - last
-    value = Decimal(m).scaleb(e - 22)
-    return in_range(-value if x < 0 else value)
+    return in_range(snap_digits(x))
 
 
 def is_whole(x):

@@ -32,6 +32,8 @@ from pathlib import Path
 
 import mpmath
 
+from bcd_arithmetic import snap
+
 getcontext().prec = 200
 mpmath.mp.dps = 60
 
@@ -50,21 +52,6 @@ def cut(x):
     if x == 0:
         return x
     return x.quantize(Decimal(1).scaleb(x.adjusted() - (DIGITS - 1)), rounding=ROUND_DOWN)
-
-
-def snap(x):
-    """Clears last digits 0000-0009 and rounds 9991-9999 up, on a 23-digit value."""
-    if x == 0:
-        return x
-    sign = -1 if x < 0 else 1
-    e = x.adjusted()
-    m = int(abs(x).scaleb(DIGITS - 1 - e))
-    low = m % 10000
-    if low <= 9:
-        m -= low
-    elif low >= 9991:
-        m += 10000 - low
-    return sign * Decimal(m).scaleb(e - (DIGITS - 1))
 
 
 def quarter_turns(x, unit):
