@@ -9,10 +9,10 @@ namespace {
 
 using emu::Regs;
 
-// The counted shifts borrow the bytes of T0, T1 and the first half of T2 as a shift
-// buffer, so they keep them on the emulated stack meanwhile.
-constexpr uint16_t kShiftBufferStart = 0x904C;
-constexpr unsigned kShiftBufferBytes = 28;
+// The counted shifts borrow the bytes of T0 and T1 as a shift buffer, so they keep them on
+// the emulated stack meanwhile.
+constexpr uint16_t kShiftBufferStart = static_cast<uint16_t>(BcdSlot::T0);
+constexpr unsigned kShiftBufferBytes = 2 * BcdSlotBytes;
 
 // Reads the count, clamps it in place; 0 means there is nothing to do.
 unsigned TakeShiftCount(unsigned clamp) {
