@@ -11,7 +11,7 @@ using emu::Regs;
 
 // The counted shifts borrow the bytes of T0 and T1 as a shift buffer, so they keep them on
 // the emulated stack meanwhile.
-constexpr uint16_t kShiftBufferStart = static_cast<uint16_t>(BcdSlot::T0);
+constexpr uint16_t kShiftBufferStart = SlotT0.Address();
 constexpr unsigned kShiftBufferBytes = 2 * BcdSlotBytes;
 
 // Reads the count, clamps it in place; 0 means there is nothing to do.

@@ -11,7 +11,7 @@ namespace fw {
 namespace {
 
 // The bytes over T0, T1 and the first 8 bytes of T2 that the shift may use as scratch.
-constexpr uint16_t kScratchStart = static_cast<uint16_t>(BcdSlot::T0);
+constexpr uint16_t kScratchStart = SlotT0.Address();
 constexpr unsigned kScratchBytes = 2 * BcdSlotBytes + 8;
 
 enum class Range { InRange, Zero, Overflow };
