@@ -121,11 +121,22 @@ fw::BcdNumber NumberAt(uint16_t address) {
   return n;
 }
 
+fw::Mantissa MantissaOf(std::string_view digits24) {
+  fw::Mantissa m{};
+  if (digits24.size() != m.size()) {
+    ADD_FAILURE() << "not 24 digits: " << digits24;
+    return m;
+  }
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const char c = digits24[i];
+    m[23 - i] = static_cast<uint8_t>(c >= 'A' ? c - 'A' + 10 : c - '0');
+  }
+  return m;
+}
+
 void SetRawSlot(const fw::WorkSlot& slot, uint16_t exponent_word, std::string_view digits24) {
   ASSERT_EQ(digits24.size(), 24u);
-  fw::Mantissa m{};
-  for (std::size_t i = 0; i < 24; ++i) m[23 - i] = static_cast<uint8_t>(digits24[i] - '0');
-  slot.WriteMantissa(m);
+  slot.WriteMantissa(MantissaOf(digits24));
   slot.SetExponentWord(exponent_word);
 }
 

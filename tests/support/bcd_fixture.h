@@ -47,6 +47,11 @@ inline constexpr uint16_t NumberAddressB = 0x9A20;
 void PutNumber(uint16_t address, const fw::BcdNumber& number);
 fw::BcdNumber NumberAt(uint16_t address);
 
+// The 24 mantissa positions written most significant first (position 23 first); the
+// letters A-F give the nibbles above 9, as a separator or a flag. Fails the test unless
+// there are 24 of them.
+fw::Mantissa MantissaOf(std::string_view digits24);
+
 // A slot holding a raw 24-digit mantissa (most significant first, position 23 first) and
 // an exponent word, for the states a worker leaves before normalisation.
 void SetRawSlot(const fw::WorkSlot& slot, uint16_t exponent_word, std::string_view digits24);

@@ -63,9 +63,7 @@ TEST_F(DigitShiftTest, DenormaliseRaisesTheExponentByTheCount) {
     fw::BcdDenormaliseW0();
     EXPECT_EQ(fw::SlotW0.ExponentWord(), c.expected_word) << int{c.count};
     EXPECT_EQ(fw::BcdShiftCount, c.count_after);
-    fw::Mantissa expected{};
-    for (int i = 0; i < 24; ++i) expected[23 - i] = static_cast<uint8_t>(c.digits_after[i] - '0');
-    EXPECT_EQ(fw::SlotW0.ReadMantissa(), expected) << int{c.count};
+    EXPECT_EQ(fw::SlotW0.ReadMantissa(), MantissaOf(c.digits_after)) << int{c.count};
   }
   ExpectStackBalanced();
 }

@@ -173,12 +173,7 @@ TEST_F(FractionFormTest, SeparatorScanCountsFromTheLowestNibble) {
       {"0A0000000000000000000000", 0}, {"A00000000000000000000000", 0},
   };
   for (const Case& c : cases) {
-    fw::Mantissa m{};
-    for (std::size_t i = 0; i < 24; ++i) {
-      const char ch = c.mantissa24[i];
-      m[23 - i] = static_cast<uint8_t>(ch >= 'A' ? ch - 'A' + 10 : ch - '0');
-    }
-    fw::SlotW3.WriteMantissa(m);
+    fw::SlotW3.WriteMantissa(MantissaOf(c.mantissa24));
     fw::BcdFindSeparatorW3();
     EXPECT_EQ(Regs.R[0], c.expected) << c.mantissa24;
   }

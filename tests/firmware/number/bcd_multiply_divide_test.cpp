@@ -36,12 +36,7 @@ AreaBytes SnapshotArea() {
   std::memcpy(bytes.data(), fw::SlotW0.Bytes(), bytes.size());
   return bytes;
 }
-// A 24-digit mantissa from its digits, position 23 first.
-fw::Mantissa MantissaOf(const char* digits24) {
-  fw::Mantissa m{};
-  for (unsigned i = 0; i < 24; ++i) m[23 - i] = static_cast<uint8_t>(digits24[i] - '0');
-  return m;
-}
+// Whether the work-area bytes from `from` up to `to` are as the snapshot holds them.
 bool SameRange(const AreaBytes& before, uint16_t from, uint16_t to) {
   return std::memcmp(before.data() + (from - 0x9000), fw::SlotW0.Bytes() + (from - 0x9000), to - from) == 0;
 }
