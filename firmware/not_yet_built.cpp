@@ -247,7 +247,7 @@ void ExamineNumberFormFlag() {
 #include "firmware/number/bcd_exact_powers.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_square_root.h"
 
 namespace fw {

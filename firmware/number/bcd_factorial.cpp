@@ -12,7 +12,7 @@
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_work_slot.h"
 
 namespace fw {

@@ -8,7 +8,7 @@
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
-#include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_trigonometric.h"
 #include "firmware/system/admin_mcs.h"
 

@@ -13,7 +13,7 @@
 #include "firmware/number/bcd_constants.h"
 #include "firmware/statcalc/distribution_constants.h"
 #include "firmware/statcalc/regression_tables.h"
-#include "firmware/statcalc/special_calc_constants.h"
+#include "firmware/statcalc/calculation_constants.h"
 #include "firmware/statcalc/verify_relation_table.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"

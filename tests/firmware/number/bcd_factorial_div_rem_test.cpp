@@ -8,7 +8,7 @@
 
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_one_argument_entries.h"
-#include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

@@ -8,7 +8,7 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_pair_entries.h"
 #include "firmware/number/bcd_rounding_entries.h"
-#include "firmware/number/bcd_special_functions.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"

@@ -1,4 +1,4 @@
-#include "firmware/statcalc/special_calc_constants.h"
+#include "firmware/statcalc/calculation_constants.h"
 
 namespace fw {
 
