@@ -1,6 +1,6 @@
 #include "firmware/eval/eval_constants.h"
 
-#include "firmware/system/scientific_constant_list.h"
+#include "firmware/system/text/scientific_constant_list.h"
 
 namespace fw {
 

@@ -2,7 +2,7 @@
 """One-off import of the starting glyphs from the public-domain X11 "misc-fixed"
 bitmap fonts (Debian package xfonts-base; convert with pcf2bdf first).
 
-Writes the text-art glyph files under firmware/system/text_data/ for every code
+Writes the text-art glyph files under firmware/system/text/text_data/ for every code
 of charset.tsv that the source font has; codes it lacks get an empty cell marked
 "draw" to be drawn by hand. Once the art files are committed they are the
 source: this script is kept to show where the starting shapes came from and is
@@ -14,7 +14,7 @@ import pathlib
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-DATA = HERE.parent.parent / "firmware" / "system" / "text_data"
+DATA = HERE.parent.parent / "firmware" / "system" / "text" / "text_data"
 sys.path.insert(0, str(HERE))
 import text_data_model as model  # noqa: E402
 

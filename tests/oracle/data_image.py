@@ -232,7 +232,7 @@ number("object 1", Decimal(25200))
 # that follow from the exact SI constants are recomputed here and must agree with the
 # published digits, which CODATA cuts after the last digit shown (a wrong digit typed in
 # shows up as a mismatch).
-CONSTANTS_PATH = Path(__file__).resolve().parents[2] / "firmware/system/text_data/constants.tsv"
+CONSTANTS_PATH = Path(__file__).resolve().parents[2] / "firmware/system/text/text_data/constants.tsv"
 constants = {}
 for line in CONSTANTS_PATH.read_text(encoding="utf-8").split("\n"):
     if line and not line.startswith("#"):

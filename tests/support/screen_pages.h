@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "firmware/system/display_pages.h"
+#include "firmware/system/display/display_pages.h"
 
 namespace dorvelle::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "firmware/system/charset.h"
-#include "firmware/system/font_tables.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/font_tables.h"
 #include "front/face_layout.h"
 #include "front/keyboard.h"
 #include "front/pixel_buffer_view.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "firmware/system/charset.h"
-#include "firmware/system/firmware_pictures.h"
-#include "firmware/system/font_tables.h"
-#include "firmware/system/message_table.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/firmware_pictures.h"
+#include "firmware/system/text/font_tables.h"
+#include "firmware/system/text/message_table.h"
 #include "tools/text_render/png_writer.h"
 
 namespace {

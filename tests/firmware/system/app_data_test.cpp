@@ -1,4 +1,4 @@
-#include "firmware/system/app_data.h"
+#include "firmware/system/calc/app_data.h"
 
 #include <gtest/gtest.h>
 

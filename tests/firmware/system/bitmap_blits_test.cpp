@@ -1,4 +1,4 @@
-#include "firmware/system/bitmap_blits.h"
+#include "firmware/system/display/bitmap_blits.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display_pages.h"
+#include "firmware/system/display/display_pages.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/screen_pages.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/animation.h"
-#include "firmware/system/busy_indicator.h"
-#include "firmware/system/display_pages.h"
-#include "firmware/system/firmware_pictures.h"
+#include "firmware/system/display/animation.h"
+#include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/text/firmware_pictures.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/machine_fixture.h"

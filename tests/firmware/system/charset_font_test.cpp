@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "firmware/system/charset.h"
-#include "firmware/system/font_tables.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/font_tables.h"
 
 namespace {
 

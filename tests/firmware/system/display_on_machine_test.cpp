@@ -5,10 +5,10 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display_pages.h"
-#include "firmware/system/fill_rect.h"
-#include "firmware/system/line_drawing.h"
-#include "firmware/system/status_indicators.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/line_drawing.h"
+#include "firmware/system/display/status_indicators.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/machine_harness.h"

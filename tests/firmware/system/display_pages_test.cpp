@@ -1,5 +1,5 @@
 // Page clears, scrolling and the copy of a page to the LCD planes.
-#include "firmware/system/display_pages.h"
+#include "firmware/system/display/display_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The grid separator and the coefficient editor's brace.
-#include "firmware/system/editor_marks.h"
+#include "firmware/system/display/editor_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display_pages.h"
+#include "firmware/system/display/display_pages.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 

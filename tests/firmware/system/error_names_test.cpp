@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "firmware/system/error_screen.h"
+#include "firmware/system/screens/error_screen.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/machine_fixture.h"
 

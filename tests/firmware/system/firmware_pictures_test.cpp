@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "firmware/system/firmware_pictures.h"
+#include "firmware/system/text/firmware_pictures.h"
 
 namespace {
 

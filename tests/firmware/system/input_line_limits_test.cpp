@@ -1,4 +1,4 @@
-#include "firmware/system/input_line_limits.h"
+#include "firmware/system/input/input_line_limits.h"
 
 #include <gtest/gtest.h>
 

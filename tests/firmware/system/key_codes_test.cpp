@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/key_code_tables.h"
-#include "firmware/system/key_reading.h"
+#include "firmware/system/keys/key_code_tables.h"
+#include "firmware/system/keys/key_reading.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

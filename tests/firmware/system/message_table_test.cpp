@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "firmware/system/charset.h"
-#include "firmware/system/message_table.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/message_table.h"
 
 namespace {
 

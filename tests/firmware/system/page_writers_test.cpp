@@ -1,4 +1,4 @@
-#include "firmware/system/page_writers.h"
+#include "firmware/system/display/page_writers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display_pages.h"
+#include "firmware/system/display/display_pages.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "firmware/system/status_indicators.h"
+#include "firmware/system/display/status_indicators.h"
 
 #include <gtest/gtest.h>
 

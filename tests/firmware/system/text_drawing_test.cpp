@@ -1,5 +1,5 @@
 // Characters and strings: fonts, cells, pen advances and limits.
-#include "firmware/system/text_drawing.h"
+#include "firmware/system/display/text_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display_pages.h"
-#include "firmware/system/font_tables.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/text/font_tables.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"

@@ -1,4 +1,4 @@
-#include "firmware/system/token_strings.h"
+#include "firmware/system/input/token_strings.h"
 
 #include <gtest/gtest.h>
 

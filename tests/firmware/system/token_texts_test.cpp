@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "firmware/eval/eval_constants.h"
-#include "firmware/system/charset.h"
-#include "firmware/system/scientific_constant_list.h"
-#include "firmware/system/token_texts.h"
-#include "firmware/system/unit_conversion_list.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/scientific_constant_list.h"
+#include "firmware/system/text/token_texts.h"
+#include "firmware/system/text/unit_conversion_list.h"
 
 namespace {
 

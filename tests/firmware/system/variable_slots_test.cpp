@@ -1,4 +1,4 @@
-#include "firmware/system/variable_slots.h"
+#include "firmware/system/calc/variable_slots.h"
 
 #include <gtest/gtest.h>
 

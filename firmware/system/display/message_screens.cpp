@@ -1,0 +1,90 @@
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/glyph_cells.h"
+#include "firmware/system/text/messages.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/text/token_texts.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr int kLineSpacing = 16;
+constexpr int kBarWidth = 188;
+constexpr int kBarHeight = 15;
+constexpr int kHintFirstRow = 36;
+constexpr int kHintSecondRow = 50;
+
+struct Hint {
+  std::string_view first;
+  std::string_view second;
+};
+
+// The hint of the current mode; both texts empty when the mode has none.
+Hint ModeHint() {
+  switch (MODE_Main) {
+    case 0x03: {
+      if (MODE_sub == 1) return {GetMessage(79), GetMessage(80)};
+      // The statistics type comes from RAM: a type outside the caption table has no caption.
+      const uint8_t type = MODE_sub;
+      const std::string_view caption = type >= 1 && type <= StatTypeCaptionTable.size()
+                                           ? StatTypeCaptionTable[type - 1]
+                                           : std::string_view{};
+      return {GetMessage(79), caption};
+    }
+    case 0x06:
+      return {GetMessage(616), GetMessage(617)};
+    case 0x07:
+      return {GetMessage(620), GetMessage(621)};
+    case 0x45:
+      return {GetMessage(394), GetMessage(395)};
+    default:
+      return {};
+  }
+}
+
+void DrawRightAligned(int y, std::string_view text) {
+  DrawString(kPageWidth - TextWidth(text), y, text);
+}
+
+}  // namespace
+
+void ShowFourLineScreen(std::string_view line1, std::string_view line2, std::string_view line3,
+                        std::string_view line4, uint8_t inverted) {
+  bFontSize = kFontLarge;
+  IsWriteVRAM = 0;
+  ClearVram2();
+  GradationType = 3;
+  const std::array<std::string_view, 4> lines = {line1, line2, line3, line4};
+  for (int i = 0; i < 4; ++i) DrawMessageText(0, 2 + kLineSpacing * i, lines[i]);
+  if (inverted >= 1 && inverted <= 4) {
+    bWriteType = 3;
+    FillRect(0, kLineSpacing * inverted - 15, kBarWidth, kBarHeight, 1);
+    bWriteType = 0;
+  }
+  IsWriteVRAM = 1;
+  VramToLcd(1);
+}
+
+void ShowEmptyInputHint() {
+  if (emu::INPUTBUFTOP[0] != 0 || StateDisp != 1 || StateInput != 1 || bDispLocateY != 1) return;
+  const Hint hint = ModeHint();
+  if (hint.first.empty() && hint.second.empty()) return;
+  const PagePlanes first = FirstPage();
+  const PagePlanes second = SecondPage();
+  std::memcpy(second.plane1, first.plane1, kPlaneBytes);
+  std::memcpy(second.plane2, first.plane2, kPlaneBytes);
+  IsWriteVRAM = 0;
+  bFontSize = kFontLarge;
+  DrawRightAligned(kHintFirstRow, hint.first);
+  if (!hint.second.empty()) DrawRightAligned(kHintSecondRow, hint.second);
+  VramToLcd(1);
+  IsWriteVRAM = 1;
+}
+
+}  // namespace fw

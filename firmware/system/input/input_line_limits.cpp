@@ -1,0 +1,38 @@
+#include "firmware/system/input/input_line_limits.h"
+
+#include "firmware/apps/sheet_work.h"
+#include "firmware/system/admin_mcs.h"
+
+namespace fw {
+
+uint8_t MaxInputLength() {
+  if (TableCursor != 0 || gRclStrSW != 0) return 200;
+  const uint8_t mode = MODE_Main;
+  // A cell takes one byte less while a formula fill is typed into it.
+  if (mode == 0x0D) return SheetFillKind == 1 && StateDispSub == 1 ? 49 : 50;
+  if (mode == 0x0E || mode == 0x4F) return 50;
+  // An equation typed for verifying.
+  const bool verifying_equation = IsVerify != 0 && mode == 0x45 && StateDisp == 21 && StateDispSub == 4;
+  return verifying_equation ? 50 : 200;
+}
+
+bool IsRightKeyNow() {
+  const uint16_t key = NowKeyCode;
+  return key == 0xFC1E || key == 0xFC22;
+}
+
+bool IsLeftKeyNow() {
+  const uint16_t key = NowKeyCode;
+  return key == 0xFC1F || key == 0xFC23;
+}
+
+bool IsUpKeyNow() {
+  const uint16_t key = NowKeyCode;
+  return key == 0xFC1C || key == 0xFC20;
+}
+
+bool IsLineEditKey(uint16_t key) {
+  return key == 0xFC3E || key == 0xFC1E || key == 0xFC1F;
+}
+
+}  // namespace fw
