@@ -3,19 +3,18 @@
 #pragma once
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
-
-// The calculation application's mode, the only one in which manual simplification counts.
-inline constexpr uint8_t CalculationMode = 0xC1;
 
 inline bool NaturalDisplayOn() {
   return StateDisp != 0xC0 && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
 }
 
-// The test the fraction routines make on the two RAM bytes themselves.
+// The test the fraction routines make on the two RAM bytes themselves: manual simplification
+// counts only in the calculation application.
 inline bool ManualSimplificationOn() {
-  return MODE_Main == CalculationMode && IsSetupSimpMAN != 0;
+  return MODE_Main == ModeCalculation && IsSetupSimpMAN != 0;
 }
 
 }  // namespace fw

@@ -7,7 +7,7 @@
 namespace fw {
 
 void IsSimplifyManual() {
-  emu::Regs.R[0] = MODE_Main == CalculationMode ? static_cast<uint8_t>(IsSetupSimpMAN) : uint8_t{0};
+  emu::Regs.R[0] = MODE_Main == ModeCalculation ? static_cast<uint8_t>(IsSetupSimpMAN) : uint8_t{0};
   SetByteFlags(emu::Regs.R[0]);
 }
 

@@ -7,6 +7,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/lcd_planes.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
@@ -33,32 +34,25 @@ enum Indicator : int {
   Battery = 22,
 };
 
-// The angle and display-format indicators stay dark in this mode.
-constexpr uint8_t NoSetupIndicatorsMode = 0x02;
-constexpr uint8_t GraphModeCode = 0x09;
-constexpr uint8_t CalculateModeCode = 0xC1;
-constexpr uint8_t ComplexModeCode = 0xC4;
-constexpr uint8_t EquationModeCode = 0x45;
-
 bool ShowsComplexResults() {
-  if (MODE_Main == ComplexModeCode) return true;
-  return MODE_Main == EquationModeCode && MODE_sub >= 4 && MODE_sub <= 6 && IsSetupEqnComplexResult == 1;
+  if (MODE_Main == ModeComplex) return true;
+  return MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 && IsSetupEqnComplexResult == 1;
 }
 
 void LightFromVariables() {
   if (KEY_MODIFY & 0x08) LightIndicator(Shift);
   if (IsSetup2D != 0 && (MODE_Main > 0x3F || gRclStrSW != 0 || TableCursor != 0))
     LightIndicator(NaturalDisplay);
-  if (MODE_Main != NoSetupIndicatorsMode) {
+  if (MODE_Main != ModeBaseN) {
     if (SETUP_ANGLE >= 4 && SETUP_ANGLE <= 6) LightIndicator(Degrees + SETUP_ANGLE - 4);
     if (SETUP_DISP == 8) LightIndicator(DisplayFormat8);
     if (SETUP_DISP == 9) LightIndicator(DisplayFormat9);
     if (IsSetupENGDisp == 1) LightIndicator(Engineering);
   }
   if (ShowsComplexResults()) LightIndicator(IsSetupComplexDisp == 1 ? ComplexForm1 : ComplexFormOther);
-  if (IsSetupSimpMAN != 0 && MODE_Main == CalculateModeCode) LightIndicator(ManualSimplify);
+  if (IsSetupSimpMAN != 0 && MODE_Main == ModeCalculation) LightIndicator(ManualSimplify);
   if (IsVerify == 1) LightIndicator(Verify);
-  if (MODE_Main == GraphModeCode && graph_view_id == GraphScreenView) {
+  if (MODE_Main == ModeGraph && graph_view_id == GraphScreenView) {
     if (graph_show_fx != 0) LightIndicator(GraphFx);
     if (graph_show_gx != 0) LightIndicator(GraphGx);
     DrawGraphArrowIndicators();

@@ -7,15 +7,10 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/list_select.h"
 #include "runtime/ram_areas.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kTableMode = 0x88;
-constexpr uint8_t kDistributionMode = 0x0C;
-constexpr uint8_t kEquationMode = 0x45;
-constexpr uint8_t kMathBoxMode = 0x4F;
-constexpr uint8_t kGraphMode = 0x09;
 constexpr uint8_t kListScreen = 18;
 constexpr uint16_t kSettingsList = 0xEB44;
 constexpr uint8_t kInputLocked = 0x40;  // StateInput: a value is being confirmed
@@ -47,7 +42,7 @@ bool SwallowedByFlag(uint16_t code, uint16_t flags) {
 
 // The table's list screen with the cursor in a value column.
 bool OnTableValueColumn() {
-  return MODE_Main == kTableMode && StateDisp == kListScreen && bCurRetu != 1;
+  return MODE_Main == ModeFunctionTable && StateDisp == kListScreen && bCurRetu != 1;
 }
 
 bool TableVerifyRowInUse() {
@@ -55,7 +50,7 @@ bool TableVerifyRowInUse() {
 }
 
 bool OnEquationVerifyScreen() {
-  return MODE_Main == kEquationMode && IsVerify && StateDisp == 21 && StateDispSub == 4;
+  return MODE_Main == ModeEquation && IsVerify && StateDisp == 21 && StateDispSub == 4;
 }
 
 // The switches that the variable screen obeys.
@@ -71,7 +66,7 @@ void SetVariableSwitches(uint16_t flags) {
     recall = 0;
   } else if (OnTableValueColumn()) {
     if (!TableVerifyRowInUse()) recall = 0;
-  } else if (MODE_Main == kDistributionMode &&
+  } else if (MODE_Main == ModeDistribution &&
              ((StateDisp == kListScreen && bCurRetu == 2) || (StateDisp == 9 && StateDispSub == 10))) {
     recall = 0;
   }
@@ -79,8 +74,8 @@ void SetVariableSwitches(uint16_t flags) {
 
   const uint8_t tool = emu::APPWORK[0];
   const bool no_edit = (StateDisp == 0xA0 && (StateDispSub & 0x02)) || (StateDisp != 1 && StateInput == 1) ||
-                       (MODE_Main == kMathBoxMode && (tool == 0x13 || tool == 0x14 || tool == 0x16)) ||
-                       (MODE_Main == kGraphMode && (graph_view_id == 3 || graph_view_id == 4)) ||
+                       (MODE_Main == ModeMathBox && (tool == 0x13 || tool == 0x14 || tool == 0x16)) ||
+                       (MODE_Main == ModeGraph && (graph_view_id == 3 || graph_view_id == 4)) ||
                        (StateDisp == 21 && StateDispSub == 4);
   Edit_Enable = no_edit ? 0 : 1;
 }
@@ -110,7 +105,7 @@ uint16_t RunSettingsKey(uint16_t flags, uint8_t state_main) {
 
 uint16_t RunKeyFunctionKey(uint16_t code, uint16_t flags, uint8_t state_main) {
   if ((flags & KeyFlagNoKeyFunctions) || SwallowedByFlag(code, flags)) return 0;
-  if (code == KeyCodeQr && (flags & KeyFlagPassQr) && !(MODE_Main == kMathBoxMode && IsENGFormat))
+  if (code == KeyCodeQr && (flags & KeyFlagPassQr) && !(MODE_Main == ModeMathBox && IsENGFormat))
     return code;
   if (code == KeyCodeVariable) SetVariableSwitches(flags);
   StateMain = 3;

@@ -15,6 +15,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
@@ -31,11 +32,6 @@ constexpr uint8_t kAnswerCaptureRow = 0x40;
 constexpr uint8_t kScreenCaptureRow = 0x80;
 constexpr uint8_t kOtherCaptureRow = 0x20;
 constexpr uint8_t kRebootRow = 0x10;
-
-constexpr uint8_t kCalculationMode = 0xC1;
-constexpr uint8_t kComplexMode = 0xC4;
-constexpr uint8_t kEquationMode = 0x45;
-constexpr uint8_t kSpreadsheetMode = 0x0D;
 
 bool IsModifierCode(uint16_t code) {
   return code >= 0xFC28 && code <= KeyCodeShiftedDel;
@@ -96,15 +92,15 @@ KeyPair WaitForKeyPair() {
 }
 
 bool KeepsComplexCodes() {
-  if (MODE_Main == kComplexMode) return true;
-  return IsVerify && MODE_Main == kEquationMode && StateDisp == 21 && StateDispSub == 4 && MODE_sub >= 4 &&
+  if (MODE_Main == ModeComplex) return true;
+  return IsVerify && MODE_Main == ModeEquation && StateDisp == 21 && StateDispSub == 4 && MODE_sub >= 4 &&
          MODE_sub <= 6 && StateMain == 0 && IsSetupEqnComplexResult != 0;
 }
 
 uint16_t FilterByMode(uint16_t code) {
-  if (MODE_Main != kCalculationMode && (code == 0xE9 || code == 0x4A)) return 0;
+  if (MODE_Main != ModeCalculation && (code == 0xE9 || code == 0x4A)) return 0;
   if ((code == 0x20 || code == 0xAC) && !KeepsComplexCodes()) return 0;
-  if (code == 0x23 && MODE_Main != kSpreadsheetMode) return 0;
+  if (code == 0x23 && MODE_Main != ModeSpreadsheet) return 0;
   return code;
 }
 

@@ -1,0 +1,29 @@
+// The application codes that MODE_Main holds. Every part of the firmware that tests the mode
+// names it from here.
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+// In the mode menu's order.
+inline constexpr uint8_t ModeCalculation = 0xC1;
+inline constexpr uint8_t ModeStatistics = 0x03;
+inline constexpr uint8_t ModeDistribution = 0x0C;
+inline constexpr uint8_t ModeSpreadsheet = 0x0D;
+inline constexpr uint8_t ModeGraph = 0x09;
+inline constexpr uint8_t ModeFunctionTable = 0x88;  // the table of f(x) and g(x)
+inline constexpr uint8_t ModeEquation = 0x45;
+inline constexpr uint8_t ModeComplex = 0xC4;
+inline constexpr uint8_t ModeVector = 0x07;
+inline constexpr uint8_t ModeRatio = 0x4A;
+inline constexpr uint8_t ModeMathBox = 0x4F;
+
+// Known to the firmware but offered by no mode menu of this edition: base-N calculation on
+// 32-bit integers (MODE_sub holds the base minus one), matrix data, and the variable
+// screen's ten-letter mode.
+inline constexpr uint8_t ModeBaseN = 0x02;
+inline constexpr uint8_t ModeMatrix = 0x06;
+inline constexpr uint8_t ModeTenVariables = 0x0E;
+
+}  // namespace fw
