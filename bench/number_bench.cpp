@@ -115,7 +115,7 @@ const fw::BcdNumber kFibonacci111 = fw::BcdLiteral("70492524767089125814114");
 void RunExactEntry(benchmark::State& state, void (*entry)(), const fw::BcdNumber& first,
                    const fw::BcdNumber& second) {
   Reset();
-  fw::MODE_Main = fw::CalculationMode;
+  fw::MODE_Main = fw::ModeCalculation;
   Put(kSecond, second);
   TimeEntry(state, entry, first, kSecond);
 }
