@@ -15,13 +15,13 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
-#include "firmware/system/input/input_screen.h"
-#include "firmware/system/keys/key_functions.h"
-#include "firmware/system/input/line_editor.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/calc/startup_state.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/line_editor.h"
+#include "firmware/system/keys/key_functions.h"
+#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/qr_screen.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -245,9 +245,9 @@ void ExamineNumberFormFlag() {
 
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_exact_powers.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_square_root.h"
 
 namespace fw {
@@ -344,6 +344,55 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
   PutPresetNumber(targets.yscale, BcdLiteral("1"));
   if (targets.xdot != nullptr) PresetDotSize(targets.xdot, targets.xmin, targets.xmax, 190);
   if (targets.ydot != nullptr) PresetDotSize(targets.ydot, targets.ymin, targets.ymax, 62);
+}
+
+}  // namespace fw
+
+// ---- Applications and solvers reached through the services --------------------------------
+// Until the solvers exist, a kernel answers its failure status and leaves its records as
+// they are; the sheet has no cell values.
+
+#include "firmware/apps/matrix_kernels.h"
+#include "firmware/apps/sheet_work.h"
+#include "firmware/statcalc/equation_kernels.h"
+
+namespace fw {
+namespace {
+constexpr uint8_t KernelFailed = 3;
+}  // namespace
+
+uint8_t MatrixCommandA(std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t MatrixCommandB(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t SolveLinearSystem(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t MarkDuplicateRoots(std::span<uint8_t>, uint8_t) {
+  return 0;
+}
+uint8_t PolyPrepareCubicTerms() {
+  return 0;
+}
+uint8_t PolyStoreReducedRoots(uint8_t) {
+  return 0;
+}
+uint8_t PolyRootPairFromSquareRoot(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyRootLoopComplex(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
+  return 0;
+}
+uint8_t* GetCellValue(uint8_t, uint8_t) {
+  return nullptr;
 }
 
 }  // namespace fw
