@@ -16,7 +16,6 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/calc/startup_state.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
@@ -49,10 +48,6 @@ void EnterMode(uint8_t, uint8_t) {}
 uint8_t FinishModeRun() {
   return MODE_Main;
 }  // no mode menu: the mode stays
-
-// Start-up state.
-void InitSystemState() {}
-void ValidateSettings() {}
 
 // Lists, menus, the input screen.
 uint8_t SelectFromList(uint16_t&) {
@@ -393,6 +388,23 @@ uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
 }
 uint8_t* GetCellValue(uint8_t, uint8_t) {
   return nullptr;
+}
+
+}  // namespace fw
+
+// ---- Editors: the list, the matrices of the equation application, the ratio values -------
+// Nothing has been entered into an editor yet, so there is nothing to reset.
+
+#include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/value_editors.h"
+
+namespace fw {
+
+void ClearListData() {}
+void ResetMatrixWork() {}
+void InitRatioValues() {}
+bool IsValueEntryState() {
+  return false;
 }
 
 }  // namespace fw
