@@ -14,9 +14,9 @@ void LayoutLinearInput(uint8_t redraw);
 void BreakInputLines();
 
 struct InputRowState {
-  uint8_t y;        // top of the current row
-  uint8_t row;      // the cursor's row in the page
-  uint8_t top;      // top offset of the text still to be scrolled away
+  uint8_t y;    // top of the current row
+  uint8_t row;  // the cursor's row in the page
+  uint8_t top;  // top offset of the text still to be scrolled away
   bool scrolled;
 };
 

@@ -43,12 +43,12 @@ inline constexpr uint8_t NoShape = 5;      // shape of a token that is not a tem
 // TokenClass values.
 inline constexpr uint8_t ClassOperand = 0;
 inline constexpr uint8_t ClassTemplate = 1;
-inline constexpr uint8_t ClassPartOpen = 2;        // 0x1A; 3-6 are 0x1B-0x1E
+inline constexpr uint8_t ClassPartOpen = 2;  // 0x1A; 3-6 are 0x1B-0x1E
 inline constexpr uint8_t ClassPartClose = 3;
 inline constexpr uint8_t ClassPartSeparator = 4;
 inline constexpr uint8_t ClassTemplateOpen = 5;
 inline constexpr uint8_t ClassTemplateClose = 6;
-inline constexpr uint8_t ClassPartJoin = 7;        // PartJoinClass only
+inline constexpr uint8_t ClassPartJoin = 7;  // PartJoinClass only
 inline constexpr uint8_t ClassOpenBracket = 8;
 inline constexpr uint8_t ClassCloseBracket = 9;
 inline constexpr uint8_t ClassBracketFunction = 10;
@@ -56,8 +56,8 @@ inline constexpr uint8_t ClassEnd = 11;
 inline constexpr uint8_t ClassSeparator = 12;
 inline constexpr uint8_t ClassOperator = 13;
 inline constexpr uint8_t ClassPrefix = 14;
-inline constexpr uint8_t ClassPostfixOperand = 16;   // OperandTokenClass only
-inline constexpr uint8_t ClassLinearFraction = 17;   // OperandTokenClass only
+inline constexpr uint8_t ClassPostfixOperand = 16;  // OperandTokenClass only
+inline constexpr uint8_t ClassLinearFraction = 17;  // OperandTokenClass only
 
 // 0-13 for the fourteen template tokens (0x18, 0x2F, 0x50-0x53, 0x68, 0x72-0x74, 0x7D,
 // 0xC8-0xCA), NoTemplate for any other byte.

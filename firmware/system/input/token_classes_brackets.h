@@ -13,6 +13,16 @@ namespace fw {
 // part; none when a part boundary or the line's start comes first.
 std::optional<std::size_t> FindEnclosingOpen(const TokenLine& line, std::size_t at);
 
+struct BracketGroupEnd {
+  std::size_t length;  // bytes of the group from its opener, with its ")" when closed
+  bool closed;         // ended by its ")"
+  uint8_t stop;        // otherwise the byte it stopped before: 0x1B, 0x1C, 0x2C, 0x23 or 0
+};
+
+// Walks the group opened by the "(" or bracket function at `at`; templates in template
+// form and nested groups inside it are passed whole.
+BracketGroupEnd FindBracketGroupEnd(const TokenLine& line, std::size_t at);
+
 // Bytes from the "(" or bracket function at `at` up to and including its ")"; a group left
 // open ends before the part end, the terminator, a statement separator (while statements
 // are executed one by one) or a comma beyond what the function takes.

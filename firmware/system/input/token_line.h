@@ -18,7 +18,8 @@ class TokenLine {
  public:
   TokenLine() = default;
   // `address` is the emulated address of bytes[0] when the string lies in RAM, else 0.
-  explicit TokenLine(std::span<const uint8_t> bytes, uint16_t address = 0) : bytes_(bytes), address_(address) {}
+  explicit TokenLine(std::span<const uint8_t> bytes, uint16_t address = 0)
+      : bytes_(bytes), address_(address) {}
 
   // The string at an emulated address, up to the end of the RAM area holding it; empty
   // outside RAM.
@@ -26,7 +27,9 @@ class TokenLine {
 
   std::size_t Size() const { return bytes_.size(); }
   std::span<const uint8_t> Bytes() const { return bytes_; }
-  std::span<const uint8_t> From(std::size_t at) const { return at < bytes_.size() ? bytes_.subspan(at) : std::span<const uint8_t>{}; }
+  std::span<const uint8_t> From(std::size_t at) const {
+    return at < bytes_.size() ? bytes_.subspan(at) : std::span<const uint8_t>{};
+  }
   uint8_t operator[](std::size_t at) const { return at < bytes_.size() ? bytes_[at] : 0; }
 
   // The token code at `at` (lead x 256 + second byte for a two-byte token); 0 at the
