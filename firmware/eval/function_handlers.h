@@ -1,7 +1,7 @@
 // The handlers of FunctionTokenTable that belong to the evaluator itself.
 //
 // Calling convention (set up by DispatchToken): ER0 = ER12 = the first operand, which
-// receives the result; ER2 = ER12 + 28 = the second operand; R1 = the entry; R6 =
+// receives the result; ER2 = ER12 + 28 = the second operand; R6 =
 // MODE_Main. Each returns its status in R0 (0 success) with R6, ER12 and SP as it found
 // them.
 #pragma once

@@ -140,8 +140,9 @@ uint8_t CheckOperands(uint8_t code) {
   return 0;
 }
 
-// Step 7: the table entry called with the operands of the frame, R1 = entry and R6 =
-// MODE_Main; R0 := its status, R1 := MODE_Main afterwards, R6 as it was.
+// Step 7: the table entry called with the operands of the frame and R6 = MODE_Main; R0 :=
+// its status, R1 := MODE_Main afterwards, R6 as it was. The entry index is not handed
+// over in R1: R1 is the high byte of ER0, which must hold the operand's address.
 void CallEntry(std::span<const emu::Routine> table, uint8_t entry, bool has_second_operand) {
   SavedRegisters r6(6, 1);
   Regs.R[6] = MODE_Main;
@@ -150,7 +151,6 @@ void CallEntry(std::span<const emu::Routine> table, uint8_t entry, bool has_seco
     Regs.SetER(2, static_cast<uint16_t>(Regs.ER(12) + ScanSlot1));
   else
     Regs.R[2] = 0;  // R3 keeps what it held
-  Regs.R[1] = entry;
   emu::CallSlotAt(static_cast<uint16_t>(emu::CodeTableAddress(table) + 2 * entry));
   Regs.R[1] = Regs.R[6];
 }
