@@ -35,33 +35,33 @@ constexpr std::array<emu::Routine, 171> BuildTable() {
   std::array<emu::Routine, 171> table{};
   table.fill(TokenNotHandled);
   for (const Slot& slot : std::initializer_list<Slot>{
-           {0, TokenPassThrough},        // "("
-           {1, StatNormalP},             // "P("
-           {2, StatNormalQ},             // "Q("
-           {3, StatNormalR},             // "R("
-           {4, BaseNNot},                // "Not("
-           {5, BaseNNeg},                // "Neg("
-           {6, BcdConjugate},            // "Conjg("
-           {7, BcdArgument},             // "Arg("
-           {8, BcdAbs},                  // "Abs("
-           {9, RoundToDisplayFormat},    // "Rnd("
-           {12, BcdSinh},                // "sinh("
-           {13, BcdCosh},                // "cosh("
-           {14, BcdTanh},                // "tanh("
-           {15, BcdAsinh},               // inverse hyperbolic
-           {16, BcdAcosh},               //
-           {17, BcdAtanh},               //
-           {18, BcdExp},                 // e to the power
-           {19, BcdPow10},               // ten to the power
-           {20, BcdRootSign},            // square root
-           {21, BcdLn},                  // "ln("
-           {22, BcdCubeRoot},            // cube root
-           {23, EvalSin},                // "sin("
-           {24, EvalCos},                // "cos("
-           {25, EvalTan},                // "tan("
-           {26, BcdAsin},                // inverse sine
-           {27, BcdAcos},                //
-           {28, BcdAtan},                //
+           {0, TokenPassThrough},      // "("
+           {1, StatNormalP},           // "P("
+           {2, StatNormalQ},           // "Q("
+           {3, StatNormalR},           // "R("
+           {4, BaseNNot},              // "Not("
+           {5, BaseNNeg},              // "Neg("
+           {6, BcdConjugate},          // "Conjg("
+           {7, BcdArgument},           // "Arg("
+           {8, BcdAbs},                // "Abs("
+           {9, RoundToDisplayFormat},  // "Rnd("
+           {12, BcdSinh},              // "sinh("
+           {13, BcdCosh},              // "cosh("
+           {14, BcdTanh},              // "tanh("
+           {15, BcdAsinh},             // inverse hyperbolic
+           {16, BcdAcosh},
+           {17, BcdAtanh},
+           {18, BcdExp},       // e to the power
+           {19, BcdPow10},     // ten to the power
+           {20, BcdRootSign},  // square root
+           {21, BcdLn},        // "ln("
+           {22, BcdCubeRoot},  // cube root
+           {23, EvalSin},      // "sin("
+           {24, EvalCos},      // "cos("
+           {25, EvalTan},      // "tan("
+           {26, BcdAsin},      // inverse sine
+           {27, BcdAcos},
+           {28, BcdAtan},
            {29, BcdLog10},               // "log("
            {32, BcdLogBase},             // "log(" with a base
            {33, EvalPolResult},          // "Pol(" with both arguments
@@ -91,9 +91,9 @@ constexpr std::array<emu::Routine, 171> BuildTable() {
            {78, BcdCombination},         // nCr
            {79, EvalMultiply},           // implicit multiplication
            {88, RegEstimateX},           // estimate signs
-           {89, RegEstimateY},           //
-           {90, RegEstimateXQuad1},      //
-           {91, RegEstimateXQuad2},      //
+           {89, RegEstimateY},
+           {90, RegEstimateXQuad1},
+           {91, RegEstimateXQuad2},
            {96, EvalNegate},             // negative sign
            {104, EvalFractionTemplate},  // fraction operator
            {105, EvalPower},             // "^("
@@ -105,20 +105,20 @@ constexpr std::array<emu::Routine, 171> BuildTable() {
            {119, EvalPercent},           // "%"
            {120, BcdFactorial},          // "!"
            {121, EvalDegreeMark},        // angle marks
-           {122, EvalRadianMark},        //
-           {123, EvalGradMark},          //
+           {122, EvalRadianMark},
+           {123, EvalGradMark},
            // Complex calculation.
            {160, BcdPairMagnitude},             // "Abs("
            {161, RoundComplexToDisplayFormat},  // "Rnd("
            {162, BcdSqrtToPair},                // square root
-           {163, ComplexAdd},                   //
-           {164, ComplexSubtract},              //
-           {165, ComplexMultiply},              //
-           {166, ComplexDivide},                //
-           {167, ComplexNegate},                // negative sign
-           {168, ComplexPostfixReciprocal},     //
-           {169, BcdComplexSquare},             //
-           {170, BcdComplexCube},               //
+           {163, ComplexAdd},
+           {164, ComplexSubtract},
+           {165, ComplexMultiply},
+           {166, ComplexDivide},
+           {167, ComplexNegate},  // negative sign
+           {168, ComplexPostfixReciprocal},
+           {169, BcdComplexSquare},
+           {170, BcdComplexCube},
        })
     table[slot.entry] = slot.routine;
   return table;
