@@ -16,7 +16,6 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/calc/startup_state.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
@@ -49,10 +48,6 @@ void EnterMode(uint8_t, uint8_t) {}
 uint8_t FinishModeRun() {
   return MODE_Main;
 }  // no mode menu: the mode stays
-
-// Start-up state.
-void InitSystemState() {}
-void ValidateSettings() {}
 
 // Lists, menus, the input screen.
 uint8_t SelectFromList(uint16_t&) {
@@ -365,9 +360,7 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 #include "firmware/number/bcd_token_operators.h"
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/statcalc/stat_token_functions.h"
-#include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
-#include "runtime/services.h"
 
 namespace fw {
 
@@ -597,28 +590,75 @@ void CheckBaseNRange() {
   if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
 }
 
-}  // namespace fw
-
-// The variable store without its conversions for the display: the real part, and the
-// imaginary part in complex calculation (zero elsewhere).
-void emu::SvcStoreAnswerValue() {
-  const uint8_t slot = Regs.R[0];
-  const uint16_t value = Regs.ER(2);
-  if (slot >= fw::VariableSlotCount || EmuHostAddress(value) == nullptr) return;
-  const auto variable = static_cast<fw::VariableSlot>(slot);
-  fw::BcdNumber real{}, imaginary{};
-  fw::LoadGroup(value, real.data(), fw::BcdBytes);
-  if (fw::MODE_Main == fw::ModeComplex)
-    fw::LoadGroup(static_cast<uint16_t>(value + fw::BcdBytes), imaginary.data(), fw::BcdBytes);
-  std::memcpy(fw::VariableSlotRe(variable).Data(), real.data(), fw::BcdBytes);
-  std::memcpy(fw::VariableSlotIm(variable).Data(), imaginary.data(), fw::BcdBytes);
-}
-
-namespace fw {
-
 // No stored function can be evaluated yet: every one counts as undefined.
 uint8_t PrepareFunctionText(uint8_t*, uint8_t) {
   return 15;
+}
+
+}  // namespace fw
+
+// ---- Applications and solvers reached through the services --------------------------------
+// Until the solvers exist, a kernel answers its failure status and leaves its records as
+// they are; the sheet has no cell values.
+
+#include "firmware/apps/matrix_kernels.h"
+#include "firmware/apps/sheet_work.h"
+#include "firmware/statcalc/equation_kernels.h"
+
+namespace fw {
+namespace {
+constexpr uint8_t KernelFailed = 3;
+}  // namespace
+
+uint8_t MatrixCommandA(std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t MatrixCommandB(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t SolveLinearSystem(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
+  return KernelFailed;
+}
+uint8_t MarkDuplicateRoots(std::span<uint8_t>, uint8_t) {
+  return 0;
+}
+uint8_t PolyPrepareCubicTerms() {
+  return 0;
+}
+uint8_t PolyStoreReducedRoots(uint8_t) {
+  return 0;
+}
+uint8_t PolyRootPairFromSquareRoot(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyRootLoopComplex(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
+  return 0;
+}
+uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
+  return 0;
+}
+uint8_t* GetCellValue(uint8_t, uint8_t) {
+  return nullptr;
+}
+
+}  // namespace fw
+
+// ---- Editors: the list, the matrices of the equation application, the ratio values -------
+// Nothing has been entered into an editor yet, so there is nothing to reset.
+
+#include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/value_editors.h"
+
+namespace fw {
+
+void ClearListData() {}
+void ResetMatrixWork() {}
+void InitRatioValues() {}
+bool IsValueEntryState() {
+  return false;
 }
 
 }  // namespace fw

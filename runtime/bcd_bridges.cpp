@@ -144,6 +144,15 @@ uint8_t CallBcdFracPart(uint8_t* number) {
 uint8_t CallBcdIntPart(uint8_t* number) {
   return OneNumber(fw::BcdIntPart, number);
 }
+uint8_t CallBcdPartConvert0(uint8_t* number) {
+  return OneNumber(fw::BcdPartConvert0, number);
+}
+uint8_t CallBcdPartConvert1(uint8_t* number) {
+  return OneNumber(fw::BcdPartConvert1, number);
+}
+uint8_t CallBcdPartConvert2(uint8_t* number) {
+  return OneNumber(fw::BcdPartConvert2, number);
+}
 void CallBcdPrepareOperand(uint8_t* number) {
   OneNumber(fw::BcdPrepareOperand, number);
 }

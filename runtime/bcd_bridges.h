@@ -40,6 +40,11 @@ uint8_t CallBcdNegate(uint8_t* number);
 uint8_t CallBcdAdjustKeepFlag(uint8_t* number);
 uint8_t CallBcdFracPart(uint8_t* number);
 uint8_t CallBcdIntPart(uint8_t* number);
+// A part of an exact fraction, as a plain number in place: the whole part, the numerator
+// (with the sign) or the denominator.
+uint8_t CallBcdPartConvert0(uint8_t* number);
+uint8_t CallBcdPartConvert1(uint8_t* number);
+uint8_t CallBcdPartConvert2(uint8_t* number);
 void CallBcdPrepareOperand(uint8_t* number);
 // 1 when the conditioning succeeded (the routine's Z flag), else 0.
 uint8_t CallBcdClearFlagNormalize(uint8_t* number);

@@ -7,14 +7,15 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/calc_key_step.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/startup_state.h"
+#include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
-#include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/calc/startup_state.h"
 #include "runtime/ram_areas.h"
 
 namespace emu {
@@ -44,13 +45,6 @@ bool IsHomeOrBack(uint16_t key) {
   return key == fw::KeyCodeHome || key == fw::KeyCodeBack;
 }
 
-void ListCursorHome() {
-  fw::bDispTop = 1;
-  fw::bCurGyou = 1;
-  fw::bCurRetu = 1;
-  fw::bDispTop2 = 1;
-}
-
 // The input-line step shared by the statistics and vector loops.
 uint16_t ReadInputKey() {
   fw::VramToLcd(0);
@@ -74,7 +68,7 @@ void RunStatisticsInput() {
       // BACK on the input line goes to the data list.
       fw::StateMain = 0;
       fw::StateDisp = 0x12;
-      ListCursorHome();
+      fw::ListCursorHome();
       std::memset(INPUTBUFTOP.Data(), 0, INPUTBUFTOP.Size());
       fw::YajirushiSymbol = 0;
       continue;
@@ -160,7 +154,7 @@ void RunModeCase(ModeCase mode_case) {
       return;
     case ModeCase::Spreadsheet:
       if (SheetStartByte == 2) {
-        ListCursorHome();
+        fw::ListCursorHome();
         std::memset(SheetCellTable.Data(), 0, SheetCellTable.Size());
         std::memset(SheetValues.Data(), 0, SheetValues.Size());
         SheetStartByte = 1;

@@ -7,6 +7,7 @@ usage: generate_tables.py [--check]
   --check  write nothing; fail when a generated file differs from what is committed
 """
 import pathlib
+import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -118,15 +119,15 @@ def load_messages(encoder):
         n = int(key)
         if not 1 <= n <= MESSAGE_COUNT or n in texts:
             raise SystemExit(f"{path}:{number}: message {n} out of range or given twice")
-        texts[n] = encoder.encode(text, f"{path}:{number}")[0]
-    neutral = encoder.encode(NEUTRAL_MESSAGE)[0]
-    return [texts.get(n, neutral) for n in range(1, MESSAGE_COUNT + 1)]
+        texts[n] = encoder.encode(text, f"{path}:{number}")
+    neutral = encoder.encode(NEUTRAL_MESSAGE)
+    return [texts.get(n, neutral) for n in range(1, MESSAGE_COUNT + 1)]  # (bytes, characters)
 
 
 def message_table(encoder):
     out = [HEADER, '#include "firmware/system/text/message_table.h"\n', "namespace fw {\n",
            f"const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{{{"]
-    for n, text in enumerate(load_messages(encoder), 1):
+    for n, (text, _) in enumerate(load_messages(encoder), 1):
         out.append(f"    {c_string(text)},  // {n}")
     out.append("}};\n")
     out.append("const std::array<const std::array<const char*, kMessageCount>*, kMessageLanguageCount> MessageTable = {")
@@ -371,6 +372,108 @@ def picture_tables():
     return "\n".join(out)
 
 
+# ---------------------------------------------------------------------------------------
+# Menu lists and their captions
+
+SCREENS_AREA = ROOT / "firmware" / "system" / "screens"
+MENU_LIST_FIRST = 0xEB00
+MENU_LIST_COUNT = 152
+MENU_ITEMS_MOST = 22
+MENU_TOP_MARKERS = {0xEE01, 0xEE05, 0xEE06, 0xEE07}
+MENU_GRID_KIND = 3
+MENU_ROW_CELLS = 16       # a row: 17 cells, one left for the sub-menu mark or the choice prefix
+MENU_GRID_CELLS = 8
+MENU_FORMAT_LIST = 0xEB60  # its digit count takes the cells from x 143 on
+MENU_FORMAT_CELLS = 12
+MESSAGE_REFERENCE_PAGES = ((0x02, 1), (0x04, 256), (0x05, 511))  # lead byte, first message
+
+
+def message_reference(n, where):
+    for lead, first in reversed(MESSAGE_REFERENCE_PAGES):
+        if first <= n <= first + 254:
+            return bytes([lead, n - first + 1])
+    raise SystemExit(f"{where}: no message {n}")
+
+
+def is_token_item(code):
+    return code < 0x100 and code != 0 or code >> 8 in (0xFB, 0xFD, 0xFE)
+
+
+def menu_caption(text, code, tokens, messages, encoder, where):
+    """(bytes, characters shown) of a caption; message references count their message."""
+    if not text:
+        if not is_token_item(code):
+            raise SystemExit(f"{where}: item {code:04X} is no token and needs a caption")
+        data, count = tokens[code]
+        if data == encoder.encode(PLACEHOLDER)[0]:
+            raise SystemExit(f"{where}: token {code:04X} has no text of its own")
+        return data, count
+    out, count = bytearray(), 0
+    for part in re.split(r"(\{\d+\})", text):
+        if part.startswith("{"):
+            n = int(part[1:-1])
+            out += message_reference(n, where)
+            count += messages[n - 1][1]
+        elif part:
+            data, chars = encoder.encode(part, where)
+            out += data
+            count += chars
+    return bytes(out), count
+
+
+def load_menu_lists(encoder):
+    path = DATA / "menu_captions.tsv"
+    tokens = token_texts(encoder)
+    messages = load_messages(encoder)
+    lists = {}
+    for number, fields in tsv_rows(path, (2, 3)):
+        where = f"{path}:{number}"
+        list_code, item, caption = int(fields[0], 16), fields[1], fields[2]
+        shape = re.fullmatch(r"kind (\d), parent ([0-9A-F]{4})", item)
+        if shape:
+            if list_code in lists:
+                raise SystemExit(f"{where}: list {list_code:04X} opened twice")
+            lists[list_code] = (int(shape[1]), int(shape[2], 16), [])
+            continue
+        if list_code not in lists or list_code != max(lists):
+            raise SystemExit(f"{where}: item outside its list")
+        code, _, condition = item.partition("?")
+        code = int(code, 16)
+        text, cells = menu_caption(caption, code, tokens, messages, encoder, where)
+        kind = lists[list_code][0]
+        limit = (MENU_GRID_CELLS if kind == MENU_GRID_KIND else
+                 MENU_FORMAT_CELLS if list_code == MENU_FORMAT_LIST else MENU_ROW_CELLS)
+        if not text or cells > limit:
+            raise SystemExit(f"{where}: caption of {cells} characters, room for {limit}")
+        lists[list_code][2].append((code, int(condition or "0", 16), text))
+    if sorted(lists) != list(range(MENU_LIST_FIRST, MENU_LIST_FIRST + MENU_LIST_COUNT)):
+        raise SystemExit(f"{path}: lists {MENU_LIST_FIRST:04X}-{MENU_LIST_FIRST + MENU_LIST_COUNT - 1:04X} "
+                         "each once, in order")
+    for code, (kind, parent, items) in lists.items():
+        if not 1 <= len(items) <= MENU_ITEMS_MOST or kind > MENU_GRID_KIND:
+            raise SystemExit(f"{path}: list {code:04X} has {len(items)} items of kind {kind}")
+        if parent not in MENU_TOP_MARKERS and parent not in lists:
+            raise SystemExit(f"{path}: list {code:04X} has no parent {parent:04X}")
+    return lists
+
+
+def menu_list_table(encoder):
+    lists = load_menu_lists(encoder)
+    out = [GENERATED_HEADER, '#include "firmware/system/screens/menu_list_table.h"\n', "namespace fw {",
+           "namespace {\n"]
+    for code, (_, _, items) in lists.items():
+        out.append(f"constexpr MenuItem Items{code:04X}[] = {{")
+        out += [f"    {{{c_string(text)}, 0x{item:04X}, 0x{condition:02X}, 0}}," for item, condition, text in items]
+        out.append("};")
+    out.append("\n}  // namespace\n")
+    out.append(f"const std::array<MenuList, {MENU_LIST_COUNT}> MenuListTable = {{{{")
+    for code, (kind, parent, items) in lists.items():
+        out.append(f"    {{Items{code:04X}, {kind}, {len(items)}, 0x{parent:04X}}},")
+    out.append("}};\n")
+    out.append("}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
@@ -381,6 +484,7 @@ def outputs():
         TEXT_AREA / "scientific_constant_list.h": constant_list(),
         TEXT_AREA / "unit_conversion_list.h": conversion_list(),
         TEXT_AREA / "firmware_pictures.cpp": picture_tables(),
+        SCREENS_AREA / "menu_list_table_data.cpp": menu_list_table(model.Encoder(charset)),
     }
 
 

@@ -144,6 +144,36 @@ TEST_F(BcdBridgesTest, ExactBridgesKeepFractions) {
   }
 }
 
+// The parts of an exact fraction come out as plain numbers, whether the fraction lies in RAM
+// or in a host buffer.
+TEST_F(BcdBridgesTest, FractionPartsComeOutPlain) {
+  struct Case {
+    const char* name;
+    uint8_t (*bridge)(uint8_t*);
+    const char* fraction;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"whole part", emu::CallBcdPartConvert0, "2 3/4", "2"},
+      {"numerator", emu::CallBcdPartConvert1, "2 3/4", "3"},
+      {"denominator", emu::CallBcdPartConvert2, "2 3/4", "4"},
+      {"negative numerator", emu::CallBcdPartConvert1, "-5/7", "-5"},
+      {"whole part of a proper fraction", emu::CallBcdPartConvert0, "5/7", "0"},
+  };
+  const uint16_t sp = Regs.SP;
+  for (const Case& c : cases) {
+    BcdNumber local = Fraction(c.fraction);
+    EXPECT_EQ(c.bridge(local.data()), 0) << c.name;
+    EXPECT_TRUE(SameNumber(local, Num(c.expected))) << c.name;
+    PutNumber(NumberAddressA, Fraction(c.fraction));
+    EXPECT_EQ(c.bridge(InRam(NumberAddressA)), 0) << c.name;
+    EXPECT_TRUE(SameNumber(NumberAt(NumberAddressA), Num(c.expected))) << c.name << " in RAM";
+    EXPECT_EQ(Regs.SP, sp) << c.name;
+  }
+  BcdNumber special = Num("special:F3");
+  EXPECT_EQ(emu::CallBcdPartConvert2(special.data()), 3);
+}
+
 TEST_F(BcdBridgesTest, ComparisonOnCopies) {
   const BcdNumber half = Fraction("1/2");
   const BcdNumber point_five = Num("0.5");

@@ -52,10 +52,10 @@ TEST(FirmwareStartTest, RamWithItsSignatureIsKept) {
   SignedRam();
   fw::Contrast = 9;
   fw::MODE_Main = 0xC4;
-  emu::EmuRam[0x300] = 0x99;
+  emu::EmuRam[0xA00] = 0x99;  // the statistics data survive a restart
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(emu::EmuRam[0x300], 0x99);
+  EXPECT_EQ(emu::EmuRam[0xA00], 0x99);
   EXPECT_EQ(machine.Variable("Contrast"), 9u);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
   EXPECT_EQ(machine.Variable("MODE_Main"), 0xC4u);
@@ -115,10 +115,11 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   SignedRam();
   fw::MODE_Main = 0x09;
   emu::TBL_FX_KEEP[0] = 0x31;
+  emu::RamU16{0xBB02} = 1;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(emu::RamU16{0xBB02}, 1) << "f(x) is defined";
-  EXPECT_EQ(emu::RamU16{0xBB04}, 0) << "g(x) is not";
+  EXPECT_EQ(emu::RamU16{0xBB02}, 0) << "f(x) does not survive a restart";
+  EXPECT_EQ(emu::RamU16{0xBB04}, 0);
   machine.Stop();
 
   SignedRam();

@@ -3,7 +3,6 @@
 #include "firmware/eval/evaluator_token_kind.h"
 #include "firmware/eval/scan/eval_stacks.h"
 #include "firmware/eval/scan/token_dispatcher.h"
-#include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_routine_frame.h"
 
 namespace fw {
@@ -66,7 +65,7 @@ void Reduce(ReduceMode mode) {
       Regs.R[2] = kSyntaxError;
       return;
     }
-    if (EvaluatorTokenKind(stacked) == TokenClassSpecialFunction) return;
+    if (EvaluatorTokenKind(stacked) == KindSpecialFunction) return;
     const bool bracket = IsOpenBracketToken(stacked);
     if (bracket && mode == ReduceMode::ToSeparator && IsMultiArgumentToken(stacked)) return;
     ComputeTop();

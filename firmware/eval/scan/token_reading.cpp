@@ -87,7 +87,7 @@ void TokenClassOf() {
 
 void IsTokenInSetA() {
   const uint16_t token = Regs.ER(0);
-  const bool single_argument_function = token <= 0xFF && EvaluatorTokenKind(token) == TokenClassPrefix &&
+  const bool single_argument_function = token <= 0xFF && EvaluatorTokenKind(token) == KindPrefixFunction &&
                                         token < 0xC1 && token != 0x6A && token != 0x6B && token != 0x85 &&
                                         token != 0x86 && token != 0x92 &&
                                         (token == 0x7D || !IsMultiArgumentToken(token));
@@ -98,7 +98,7 @@ void IsTokenInSetB() {
   const uint16_t token = static_cast<uint16_t>(Regs.R[3] << 8 | Regs.R[0]);
   const uint8_t token_class = EvaluatorTokenKind(token);
   const bool follows_operand =
-      Regs.ER(0) != kSimplifyCommand && token_class >= TokenClassPostfix && token_class <= TokenClassStore;
+      Regs.ER(0) != kSimplifyCommand && token_class >= KindPostfix && token_class <= KindStore;
   AnswerFlag(follows_operand ? 1 : 0);
 }
 
@@ -110,7 +110,7 @@ void ReadDigitToken() {
   uint8_t answer = kNotADigit;
   if (digit)
     answer = static_cast<uint8_t>(token - 0x30);
-  else if (Regs.R[2] == TokenClassEnd)
+  else if (Regs.R[2] == KindExpressionEnd)
     answer = 0x0A;
   Regs.R[0] = answer;
   Regs.SetFlag(emu::FlagC, digit);

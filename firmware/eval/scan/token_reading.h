@@ -14,20 +14,6 @@ namespace fw {
 // The start of the token string of the running scan: stepping back never passes it.
 inline constexpr emu::RamU16 ScanStartWord{0x9216};
 
-// The scanner's token classes; each has a handler of its own in ScannerClassTable.
-inline constexpr uint8_t TokenClassSpecialFunction = 0;
-inline constexpr uint8_t TokenClassPrefix = 1;  // functions written with "(", prefixes
-inline constexpr uint8_t TokenClassInfix = 2;
-inline constexpr uint8_t TokenClassPostfix = 3;
-inline constexpr uint8_t TokenClassLiteral = 4;
-inline constexpr uint8_t TokenClassVariable = 5;
-inline constexpr uint8_t TokenClassConstant = 6;
-inline constexpr uint8_t TokenClassMatrixName = 7;
-inline constexpr uint8_t TokenClassStore = 8;
-inline constexpr uint8_t TokenClassSeparator = 9;
-inline constexpr uint8_t TokenClassEnd = 10;
-inline constexpr uint8_t TokenClassNotInExpressions = 15;
-
 // ER14 = scan pointer. ER0 := the token (0 when ER14 does not map), ER14 advanced past
 // it, R2 := its class, R3 := the first byte of a two-byte token or 0; Z and S from R2.
 // R4-R15 kept but ER14.

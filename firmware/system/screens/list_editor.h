@@ -1,0 +1,9 @@
+// The list editor of the statistics, table and distribution applications.
+#pragma once
+
+namespace fw {
+
+// Empties the list and its row count.
+void ClearListData();
+
+}  // namespace fw

@@ -1,0 +1,10 @@
+#include "firmware/system/screens/menu_list_table.h"
+
+namespace fw {
+
+const MenuList* FindMenuList(uint16_t code) {
+  if (!IsMenuListCode(code)) return nullptr;
+  return &MenuListTable[code - MenuListFirst];
+}
+
+}  // namespace fw
