@@ -150,10 +150,6 @@ void MatrixOpNotYetBuilt() {
   emu::Regs.R[0] = SyntaxError;
 }
 
-void FunctionTokenNotYetBuilt() {
-  emu::Regs.R[0] = SyntaxError;
-}
-
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
 }
@@ -339,6 +335,264 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
   PutPresetNumber(targets.yscale, BcdLiteral("1"));
   if (targets.xdot != nullptr) PresetDotSize(targets.xdot, targets.xmin, targets.xmax, 190);
   if (targets.ydot != nullptr) PresetDotSize(targets.ydot, targets.ymin, targets.ymax, 62);
+}
+
+}  // namespace fw
+
+// ---- Evaluator: the token kinds, and the handlers and routines the dispatcher and the
+// function-token table reach in other parts of the firmware --------------------------------
+// The token kinds are a table: the stand-in is the table. A handler that cannot compute yet
+// answers the syntax error, as the table's default entries do; a number-engine entry that
+// cannot compute yet leaves the error value.
+
+#include "firmware/eval/evaluator_token_kind.h"
+#include "firmware/eval/matrix/matrix_routing.h"
+#include "firmware/eval/scan/calc_value.h"
+#include "firmware/eval/values/base_n_operators.h"
+#include "firmware/eval/values/complex_operators.h"
+#include "firmware/eval/values/display_rounding.h"
+#include "firmware/eval/values/exact_trig.h"
+#include "firmware/eval/values/fraction_template.h"
+#include "firmware/eval/values/unit_conversion.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_pair_operators.h"
+#include "firmware/number/bcd_power_entries.h"
+#include "firmware/number/bcd_token_operators.h"
+#include "firmware/number/bcd_trig_entries.h"
+#include "firmware/statcalc/stat_token_functions.h"
+#include "firmware/system/modes.h"
+
+namespace fw {
+
+uint8_t EvaluatorTokenKind(uint16_t code) {
+  const uint8_t lead = static_cast<uint8_t>(code >> 8);
+  const uint8_t low = static_cast<uint8_t>(code);
+  if (lead == 0xFB) return low < 0x10 ? 10 : low < 0x20 ? 8 : low < 0x30 ? 7 : 15;
+  if (lead == 0xFD) return 6;
+  if (lead == 0xFE || lead == 0xFA) return 3;
+  struct Band {
+    uint8_t first;
+    uint8_t kind;
+  };
+  constexpr Band kBands[] = {{0xD0, 3}, {0xC8, 2},  {0xC0, 1}, {0xB8, 3},  {0xA0, 2}, {0x60, 1},
+                             {0x50, 0}, {0x40, 5},  {0x2D, 4}, {0x2C, 9},  {0x26, 4}, {0x25, 15},
+                             {0x24, 5}, {0x23, 10}, {0x20, 6}, {0x01, 15}, {0x00, 10}};
+  for (const Band& band : kBands)
+    if (low >= band.first) return band.kind;
+  return 10;
+}
+
+namespace {
+
+void HandlerNotYetBuilt() {
+  emu::Regs.R[0] = SyntaxError;
+}
+
+void EntryNotYetBuilt() {
+  emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
+  emu::Regs.R[0] = MathError;
+}
+
+bool IsReference(uint8_t byte0) {
+  return (byte0 >= 0x60 && byte0 < 0x80) || byte0 >= 0x90;
+}
+
+uint8_t ByteAt(uint16_t address) {
+  const uint8_t* host = emu::EmuHostAddress(address);
+  return host != nullptr ? *host : 0;
+}
+
+}  // namespace
+
+void StatNormalP() {
+  HandlerNotYetBuilt();
+}
+void StatNormalQ() {
+  HandlerNotYetBuilt();
+}
+void StatNormalR() {
+  HandlerNotYetBuilt();
+}
+void StatStandardize() {
+  HandlerNotYetBuilt();
+}
+void RegEstimateX() {
+  HandlerNotYetBuilt();
+}
+void RegEstimateY() {
+  HandlerNotYetBuilt();
+}
+void RegEstimateXQuad1() {
+  HandlerNotYetBuilt();
+}
+void RegEstimateXQuad2() {
+  HandlerNotYetBuilt();
+}
+void TokenFunctionEntEx() {
+  HandlerNotYetBuilt();
+}
+void TokenFunctionNoName44() {
+  HandlerNotYetBuilt();
+}
+void TokenFunctionNoName45() {
+  HandlerNotYetBuilt();
+}
+void TokenFunctionNoName46() {
+  HandlerNotYetBuilt();
+}
+void BaseNNot() {
+  HandlerNotYetBuilt();
+}
+void BaseNNeg() {
+  HandlerNotYetBuilt();
+}
+void BaseNOr() {
+  HandlerNotYetBuilt();
+}
+void BaseNXor() {
+  HandlerNotYetBuilt();
+}
+void BaseNXnor() {
+  HandlerNotYetBuilt();
+}
+void BaseNAnd() {
+  HandlerNotYetBuilt();
+}
+void RoundToDisplayFormat() {
+  HandlerNotYetBuilt();
+}
+void RoundComplexToDisplayFormat() {
+  HandlerNotYetBuilt();
+}
+void EvalPolarEntry() {
+  HandlerNotYetBuilt();
+}
+void ComplexAdd() {
+  HandlerNotYetBuilt();
+}
+void ComplexSubtract() {
+  HandlerNotYetBuilt();
+}
+void ComplexMultiply() {
+  HandlerNotYetBuilt();
+}
+void ComplexDivide() {
+  HandlerNotYetBuilt();
+}
+void ComplexNegate() {
+  HandlerNotYetBuilt();
+}
+void ComplexPostfixReciprocal() {
+  HandlerNotYetBuilt();
+}
+void EvalFractionTemplate() {
+  HandlerNotYetBuilt();
+}
+void EvalUnitConversion() {
+  HandlerNotYetBuilt();
+}
+
+// No exact trigonometric value yet: the number engine's functions, with the unit given.
+void EvalSin() {
+  BcdSin();
+}
+void EvalCos() {
+  BcdCos();
+}
+void EvalTan() {
+  BcdTan();
+}
+
+void BcdConjugate() {
+  EntryNotYetBuilt();
+}
+void BcdArgument() {
+  EntryNotYetBuilt();
+}
+void BcdRealPart() {
+  EntryNotYetBuilt();
+}
+void BcdImagPart() {
+  EntryNotYetBuilt();
+}
+void BcdPolarPartB() {
+  EntryNotYetBuilt();
+}
+void BcdPolarToRect() {
+  EntryNotYetBuilt();
+}
+void BcdPowerExact() {
+  EntryNotYetBuilt();
+}
+void BcdPowerGeneral() {
+  EntryNotYetBuilt();
+}
+void BcdXthRoot() {
+  EntryNotYetBuilt();
+}
+void BcdPostfixReciprocal() {
+  EntryNotYetBuilt();
+}
+void BcdPostfixCube() {
+  EntryNotYetBuilt();
+}
+void BcdComplexSquare() {
+  EntryNotYetBuilt();
+}
+void BcdComplexCube() {
+  EntryNotYetBuilt();
+}
+void BcdRandomInt() {
+  EntryNotYetBuilt();
+}
+
+void BcdComplexPartSelect() {
+  ReturnSlot frame;
+  const uint16_t real = emu::Regs.ER(0);
+  const auto imaginary = static_cast<uint16_t>(real + BcdBytes);
+  const uint8_t lead = ByteAt(real);
+  if (lead >= BcdSpecialLead) {
+    emu::Regs.R[0] = static_cast<uint8_t>(lead & 0x0F);
+    return;
+  }
+  BcdAdjustKeepFlag();
+  uint8_t kind = emu::Regs.R[0];
+  emu::Regs.SetER(0, imaginary);
+  BcdAdjustKeepFlag();
+  kind = static_cast<uint8_t>(kind | emu::Regs.R[0]);
+  emu::Regs.SetER(0, real);
+  if (kind != 0) {
+    const BcdNumber zero{};
+    emu::EmuStore(real, BcdInvalidValue.data(), BcdBytes);
+    emu::EmuStore(imaginary, zero.data(), BcdBytes);
+    emu::Regs.R[0] = MathError;
+    return;
+  }
+  emu::Regs.R[0] = 0;
+}
+
+// No matrix routing yet: numbers take the number path, a reference is not handled.
+void RouteMatrixOperands() {
+  const uint16_t frame = emu::Regs.ER(12);
+  const bool two_operands = emu::Regs.R[5] == 0xFF;
+  if (IsReference(ByteAt(frame)) ||
+      (two_operands && IsReference(ByteAt(static_cast<uint16_t>(frame + ScanSlot1))))) {
+    emu::Regs.R[2] = SyntaxError;
+    return;
+  }
+  emu::Regs.R[2] = 0;
+  emu::Regs.R[0] = RouteToNumberPath;
+}
+
+// No range check yet: outside base-N calculation nothing changes, and in it no result
+// passes unchecked.
+void CheckBaseNRange() {
+  if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
+}
+
+// No stored function can be evaluated yet: every one counts as undefined.
+uint8_t PrepareFunctionText(uint8_t*, uint8_t) {
+  return 15;
 }
 
 }  // namespace fw

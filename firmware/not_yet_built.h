@@ -21,7 +21,6 @@ constexpr std::array<emu::Routine, Count> EverySlot(emu::Routine routine) {
 void ScannerClassNotYetBuilt();           // ScannerClassTable: R2 = 2, a syntax error
 void StatVariableNotYetBuilt();           // StatVariableTable: [ER0] = error value, R0 = 3
 void MatrixOpNotYetBuilt();               // MatrixOpTable: R0 = 2, the token is not handled
-void FunctionTokenNotYetBuilt();          // FunctionTokenTable: R0 = 2, the token is not handled
 void VerifyRelationNotYetBuilt();         // VerifyRelationTable: R0 = 3, not comparable
 void RegressionDriverNotYetBuilt();       // RegressionDriverTable: R0 = 3
 void RegressionEstimateNotYetBuilt();     // RegressionEstimateX/YTable: R0 = 3

@@ -12,5 +12,9 @@ void EnterMode(uint8_t mode, uint8_t sub_mode);
 // The step after every application: runs the mode menu and enters the chosen mode, whose
 // code it returns.
 uint8_t FinishModeRun();
+// Evaluates f(x) (which 1) or g(x) (else) at the argument in the first number of the
+// 28-byte record and writes the value there; returns the CalcStatus (15 undefined, 2
+// syntax, 6 circular, else the evaluator's).
+uint8_t PrepareFunctionText(uint8_t* record, uint8_t which);
 
 }  // namespace fw

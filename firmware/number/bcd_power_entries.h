@@ -1,0 +1,14 @@
+// Powers and roots at the level of the evaluator's tokens.
+#pragma once
+
+namespace fw {
+
+void BcdPowerExact();    // [ER0] := [ER0] ^ [ER2], exact where possible
+void BcdPowerGeneral();  // the power of a two-part base to a two-part exponent
+void BcdXthRoot();       // [ER0] := the [ER0]-th root of [ER2]
+void BcdPostfixReciprocal();
+void BcdPostfixCube();
+void BcdComplexSquare();  // two-part z^2
+void BcdComplexCube();    // two-part z^3
+
+}  // namespace fw
