@@ -339,13 +339,11 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 
 }  // namespace fw
 
-// ---- Evaluator: the token kinds, and the handlers and routines the dispatcher and the
-// function-token table reach in other parts of the firmware --------------------------------
-// The token kinds are a table: the stand-in is the table. A handler that cannot compute yet
-// answers the syntax error, as the table's default entries do; a number-engine entry that
-// cannot compute yet leaves the error value.
+// ---- Evaluator: the handlers and routines the dispatcher and the function-token table
+// reach in other parts of the firmware -------------------------------------------------------
+// A handler that cannot compute yet answers the syntax error, as the table's default entries
+// do; a number-engine entry that cannot compute yet leaves the error value.
 
-#include "firmware/eval/evaluator_token_kind.h"
 #include "firmware/eval/matrix/matrix_routing.h"
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/values/base_n_operators.h"
@@ -363,24 +361,6 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 #include "firmware/system/modes.h"
 
 namespace fw {
-
-uint8_t EvaluatorTokenKind(uint16_t code) {
-  const uint8_t lead = static_cast<uint8_t>(code >> 8);
-  const uint8_t low = static_cast<uint8_t>(code);
-  if (lead == 0xFB) return low < 0x10 ? 10 : low < 0x20 ? 8 : low < 0x30 ? 7 : 15;
-  if (lead == 0xFD) return 6;
-  if (lead == 0xFE || lead == 0xFA) return 3;
-  struct Band {
-    uint8_t first;
-    uint8_t kind;
-  };
-  constexpr Band kBands[] = {{0xD0, 3}, {0xC8, 2},  {0xC0, 1}, {0xB8, 3},  {0xA0, 2}, {0x60, 1},
-                             {0x50, 0}, {0x40, 5},  {0x2D, 4}, {0x2C, 9},  {0x26, 4}, {0x25, 15},
-                             {0x24, 5}, {0x23, 10}, {0x20, 6}, {0x01, 15}, {0x00, 10}};
-  for (const Band& band : kBands)
-    if (low >= band.first) return band.kind;
-  return 10;
-}
 
 namespace {
 
