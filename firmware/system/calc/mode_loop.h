@@ -17,4 +17,7 @@ uint8_t FinishModeRun();
 // syntax, 6 circular, else the evaluator's).
 uint8_t PrepareFunctionText(uint8_t* record, uint8_t which);
 
+// Whether the line being typed is the equation to verify.
+bool IsVerifyEquationInput();
+
 }  // namespace fw

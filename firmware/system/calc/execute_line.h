@@ -1,0 +1,13 @@
+// Executing the input line: what other pieces reach of it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace fw {
+
+// The copy of the line that the mode keeps for undoing an edit; empty when the mode keeps
+// none.
+std::span<uint8_t> ExecuteCopyBuffer();
+
+}  // namespace fw
