@@ -107,7 +107,7 @@ void WriteLayoutRecord(int index, const LayoutRecord& record) {
   bytes[7] = static_cast<uint8_t>(record.end);
 }
 
-int TakeLayoutRecord(int at) {
+int TakeLayoutRecord(int at, int x) {
   const bool whole_line = LayoutDepth == 0;
   if (IsMeasurePass()) {
     int index = 0;
@@ -116,7 +116,7 @@ int TakeLayoutRecord(int at) {
       index = LayoutRecordCount;
       LayoutRecordCount = static_cast<uint8_t>(index + 1);
     }
-    WriteLayoutRecord(index, LayoutRecord{{}, 0, at, at});
+    WriteLayoutRecord(index, LayoutRecord{{}, x, at, at});
     LayoutRecordIndex = static_cast<uint8_t>(index);
     return index;
   }
@@ -250,7 +250,7 @@ void TrackCursorInLayout(int at, int x, int y) {
 
 int LayoutBracketGroup(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                        uint8_t flags, bool named) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   if (record < 0) return kLayoutFailed;
   const uint8_t level = LayoutLevel(at, highlight, flags);
   const uint16_t code = line.TokenAt(at);
@@ -277,7 +277,7 @@ int LayoutSequence(const TokenLine& line, LayoutBox& box, int at, int x, int y, 
   if (LayoutRecordCount >= kLayoutRecordLimit || LayoutDepth + 1 > kLayoutMaxDepth ||
       free_stack < kLayoutStackMargin)
     return kLayoutFailed;
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   if (record < 0) return kLayoutFailed;
   LayoutDepth = static_cast<uint8_t>(LayoutDepth + 1);
 
