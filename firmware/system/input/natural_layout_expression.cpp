@@ -215,7 +215,10 @@ void PlaceAndDrawInput(const TokenLine& line, const LayoutBox& box, uint8_t marg
 }  // namespace
 
 bool LayoutExpression(uint8_t kind, uint8_t margin) {
-  if (kind != LayoutKindInput) return DrawResultLayout(CurrentTokenLine(), 0) != ResultLayout::Failed;
+  if (kind != LayoutKindInput) {
+    if (margin != LayoutKeepMargin) bDispLocateX = margin;
+    return DrawResultLayout(CurrentTokenLine(), 0) != ResultLayout::Failed;
+  }
   LayoutBox box;
   if (!MeasureLine(Bounded(CurrentTokenLine()), false, box)) {
     RevertEdit();
