@@ -195,6 +195,19 @@ TEST_F(GeometryTest, EverythingDrawnLiesInsideTheBox) {
   }
 }
 
+TEST_F(GeometryTest, TheStatementSeparatorEndsTheLineOnlyWhileStatementsAreTyped) {
+  const TokenBytes line = {'1', 0x23, '2'};
+  struct Case {
+    uint8_t state_input;
+    int width;
+  };
+  const Case cases[] = {{0x00, 33}, {0x01, 33}, {0x40, 11}, {0x41, 11}};
+  for (const Case& c : cases) {
+    fw::StateInput = c.state_input;
+    EXPECT_EQ(fw::MeasureLayoutText(LineOf(line), false).width, c.width) << int{c.state_input};
+  }
+}
+
 TEST_F(GeometryTest, SmallFontPartsArePlacedBySmallCells) {
   // A fraction inside an exponent: its parts keep the small font.
   const TokenBytes line = {'2', 0xC9, 0x1A, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E, 0x1B};
