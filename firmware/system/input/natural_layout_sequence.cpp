@@ -27,6 +27,7 @@ constexpr uint8_t kPowerOfTen = 0x73;
 
 // Found by the measure pass for the highlight; the locate pass's tracked element.
 HighlightRange cursor_part{};
+bool cursor_part_found = false;
 int tracked_at = -1;
 LayoutPoint tracked_point{};
 
@@ -184,8 +185,9 @@ int NextPartStart(const TokenLine& line, int end) {
   return -1;
 }
 
-HighlightRange CursorPartRange() {
-  return cursor_part;
+bool CursorPartRange(HighlightRange& range) {
+  range = cursor_part;
+  return cursor_part_found;
 }
 
 void TrackElement(int at) {
@@ -212,7 +214,7 @@ void ResetLayoutState(uint8_t pass, bool result_font) {
   LayoutRecordIndex = 0;
   if (pass == LayoutPassMeasure || pass == LayoutPassMeasureKeep) {
     natCountMax = 0;
-    cursor_part = HighlightRange{};
+    cursor_part_found = false;
   }
 }
 
@@ -321,7 +323,10 @@ int LayoutSequence(const TokenLine& line, LayoutBox& box, int at, int x, int y, 
   }
   LayoutDepth = static_cast<uint8_t>(LayoutDepth - 1);
   if (end == kLayoutFailed) return kLayoutFailed;
-  if (holds_cursor && IsMeasurePass()) cursor_part = HighlightRange{at, end};
+  if (holds_cursor && IsMeasurePass()) {
+    cursor_part = HighlightRange{at, end};
+    cursor_part_found = true;
+  }
   FinishLayoutRecord(record, box, end);
   return end;
 }

@@ -2,6 +2,7 @@
 // screen state, its rows, and a result's place at the bottom right.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "firmware/apps/graph_work.h"
@@ -156,6 +157,44 @@ TEST_F(PlacementTest, TheEngineeringMarkTakesTheLastCellOfAResult) {
     if (x < 191) expected.insert({x, y});
   EXPECT_EQ(moved, expected);
   EXPECT_FALSE(mark.empty());
+}
+
+// In the result state 2 + 12/3 with the cursor in "12" is drawn partly grey; without an
+// element at the cursor, and as a result (which has no cursor), it is all black.
+TEST_F(PlacementTest, OnlyTheInputLinesCursorMakesAPartGrey) {
+  const TokenBytes line = {'2', 0xA6, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E};
+  fw::StateDisp = 0xC0;
+  fw::StateDispSub = 2;
+  const auto levels_drawn = [] {
+    std::set<int> levels;
+    for (const auto& [x, y] : LitPoints(fw::DrawingPage()))
+      levels.insert(dorvelle::test::PixelLevel(fw::DrawingPage(), x, y));
+    return levels;
+  };
+  struct Case {
+    std::string name;
+    bool result;
+    int cursor;
+    std::set<int> levels;
+  };
+  const Case cases[] = {
+      {"input line, cursor in the numerator", false, 6, {2, 3}},
+      {"input line, cursor past the end", false, 200, {3}},
+      {"input line, cursor inside a template's header", false, 3, {3}},
+      {"result", true, 6, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::ClearVram(fw::ClearBothPagesAndLcd);
+    fw::bCursolPos = static_cast<uint8_t>(c.cursor);
+    if (c.result) {
+      fw::DrawResultLayout(LineOf(line), 0);
+    } else {
+      SetInputLine(line);
+      fw::LayoutInputLine(fw::LayoutKindInput);
+    }
+    EXPECT_EQ(levels_drawn(), c.levels);
+  }
 }
 
 }  // namespace
