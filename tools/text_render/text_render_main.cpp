@@ -9,6 +9,9 @@
 //                                                    "#n" is message n; -i inverts line N
 //   dorvelle_text_render pictures OUT.png            the mode menu's icons and names, the
 //                                                    busy, error and QR screen pictures
+//   dorvelle_text_render natural OUT.png [-r] HEX    a token string laid out by the firmware's
+//                                                    natural display as the input line, or
+//                                                    with -r as a result, in its grey levels
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +21,7 @@
 #include "firmware/system/text/firmware_pictures.h"
 #include "firmware/system/text/font_tables.h"
 #include "firmware/system/text/message_table.h"
+#include "tools/text_render/natural_screen.h"
 #include "tools/text_render/png_writer.h"
 
 namespace {
@@ -200,6 +204,20 @@ struct GreyCanvas {
   }
 };
 
+// The LCD look in four grey levels.
+bool SaveGrey(const GreyCanvas& canvas, const std::string& path) {
+  const int scale = 4, border = 8;
+  const std::uint32_t colours[] = {0xB1BC9F, 0x7F8A6F, 0x4A5240, 0x1F261C};
+  devtools::RgbImage image(canvas.width * scale + 2 * border, canvas.height * scale + 2 * border, 0xB7C2A6);
+  for (int yy = 0; yy < canvas.height; ++yy)
+    for (int xx = 0; xx < canvas.width; ++xx)
+      image.FillRect(border + xx * scale, border + yy * scale, scale - 1, scale - 1,
+                     colours[canvas.level[static_cast<std::size_t>(yy) * canvas.width + xx]]);
+  if (devtools::WritePng(image, path)) return true;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return false;
+}
+
 int Pictures(const std::string& path) {
   // The mode menu's two screens one above the other, then the symbols and QR pictures.
   GreyCanvas canvas(192, 4 * 32 + 40);
@@ -213,16 +231,22 @@ int Pictures(const std::string& path) {
   canvas.Blit(40, y, 22, 21, fw::ErrorSymbolPlane1.data(), fw::ErrorSymbolPlane2.data());
   canvas.Blit(80, y, 30, 34, fw::QrIdentityPicture.data(), fw::QrIdentityPicture.data());
   canvas.Blit(120, y, 27, 7, fw::QrBackHint.data(), fw::QrBackHint.data());
-  const int scale = 4, border = 8;
-  const std::uint32_t colours[] = {0xB1BC9F, 0x7F8A6F, 0x4A5240, 0x1F261C};
-  devtools::RgbImage image(canvas.width * scale + 2 * border, canvas.height * scale + 2 * border, 0xB7C2A6);
-  for (int yy = 0; yy < canvas.height; ++yy)
-    for (int xx = 0; xx < canvas.width; ++xx)
-      image.FillRect(border + xx * scale, border + yy * scale, scale - 1, scale - 1,
-                     colours[canvas.level[static_cast<std::size_t>(yy) * canvas.width + xx]]);
-  if (devtools::WritePng(image, path)) return 0;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return 1;
+  return SaveGrey(canvas, path) ? 0 : 1;
+}
+
+int Natural(const std::string& path, bool result, const std::string& hex) {
+  std::vector<std::uint8_t> line;
+  if (!devtools::ParseTokenHex(hex, line)) {
+    std::fprintf(stderr, "not a token string in hexadecimal: \"%s\"\n", hex.c_str());
+    return 2;
+  }
+  GreyCanvas canvas(kLcdWidth, kLcdHeight);
+  canvas.level = devtools::NaturalScreenLevels(line, result);
+  if (canvas.level.empty()) {
+    std::fprintf(stderr, "the natural display refuses \"%s\"\n", hex.c_str());
+    return 1;
+  }
+  return SaveGrey(canvas, path) ? 0 : 1;
 }
 
 int Usage() {
@@ -230,7 +254,8 @@ int Usage() {
                "usage: dorvelle_text_render sheet FONT OUT.png\n"
                "       dorvelle_text_render text FONT OUT.png LINE...\n"
                "       dorvelle_text_render screen OUT.png [-i N] LINE1 LINE2 LINE3 LINE4\n"
-               "       dorvelle_text_render pictures OUT.png\n");
+               "       dorvelle_text_render pictures OUT.png\n"
+               "       dorvelle_text_render natural OUT.png [-r] HEX\n");
   return 2;
 }
 
@@ -247,6 +272,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "text" && IsFont(std::atoi(args[1].c_str())))
     return Text(std::atoi(args[1].c_str()), args[2], {args.begin() + 3, args.end()});
   if (args.size() == 2 && args[0] == "pictures") return Pictures(args[1]);
+  if (args.size() == 3 && args[0] == "natural") return Natural(args[1], false, args[2]);
+  if (args.size() == 4 && args[0] == "natural" && args[2] == "-r") return Natural(args[1], true, args[3]);
   if (args.size() >= 2 && args[0] == "screen") {
     int inverted = 0;
     std::size_t first = 2;

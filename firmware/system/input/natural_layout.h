@@ -50,10 +50,11 @@ using LayoutHandler = int (*)(const TokenLine& line, int at, LayoutBox& box, int
 extern const std::array<LayoutHandler, 14> LayoutHandlerTable;
 
 // Handler helpers for templates that keep records of their own (the result display's 0x2F).
-// In the measure passes a new record for the element at `at`; in the others the one the
-// measure pass left. Answers the record's index, or -1 when the records ran out or none
-// is found.
-int TakeLayoutRecord(int at);
+// In the measure passes a new record for the element at `at`, laid out at column x (parts
+// are measured from column 0 before their template places them); in the others the one
+// the measure pass left. Answers the record's index, or -1 when the records ran out or
+// none is found.
+int TakeLayoutRecord(int at, int x);
 // The box that the measure pass recorded for the sequence starting at `at`, searched after
 // record `after`; false when there is none.
 bool RecordedPartBox(int after, int at, LayoutBox& box);

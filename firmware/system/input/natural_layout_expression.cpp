@@ -139,14 +139,16 @@ void ClearPageRows(int first, int last) {
   std::memset(page.plane2 + offset, 0, bytes);
 }
 
-void DrawLine(const TokenLine& line, bool result_font) {
+// The input line's part that holds the cursor is black and the rest grey in the result and
+// verify states; a result has no cursor, and a line without one is all black.
+void DrawLine(const TokenLine& line, bool result) {
   const bool highlight_state =
       (StateDisp == kResultState || StateDisp == kVerifyState) && (StateDispSub == 2 || StateInput == 1);
-  const HighlightRange range = CursorPartRange();
-  ResetLayoutState(LayoutPassDraw, result_font);
+  HighlightRange range;
+  const bool highlight = highlight_state && !result && CursorPartRange(range);
+  ResetLayoutState(LayoutPassDraw, result);
   LayoutBox box;
-  LayoutSequence(line, box, 0, kLayoutFirstColumn, kLayoutBaseRow, range,
-                 highlight_state ? LayoutFlagHighlight : 0);
+  LayoutSequence(line, box, 0, kLayoutFirstColumn, kLayoutBaseRow, range, highlight ? LayoutFlagHighlight : 0);
 }
 
 // The row where a text on the line's base row has its top, kept on the page.
@@ -215,7 +217,10 @@ void PlaceAndDrawInput(const TokenLine& line, const LayoutBox& box, uint8_t marg
 }  // namespace
 
 bool LayoutExpression(uint8_t kind, uint8_t margin) {
-  if (kind != LayoutKindInput) return DrawResultLayout(CurrentTokenLine(), 0) != ResultLayout::Failed;
+  if (kind != LayoutKindInput) {
+    if (margin != LayoutKeepMargin) bDispLocateX = margin;
+    return DrawResultLayout(CurrentTokenLine(), 0) != ResultLayout::Failed;
+  }
   LayoutBox box;
   if (!MeasureLine(Bounded(CurrentTokenLine()), false, box)) {
     RevertEdit();

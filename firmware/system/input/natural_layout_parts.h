@@ -34,8 +34,8 @@ int LayoutBracketGroup(const TokenLine& line, int at, LayoutBox& box, int x, int
                        uint8_t flags, bool named);
 
 // The range of the innermost part or bracket group that holds the cursor, found by the
-// last measure pass.
-HighlightRange CursorPartRange();
+// last measure pass; false when no element of the line starts at the cursor.
+bool CursorPartRange(HighlightRange& range);
 
 // The element tracked in the locate pass (ElementPoint) and the point found for it.
 void TrackElement(int at);

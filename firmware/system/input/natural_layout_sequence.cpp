@@ -27,6 +27,7 @@ constexpr uint8_t kPowerOfTen = 0x73;
 
 // Found by the measure pass for the highlight; the locate pass's tracked element.
 HighlightRange cursor_part{};
+bool cursor_part_found = false;
 int tracked_at = -1;
 LayoutPoint tracked_point{};
 
@@ -107,7 +108,7 @@ void WriteLayoutRecord(int index, const LayoutRecord& record) {
   bytes[7] = static_cast<uint8_t>(record.end);
 }
 
-int TakeLayoutRecord(int at) {
+int TakeLayoutRecord(int at, int x) {
   const bool whole_line = LayoutDepth == 0;
   if (IsMeasurePass()) {
     int index = 0;
@@ -116,7 +117,7 @@ int TakeLayoutRecord(int at) {
       index = LayoutRecordCount;
       LayoutRecordCount = static_cast<uint8_t>(index + 1);
     }
-    WriteLayoutRecord(index, LayoutRecord{{}, 0, at, at});
+    WriteLayoutRecord(index, LayoutRecord{{}, x, at, at});
     LayoutRecordIndex = static_cast<uint8_t>(index);
     return index;
   }
@@ -184,8 +185,9 @@ int NextPartStart(const TokenLine& line, int end) {
   return -1;
 }
 
-HighlightRange CursorPartRange() {
-  return cursor_part;
+bool CursorPartRange(HighlightRange& range) {
+  range = cursor_part;
+  return cursor_part_found;
 }
 
 void TrackElement(int at) {
@@ -212,7 +214,7 @@ void ResetLayoutState(uint8_t pass, bool result_font) {
   LayoutRecordIndex = 0;
   if (pass == LayoutPassMeasure || pass == LayoutPassMeasureKeep) {
     natCountMax = 0;
-    cursor_part = HighlightRange{};
+    cursor_part_found = false;
   }
 }
 
@@ -250,7 +252,7 @@ void TrackCursorInLayout(int at, int x, int y) {
 
 int LayoutBracketGroup(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                        uint8_t flags, bool named) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   if (record < 0) return kLayoutFailed;
   const uint8_t level = LayoutLevel(at, highlight, flags);
   const uint16_t code = line.TokenAt(at);
@@ -277,7 +279,7 @@ int LayoutSequence(const TokenLine& line, LayoutBox& box, int at, int x, int y, 
   if (LayoutRecordCount >= kLayoutRecordLimit || LayoutDepth + 1 > kLayoutMaxDepth ||
       free_stack < kLayoutStackMargin)
     return kLayoutFailed;
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   if (record < 0) return kLayoutFailed;
   LayoutDepth = static_cast<uint8_t>(LayoutDepth + 1);
 
@@ -321,7 +323,10 @@ int LayoutSequence(const TokenLine& line, LayoutBox& box, int at, int x, int y, 
   }
   LayoutDepth = static_cast<uint8_t>(LayoutDepth - 1);
   if (end == kLayoutFailed) return kLayoutFailed;
-  if (holds_cursor && IsMeasurePass()) cursor_part = HighlightRange{at, end};
+  if (holds_cursor && IsMeasurePass()) {
+    cursor_part = HighlightRange{at, end};
+    cursor_part_found = true;
+  }
   FinishLayoutRecord(record, box, end);
   return end;
 }

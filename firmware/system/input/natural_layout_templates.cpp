@@ -96,7 +96,7 @@ bool PlaceFraction(const TokenLine& line, const LayoutRecord& numerator, const L
 
 int FractionHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                     uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[2];
   if (record < 0 || !MeasureParts(line, record, at + kGroupHeader, {false, false}, highlight, flags, parts))
     return kLayoutFailed;
@@ -120,7 +120,7 @@ bool IsPlainNumberPart(const TokenLine& line, int at) {
 
 int MixedFractionHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y,
                          HighlightRange highlight, uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   if (record < 0 || !IsPlainNumberPart(line, at + kMixedHeader)) return kLayoutFailed;
   LayoutRecord whole;
   LayoutPlainOnly = 1;
@@ -150,7 +150,7 @@ int MixedFractionHandler(const TokenLine& line, int at, LayoutBox& box, int x, i
 // Square root and absolute value: one part inside a drawn frame.
 int FramedHandler(RootOrAbs shape, TokenLine line, int at, LayoutBox& box, int x, int y,
                   HighlightRange highlight, uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord inside;
   if (record < 0 || !MeasureParts(line, record, at + kOpenHeader, {false}, highlight, flags, &inside))
     return kLayoutFailed;
@@ -182,7 +182,7 @@ int AbsHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, High
 // operand's height less 6 rows.
 int PowerHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                  uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord exponent;
   if (record < 0 || !MeasureParts(line, record, at + kOpenHeader, {true}, highlight, flags, &exponent))
     return kLayoutFailed;
@@ -212,7 +212,7 @@ int PowerHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, Hi
 // "log", the base as a subscript, then the argument in brackets sized to it.
 int LogBaseHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                    uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[2];
   if (record < 0 || !MeasureParts(line, record, at + kOpenHeader, {true, false}, highlight, flags, parts))
     return kLayoutFailed;
@@ -243,7 +243,7 @@ int LogBaseHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, 
 // The index raised small at x + 2, the radical sign from its right edge.
 int IndexRootHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                      uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[2];
   if (record < 0 || !MeasureParts(line, record, at + kGroupHeader, {true, false}, highlight, flags, parts))
     return kLayoutFailed;
@@ -266,7 +266,7 @@ int IndexRootHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y
 // d/dx over a bar, the expression in sized brackets, a bar and "x=" with the point small.
 int DerivativeHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                       uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[2];
   if (record < 0 || !MeasureParts(line, record, at + kOpenHeader, {false, true}, highlight, flags, parts))
     return kLayoutFailed;
@@ -309,7 +309,7 @@ enum ThreePart { Expression, Lower, Upper };
 // above and below it, then the integrand and "dx".
 int IntegralHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                     uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[3];
   if (record < 0 ||
       !MeasureParts(line, record, at + kOpenHeader, {false, true, true}, highlight, flags, parts))
@@ -345,7 +345,7 @@ int IntegralHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y,
 // "x=" and the lower value below, then the operand in sized brackets.
 int SumTypeHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                    uint8_t flags) {
-  const int record = TakeLayoutRecord(at);
+  const int record = TakeLayoutRecord(at, x);
   LayoutRecord parts[3];
   if (record < 0 ||
       !MeasureParts(line, record, at + kOpenHeader, {false, true, true}, highlight, flags, parts))

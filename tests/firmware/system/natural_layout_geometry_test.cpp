@@ -176,6 +176,38 @@ TEST_F(GeometryTest, TemplatesGetTheirBoxesAndPlaceTheirParts) {
   }
 }
 
+TEST_F(GeometryTest, EverythingDrawnLiesInsideTheBox) {
+  for (const GeometryCase& c : Cases()) {
+    if (c.small_font) continue;
+    SCOPED_TRACE(c.name);
+    SetInputLine(c.line);
+    fw::bCursolPos = 0;
+    fw::LayoutInputLine(fw::LayoutKindInput);
+    // The line's first column is 0 and its top row bDispLocateY.
+    const int top = fw::bDispLocateY;
+    const dorvelle::test::Points lit = dorvelle::test::LitPoints(fw::DrawingPage());
+    EXPECT_FALSE(lit.empty());
+    for (const auto& [x, y] : lit) {
+      EXPECT_LT(x, c.width) << x << ", " << y;
+      EXPECT_GE(y, top) << x << ", " << y;
+      EXPECT_LT(y, top + c.height) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(GeometryTest, TheStatementSeparatorEndsTheLineOnlyWhileStatementsAreTyped) {
+  const TokenBytes line = {'1', 0x23, '2'};
+  struct Case {
+    uint8_t state_input;
+    int width;
+  };
+  const Case cases[] = {{0x00, 33}, {0x01, 33}, {0x40, 11}, {0x41, 11}};
+  for (const Case& c : cases) {
+    fw::StateInput = c.state_input;
+    EXPECT_EQ(fw::MeasureLayoutText(LineOf(line), false).width, c.width) << int{c.state_input};
+  }
+}
+
 TEST_F(GeometryTest, SmallFontPartsArePlacedBySmallCells) {
   // A fraction inside an exponent: its parts keep the small font.
   const TokenBytes line = {'2', 0xC9, 0x1A, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E, 0x1B};
