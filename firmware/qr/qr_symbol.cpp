@@ -1,7 +1,9 @@
 #include "firmware/qr/qr_symbol.h"
 
 #include "firmware/qr/qr_function_patterns.h"
+#include "firmware/qr/qr_module_grid.h"
 #include "firmware/qr/qr_penalty.h"
+#include "firmware/qr/qr_versions.h"
 
 namespace fw {
 namespace {
@@ -12,19 +14,18 @@ constexpr uint16_t kFormatXor = 0x5412;
 // Level indicators of the format information for L, M, Q, H.
 constexpr uint8_t kLevelIndicator[4] = {0b01, 0b00, 0b11, 0b10};
 
-int CodewordCount(uint8_t version) {
-  return version == 3 ? 70 : 404;
+// The grid of the record's version at its place; false where the symbol cannot be drawn.
+bool PlaceGrid(const QrSymbolRecord& record, QrModuleGrid& grid) {
+  const QrSymbolVersion* image = QrFunctionPatternImage(record.version);
+  return image != nullptr &&
+         grid.Place(record.page, image->module_count, record.version == 3, record.x_offset, record.y_offset);
 }
 
-bool Reserved(const QrSymbolVersion& map, int row, int column) {
-  return map.Bit(row, column);
-}
-
-void DrawOnce(QrModuleGrid& grid, const QrSymbolRecord& record, uint8_t mask) {
+void DrawOnce(const QrSymbolRecord& record, uint8_t mask) {
   ClearVram(QrClearKindOfPage(record.page));
-  DrawQrFunctionPatterns(grid, record.version);
-  PlaceQrCodewords(grid, record);
-  ApplyQrMask(grid, record.version, mask);
+  DrawQrFunctionPatterns(record);
+  PlaceQrCodewords(record);
+  ApplyQrMask(record, mask);
 }
 
 }  // namespace
@@ -60,19 +61,21 @@ uint16_t QrFormatWord(uint8_t level, uint8_t mask) {
   return static_cast<uint16_t>((data << 10 | remainder) ^ kFormatXor);
 }
 
-void DrawQrFunctionPatterns(QrModuleGrid& grid, uint8_t version) {
-  const QrSymbolVersion* image = QrFunctionPatternImage(version);
-  if (image == nullptr || image->module_count != grid.ModuleCount()) return;
+void DrawQrFunctionPatterns(const QrSymbolRecord& record) {
+  QrModuleGrid grid;
+  if (!PlaceGrid(record, grid)) return;
+  const QrSymbolVersion* image = QrFunctionPatternImage(record.version);
   for (int r = 0; r < image->module_count; ++r)
     for (int c = 0; c < image->module_count; ++c)
       if (image->Bit(r, c)) grid.Set(r, c, true);
 }
 
-void PlaceQrCodewords(QrModuleGrid& grid, const QrSymbolRecord& record) {
+void PlaceQrCodewords(const QrSymbolRecord& record) {
+  QrModuleGrid grid;
+  if (record.codewords == nullptr || !PlaceGrid(record, grid)) return;
   const QrSymbolVersion* map = QrReservationMap(record.version);
-  if (map == nullptr || record.codewords == nullptr || map->module_count != grid.ModuleCount()) return;
   const int n = map->module_count;
-  const int bits = 8 * CodewordCount(record.version);
+  const int bits = 8 * FindQrVersion(record.version)->total_codewords;
   const QrCodewordBuffer& codewords = *record.codewords;
   int index = 0;
   bool upward = true;
@@ -81,7 +84,7 @@ void PlaceQrCodewords(QrModuleGrid& grid, const QrSymbolRecord& record) {
     for (int step = 0; step < n; ++step) {
       const int row = upward ? n - 1 - step : step;
       for (int column = right; column >= right - 1; --column) {
-        if (Reserved(*map, row, column)) continue;
+        if (map->Bit(row, column)) continue;
         // The remainder bits after the last codeword stay light.
         const bool dark = index < bits && (codewords[index / 8] & (0x80 >> (index % 8))) != 0;
         grid.Set(row, column, dark);
@@ -92,17 +95,20 @@ void PlaceQrCodewords(QrModuleGrid& grid, const QrSymbolRecord& record) {
   }
 }
 
-void ApplyQrMask(QrModuleGrid& grid, uint8_t version, uint8_t mask) {
-  const QrSymbolVersion* map = QrReservationMap(version);
-  if (map == nullptr || map->module_count != grid.ModuleCount()) return;
+void ApplyQrMask(const QrSymbolRecord& record, uint8_t mask) {
+  QrModuleGrid grid;
+  if (!PlaceGrid(record, grid)) return;
+  const QrSymbolVersion* map = QrReservationMap(record.version);
   for (int i = 0; i < map->module_count; ++i)
     for (int j = 0; j < map->module_count; ++j)
-      if (!Reserved(*map, i, j) && QrMaskCondition(mask, i, j)) grid.Invert(i, j);
+      if (!map->Bit(i, j) && QrMaskCondition(mask, i, j)) grid.Invert(i, j);
 }
 
-void WriteQrFormatInfo(QrModuleGrid& grid, uint8_t level, uint8_t mask) {
+void WriteQrFormatInfo(const QrSymbolRecord& record, uint8_t mask) {
+  QrModuleGrid grid;
+  if (!PlaceGrid(record, grid)) return;
   const int n = grid.ModuleCount();
-  const uint16_t word = QrFormatWord(level, mask);
+  const uint16_t word = QrFormatWord(record.level, mask);
   for (int i = 0; i < 15; ++i) {
     const bool dark = (word >> i) & 1;
     // Around the top-left finder: up column 8 (the timing row skipped), then left along row 8.
@@ -124,17 +130,15 @@ void WriteQrFormatInfo(QrModuleGrid& grid, uint8_t level, uint8_t mask) {
 }
 
 bool BuildQrSymbol(const QrSymbolRecord& record, uint8_t mask) {
-  const QrSymbolVersion* image = QrFunctionPatternImage(record.version);
-  if (image == nullptr || record.codewords == nullptr || (mask > 7 && mask != kQrAutomaticMask)) return false;
   QrModuleGrid grid;
-  if (!grid.Place(record.page, image->module_count, record.version == 3, record.x_offset, record.y_offset))
+  if (record.codewords == nullptr || (mask > 7 && mask != kQrAutomaticMask) || !PlaceGrid(record, grid))
     return false;
   uint8_t chosen = mask;
   if (mask == kQrAutomaticMask) {
     int best = 0;
     for (uint8_t candidate = 0; candidate < 8; ++candidate) {
-      DrawOnce(grid, record, candidate);
-      const int score = ScoreQrPenalty(image->module_count, record.version == 3 ? kQrDoubledModules : 0,
+      DrawOnce(record, candidate);
+      const int score = ScoreQrPenalty(grid.ModuleCount(), record.version == 3 ? kQrDoubledModules : 0,
                                        record.x_offset, record.y_offset, record.page);
       if (candidate == 0 || score < best) {
         best = score;
@@ -142,8 +146,8 @@ bool BuildQrSymbol(const QrSymbolRecord& record, uint8_t mask) {
       }
     }
   }
-  DrawOnce(grid, record, chosen);
-  WriteQrFormatInfo(grid, record.level, chosen);
+  DrawOnce(record, chosen);
+  WriteQrFormatInfo(record, chosen);
   return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "firmware/qr/qr_module_grid.h"
 #include "firmware/qr/qr_symbol_record.h"
 
 namespace fw {
@@ -15,12 +14,12 @@ namespace fw {
 // offsets that put a module outside the page.
 bool BuildQrSymbol(const QrSymbolRecord& record, uint8_t mask);
 
-// The steps, on a grid placed for the record's version. Each does nothing for a version
-// other than 3 or 11.
-void DrawQrFunctionPatterns(QrModuleGrid& grid, uint8_t version);
-void PlaceQrCodewords(QrModuleGrid& grid, const QrSymbolRecord& record);
-void ApplyQrMask(QrModuleGrid& grid, uint8_t version, uint8_t mask);
-void WriteQrFormatInfo(QrModuleGrid& grid, uint8_t level, uint8_t mask);
+// The steps, each on the page and at the place the record gives; each does nothing where
+// BuildQrSymbol would refuse.
+void DrawQrFunctionPatterns(const QrSymbolRecord& record);
+void PlaceQrCodewords(const QrSymbolRecord& record);
+void ApplyQrMask(const QrSymbolRecord& record, uint8_t mask);
+void WriteQrFormatInfo(const QrSymbolRecord& record, uint8_t mask);
 
 // Whether mask pattern `mask` inverts module (row i, column j).
 bool QrMaskCondition(uint8_t mask, int i, int j);

@@ -158,13 +158,10 @@ TEST_F(QrSymbolTest, FormatInformationInBothCopies) {
 // choice compares them.
 int ScoreUnderMask(const fw::QrSymbolRecord& record, uint8_t mask) {
   fw::ClearVram(fw::ClearSecondPage);
-  fw::QrModuleGrid grid;
-  const int n = record.module_count;
-  EXPECT_TRUE(grid.Place(2, n, record.doubled_modules != 0, 0, 0));
-  fw::DrawQrFunctionPatterns(grid, record.version);
-  fw::PlaceQrCodewords(grid, record);
-  fw::ApplyQrMask(grid, record.version, mask);
-  return fw::ScoreQrPenalty(n, record.doubled_modules, 0, 0, 2);
+  fw::DrawQrFunctionPatterns(record);
+  fw::PlaceQrCodewords(record);
+  fw::ApplyQrMask(record, mask);
+  return fw::ScoreQrPenalty(record.module_count, record.doubled_modules, 0, 0, 2);
 }
 
 TEST_F(QrSymbolTest, TheAutomaticMaskIsTheFirstOfTheLowestScoreAndDrawnAlone) {
