@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cstdlib>
 
 #include "front/display_manager.h"
 #include "front/program_icon.h"
@@ -17,11 +18,31 @@
 namespace {
 
 constexpr int kQrToolBarBitmap = 153;
-// The firmware draws the symbol from display row 2 and column 64; the largest picture
-// (61 rows and columns) stays inside the display's picture.
-constexpr int kSymbolRow = 2;
-constexpr int kSymbolColumn = 64;
-static_assert((kSymbolRow + 61) * kPixelBufferStride <= kPixelBufferSize && kSymbolColumn + 61 <= 192);
+constexpr int kDisplayWidth = 192;
+// The firmware draws a symbol from display column 64, row 2; the model identification's
+// symbol lies further right and down, at column 120, row 4.
+constexpr QPoint kSymbolOrigin{64, 2};
+constexpr QPoint kIdentificationOrigin{120, 4};
+static_assert((kSymbolOrigin.y() + 61) * kPixelBufferStride <= kPixelBufferSize &&
+              kSymbolOrigin.x() + 61 <= kDisplayWidth);
+
+// Whether the picture of `unit` pixels from `origin` stays inside the display's picture.
+bool PictureFits(QPoint origin, int unit) {
+  return origin.x() + unit <= kDisplayWidth && (origin.y() + unit) * kPixelBufferStride <= kPixelBufferSize;
+}
+
+// Whether a finder pattern (a dark 3 x 3 centre, a light ring, a dark ring) of `dots`
+// pixels a module has its top-left corner at `origin`.
+bool FinderAt(const std::array<std::uint8_t, kPixelBufferSize>& pixels, QPoint origin, int dots) {
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      const int ring = std::max(std::abs(r - 3), std::abs(c - 3));
+      const std::size_t at = (origin.y() + r * dots) * kPixelBufferStride + origin.x() + c * dots;
+      if ((pixels[at] != 0) != (ring != 2)) return false;
+    }
+  }
+  return true;
+}
 
 // QR_ZOOM is read from the ini file without a range. A zoom whose picture could not be a
 // window at all (half of Qt's largest widget size leaves room for margins and toolbar)
@@ -84,14 +105,23 @@ bool QRDialog::OpenQrUrl() const {
   return platform::OpenWebAddress(text_);
 }
 
+QPoint QRDialog::PictureOrigin() const {
+  const int unit = PictureUnit();
+  const int dots = kind_ == 3 ? 2 : 1;
+  for (const QPoint origin : {kSymbolOrigin, kIdentificationOrigin})
+    if (PictureFits(origin, unit) && FinderAt(snapshot_, origin, dots)) return origin;
+  return kSymbolOrigin;
+}
+
 QImage QRDialog::QrPicture() const {
   const int unit = PictureUnit();
   QImage picture(unit, unit, QImage::Format_Mono);
   picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
   picture.fill(1);
   if (blank_) return picture;
+  const QPoint origin = PictureOrigin();
   for (int row = 0; row < unit; ++row) {
-    const std::uint8_t* line = snapshot_.data() + (kSymbolRow + row) * kPixelBufferStride + kSymbolColumn;
+    const std::uint8_t* line = snapshot_.data() + (origin.y() + row) * kPixelBufferStride + origin.x();
     for (int column = 0; column < unit; ++column) {
       if (line[column] != 0) picture.setPixel(column, row, 0);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -66,6 +67,10 @@ class QRDialog : public CVelquistDialog {
   int PictureUnit() const;
   // The symbol as drawn on the display: unit x unit, black dots on white.
   QImage QrPicture() const;
+  // Where the picture starts on the display: (64, 2) when a finder pattern lies there (2
+  // pixels a module for kind 3, 1 for the others), else (120, 4), where the model
+  // identification is drawn, when one lies there, else (64, 2).
+  QPoint PictureOrigin() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
