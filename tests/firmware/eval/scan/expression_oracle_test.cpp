@@ -46,10 +46,11 @@ __int128 Power10(int n) {
 std::optional<__int128> InFineUnits(const ExactDecimal& d, int unit) {
   const int fine = unit - 2;
   __int128 m = d.mantissa;
+  if (m == 0) return 0;
   if (d.exponent < fine) {
-    m /= Power10(fine - d.exponent);
+    m = fine - d.exponent > 37 ? 0 : m / Power10(fine - d.exponent);
   } else {
-    if (d.exponent - fine > 30) return std::nullopt;
+    if (d.exponent - fine > 12) return std::nullopt;  // far larger than any value of the table
     m *= Power10(d.exponent - fine);
   }
   return d.negative ? -m : m;
