@@ -92,7 +92,7 @@ uint8_t RunKeepingVariable(emu::Routine routine) {
 uint8_t SpecialFunction(uint16_t token) {
   // "Π(" has no routine and the codes after "Sum(" have none either: computing nothing
   // would leave a stale value as the operand, or a bracket that no ")" closes.
-  if (token == kProduct || token > kLastRangeFunction) return kSyntaxError;
+  if (token == kProduct || token < kFirstSpecialFunction || token > kLastRangeFunction) return kSyntaxError;
   if (token != kIntegral && token != kDerivative && EquationContext()) return kSyntaxError;
   if (Regs.R[6] != 0) return kSyntaxError;
   const bool variable_saved = token < kProduct;
