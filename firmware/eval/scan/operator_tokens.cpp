@@ -4,11 +4,11 @@
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/scan/eval_stacks.h"
 #include "firmware/eval/scan/function_tokens.h"
-#include "firmware/eval/scan/operand_tokens.h"
 #include "firmware/eval/scan/postfix_commands.h"
 #include "firmware/eval/scan/precedence.h"
 #include "firmware/eval/scan/token_dispatcher.h"
 #include "firmware/eval/scan/token_reading.h"
+#include "firmware/eval/scanner_class_table.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
@@ -64,8 +64,9 @@ uint16_t TopToken() {
 }
 
 // The end of an expression or argument once everything pending is computed. At the top
-// level of an assignment the value goes into the waiting variable; a failed store is the
-// outcome. An argument hands its end token back to the routine that reads it.
+// level of an assignment the value goes into the waiting variable through the variable
+// handler; a failed store is the outcome. An argument hands its end token back to the
+// routine that reads it.
 void EndTail() {
   const bool assignment =
       (StateDisp & kAssignmentContext) != 0 && EvaluatorTokenKind(Sikisyori2) == KindVariable;
@@ -74,7 +75,7 @@ void EndTail() {
     Regs.R[1] = 0;
     Regs.R[2] = kStoreRequest;
     Regs.R[7] = 1;
-    HandleVariableToken();
+    emu::CallTableSlot(ScannerClassTable, KindVariable);
     if (Regs.R[2] == 0) Regs.R[2] = kExpressionEnd;
     return;
   }

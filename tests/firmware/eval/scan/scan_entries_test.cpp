@@ -13,8 +13,10 @@
 #include "firmware/eval/scan/function_tokens.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/eval/scan/token_reading.h"
+#include "firmware/eval/scanner_class_table.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/eval_fixture.h"
@@ -190,6 +192,48 @@ void NameVariableAndRead() {
   Regs.R[2] = 0;
 }
 
+// Leaves the variable named, so that the top-level end stores into it.
+void NameVariableForTheEnd() {
+  ReadArguments();
+  fw::Sikisyori2 = 0x41;
+}
+
+// What the variable handler was asked to do at the end, and its answer.
+struct StoreRequest {
+  int calls = 0;
+  uint8_t token = 0, request = 0, state = 0;
+  uint8_t answer = 0;
+};
+StoreRequest store;
+
+void RecordStore() {
+  ++store.calls;
+  store.token = Regs.R[0];
+  store.request = Regs.R[2];
+  store.state = Regs.R[7];
+  Regs.R[2] = store.answer;
+}
+
+// While alive, the variables' scanner handler is RecordStore.
+class StoreRecorder {
+ public:
+  StoreRecorder() : id_(HandlerId()), handler_(emu::CodeIdMap.at(id_)) {
+    store = StoreRequest{};
+    emu::CodeIdMap[id_] = RecordStore;
+  }
+  ~StoreRecorder() { emu::CodeIdMap[id_] = handler_; }
+  StoreRecorder(const StoreRecorder&) = delete;
+  StoreRecorder& operator=(const StoreRecorder&) = delete;
+
+ private:
+  static uint16_t HandlerId() {
+    const auto slot = static_cast<uint16_t>(emu::CodeTableAddress(fw::ScannerClassTable) + 2 * 5);
+    return static_cast<uint16_t>(emu::DataImage[slot] | emu::DataImage[slot + 1] << 8);
+  }
+  uint16_t id_;
+  emu::Routine handler_;
+};
+
 class SpecialFunctionTest : public ScanEntriesTest {
  protected:
   void Use(uint8_t token, emu::Routine routine) {
@@ -249,14 +293,42 @@ TEST_F(SpecialFunctionTest, XComesBackWhateverTheRoutineDidToIt) {
 
 TEST_F(SpecialFunctionTest, AnArgumentEndingWithAVariableNamedStoresNothingAndStepsBack) {
   Use(kIntegral, NameVariableAndRead);
+  StoreRecorder recorder;
   fw::StateDisp = 0x20;
   const ScanOutcome outcome = RunCalcEntry({0x31, 0xA6, kIntegral, 0x35}, "assignment inside an argument");
   EXPECT_EQ(seen.code, kEnd);
   EXPECT_EQ(emu::EmuRam[seen.position - emu::RamStart], 0x00);  // back on the end token
+  EXPECT_EQ(store.calls, 0);
   EXPECT_EQ(outcome.status, 0);
   fw::BcdNumber value{};
   std::copy_n(outcome.record.begin(), fw::BcdBytes, value.begin());
   EXPECT_TRUE(SameNumber(value, Num("6")));
+}
+
+TEST_F(SpecialFunctionTest, TheTopLevelEndStoresIntoTheNamedVariable) {
+  Use(kIntegral, NameVariableForTheEnd);
+  StoreRecorder recorder;
+  struct Case {
+    uint8_t state_disp;
+    uint8_t answer;
+    int calls;
+    uint8_t status;
+  };
+  // A failed store is the outcome; outside the assignment context nothing is stored.
+  const Case cases[] = {{0x20, 0, 1, 0}, {0x20, 4, 1, 4}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    fw::StateDisp = c.state_disp;
+    store = StoreRequest{};
+    store.answer = c.answer;
+    const ScanOutcome outcome = RunCalcEntry({kIntegral, 0x35, 0xD0}, "store at the end");
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(store.calls, c.calls);
+    if (c.calls == 0) continue;
+    EXPECT_EQ(store.token, 0x41);
+    EXPECT_EQ(store.request, 0x10);
+    EXPECT_EQ(store.state, 1);
+    EXPECT_EQ(outcome.offset, c.status == 0 ? 4u : 3u);  // a failure points at the end token
+  }
 }
 
 TEST_F(SpecialFunctionTest, RefusedWhereTheyCannotRun) {
