@@ -3,6 +3,7 @@
 #include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/scan/eval_stacks.h"
+#include "firmware/eval/scan/precedence.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/eval/scanner_class_table.h"
 #include "firmware/number/bcd_number_utilities.h"
@@ -33,7 +34,6 @@ constexpr uint16_t kBottomSentinel = 0x00FF;
 constexpr uint16_t kQuotientRemainder = 0x00AA;
 constexpr uint16_t kPolarPair = 0x0081;
 constexpr uint16_t kRectangularPair = 0x0082;
-constexpr uint16_t kEquals = 0x00A5;
 
 constexpr uint8_t kStatusPolar = 0x22;
 constexpr uint8_t kStatusRectangular = 0x23;
@@ -112,7 +112,7 @@ uint8_t TopLevelStatus(uint8_t code) {
     }
     if ((StateDisp & kEquationContext) != 0) {
       // Without a right side the second number reads as zero.
-      if (mark != kEquals) {
+      if (mark != EqualsToken) {
         Regs.SetER(0, BcdConstZeroAddress());
         StoreNextCalcValue();
       }
@@ -127,7 +127,7 @@ uint8_t TopLevelStatus(uint8_t code) {
   return static_cast<uint8_t>(0xFF - code + 0x21);
 }
 
-// R0 := the outcome of the scan; answers whether the top-level frame is to be released.
+// R0 := the outcome of the scan, with the result record (or the caller's area) written.
 void DecideOutcome(uint8_t code) {
   const bool top_level = Regs.R[6] == 0;
   if (code >= kFirstEndCode) {
