@@ -135,10 +135,6 @@ bool IsStateDisp19Or20() {
 }
 
 // Routine-table slots.
-void ScannerClassNotYetBuilt() {
-  emu::Regs.R[2] = SyntaxError;
-}
-
 void StatVariableNotYetBuilt() {
   BcdNumber invalid{};
   invalid[0] = 0xF0 | MathError;
@@ -720,6 +716,91 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
   return kLayoutFailed;
+}
+
+}  // namespace fw
+
+// ---- Evaluator: the scanner's operands, postfix commands and special functions ----------
+// A handler that cannot read its token yet answers the syntax error at that token; a
+// special function answers it without reading its arguments. A matrix result cannot be
+// finished, a base-N literal cannot be read, and no recurring decimal becomes a fraction.
+
+#include "firmware/eval/matrix/matrix_operands.h"
+#include "firmware/eval/scan/operand_tokens.h"
+#include "firmware/eval/scan/postfix_commands.h"
+#include "firmware/eval/values/base_n_literal.h"
+#include "firmware/statcalc/special_functions.h"
+
+namespace fw {
+
+namespace {
+
+void ScannerHandlerNotYetBuilt() {
+  emu::Regs.R[2] = SyntaxError;
+}
+
+void SpecialFunctionNotYetBuilt() {
+  emu::Regs.R[2] = SyntaxError;
+  emu::Regs.R[0] = SyntaxError;
+}
+
+}  // namespace
+
+void HandleVariableToken() {
+  ScannerHandlerNotYetBuilt();
+}
+void DispatchStatToken() {
+  ScannerHandlerNotYetBuilt();
+}
+void ScanStoreToken() {
+  ScannerHandlerNotYetBuilt();
+}
+void LoadMatrixReference() {
+  ScannerHandlerNotYetBuilt();
+}
+void ScanSexagesimalMark() {
+  ScannerHandlerNotYetBuilt();
+}
+void ScanSimplifyCommand() {
+  ScannerHandlerNotYetBuilt();
+}
+void ScanFormConversion() {
+  ScannerHandlerNotYetBuilt();
+}
+void ScanBaseNLiteral() {
+  ScannerHandlerNotYetBuilt();
+}
+
+void FinishMatrixElements() {
+  emu::Regs.R[2] = MathError;
+  BcdSetKind();
+  emu::Regs.R[0] = MathError;
+}
+
+void BcdEvalPrep() {
+  emu::Regs.R[0] = 1;
+}
+
+void EvalStepLoopFunction() {
+  SpecialFunctionNotYetBuilt();
+}
+void IntegrateGaussKronrod() {
+  SpecialFunctionNotYetBuilt();
+}
+void EvalNumericDerivative() {
+  SpecialFunctionNotYetBuilt();
+}
+void SheetRangeSum() {
+  SpecialFunctionNotYetBuilt();
+}
+void SheetRangeMin() {
+  SpecialFunctionNotYetBuilt();
+}
+void SheetRangeMax() {
+  SpecialFunctionNotYetBuilt();
+}
+void SheetRangeMean() {
+  SpecialFunctionNotYetBuilt();
 }
 
 }  // namespace fw

@@ -18,7 +18,6 @@ constexpr std::array<emu::Routine, Count> EverySlot(emu::Routine routine) {
 }
 
 // Every slot of the routine tables below names its table's stand-in.
-void ScannerClassNotYetBuilt();           // ScannerClassTable: R2 = 2, a syntax error
 void StatVariableNotYetBuilt();           // StatVariableTable: [ER0] = error value, R0 = 3
 void MatrixOpNotYetBuilt();               // MatrixOpTable: R0 = 2, the token is not handled
 void VerifyRelationNotYetBuilt();         // VerifyRelationTable: R0 = 3, not comparable

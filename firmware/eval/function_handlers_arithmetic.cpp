@@ -24,12 +24,10 @@ constexpr uint8_t kSyntaxError = 2;
 constexpr std::size_t kHundredRecord = 6;  // of BcdConstImage
 
 // The operators' one body: the number-engine call, then the base-N range check on the
-// result where the call left it.
+// result in slot 0 with the call's status in R0.
 void Operate(void (*operation)()) {
   ReturnSlot frame;
-  const uint16_t result = Regs.ER(0);
   operation();
-  Regs.SetER(0, result);
   CheckBaseNRange();
 }
 
@@ -72,9 +70,10 @@ void EvalDivide() {
   if (Regs.R[6] != ModeBaseN) return;
   // A base-N quotient is whole; cut toward zero, it can still leave the range
   // (-2147483648 / -1).
-  Regs.SetER(0, result);
-  if (Regs.R[0] == 0) BcdIntPart();
-  Regs.SetER(0, result);
+  if (Regs.R[0] == 0) {
+    Regs.SetER(0, result);
+    BcdIntPart();
+  }
   CheckBaseNRange();
 }
 

@@ -1,9 +1,16 @@
 #include "firmware/eval/scanner_class_table.h"
 
-#include "firmware/not_yet_built.h"
+#include "firmware/eval/matrix/matrix_operands.h"
+#include "firmware/eval/scan/function_tokens.h"
+#include "firmware/eval/scan/number_literal.h"
+#include "firmware/eval/scan/operand_tokens.h"
+#include "firmware/eval/scan/operator_tokens.h"
 
 namespace fw {
 
-constinit const std::array<emu::Routine, 11> ScannerClassTable = EverySlot<11>(ScannerClassNotYetBuilt);
+constinit const std::array<emu::Routine, 11> ScannerClassTable = {
+    ScanSpecialFunctionToken, ScanPrefixFunctionToken, ScanInfixOperatorToken, ScanPostfixToken,
+    ScanNumberLiteral,        HandleVariableToken,     DispatchStatToken,      LoadMatrixReference,
+    ScanStoreToken,           ScanSeparatorToken,      ScanTerminatorToken};
 
 }  // namespace fw

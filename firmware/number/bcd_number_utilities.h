@@ -57,6 +57,10 @@ void BcdAdjustKeepFlag();
 // 0x40 mark is cleared and it is converted to a plain decimal in place. The answer is Z
 // alone (set on success); ER0 and ER2 kept.
 void BcdClearFlagNormalize();
+// A plain decimal at [ER0] for which the number-form examination finds an exact fraction
+// becomes that fraction; fractions and root forms stay. R0 := 0 when [ER0] is exact
+// afterwards, else 1.
+void BcdEvalPrep();
 // R0 := 0 when [ER0], its 0x40 mark ignored, is a whole number from 2 to below 10^10,
 // else 1. [ER0] is not changed.
 void BcdIsWholeInRange();

@@ -1,0 +1,142 @@
+#include "firmware/eval/scan/function_tokens.h"
+
+#include "firmware/eval/scan/calc_value.h"
+#include "firmware/eval/scan/eval_stacks.h"
+#include "firmware/eval/scan/operator_tokens.h"
+#include "firmware/eval/scan/scan_expression.h"
+#include "firmware/eval/values/base_n_literal.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_routine_frame.h"
+#include "firmware/statcalc/special_functions.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
+#include "runtime/services.h"
+
+namespace fw {
+
+namespace {
+
+using emu::Regs;
+
+constexpr uint8_t kSyntaxError = 2;
+
+constexpr uint16_t kFirstSpecialFunction = 0x50;
+constexpr uint16_t kIntegral = 0x51;
+constexpr uint16_t kDerivative = 0x52;
+constexpr uint16_t kProduct = 0x53;  // no routine computes it
+constexpr uint16_t kLastRangeFunction = 0x5B;
+constexpr uint16_t kPolar = 0x7E;
+constexpr uint16_t kRectangular = 0x7F;
+constexpr uint16_t kRandomInteger = 0x87;
+constexpr uint16_t kRandomIntegerSecond = 0x8B;
+constexpr uint16_t kNegativeSign = 0xC0;
+constexpr uint16_t kFirstBasePrefix = 0xC1;
+constexpr uint16_t kLastBasePrefix = 0xC4;
+
+constexpr uint8_t kEquationContextBit = 0x40;  // of StateDisp
+constexpr uint8_t kRunningVariable = 7;        // x, the variable the routines step
+// The saved value of x: real and imaginary part.
+constexpr unsigned kSavedVariableBytes = 28;
+
+bool EquationContext() {
+  return (StateDisp & kEquationContextBit) != 0;
+}
+
+uint8_t PrefixFunction(uint16_t token) {
+  const bool two_part = token == kPolar || token == kRectangular;
+  if (EquationContext()) {
+    if (token == kRandomInteger || token == kRandomIntegerSecond || two_part) return kSyntaxError;
+  } else if ((Regs.R[6] == 1 || Regs.R[6] == 0xFF) && two_part) {
+    return kSyntaxError;
+  }
+  if (Regs.R[7] >= 3) {
+    if (token == kNegativeSign) return kSyntaxError;
+    InsertImplicitMultiply();
+    if (Regs.R[2] != 0) return Regs.R[2];
+  }
+  if (token >= kFirstBasePrefix && token <= kLastBasePrefix) {
+    Regs.R[0] = static_cast<uint8_t>(token);
+    ScanBaseNLiteral();
+    // The base-N reader writes only the real part.
+    if (Regs.R[2] == 0 && MODE_Main == ModeComplex) {
+      Regs.SetER(0, static_cast<uint16_t>(Regs.ER(12) + ImaginaryPartOffset));
+      Regs.R[2] = 0;
+      BcdSetSmallInt();
+      Regs.R[2] = 0;
+    }
+    return Regs.R[2];
+  }
+  Regs.SetER(0, token);
+  PushFunction();
+  Regs.R[7] = 1;
+  return Regs.R[2];
+}
+
+// Runs the routine of a special function with x saved before and put back after, whatever
+// the routine did to it or how it ended. R2 := the routine's answer.
+uint8_t RunKeepingVariable(emu::Routine routine) {
+  Regs.SP = static_cast<uint16_t>(Regs.SP - kSavedVariableBytes);
+  const uint16_t saved = Regs.SP;
+  Regs.R[0] = kRunningVariable;
+  Regs.SetER(2, saved);
+  emu::SvcLoadAnswerValue();
+  if (routine != nullptr) routine();
+  const uint8_t status = routine != nullptr ? Regs.R[2] : 0;
+  Regs.R[0] = kRunningVariable;
+  Regs.SetER(2, saved);
+  emu::SvcStoreAnswerPair();
+  Regs.SP = static_cast<uint16_t>(Regs.SP + kSavedVariableBytes);
+  return status;
+}
+
+uint8_t SpecialFunction(uint16_t token) {
+  // "Π(" has no routine and the codes after "Sum(" have none either: computing nothing
+  // would leave a stale value as the operand, or a bracket that no ")" closes.
+  if (token == kProduct || token < kFirstSpecialFunction || token > kLastRangeFunction) return kSyntaxError;
+  if (token != kIntegral && token != kDerivative && EquationContext()) return kSyntaxError;
+  if (Regs.R[6] != 0) return kSyntaxError;
+  const bool variable_saved = token < kProduct;
+  if (variable_saved &&
+      (Regs.SP < emu::StackFloor || unsigned{Regs.SP} - emu::StackFloor < kSavedVariableBytes))
+    return ScanMemoryError;
+  if (Regs.R[7] >= 3) {
+    InsertImplicitMultiply();
+    if (Regs.R[2] != 0) return Regs.R[2];
+  }
+  Regs.SetER(0, token);
+  PushFunction();
+  if (Regs.R[2] != 0) {
+    Regs.R[7] = 1;
+    return Regs.R[2];
+  }
+  const emu::Routine routine = SpecialFunctionRoutines[token - kFirstSpecialFunction];
+  uint8_t status = 0;
+  if (variable_saved) {
+    status = RunKeepingVariable(routine);
+    Regs.R[6] = 0;
+  } else {
+    routine();
+    status = Regs.R[2];
+  }
+  Regs.R[7] = 4;
+  --Regs.R[10];
+  return status;
+}
+
+}  // namespace
+
+std::array<emu::Routine, SpecialFunctionCount> SpecialFunctionRoutines = {
+    EvalStepLoopFunction, IntegrateGaussKronrod, EvalNumericDerivative, nullptr,
+    SheetRangeSum,        SheetRangeSum,         SheetRangeSum,         SheetRangeSum,
+    SheetRangeMin,        SheetRangeMax,         SheetRangeMean,        SheetRangeSum};
+
+void ScanPrefixFunctionToken() {
+  Regs.R[2] = PrefixFunction(Regs.ER(0));
+}
+
+void ScanSpecialFunctionToken() {
+  ReturnSlot frame;
+  Regs.R[2] = SpecialFunction(Regs.ER(0));
+}
+
+}  // namespace fw
