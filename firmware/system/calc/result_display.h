@@ -11,4 +11,7 @@ namespace fw {
 int LayoutRecurringMark(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                         uint8_t flags);
 
+// Shows the result record (two 14-byte numbers) below the line.
+void ShowResult(const uint8_t* record);
+
 }  // namespace fw
