@@ -83,6 +83,34 @@ TEST_F(TypingTest, AcThenUndoBringsTheLineAndItsCursorBack) {
   EXPECT_EQ(fw::bCursolPos, 2);
 }
 
+TEST_F(TypingTest, AcInAPendingEntryLeavesTypingAndKeepsTheResult) {
+  fw::StateDisp = 0x11;
+  fw::EnterInputScreen(0);
+  emu::KEKKADATA[0] = 0x12;
+  Type({0x31, keys::Ac});
+  EXPECT_EQ(InputLineBytes(), TokenBytes{});
+  EXPECT_EQ(fw::StateInput, 0);
+  EXPECT_EQ(emu::KEKKADATA[0], 0x12);
+  fw::StateDisp = 1;
+  fw::EnterInputScreen(0);
+  fw::StateInput = 3;
+  Type({keys::Ac});
+  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(emu::KEKKADATA[0], 0) << "the shown result is cleared";
+}
+
+TEST_F(TypingTest, TheEndsOfALinearLineStopTheRepeat) {
+  UseLinearInput();
+  Type({0x31, 0x32, keys::Left});
+  EXPECT_EQ(fw::IsRepeatKey, 0x88);
+  Type({keys::Left});
+  EXPECT_EQ(fw::IsRepeatKey, 0) << "the start reached";
+  Type({keys::Right});
+  EXPECT_EQ(fw::IsRepeatKey, 0x88);
+  Type({keys::Right});
+  EXPECT_EQ(fw::IsRepeatKey, 0) << "the end reached";
+}
+
 struct ReeditCase {
   const char* name;
   uint8_t mode;
