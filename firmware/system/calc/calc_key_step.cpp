@@ -54,11 +54,17 @@ KeyHandlerContext BuildContext() {
 
 Next AfterHandler(uint8_t answer) {
   switch (answer) {
-    case 0: return Next::End;
-    case 1: StateInput = 1; return Next::Redraw;
-    case 2: return Next::Redraw;
-    case 3: return Next::Result;
-    default: return Next::Insert;
+    case 0:
+      return Next::End;
+    case 1:
+      StateInput = 1;
+      return Next::Redraw;
+    case 2:
+      return Next::Redraw;
+    case 3:
+      return Next::Result;
+    default:
+      return Next::Insert;
   }
 }
 
@@ -141,7 +147,8 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
   } else {
     if (!IsLineEditKey(key)) natCountMax = 0;
     if (std::find(kKeepLastCode.begin(), kKeepLastCode.end(), key) == kKeepLastCode.end()) LastCode = 0;
-    if (key >= kFirstInputTableKey && key < kFirstInputTableKey + kInputKeyTableSize) next = RunHandler(key, context);
+    if (key >= kFirstInputTableKey && key < kFirstInputTableKey + kInputKeyTableSize)
+      next = RunHandler(key, context);
   }
   if (next == Next::Insert) key = NowKeyCode;
 

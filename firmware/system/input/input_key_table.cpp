@@ -60,10 +60,10 @@ uint8_t MoveCursorVertical(KeyHandlerContext& context) {
   const uint16_t key = NowKeyCode;
   const bool up = key == kKeyUp || key == kKeyUpVariant;
   const bool shown = IsResultShown();
-  const uint8_t entries = (TableCursor == 0 && gRclStrSW == 0 && context.cell_entry_row == 0 &&
-                           (shown || InputLineLength() == 0))
-                              ? CurrentEntryIndex()
-                              : 0;
+  const uint8_t entries =
+      (TableCursor == 0 && gRclStrSW == 0 && context.cell_entry_row == 0 && (shown || InputLineLength() == 0))
+          ? CurrentEntryIndex()
+          : 0;
   if (entries != 0) {
     if ((StateInput & 0x20) != 0) {
       const int shown_entry = std::clamp<int>(DispNo, 1, entries);
@@ -82,7 +82,8 @@ uint8_t MoveCursorVertical(KeyHandlerContext& context) {
 
 uint8_t MoveCursorHorizontal(KeyHandlerContext& context) {
   const uint16_t key = NowKeyCode;
-  const bool scroll_key = (key >= kKeyRight && key <= kKeyLeftVariant) || key == kKeyToStart || key == kKeyToEnd;
+  const bool scroll_key =
+      (key >= kKeyRight && key <= kKeyLeftVariant) || key == kKeyToStart || key == kKeyToEnd;
   if (scroll_key && context.natural_output != 0 && IsResultShown() && IsResScrol != 0) {
     if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
     if (key == kKeyRight || key == kKeyRightVariant) {

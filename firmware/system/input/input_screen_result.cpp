@@ -77,7 +77,8 @@ void ContinueFromAnswer(uint8_t kind) {
   }
   const uint16_t answer = kind == 6 ? kAnswerTokenMode6 : kind == 7 ? kAnswerTokenMode7 : kAnswerToken;
   const std::array<uint8_t, 2> pair{static_cast<uint8_t>(answer >> 8), static_cast<uint8_t>(answer)};
-  const std::span<const uint8_t> token = answer >= 0x100 ? std::span<const uint8_t>(pair) : std::span(pair).last(1);
+  const std::span<const uint8_t> token =
+      answer >= 0x100 ? std::span<const uint8_t>(pair) : std::span(pair).last(1);
   const std::size_t cursor = ClampedCursor();
   if (InputLineLength() + token.size() > kInputLineCapacity) return;
   ReplaceLineBytes(cursor, 0, token);

@@ -34,7 +34,8 @@ bool IsStructureByte(uint8_t byte) {
 // an empty part: an empty part has the one position on its placeholder.
 bool CursorRestsAt(const TokenLine& line, std::size_t at) {
   const uint8_t byte = line[at];
-  if (byte == PartOpen || byte == TemplateOpen || byte == TemplateClose || byte == MixedFractionMark) return false;
+  if (byte == PartOpen || byte == TemplateOpen || byte == TemplateClose || byte == MixedFractionMark)
+    return false;
   if (byte == PartClose || byte == PartSeparator) {
     const std::optional<std::size_t> before = line.Previous(at);
     return !before || line[*before] != EmptyPartPlaceholder;

@@ -16,7 +16,7 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kKeyExponent = 0x2D;   // ×10: x 1 0 and a power, unless E is shown
+constexpr uint16_t kKeyExponent = 0x2D;    // ×10: x 1 0 and a power, unless E is shown
 constexpr uint16_t kKeyNaturalExp = 0x72;  // e and a power
 constexpr uint8_t kTokenTimes = 0xA8;
 constexpr uint8_t kTokenE = 0x21;
@@ -86,8 +86,8 @@ struct Insertion {
 };
 
 // The skeleton of a template key in natural input; false refuses the key.
-bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::size_t cursor, TokenAssembly& out,
-                   Insertion& insertion) {
+bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::size_t cursor,
+                   TokenAssembly& out, Insertion& insertion) {
   const std::size_t limit = MaxInputLength();
   const bool before_power = BeginsWithPower(line, cursor);
   uint8_t token = static_cast<uint8_t>(key);
@@ -285,7 +285,8 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
   }
 
   const bool overwrite = !natural && insert_state && cursor < length;
-  const bool on_placeholder = natural && line[insertion.at] == EmptyPartPlaceholder && insertion.captured == 0;
+  const bool on_placeholder =
+      natural && line[insertion.at] == EmptyPartPlaceholder && insertion.captured == 0;
   const std::size_t replaced = overwrite || on_placeholder ? line.TokenLength(insertion.at) : 0;
   const std::size_t new_length = length + out.Bytes().size() - insertion.captured - replaced;
   if (out.Overflowed() || new_length > static_cast<std::size_t>(MaxInputLength()) - 1 ||

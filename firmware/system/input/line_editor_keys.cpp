@@ -183,7 +183,8 @@ void LinearDelete(bool typed) {
   const std::size_t cursor = ClampedCursor();
   if (length == 0) return;
   if (cursor >= length) {
-    const bool pair = length >= 2 && line[length - 1] < TwoByteTokenLead && line[length - 2] >= TwoByteTokenLead;
+    const bool pair =
+        length >= 2 && line[length - 1] < TwoByteTokenLead && line[length - 2] >= TwoByteTokenLead;
     const std::size_t bytes = pair ? 2 : 1;
     ReplaceLineBytes(length - bytes, bytes, {});
     SetCursor(length - bytes);
@@ -229,8 +230,8 @@ void HandleEditKey(uint16_t key) {
   if (!natural && !typed) natCountMax = 0;
   if (key != kKeyDel && key != kKeyRight && key != kKeyLeft) natCountMax = 0;
   if (natural) {
-    if (key == kKeyDel &&
-        (std::ranges::find(kUndoneByDel, LastCode) != kUndoneByDel.end() || IsPlaceholderBase(ClampedCursor()))) {
+    if (key == kKeyDel && (std::ranges::find(kUndoneByDel, LastCode) != kUndoneByDel.end() ||
+                           IsPlaceholderBase(ClampedCursor()))) {
       key = kKeyUndo;
       natCountMax = 0;
     }
@@ -253,10 +254,17 @@ void HandleEditKey(uint16_t key) {
       const bool left = key == kKeyLeft || key == kKeyLeftVariant;
       if (natural) {
         switch (NavigateMathCursor(key)) {
-          case NavigateResult::StepRight: StepRightKey(true); break;
-          case NavigateResult::StepLeft: StepLeftKey(true, typed); break;
-          case NavigateResult::Stay: StopRepeat(); break;
-          case NavigateResult::Moved: break;
+          case NavigateResult::StepRight:
+            StepRightKey(true);
+            break;
+          case NavigateResult::StepLeft:
+            StepLeftKey(true, typed);
+            break;
+          case NavigateResult::Stay:
+            StopRepeat();
+            break;
+          case NavigateResult::Moved:
+            break;
         }
       } else if (right) {
         StepRightKey(false);
@@ -279,9 +287,14 @@ void HandleEditKey(uint16_t key) {
     case kKeyUndo:
       if (natural) Undo();
       break;
-    case kKeyToStart: SetCursor(0); break;
-    case kKeyToEnd: SetCursor(InputLineLength()); break;
-    default: return;
+    case kKeyToStart:
+      SetCursor(0);
+      break;
+    case kKeyToEnd:
+      SetCursor(InputLineLength());
+      break;
+    default:
+      return;
   }
   if (IsCursorKey(key) && InputLineLength() == 0) StopRepeat();
 }

@@ -68,8 +68,8 @@ void MoveToPartAtColumn(const TokenLine& line, std::size_t at, uint8_t part) {
   std::size_t landing = start;
   if (target.found) {
     const int column = here.found ? here.x : target.x;
-    landing = static_cast<std::size_t>(
-        LocateNearest(line, static_cast<int>(start), static_cast<int>(FindPartEnd(line, start)), column, target.y));
+    landing = static_cast<std::size_t>(LocateNearest(
+        line, static_cast<int>(start), static_cast<int>(FindPartEnd(line, start)), column, target.y));
   }
   if (!CursorRestsAt(line, landing)) landing = start;
   bCursolPos = static_cast<uint8_t>(landing);
@@ -87,13 +87,20 @@ NavigateResult NavigateRight(const TokenLine& line, std::size_t cursor) {
     return NavigateResult::Moved;
   }
   const std::optional<PartOwner> owner = FindTemplatePartOwner(line, cursor);
-  if (!owner || !IsThreePartTemplate(line[owner->at]) || cursor != PartEndPosition(line, owner->at, owner->part)) {
+  if (!owner || !IsThreePartTemplate(line[owner->at]) ||
+      cursor != PartEndPosition(line, owner->at, owner->part)) {
     return NavigateResult::StepRight;
   }
   switch (owner->part) {
-    case kUpper: PlaceCursor(PartStart(line, owner->at, kLower)); break;
-    case kLower: PlaceCursor(PartStart(line, owner->at, kExpression)); break;
-    default: PlaceCursor(TemplateEnd(line, owner->at)); break;
+    case kUpper:
+      PlaceCursor(PartStart(line, owner->at, kLower));
+      break;
+    case kLower:
+      PlaceCursor(PartStart(line, owner->at, kExpression));
+      break;
+    default:
+      PlaceCursor(TemplateEnd(line, owner->at));
+      break;
   }
   return NavigateResult::Moved;
 }
@@ -112,9 +119,15 @@ NavigateResult NavigateLeft(const TokenLine& line, std::size_t cursor) {
     return NavigateResult::StepLeft;
   }
   switch (owner->part) {
-    case kExpression: PlaceCursor(PartEndPosition(line, owner->at, kLower)); break;
-    case kLower: PlaceCursor(PartEndPosition(line, owner->at, kUpper)); break;
-    default: PlaceCursor(owner->at); break;
+    case kExpression:
+      PlaceCursor(PartEndPosition(line, owner->at, kLower));
+      break;
+    case kLower:
+      PlaceCursor(PartEndPosition(line, owner->at, kUpper));
+      break;
+    default:
+      PlaceCursor(owner->at);
+      break;
   }
   return NavigateResult::Moved;
 }
@@ -143,9 +156,12 @@ NavigateResult NavigateMathCursor(uint16_t key) {
   const TokenLine line = EditedLine();
   const std::size_t cursor = ClampedCursor();
   switch (key) {
-    case kKeyRight: return NavigateRight(line, cursor);
-    case kKeyLeft: return NavigateLeft(line, cursor);
-    case kKeyRightVariant: return NavigateOverTemplate(line, cursor, true);
+    case kKeyRight:
+      return NavigateRight(line, cursor);
+    case kKeyLeft:
+      return NavigateLeft(line, cursor);
+    case kKeyRightVariant:
+      return NavigateOverTemplate(line, cursor, true);
     case kKeyUp:
     case kKeyUpVariant:
     case kKeyDown:
@@ -163,7 +179,8 @@ NavigateResult NavigateMathCursor(uint16_t key) {
       }
       return NavigateResult::Stay;
     }
-    default: return NavigateOverTemplate(line, cursor, false);
+    default:
+      return NavigateOverTemplate(line, cursor, false);
   }
 }
 

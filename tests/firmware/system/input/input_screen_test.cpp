@@ -59,7 +59,8 @@ TEST_F(TypingTest, ALowNibbleClearsThePageFirst) {
   for (uint8_t flags : {0x80, 0x81}) {
     std::fill_n(page.plane1, fw::kPlaneBytes, 0xFF);
     fw::EnterInputScreen(flags);
-    const bool cleared = std::all_of(page.plane1, page.plane1 + fw::kPlaneBytes, [](uint8_t b) { return b == 0; });
+    const bool cleared =
+        std::all_of(page.plane1, page.plane1 + fw::kPlaneBytes, [](uint8_t b) { return b == 0; });
     EXPECT_EQ(cleared, (flags & 0x0F) != 0) << int{flags};
   }
 }
@@ -186,7 +187,8 @@ TEST_F(TypingTest, SettingsKeyPicksTheLinearOutputForm) {
 TEST(TemplateKeyTokenTest, EveryTemplateKeyHasItsToken) {
   const uint8_t tokens[] = {0x53, 0x2F, 0xC8, 0x18, 0xC9, 0x74, 0xD4, 0xD5, 0xD6,
                             0x76, 0xCA, 0x72, 0x73, 0x7D, 0x68, 0x51, 0x52, 0x50};
-  for (uint16_t key = 0xFC4E; key <= 0xFC5F; ++key) EXPECT_EQ(fw::TemplateKeyToken(key), tokens[key - 0xFC4E]);
+  for (uint16_t key = 0xFC4E; key <= 0xFC5F; ++key)
+    EXPECT_EQ(fw::TemplateKeyToken(key), tokens[key - 0xFC4E]);
   for (uint16_t key : {0xFC4D, 0xFC60, 0x0031}) EXPECT_EQ(fw::TemplateKeyToken(key), 0);
 }
 
@@ -197,11 +199,11 @@ struct StateCase {
 
 TEST_F(TypingTest, InputAndOutputStylesByState) {
   const StateCase cases[] = {
-      {0xC1, 0, 1, 0, 1, true, true, false},    {0xC1, 0, 1, 0, 0, false, false, false},
-      {0xC4, 0, 1, 0, 1, true, true, false},    {0x45, 8, 1, 0, 1, true, true, false},
-      {0x45, 0, 1, 0, 1, false, true, false},   {0x03, 0, 1, 0, 1, false, false, false},
+      {0xC1, 0, 1, 0, 1, true, true, false},      {0xC1, 0, 1, 0, 0, false, false, false},
+      {0xC4, 0, 1, 0, 1, true, true, false},      {0x45, 8, 1, 0, 1, true, true, false},
+      {0x45, 0, 1, 0, 1, false, true, false},     {0x03, 0, 1, 0, 1, false, false, false},
       {0xC1, 0, 0x11, 0, 1, false, false, false}, {0xC1, 0, 9, 0, 1, false, false, true},
-      {0xC1, 0, 9, 10, 1, true, true, false},   {0xC1, 0, 6, 2, 1, false, false, true},
+      {0xC1, 0, 9, 10, 1, true, true, false},     {0xC1, 0, 6, 2, 1, false, false, true},
       {0xC1, 0, 0x80, 2, 1, false, false, true},
   };
   for (const StateCase& c : cases) {
@@ -210,7 +212,8 @@ TEST_F(TypingTest, InputAndOutputStylesByState) {
     fw::StateDisp = c.disp;
     fw::StateDispSub = c.disp_sub;
     fw::IsSetup2D = c.setup_2d;
-    const std::string row = std::to_string(c.mode) + "/" + std::to_string(c.disp) + "/" + std::to_string(c.disp_sub);
+    const std::string row =
+        std::to_string(c.mode) + "/" + std::to_string(c.disp) + "/" + std::to_string(c.disp_sub);
     EXPECT_EQ(fw::IsMathInput(), c.math_input) << row;
     EXPECT_EQ(fw::IsMathOutput(), c.math_output) << row;
     EXPECT_EQ(fw::IsCellEntryState(), c.cell_entry) << row;

@@ -111,11 +111,11 @@ TEST_F(TypingTest, InsertStateIsDroppedBeforeClosersAndSeparators) {
     uint8_t cursor;
     bool kept;
   } cases[] = {
-      {{0x60, 0x31, 0xD0}, 2, false},       // ")"
-      {kOneOverTwo, 4, false},              // a part's closer
-      {kIntegral, 3, false},                // a separator of parts
-      {{0x31, 0x23, 0x32}, 1, false},       // a statement separator
-      {{0x31, 0x32}, 1, true},              // a digit
+      {{0x60, 0x31, 0xD0}, 2, false},  // ")"
+      {kOneOverTwo, 4, false},         // a part's closer
+      {kIntegral, 3, false},           // a separator of parts
+      {{0x31, 0x23, 0x32}, 1, false},  // a statement separator
+      {{0x31, 0x32}, 1, true},         // a digit
   };
   for (const auto& c : cases) {
     SetInputLine(c.line);
@@ -143,6 +143,24 @@ TEST_F(TypingTest, ADigitAtTheEndAndItsDeletionLeaveHintsOfOneCell) {
   EXPECT_EQ(Signed(fw::EditByteDelta), -1);
   EXPECT_EQ(Signed(fw::EditWidthDelta), -1);
   EXPECT_EQ(Signed(fw::CursorCellShift), -1);
+}
+
+TEST_F(TypingTest, AStepOverADigitShiftsTheCursorOneCell) {
+  Type({0x31, 0x32, keys::Left});
+  EXPECT_EQ(Signed(fw::EditByteDelta), 0);
+  EXPECT_EQ(Signed(fw::CursorCellShift), -1);
+  Type({keys::Right});
+  EXPECT_EQ(Signed(fw::CursorCellShift), 1);
+}
+
+TEST_F(TypingTest, AStepOverStructureAsksForAFullLayout) {
+  Type({keys::Fraction});
+  Type({0x31});
+  ASSERT_NE(fw::natCountMax, 0);
+  ASSERT_EQ(fw::bCursolPos, 4);
+  fw::HandleEditKey(keys::Right);
+  EXPECT_EQ(fw::bCursolPos, 6);
+  EXPECT_EQ(fw::natCountMax, 0);
 }
 
 TEST_F(TypingTest, ATemplateKeyAsksForAFullLayout) {

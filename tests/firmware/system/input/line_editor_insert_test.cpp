@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "firmware/system/admin_mcs.h"
 #include "firmware/apps/sheet_work.h"
+#include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/line_editor.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/input/typing_fixture.h"
@@ -45,7 +45,11 @@ TEST_P(InsertTest, KeysLeaveTheLineAndTheCursor) {
 }
 
 const TypingCase kTypingCases[] = {
-    {"FractionOnEmptyLine", true, {keys::Fraction}, {0xC8, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E}, 3},
+    {"FractionOnEmptyLine",
+     true,
+     {keys::Fraction},
+     {0xC8, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     3},
     {"FractionTakesTheNumberBefore",
      true,
      {0x31, 0x32, keys::Fraction},
@@ -53,9 +57,25 @@ const TypingCase kTypingCases[] = {
      7},
     {"SquareOnEmptyLineGetsAPlaceholderBase", true, {keys::Square}, {0x19, 0xC9, 0x1A, 0x32, 0x1B}, 0},
     {"DelRightAfterASquareTakesItBack", true, {keys::Square, keys::Del}, {}, 0},
+    {"DelRightAfterTimesTenTakesItBack", true, {0x31, keys::TimesTen, keys::Del}, {0x31}, 1},
+    {"DelRightAfterAMixedFractionTakesItBack",
+     true,
+     {0x31, 0x32, keys::MixedFraction, keys::Del},
+     {0x31, 0x32},
+     2},
+    {"DelRightAfterACubeRootTakesItBack", true, {keys::CubeRoot, keys::Del}, {}, 0},
+    {"DelAfterTypingIntoTheTemplateIsPlain",
+     true,
+     {keys::CubeRoot, 0x38, keys::Del},
+     {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     6},
     {"TimesTenNatural", true, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9, 0x1A, 0x19, 0x1B}, 5},
     {"TimesTenLinear", false, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9}, 4},
-    {"CubeRootPrefillsItsIndex", true, {keys::CubeRoot}, {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E}, 6},
+    {"CubeRootPrefillsItsIndex",
+     true,
+     {keys::CubeRoot},
+     {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     6},
     {"MixedFractionOnEmptyLine",
      true,
      {keys::MixedFraction},
@@ -72,7 +92,11 @@ const TypingCase kTypingCases[] = {
      {0xC8, 0x1D, 0x1A, 0x35, 0x1B, 0x1A, 0x37, 0x1B, 0x1E},
      7},
     {"PowerAfterANumber", true, {0x32, keys::Power}, {0x32, 0xC9, 0x1A, 0x19, 0x1B}, 3},
-    {"FunctionBeforeAPlaceholderBaseKeepsIt", true, {keys::Square, keys::Sin}, {0x77, 0x19, 0xC9, 0x1A, 0x32, 0x1B}, 1},
+    {"FunctionBeforeAPlaceholderBaseKeepsIt",
+     true,
+     {keys::Square, keys::Sin},
+     {0x77, 0x19, 0xC9, 0x1A, 0x32, 0x1B},
+     1},
     {"RootThenDigits", true, {keys::SquareRoot, 0x31, 0x32}, {0x74, 0x1A, 0x31, 0x32, 0x1B}, 4},
     {"RootBeforeANumberWithoutInsert",
      true,

@@ -87,7 +87,8 @@ TEST_F(TypingTest, APendingInputClearsTheRowsBelowTheLine) {
   fw::StateDisp = 0x11;
   fw::EnterInputScreen(0);
   const int first_cleared = 50 * fw::kPageRowBytes;
-  EXPECT_TRUE(std::all_of(page.plane1 + first_cleared, page.plane1 + fw::kPlaneBytes, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(page.plane1 + first_cleared, page.plane1 + fw::kPlaneBytes,
+                          [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(page.plane1[first_cleared - 1], 0xFF);
   EXPECT_EQ(fw::bDispLocateY, 50);
   EXPECT_EQ(fw::bFontSize, 14);
