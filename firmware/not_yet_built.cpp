@@ -714,6 +714,7 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
 #include <array>
 
 #include "firmware/apps/verify_relation.h"
+#include "firmware/system/calc/history.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/token_text_drawing.h"
@@ -722,11 +723,13 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
 
 namespace fw {
 
-void ShowResult(const uint8_t*) {}
-uint8_t FormatNumberForInput(const uint8_t*, std::span<uint8_t>) {
+uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes>) {
   return 0;
 }
-void DrawNumberLine(const uint8_t*) {}
+std::size_t FormatNumberForInput(const BcdNumber&, std::span<char>) {
+  return 0;
+}
+void DrawNumberLine(const BcdNumber&) {}
 uint8_t ExecuteInputLine(KeyHandlerContext&) {
   return 0;
 }

@@ -187,7 +187,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
           next = Next::Redraw;
           break;
         }
-        ShowResult(emu::KEKKADATA.Data());
+        ShowResult(std::span<const uint8_t, ResultRecordBytes>(emu::KEKKADATA.Data(), ResultRecordBytes));
         break;
       }
       case Next::End:

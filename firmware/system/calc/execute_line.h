@@ -12,12 +12,12 @@ namespace fw {
 // none.
 std::span<uint8_t> ExecuteCopyBuffer();
 
-// The handler of =, OK and the other keys that run the line; answers as the input
-// screen's key handlers do.
-uint8_t ExecuteInputLine(KeyHandlerContext& context);
-// How many history entries the current mode holds and may browse now.
+// The number of entries the answer history holds.
 uint8_t CurrentEntryIndex();
-// Puts history entry DispNo into the input line.
-void LoadEntryIntoInput();
+
+// Runs the input line (=, OK and the other keys that run it): evaluates it and shows the
+// error screen or records the result. Answers as every key handler does (0 return at once,
+// 1 typing again, 2 redraw).
+uint8_t ExecuteInputLine(KeyHandlerContext& context);
 
 }  // namespace fw

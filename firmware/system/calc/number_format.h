@@ -1,14 +1,21 @@
-// Numbers written for the screen and for the input line.
+// Numbers as text: one BcdNumber written for the screen or as input tokens, and the bottom
+// line that shows one number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "firmware/number/bcd_number.h"
+
 namespace fw {
 
-// Writes the number as input-line tokens and answers their length; 0 for a special value.
-uint8_t FormatNumberForInput(const uint8_t* number, std::span<uint8_t> tokens);
-// Formats the number and draws it on the bottom line.
-void DrawNumberLine(const uint8_t* number);
+// Writes `number` as input tokens; their length, 0 for a special value.
+std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens);
+
+// Formats `number` and draws it right-aligned on the bottom band of the page.
+void DrawNumberLine(const BcdNumber& number);
+
+inline constexpr std::size_t ResultRecordBytes = 2 * BcdBytes;
 
 }  // namespace fw

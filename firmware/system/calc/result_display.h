@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "firmware/system/calc/number_format.h"
 
 #include "firmware/system/input/natural_layout.h"
 
@@ -11,7 +14,9 @@ namespace fw {
 int LayoutRecurringMark(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                         uint8_t flags);
 
-// Shows the result record (two 14-byte numbers) below the line.
-void ShowResult(const uint8_t* record);
+// Draws the result record (real and imaginary part) on the result row and reports its
+// text to the host; answers the kind of text shown (a FormatExactResult kind, or 0x0A
+// for a decimal text).
+uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result);
 
 }  // namespace fw

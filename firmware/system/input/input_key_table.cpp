@@ -4,6 +4,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
+#include "firmware/system/calc/history.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"

@@ -23,6 +23,13 @@ constexpr uint16_t kAnswerToken = 0x40;
 constexpr uint16_t kAnswerTokenMode6 = 0xFB24;
 constexpr uint16_t kAnswerTokenMode7 = 0xFB29;
 
+// The result record's first number.
+BcdNumber ResultNumber() {
+  BcdNumber number{};
+  std::copy_n(emu::KEKKADATA.Data(), number.size(), number.begin());
+  return number;
+}
+
 bool IsResultShown() {
   const uint8_t nibble = StateInput & 0x0F;
   return nibble == 3 || nibble == 5;
@@ -51,7 +58,7 @@ uint8_t ClearInputAndResult(KeyHandlerContext& context) {
     StateConve = 0;
     ComplexDispState = 0;
     IsResScrol = 0;
-    DrawNumberLine(emu::KEKKADATA.Data());
+    DrawNumberLine(ResultNumber());
     context.return_code = 1;
     return 0;
   }
@@ -68,10 +75,10 @@ void ContinueFromAnswer(uint8_t kind) {
   const uint8_t token_kind = own_template ? KindNotInExpression : EvaluatorTokenKind(key);
   if (token_kind != KindInfixOperator && token_kind != KindPostfix && token_kind != KindStore) return;
   if (key == kKeyAnswerDigits) {
-    std::array<uint8_t, 200> digits{};
-    const std::size_t length =
-        std::min<std::size_t>(FormatNumberForInput(emu::KEKKADATA.Data(), digits), kInputLineCapacity);
-    ReplaceLineBytes(0, InputLineLength(), std::span<const uint8_t>(digits.data(), length));
+    std::array<char, 200> digits{};
+    const std::size_t length = std::min(FormatNumberForInput(ResultNumber(), digits), kInputLineCapacity);
+    ReplaceLineBytes(0, InputLineLength(),
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(digits.data()), length));
     bCursolPos = static_cast<uint8_t>(InputLineLength());
     return;
   }
