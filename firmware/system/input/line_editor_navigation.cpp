@@ -81,9 +81,16 @@ void PlaceCursor(std::size_t at) {
   natCountMax = 0;
 }
 
+// The part a template entered from outside starts with, by the landed part-target table:
+// its first part, or the upper value of a three-part template.
+constexpr uint8_t kEnterFromBefore = 2;
+constexpr uint8_t kEnterFromAfter = 1;
+
 NavigateResult NavigateRight(const TokenLine& line, std::size_t cursor) {
-  if (IsThreePartTemplate(line[cursor]) && IsTemplateForm(line, cursor)) {
-    PlaceCursor(PartStart(line, cursor, kUpper));
+  uint8_t kind = 0;
+  uint8_t part = 0;
+  if (TemplatePartTarget(kind, part, kEnterFromBefore)) {
+    PlaceCursor(PartStart(line, cursor, part));
     return NavigateResult::Moved;
   }
   const std::optional<PartOwner> owner = FindTemplatePartOwner(line, cursor);
@@ -106,11 +113,13 @@ NavigateResult NavigateRight(const TokenLine& line, std::size_t cursor) {
 }
 
 NavigateResult NavigateLeft(const TokenLine& line, std::size_t cursor) {
+  uint8_t kind = 0;
+  uint8_t part = 0;
   const std::optional<std::size_t> before = line.Previous(cursor);
-  if (before && line[*before] == PartClose) {
+  if (before && TemplatePartTarget(kind, part, kEnterFromAfter)) {
     const std::optional<PartOwner> closed = FindTemplatePartOwner(line, *before);
-    if (closed && IsThreePartTemplate(line[closed->at]) && TemplateEnd(line, closed->at) == cursor) {
-      PlaceCursor(PartEndPosition(line, closed->at, kExpression));
+    if (closed && TemplateEnd(line, closed->at) == cursor) {
+      PlaceCursor(PartEndPosition(line, closed->at, part));
       return NavigateResult::Moved;
     }
   }
