@@ -94,6 +94,29 @@ TEST_F(TypingTest, APendingInputClearsTheRowsBelowTheLine) {
   EXPECT_EQ(fw::bFontSize, 14);
 }
 
+// The arrows of a scrolled linear line are erased on entering, the rest of the page kept.
+TEST_F(TypingTest, EnteringLinearInputErasesTheScrollArrows) {
+  UseLinearInput();
+  const fw::PagePlanes page = fw::FirstPage();
+  std::fill_n(page.plane1, fw::kPlaneBytes, 0xFF);
+  std::fill_n(page.plane2, fw::kPlaneBytes, 0xFF);
+  fw::bYArrowLeft = 20;
+  fw::bYArrowRight = 30;
+  fw::EnterInputScreen(0);
+  const auto pixel = [&page](int x, int y) {
+    return (page.plane1[y * fw::kPageRowBytes + x / 8] >> (7 - x % 8)) & 1;
+  };
+  EXPECT_EQ(pixel(0, 20), 0);
+  EXPECT_EQ(pixel(10, 33), 0);
+  EXPECT_EQ(pixel(11, 20), 1);
+  EXPECT_EQ(pixel(0, 34), 1);
+  EXPECT_EQ(pixel(191, 30), 0);
+  EXPECT_EQ(pixel(181, 43), 0);
+  EXPECT_EQ(pixel(180, 30), 1);
+  EXPECT_EQ(fw::bYArrowLeft, 0);
+  EXPECT_EQ(fw::bYArrowRight, 0);
+}
+
 struct AnswerCase {
   const char* name;
   uint16_t key;
