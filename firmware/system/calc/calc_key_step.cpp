@@ -90,12 +90,15 @@ bool EquationNeedsPolarTest() {
   return true;
 }
 
-// The polar form needs the magnitude: false when it cannot be computed.
+// The polar form needs the magnitude: false when it cannot be computed. The magnitude's
+// answer is the kind of its last step, which is not 0 for a root form such as |1 + i|, so
+// only the error value it leaves tells a failure.
 bool MagnitudeComputes() {
   std::array<uint8_t, 2 * BcdBytes> pair{};
   emu::CallBcdCopyPair(pair.data(), emu::KEKKADATA.Data());
   if (emu::CallBcdSignOf(pair.data() + BcdBytes) == BcdSignZero) return true;
-  return emu::CallBcdPairMagnitude(pair.data()) == 0;
+  emu::CallBcdPairMagnitude(pair.data());
+  return pair[0] < BcdSpecialLead;
 }
 
 // After a failed polar form: the error, then typing again on the same line when possible.

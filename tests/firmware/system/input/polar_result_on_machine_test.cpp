@@ -22,7 +22,9 @@ namespace {
 using dorvelle::test::MachineHarness;
 using dorvelle::test::Num;
 
-std::atomic<bool> HugeResult{false};
+// The result's real and imaginary parts.
+std::atomic<const char*> RealPart{"3"};
+std::atomic<const char*> ImaginaryPart{"4"};
 
 // The calculation loop of the complex mode with "1" typed and a result shown in polar form.
 void ComplexResultLoop() {
@@ -32,9 +34,8 @@ void ComplexResultLoop() {
   fw::StateMain = 0;
   fw::EnterInputScreen(1);
   emu::INPUTBUFTOP[0] = 0x31;
-  const char* part = HugeResult ? "9e99" : "3";
-  const fw::BcdNumber real = Num(part);
-  const fw::BcdNumber imaginary = Num(HugeResult ? "9e99" : "4");
+  const fw::BcdNumber real = Num(RealPart.load());
+  const fw::BcdNumber imaginary = Num(ImaginaryPart.load());
   std::copy(real.begin(), real.end(), emu::KEKKADATA.Data());
   std::copy(imaginary.begin(), imaginary.end(), emu::KEKKADATA.Data() + fw::BcdBytes);
   fw::StateInput = 3;
@@ -48,8 +49,9 @@ void ComplexResultLoop() {
 
 class PolarResultTest : public ::testing::Test {
  protected:
-  void Start(bool huge) {
-    HugeResult = huge;
+  void Start(const char* real, const char* imaginary) {
+    RealPart = real;
+    ImaginaryPart = imaginary;
     machine_.UseFirmwareMain(ComplexResultLoop);
     machine_.Start();
     ASSERT_TRUE(machine_.WaitUntilIdle());
@@ -58,15 +60,19 @@ class PolarResultTest : public ::testing::Test {
 };
 
 TEST_F(PolarResultTest, AMagnitudeThatComputesLeavesTheResultShown) {
-  Start(false);
-  machine_.Press("HOME");
-  ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::StateInput, 3);
-  EXPECT_EQ(emu::KEKKADATA[0], Num("3")[0]);
+  // |3 + 4i| = 5 is a plain number; |1 + i| = √2 a root form, which computes as well.
+  for (const char* real : {"3", "1"}) {
+    machine_.Stop();
+    Start(real, real[0] == '3' ? "4" : "1");
+    machine_.Press("HOME");
+    ASSERT_TRUE(machine_.WaitUntilIdle());
+    EXPECT_EQ(fw::StateInput, 3) << real;
+    EXPECT_EQ(emu::KEKKADATA[0], Num(real)[0]) << real;
+  }
 }
 
 TEST_F(PolarResultTest, AMagnitudeOutOfRangeShowsTheErrorAndReopensTheLine) {
-  Start(true);
+  Start("9e99", "9e99");
   machine_.Press("HOME");
   ASSERT_TRUE(machine_.WaitUntilIdle());
   EXPECT_EQ(fw::StateInput, 0x80) << "the error screen waits\n" << machine_.ScreenArt();
