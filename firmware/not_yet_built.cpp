@@ -14,10 +14,7 @@
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/input/input_screen.h"
-#include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/qr_screen.h"
@@ -89,19 +86,10 @@ uint8_t ShowQrCode(uint8_t, uint8_t) {
   return 0;
 }
 
-// The line editor keeps the cursor glyph it has and refuses no shifted arrow; the table's
-// list has no rows in use.
-void UpdateCursorShape() {}
-bool IsShiftedArrowRefused() {
-  return false;
-}
+// The table's list has no rows in use.
 bool TableCursorInRange() {
   return false;
 }
-uint8_t ProcessCalcKey(uint8_t) {
-  return 1;
-}
-void EnterInputScreen(uint8_t) {}
 
 // The applications.
 // No graph has been plotted, so no function leaves the view window.
@@ -696,12 +684,6 @@ void DrawValueCursorMark(int y) {
   DrawGlyph(bFontSize == kFontSmall9 ? 186 : 181, y, mark);
 }
 
-bool IsMathInput() {
-  return false;
-}
-bool IsStateDispHighSub2() {
-  return false;
-}
 bool IsVerifyEquationInput() {
   return false;
 }
@@ -802,5 +784,55 @@ void SheetRangeMax() {
 void SheetRangeMean() {
   SpecialFunctionNotYetBuilt();
 }
+
+}  // namespace fw
+
+// ---- Calculation screen: results, history, re-entry and the linear line drawer ----------
+// Until they land no result is shown or drawn, there is no history to browse, no answer
+// digits to continue from, the line is never run, and the linear line is not drawn (the
+// host still receives its copy).
+
+#include <array>
+
+#include "firmware/apps/verify_relation.h"
+#include "firmware/system/calc/history.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/input/linear_layout.h"
+#include "firmware/system/input/token_strings.h"
+
+namespace fw {
+
+uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes>) {
+  return 0;
+}
+std::size_t FormatNumberForInput(const BcdNumber&, std::span<char>) {
+  return 0;
+}
+void DrawNumberLine(const BcdNumber&) {}
+uint8_t ExecuteInputLine(KeyHandlerContext&) {
+  return 0;
+}
+uint8_t CurrentEntryIndex() {
+  return 0;
+}
+void LoadEntryIntoInput() {}
+// Typing after a result waits for the mode's own re-entry.
+void ReenterInputAfterKey() {}
+bool IsInputPending() {
+  return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
+}
+bool HasRelationToken(uint16_t token) {
+  return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
+}
+// A token is as wide as its text; template forms take their text's width too.
+uint8_t TokenCellCount(std::span<const uint8_t> token) {
+  std::array<char, 32> text{};
+  const uint8_t count = CharCodeToText(ReadToken(token), text);
+  return count == 0 ? 1 : count;
+}
+void LayoutLinearInput(uint8_t) {}
+void BreakInputLines() {}
 
 }  // namespace fw

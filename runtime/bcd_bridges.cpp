@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_prep.h"
+#include "firmware/number/bcd_pair_entries.h"
 #include "firmware/number/bcd_rounding_entries.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -127,6 +128,11 @@ void CallBcdCopy(uint8_t* destination, const uint8_t* source) {
 }
 void CallBcdCopyPair(uint8_t* destination, const uint8_t* source) {
   CallWith(fw::BcdCopyPair, InOut(destination, kPairBytes), Input(source, kPairBytes));
+}
+
+uint8_t CallBcdPairMagnitude(uint8_t* pair) {
+  CallWith(fw::BcdPairMagnitude, InOut(pair, kPairBytes));
+  return Regs.R[0];
 }
 
 uint8_t CallBcdAbs(uint8_t* number) {

@@ -35,6 +35,8 @@ void CallBcdCopy(uint8_t* destination, const uint8_t* source);
 void CallBcdCopyPair(uint8_t* destination, const uint8_t* source);
 
 // On one number in place; R0 = the kind.
+// a + b i at `pair` (28 bytes) becomes its magnitude; answers R0.
+uint8_t CallBcdPairMagnitude(uint8_t* pair);
 uint8_t CallBcdAbs(uint8_t* number);
 uint8_t CallBcdNegate(uint8_t* number);
 uint8_t CallBcdAdjustKeepFlag(uint8_t* number);

@@ -12,6 +12,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
 #include "runtime/link_state.h"
+#include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
 namespace dorvelle::test {
@@ -153,6 +154,11 @@ std::string MachineHarness::ScreenArt(int first, int count) const {
 std::string MachineHarness::ReportText() const {
   const auto* text = reinterpret_cast<const char*>(emu::HostMailbox.ReportText.data());
   return std::string(text, strnlen(text, emu::HostMailbox.ReportText.size()));
+}
+
+std::vector<uint8_t> MachineHarness::InputLine() const {
+  const uint8_t* line = emu::INPUTBUFTOP.Data();
+  return std::vector<uint8_t>(line, std::find(line, line + emu::INPUTBUFTOP.Size(), 0));
 }
 
 std::array<uint8_t, 4> MachineHarness::ReportMarker() const {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "front/face_key_table.h"
 #include "runtime/firmware_thread.h"
@@ -62,6 +63,8 @@ class MachineHarness {
   std::string ReportText() const;
   std::array<uint8_t, 4> ReportMarker() const;
   std::array<uint8_t, 48> StatusRecord() const;
+  // The input line's tokens up to its terminator (INPUTBUFTOP).
+  std::vector<uint8_t> InputLine() const;
   // A system variable by its name (at most four bytes wide).
   uint32_t Variable(std::string_view name) const;
   // Ans as the firmware reports it for [Cap.Ans]: both parts as number report texts. Presses

@@ -17,6 +17,9 @@ uint8_t FinishModeRun();
 // syntax, 6 circular, else the evaluator's).
 uint8_t PrepareFunctionText(uint8_t* record, uint8_t which);
 
+// Back to the input screen after a key typed on a result or a list, by mode.
+void ReenterInputAfterKey();
+
 // Whether the line being typed is the equation to verify.
 bool IsVerifyEquationInput();
 

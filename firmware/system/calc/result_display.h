@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "firmware/system/calc/number_format.h"
 
 #include "firmware/system/input/natural_layout.h"
 
@@ -10,5 +13,10 @@ namespace fw {
 // Layout handler of the recurring-decimal template 0x2F.
 int LayoutRecurringMark(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
                         uint8_t flags);
+
+// Draws the result record (real and imaginary part) on the result row and reports its
+// text to the host; answers the kind of text shown (a FormatExactResult kind, or 0x0A
+// for a decimal text).
+uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result);
 
 }  // namespace fw

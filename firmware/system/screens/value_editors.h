@@ -10,5 +10,7 @@ void ResetMatrixWork();
 void InitRatioValues();
 // True while an editor's value entry has the input line.
 bool IsValueEntryState();
+// A value or input is being typed into a row of its own rather than the calculation line.
+bool IsInputPending();
 
 }  // namespace fw

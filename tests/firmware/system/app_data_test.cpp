@@ -127,9 +127,10 @@ TEST_F(AppDataTest, ResetAllSettingsWritesTheFactorySetup) {
       {fw::YajirushiSymbol, 0, "YajirushiSymbol"},
   };
   for (const auto& s : settings) EXPECT_EQ(s.variable, s.value) << s.name;
-  // The setup block is 24 bytes, all written; the variables around it are not.
-  EXPECT_EQ(Ram(0x91A9), Fill) << "ComplexDispState";
-  EXPECT_EQ(Ram(0x91C2), Fill) << "cCursorCode";
+  // The setup block is 24 bytes, all written; the variables around it are not, except what
+  // entering the input screen sets: the complex form and the cursor glyph of an empty line.
+  EXPECT_EQ(Ram(0x91A9), 0) << "ComplexDispState";
+  EXPECT_EQ(Ram(0x91C2), 0x7C) << "cCursorCode";
   EXPECT_EQ(fw::StateDispSub, Fill);
 
   for (uint32_t a = emu::INPUTBUFTOP.Address(); a < emu::INPUTBUFTOP.End(); ++a) ASSERT_EQ(Ram(a), 0);
@@ -165,7 +166,10 @@ TEST_F(AppDataTest, TheHistoryGoesOnlyInTheCalculationModes) {
       }
       std::vector<Range> cleared{{emu::CALCBUFTOP.Address(), 200}};
       if (c.history_cleared) cleared.push_back({emu::MULTIREPBUFTOP.Address(), 400});
+      // The reset enters the calculation mode's input screen, which empties the line and
+      // its undo copy.
       if (whole_reset) cleared.push_back({emu::INPUTBUFTOP.Address(), 200});
+      if (whole_reset) cleared.push_back({emu::EXECODEBUFTOP.Address(), 200});
       SCOPED_TRACE(testing::Message()
                    << "mode 0x" << std::hex << int{c.mode} << (whole_reset ? " reset" : ""));
       ExpectClearedExactly(cleared, emu::INPUTBUFTOP.Address(), emu::EXECODEBUFTOP.End());

@@ -174,20 +174,24 @@ TEST_F(KeyReadingOnMachineTest, ShiftedArrowsSelectOnlyOnALineBeingTyped) {
   Start(ReadKeysForever);
   struct Case {
     const char* what;
-    uint8_t state_input, state_disp, state_main, line;
+    uint8_t state_input, state_disp, state_main, line, natural;
     uint16_t left;
   };
+  // Only natural input gives the shifted arrows a manner of their own; the pending rows
+  // below the line are linear whatever the setting.
   const Case cases[] = {
-      {"typing", 1, 1, 0, 0x31, 0xFC23},
-      {"empty line", 1, 1, 0, 0x00, 0xFC1F},
-      {"typing, low nibble 1", 0x21, 1, 0, 0x31, 0xFC23},
-      {"not typing", 0, 1, 0, 0x31, 0xFC1F},
-      {"pending value entry", 1, 0x11, 0, 0x31, 0xFC1F},
-      {"pending, input 0x21", 0x21, 0x11, 0, 0x31, 0xFC23},
-      {"a screen over the line", 1, 1, 3, 0x31, 0xFC1F},
+      {"typing", 1, 1, 0, 0x31, 1, 0xFC23},
+      {"typing linear", 1, 1, 0, 0x31, 0, 0xFC1F},
+      {"empty line", 1, 1, 0, 0x00, 1, 0xFC1F},
+      {"typing, low nibble 1", 0x21, 1, 0, 0x31, 1, 0xFC23},
+      {"not typing", 0, 1, 0, 0x31, 1, 0xFC1F},
+      {"pending value entry", 1, 0x11, 0, 0x31, 1, 0xFC1F},
+      {"pending, input 0x21", 0x21, 0x11, 0, 0x31, 1, 0xFC1F},
+      {"a screen over the line", 1, 1, 3, 0x31, 1, 0xFC1F},
   };
   for (const Case& c : cases) {
     // Read after the key arrives, so the machine may be set while it waits.
+    fw::IsSetup2D = c.natural;
     fw::StateInput = c.state_input;
     fw::StateDisp = c.state_disp;
     fw::StateMain = c.state_main;

@@ -232,8 +232,9 @@ TEST_F(ScreenTest, TheCursorInAFractionGetsThePartsRowsAndColumns) {
 TEST_F(ScreenTest, ThePartHoldingTheCursorIsBlackAndTheRestGrey) {
   const TokenBytes line = {'2', 0xA6, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E};
   Screen screen{line, 6};
+  // Typing in the result state: sub-state 2 there is the cell prompt, which moves the margin.
   screen.state_disp = 0xC0;
-  screen.state_disp_sub = 2;
+  screen.state_input = 1;
   Show(screen);
   EXPECT_SHOWS("highlighted numerator", 0);
 

@@ -1,0 +1,130 @@
+// From a shown result back to typing: clearing, continuing from the answer, re-editing.
+#include <algorithm>
+#include <array>
+
+#include "firmware/eval/evaluator_token_kind.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/execute_line.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/line_editor.h"
+#include "firmware/system/input/line_editor_buffer.h"
+#include "firmware/system/modes.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr uint16_t kKeyRight = 0xFC1E;
+constexpr uint16_t kKeyLeft = 0xFC1F;
+constexpr uint16_t kKeyBack = 0xFC46;
+constexpr uint16_t kKeyAnswerDigits = 0xE9;
+constexpr uint16_t kAnswerToken = 0x40;
+constexpr uint16_t kAnswerTokenMode6 = 0xFB24;
+constexpr uint16_t kAnswerTokenMode7 = 0xFB29;
+
+// The result record's first number.
+BcdNumber ResultNumber() {
+  BcdNumber number{};
+  std::copy_n(emu::KEKKADATA.Data(), number.size(), number.begin());
+  return number;
+}
+
+bool IsResultShown() {
+  const uint8_t nibble = StateInput & 0x0F;
+  return nibble == 3 || nibble == 5;
+}
+
+void BackToTyping() {
+  StateDisp = 1;
+  StateDispSub = 0;
+  StateInput = 1;
+}
+
+// The last executed line, cut to the input line's capacity.
+void RecallLastLine() {
+  const uint8_t* last = emu::CALCBUFTOP.Data();
+  const std::size_t length = std::find(last, last + kInputLineCapacity, 0) - last;
+  ReplaceLineBytes(0, InputLineLength(), std::span<const uint8_t>(last, length));
+}
+
+}  // namespace
+
+uint8_t ClearInputAndResult(KeyHandlerContext& context) {
+  EnterInputScreen(2);
+  if (context.input_pending != 0) {
+    StateInput = 0;
+    StateInputSub = 0;
+    StateConve = 0;
+    ComplexDispState = 0;
+    IsResScrol = 0;
+    DrawNumberLine(ResultNumber());
+    context.return_code = 1;
+    return 0;
+  }
+  std::fill_n(emu::KEKKADATA.Data(), emu::KEKKADATA.Size(), 0);
+  BackToTyping();
+  StateInputSub = 0;
+  return 1;
+}
+
+void ContinueFromAnswer(uint8_t kind) {
+  uint16_t key = NowKeyCode;
+  // A fraction or root key starts its own template rather than acting on the answer.
+  const bool own_template = IsMathInput() && (key == 0xC8 || key == 0xCA);
+  const uint8_t token_kind = own_template ? KindNotInExpression : EvaluatorTokenKind(key);
+  if (token_kind != KindInfixOperator && token_kind != KindPostfix && token_kind != KindStore) return;
+  if (key == kKeyAnswerDigits) {
+    std::array<char, 200> digits{};
+    const std::size_t length = std::min(FormatNumberForInput(ResultNumber(), digits), kInputLineCapacity);
+    ReplaceLineBytes(0, InputLineLength(),
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(digits.data()), length));
+    bCursolPos = static_cast<uint8_t>(InputLineLength());
+    return;
+  }
+  const uint16_t answer = kind == 6 ? kAnswerTokenMode6 : kind == 7 ? kAnswerTokenMode7 : kAnswerToken;
+  const std::array<uint8_t, 2> pair{static_cast<uint8_t>(answer >> 8), static_cast<uint8_t>(answer)};
+  const std::span<const uint8_t> token =
+      answer >= 0x100 ? std::span<const uint8_t>(pair) : std::span(pair).last(1);
+  const std::size_t cursor = ClampedCursor();
+  if (InputLineLength() + token.size() > kInputLineCapacity) return;
+  ReplaceLineBytes(cursor, 0, token);
+  bCursolPos = static_cast<uint8_t>(cursor + token.size());
+}
+
+uint8_t ReeditAfterResult(KeyHandlerContext&) {
+  const uint16_t key = NowKeyCode;
+  if ((key != kKeyLeft && key != kKeyRight && key != kKeyBack) || TableCursor != 0 || gRclStrSW != 0) {
+    return ReeditNotApplicable;
+  }
+  if ((StateInput & 0x80) != 0) {
+    if (!IsCellEntryState() && ((StateDisp & 0x80) != 0 || StateDisp == 6)) BackToTyping();
+    EnterInputScreen(0x82);
+  } else {
+    const uint8_t mode = MODE_Main;
+    if (mode == ModeFunctionTable || mode == ModeEquation || mode == 0x4B || mode == ModeRatio ||
+        mode == ModeDistribution) {
+      return ReeditNotApplicable;
+    }
+    if (IsResultShown()) {
+      BackToTyping();
+      EnterInputScreen(0x81);
+    } else if (InputLineLength() == 0 && StateDisp == 1 && emu::CALCBUFTOP[0] != 0) {
+      RecallLastLine();
+    } else {
+      return ReeditNotApplicable;
+    }
+    bCursolPos = static_cast<uint8_t>(key == kKeyRight ? 0 : InputLineLength());
+  }
+  const std::span<uint8_t> copy = ExecuteCopyBuffer();
+  if (!copy.empty()) {
+    const std::size_t length = std::min(InputLineLength(), copy.size() - 1);
+    std::copy_n(emu::INPUTBUFTOP.Data(), length, copy.begin());
+    std::fill(copy.begin() + length, copy.end(), 0);
+    bCursolPosLast = bCursolPos;
+  }
+  natCountMax = 0;
+  return ReeditOpened;
+}
+
+}  // namespace fw

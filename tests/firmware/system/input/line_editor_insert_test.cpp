@@ -1,0 +1,197 @@
+// Keys typed into the input line through the calculation screen's key step: the tokens and
+// template skeletons they leave, the cursor, refusals at the length limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "firmware/apps/sheet_work.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/input/line_editor.h"
+#include "runtime/ram_areas.h"
+#include "tests/firmware/system/input/typing_fixture.h"
+
+namespace {
+
+using dorvelle::test::InputLineBytes;
+using dorvelle::test::SetInputLine;
+using dorvelle::test::TokenBytes;
+using dorvelle::test::TypingTest;
+namespace keys = dorvelle::test::keys;
+
+struct TypingCase {
+  const char* name;
+  bool natural;
+  std::vector<uint16_t> codes;
+  TokenBytes line;
+  int cursor;
+};
+
+std::string Hex(const TokenBytes& bytes) {
+  std::string text;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (uint8_t byte : bytes) text += {' ', kDigits[byte >> 4], kDigits[byte & 0xF]};
+  return text;
+}
+
+class InsertTest : public TypingTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(InsertTest, KeysLeaveTheLineAndTheCursor) {
+  const TypingCase& c = GetParam();
+  if (!c.natural) UseLinearInput();
+  for (uint16_t code : c.codes) Type({code});
+  EXPECT_EQ(Hex(InputLineBytes()), Hex(c.line));
+  EXPECT_EQ(fw::bCursolPos, c.cursor);
+}
+
+const TypingCase kTypingCases[] = {
+    {"FractionOnEmptyLine",
+     true,
+     {keys::Fraction},
+     {0xC8, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     3},
+    {"FractionTakesTheNumberBefore",
+     true,
+     {0x31, 0x32, keys::Fraction},
+     {0xC8, 0x1D, 0x1A, 0x31, 0x32, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     7},
+    {"SquareOnEmptyLineGetsAPlaceholderBase", true, {keys::Square}, {0x19, 0xC9, 0x1A, 0x32, 0x1B}, 0},
+    {"DelRightAfterASquareTakesItBack", true, {keys::Square, keys::Del}, {}, 0},
+    {"DelRightAfterTimesTenTakesItBack", true, {0x31, keys::TimesTen, keys::Del}, {0x31}, 1},
+    {"DelRightAfterAMixedFractionTakesItBack",
+     true,
+     {0x31, 0x32, keys::MixedFraction, keys::Del},
+     {0x31, 0x32},
+     2},
+    {"DelRightAfterACubeRootTakesItBack", true, {keys::CubeRoot, keys::Del}, {}, 0},
+    {"DelAfterTypingIntoTheTemplateIsPlain",
+     true,
+     {keys::CubeRoot, 0x38, keys::Del},
+     {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     6},
+    {"TimesTenNatural", true, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9, 0x1A, 0x19, 0x1B}, 5},
+    {"TimesTenLinear", false, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9}, 4},
+    {"CubeRootPrefillsItsIndex",
+     true,
+     {keys::CubeRoot},
+     {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     6},
+    {"MixedFractionOnEmptyLine",
+     true,
+     {keys::MixedFraction},
+     {0x18, 0x1F, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     4},
+    {"MixedFractionTakesTheWholePart",
+     true,
+     {0x31, 0x32, keys::MixedFraction},
+     {0x18, 0x1F, 0x1D, 0x1A, 0x31, 0x32, 0x1B, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
+     8},
+    {"DigitsReplaceThePlaceholders",
+     true,
+     {keys::Fraction, 0x35, keys::Right, 0x37},
+     {0xC8, 0x1D, 0x1A, 0x35, 0x1B, 0x1A, 0x37, 0x1B, 0x1E},
+     7},
+    {"PowerAfterANumber", true, {0x32, keys::Power}, {0x32, 0xC9, 0x1A, 0x19, 0x1B}, 3},
+    {"FunctionBeforeAPlaceholderBaseKeepsIt",
+     true,
+     {keys::Square, keys::Sin},
+     {0x77, 0x19, 0xC9, 0x1A, 0x32, 0x1B},
+     1},
+    {"RootThenDigits", true, {keys::SquareRoot, 0x31, 0x32}, {0x74, 0x1A, 0x31, 0x32, 0x1B}, 4},
+    {"RootBeforeANumberWithoutInsert",
+     true,
+     {0x31, 0x32, keys::Left, keys::Left, keys::SquareRoot},
+     {0x74, 0x1A, 0x19, 0x1B, 0x31, 0x32},
+     2},
+    {"TwoByteTokenAdvancesTwo", true, {keys::TwoByteToken, 0x31}, {0xFB, 0x24, 0x31}, 3},
+    {"LinearFractionKeyGivesItsToken", false, {keys::Fraction}, {0xC8}, 1},
+    {"LinearDropsTheMixedFraction", false, {keys::MixedFraction}, {}, 0},
+    {"LinearDropsTheRecurringMark", false, {keys::RecurringMark}, {}, 0},
+    {"UndoTwiceRedoes", true, {0x31, 0x32, keys::Del, keys::Undo, keys::Undo}, {0x31}, 1},
+    {"UndoOnceRestores", true, {0x31, 0x32, keys::Del, keys::Undo}, {0x31, 0x32}, 2},
+    {"RightAtTheEndWrapsInNatural", true, {0x31, 0x32, keys::Right}, {0x31, 0x32}, 0},
+    {"LeftAtTheStartWrapsInNatural", true, {0x31, 0x32, keys::Left, keys::Left, keys::Left}, {0x31, 0x32}, 2},
+    {"RightAtTheEndStaysInLinear", false, {0x31, 0x32, keys::Right}, {0x31, 0x32}, 2},
+    {"DelAtTheLineStartChangesNothing", true, {0x31, keys::Left, keys::Del}, {0x31}, 0},
+    {"DelOnAnEmptyLineChangesNothing", true, {keys::Del}, {}, 0},
+    {"LinearDelAtTheStartChangesNothing", false, {0x31, keys::Left, keys::Del}, {0x31}, 0},
+    {"LinearDelAtTheEndTakesATwoByteToken", false, {0x31, keys::TwoByteToken, keys::Del}, {0x31}, 1},
+    {"LinearDelInsideTakesTheTokenBefore", false, {0x31, 0x32, 0x33, keys::Left, keys::Del}, {0x31, 0x33}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, InsertTest, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TypingTest, LinearOverwriteReplacesATwoByteTokenWhole) {
+  UseLinearInput();
+  Type({keys::TwoByteToken, 0x31, keys::Left, keys::Left});
+  ASSERT_EQ(fw::bCursolPos, 0);
+  fw::KEY_MODIFY = 0x80;
+  Type({0x35});
+  EXPECT_EQ(InputLineBytes(), (TokenBytes{0x35, 0x31}));
+  EXPECT_EQ(fw::bCursolPos, 1);
+}
+
+TEST_F(TypingTest, InsertStateTakesTheNumberIntoTheRootForOneKey) {
+  Type({0x31, 0x32, keys::Left, keys::Left});
+  fw::KEY_MODIFY = 0x80;
+  fw::UpdateCursorShape();
+  EXPECT_EQ(fw::cCursorCode, 0x9E);
+  Type({keys::SquareRoot});
+  EXPECT_EQ(InputLineBytes(), (TokenBytes{0x74, 0x1A, 0x31, 0x32, 0x1B}));
+  EXPECT_EQ(fw::bCursolPos, 2);
+  EXPECT_EQ(fw::KEY_MODIFY & 0x80, 0);
+  EXPECT_EQ(fw::cCursorCode, 0x7C);
+}
+
+// The line holds at most limit - 1 bytes: a key that would pass that changes nothing.
+struct LimitCase {
+  const char* name;
+  uint8_t mode;
+  uint8_t fill_kind;  // the spreadsheet's edit flag
+  std::size_t length;
+  uint16_t key;
+  bool taken;
+};
+
+class LimitTest : public TypingTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTest, TheLimitRefusesWhatWouldPassIt) {
+  const LimitCase& c = GetParam();
+  fw::MODE_Main = c.mode;
+  fw::StateDispSub = 1;
+  fw::SheetFillKind = c.fill_kind;
+  SetInputLine(TokenBytes(c.length, 0x31));
+  fw::bCursolPos = static_cast<uint8_t>(c.length);
+  Type({c.key});
+  const std::size_t grown = c.length + (c.key >= 0x100 ? 2 : 1);
+  EXPECT_EQ(InputLineBytes().size(), c.taken ? grown : c.length);
+  if (!c.taken) {
+    EXPECT_EQ(fw::bCursolPos, c.length);
+    EXPECT_EQ(fw::LastCode, 0);
+  }
+}
+
+const LimitCase kLimitCases[] = {
+    {"Full199RefusesADigit", 0xC1, 0, 199, 0x32, false},
+    {"Full199RefusesATwoByteToken", 0xC1, 0, 199, keys::TwoByteToken, false},
+    {"At198ADigitFits", 0xC1, 0, 198, 0x32, true},
+    {"At198TwoBytesDoNot", 0xC1, 0, 198, keys::TwoByteToken, false},
+    {"SheetFillAt48Refuses", 0x0D, 1, 48, 0x32, false},
+    {"SheetFillAt47Takes", 0x0D, 1, 47, 0x32, true},
+    {"SheetAt49Refuses", 0x0D, 0, 49, 0x32, false},
+    {"SheetAt48Takes", 0x0D, 0, 48, 0x32, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitTest, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TypingTest, AFullLineRefusesATemplateToo) {
+  SetInputLine(TokenBytes(199, 0x31));
+  fw::bCursolPos = 199;
+  Type({keys::SquareRoot});
+  EXPECT_EQ(InputLineBytes(), TokenBytes(199, 0x31));
+  EXPECT_EQ(fw::LastCode, 0);
+}
+
+}  // namespace
