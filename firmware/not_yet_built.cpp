@@ -15,7 +15,6 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
-#include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
@@ -38,16 +37,6 @@ constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
 }  // namespace
-
-// Mode loop and mode entry.
-uint16_t RunCalculateMode() {
-  WaitForOneKey();
-  return 0;
-}
-void EnterMode(uint8_t, uint8_t) {}
-uint8_t FinishModeRun() {
-  return MODE_Main;
-}  // no mode menu: the mode stays
 
 // Lists, menus, the input screen.
 uint8_t SelectFromList(uint16_t&) {
@@ -570,11 +559,6 @@ void CheckBaseNRange() {
   if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
 }
 
-// No stored function can be evaluated yet: every one counts as undefined.
-uint8_t PrepareFunctionText(uint8_t*, uint8_t) {
-  return 15;
-}
-
 }  // namespace fw
 
 // ---- Applications and solvers reached through the services --------------------------------
@@ -706,9 +690,6 @@ bool IsMathInput() {
 bool IsStateDispHighSub2() {
   return false;
 }
-bool IsVerifyEquationInput() {
-  return false;
-}
 
 // The undo modes keep the copy in EXECODEBUFTOP.
 std::span<uint8_t> ExecuteCopyBuffer() {
@@ -720,6 +701,26 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
   return kLayoutFailed;
+}
+
+}  // namespace fw
+
+// ---- Running calculations: the evaluator's entries ----------------------------------------
+// Until the expression scanner exists no text can be evaluated: every entry answers the
+// syntax error.
+
+#include "firmware/eval/calc_entries.h"
+
+namespace fw {
+
+void CalcEntry() {
+  emu::Regs.R[0] = SyntaxError;
+}
+void SpecialCalcEntry() {
+  emu::Regs.R[0] = SyntaxError;
+}
+void VerifyEntry() {
+  emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace fw
