@@ -724,3 +724,23 @@ void VerifyEntry() {
 }
 
 }  // namespace fw
+
+// ---- Running calculations: the verify prompt and the input screen's output style ---------
+// No relation can be verified yet: outside verify the line runs, in it the prompt counts as
+// left. No entry is marked current, and results are shown in linear form.
+
+#include "firmware/apps/verify_prompt.h"
+
+namespace fw {
+
+uint8_t RunVerifyPrompt(uint8_t*) {
+  return IsVerify == 1 ? VerifyPromptLeft : 1;
+}
+uint8_t LastEditRowIndex() {
+  return 0;
+}
+bool IsMathOutput() {
+  return false;
+}
+
+}  // namespace fw
