@@ -691,13 +691,6 @@ bool IsStateDispHighSub2() {
   return false;
 }
 
-// The undo modes keep the copy in EXECODEBUFTOP.
-std::span<uint8_t> ExecuteCopyBuffer() {
-  const bool undo_mode = (MODE_Main & 0xC0) != 0 || TableCursor != 0 || gRclStrSW != 0;
-  if (!undo_mode) return {};
-  return std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
-}
-
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
   return kLayoutFailed;
@@ -725,11 +718,16 @@ void VerifyEntry() {
 
 }  // namespace fw
 
-// ---- Running calculations: the verify prompt and the input screen's output style ---------
+// ---- Running calculations: the verify prompt, the input screen and the result view --------
 // No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left. No entry is marked current, and results are shown in linear form.
+// left; no entry is marked current. Results are shown in linear form, no screen is a cell
+// entry row, a line cannot be re-opened or cleared after an error, no key inserts tokens,
+// the result view has nothing to reset and no matrix is copied.
 
 #include "firmware/apps/verify_prompt.h"
+#include "firmware/eval/matrix/matrix_copies.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/input/line_editor.h"
 
 namespace fw {
 
@@ -742,5 +740,17 @@ uint8_t LastEditRowIndex() {
 bool IsMathOutput() {
   return false;
 }
+bool IsCellEntryState() {
+  return false;
+}
+uint8_t ReeditAfterResult(KeyHandlerContext&) {
+  return ReeditNotApplicable;
+}
+uint8_t ClearInputAndResult(KeyHandlerContext&) {
+  return 0;
+}
+void InsertToken(uint8_t, uint16_t, std::span<uint8_t>) {}
+void ResetResultView() {}
+void CopyMatrixSlotB() {}
 
 }  // namespace fw

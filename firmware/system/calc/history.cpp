@@ -6,6 +6,7 @@
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/token_line.h"

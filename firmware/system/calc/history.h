@@ -21,10 +21,6 @@ std::span<uint8_t> HistoryBuffer();
 // The offset of the entry after the one at `entry`; none when no whole entry is there.
 std::optional<std::size_t> NextHistoryEntry(std::span<const uint8_t> history, std::size_t entry);
 
-// The number of entries of the current mode's history, 0 where the state does not let
-// them be browsed.
-uint8_t CurrentEntryIndex();
-
 // Records the executed statement (from pExecuteDisp) with KEKKADATA, dropping the oldest
 // entries as far as it needs room. An entry larger than the history is not recorded.
 void AppendHistoryEntry();

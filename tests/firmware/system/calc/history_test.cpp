@@ -2,6 +2,8 @@
 // dropped for room, and an entry put back into the input line.
 #include "firmware/system/calc/history.h"
 
+#include "firmware/system/calc/execute_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
