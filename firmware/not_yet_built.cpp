@@ -721,8 +721,8 @@ void VerifyEntry() {
 // ---- Running calculations: the verify prompt, the input screen and the result view --------
 // No relation can be verified yet: outside verify the line runs, in it the prompt counts as
 // left; no entry is marked current. Results are shown in linear form, no screen is a cell
-// entry row, a line cannot be re-opened or cleared after an error, no key inserts tokens,
-// the result view has nothing to reset and no matrix is copied.
+// entry row, a line cannot be re-opened or cleared after an error nor continue from Ans,
+// no key inserts tokens, the result view has nothing to reset and no matrix is copied.
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/eval/matrix/matrix_copies.h"
@@ -749,6 +749,7 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
 uint8_t ClearInputAndResult(KeyHandlerContext&) {
   return 0;
 }
+void ContinueFromAnswer(uint8_t) {}
 void InsertToken(uint8_t, uint16_t, std::span<uint8_t>) {}
 void ResetResultView() {}
 void CopyMatrixSlotB() {}

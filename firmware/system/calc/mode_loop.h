@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace fw {
 
@@ -32,9 +33,20 @@ inline constexpr uint8_t FunctionUndefined = 15;
 // syntax, 6 circular, else the evaluator's). Slot X keeps its value.
 uint8_t PrepareFunctionText(uint8_t* record, uint8_t which);
 
+// Puts f(x) (which 1) or g(x) into the input line for editing, with its linear form in the
+// execute copy buffer that `out` receives (none where the mode keeps none); 0, 2 when the
+// templates do not nest, 15 for an undefined function.
+uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out);
+
 // Whether f(x) (g(x)) holds the template token 0x68, itself or through the other function.
 uint8_t FxHasToken68();
 uint8_t GxHasToken68();
+
+// Back to the input screen after a key typed on a result or a list, by mode.
+void ReenterInputAfterKey();
+// Natural input on (1) or off (0): the stored functions, which are kept in the input form,
+// are emptied on a change; the screen is rebuilt.
+void ApplyInputFormSetting(uint8_t natural);
 
 // Distribution list view (StateDisp 18) or value view (9).
 void EnterListView();

@@ -27,6 +27,9 @@ bool IsCellEntryState();
 uint8_t ClearInputAndResult(KeyHandlerContext& context);
 inline constexpr uint8_t ReeditOpened = 1;
 inline constexpr uint8_t ReeditNotApplicable = 4;
+// A key typed while a result is shown continues from the answer (kind: the mode that
+// passes it, else 0).
+void ContinueFromAnswer(uint8_t kind);
 // Left, Right or 0xFC46 after a result: the line opened again for editing.
 uint8_t ReeditAfterResult(KeyHandlerContext& context);
 
