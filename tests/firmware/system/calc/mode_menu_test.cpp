@@ -9,6 +9,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/scroll_bar.h"
+#include "firmware/system/text/firmware_pictures.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
@@ -214,6 +215,37 @@ TEST_F(ModeMenuTest, DrawingShowsTheSelectedIconInvertedWithItsScrollBar) {
   EXPECT_EQ(fw::IsWriteVRAM, 1);
   EXPECT_EQ(fw::bWriteType, 0);
   EXPECT_EQ(fw::bFontSize, 14);
+}
+
+// Pixel (x, y) of a picture stored row by row, `width` / 8 bytes a row.
+int PictureBit(const uint8_t* picture, int width, int x, int y) {
+  return (picture[y * (width / 8) + x / 8] >> (7 - x % 8)) & 1;
+}
+
+TEST_F(ModeMenuTest, EachCellShowsItsIconAndNameTheSelectedOneInverted) {
+  fw::DrawModeMenu(3, 4, 0);
+  const fw::PagePlanes page = fw::SecondPage();
+  for (int index = 0; index < 6; ++index) {
+    const int left = 64 * (index % 3);
+    const int top = 32 * (index / 3);
+    const bool selected = index == 4;
+    const auto i = static_cast<std::size_t>(index);
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const int level = PictureBit(fw::ModeIconsPlane1[i].data(), 64, x, y) +
+                          2 * PictureBit(fw::ModeIconsPlane2[i].data(), 64, x, y);
+        if (left + x >= 188) continue;  // under the scroll bar
+        wrong += PixelLevel(page, left + x, top + 2 + y) != (selected ? 3 - level : level);
+      }
+    for (int y = 0; y < 13; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const int level = 3 * PictureBit(fw::ModeNamesLanguage0[i].data(), 64, x, y);
+        if (left + x >= 188) continue;
+        wrong += PixelLevel(page, left + x, top + 18 + y) != (selected ? 3 - level : level);
+      }
+    EXPECT_EQ(wrong, 0) << "icon " << index;
+  }
 }
 
 TEST_F(ModeMenuTest, TheLastScreenDrawsOnlyTheIconsThatExist) {
