@@ -124,7 +124,8 @@ void SvcStrCopy() {
   const auto end = std::find(source.begin(), source.end(), 0);
   // A text cut by the end of RAM keeps its terminator in the last byte.
   const std::size_t length = std::min<std::size_t>(end - source.begin(), destination.size() - 1);
-  std::memmove(destination.data(), source.data(), length);
+  // An unmapped source is the empty text; it has no bytes to move.
+  if (length > 0) std::memmove(destination.data(), source.data(), length);
   destination[length] = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,7 +27,7 @@ constexpr uint8_t Sin = 0x77, Ans = 0x40, Plus = 0xA6, Equals = 0xA5, Separator 
 
 void SetLine(const Tokens& tokens) {
   std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
-  std::memcpy(emu::INPUTBUFTOP.Data(), tokens.data(), tokens.size());
+  std::copy(tokens.begin(), tokens.end(), emu::INPUTBUFTOP.Data());
 }
 
 Tokens LineOf(const emu::RamArea& area) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -28,7 +29,7 @@ class HistoryTest : public MachineTest {
   // `mark` (and 7 as its second number when `two`, else 0).
   void Append(const std::vector<uint8_t>& tokens, uint8_t mark, bool two = false) {
     std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
-    std::memcpy(emu::INPUTBUFTOP.Data(), tokens.data(), tokens.size());
+    std::copy(tokens.begin(), tokens.end(), emu::INPUTBUFTOP.Data());
     fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
     SetResult(mark, two);
     fw::AppendHistoryEntry();

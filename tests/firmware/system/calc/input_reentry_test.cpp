@@ -2,6 +2,7 @@
 // stored functions loaded for editing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -19,7 +20,7 @@ using Tokens = std::vector<uint8_t>;
 
 void SetArea(const emu::RamArea& area, const Tokens& tokens) {
   std::memset(area.Data(), 0, area.Size());
-  std::memcpy(area.Data(), tokens.data(), tokens.size());
+  std::copy(tokens.begin(), tokens.end(), area.Data());
 }
 
 Tokens LineOf(const emu::RamArea& area) {

@@ -2,6 +2,7 @@
 // definitions, what an evaluation leaves as it found it, and the search for token 0x68.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,7 @@ using dorvelle::test::MachineTest;
 
 void SetFunction(const emu::RamArea& function, const std::vector<uint8_t>& tokens) {
   std::memset(function.Data(), 0, function.Size());
-  std::memcpy(function.Data(), tokens.data(), tokens.size());
+  std::copy(tokens.begin(), tokens.end(), function.Data());
 }
 
 // An argument that no evaluation gives back unchanged: 3 (a 14-byte number) and a marked
