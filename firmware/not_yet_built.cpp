@@ -36,16 +36,6 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Mode loop and mode entry.
-uint16_t RunCalculateMode() {
-  WaitForOneKey();
-  return 0;
-}
-void EnterMode(uint8_t, uint8_t) {}
-uint8_t FinishModeRun() {
-  return MODE_Main;
-}  // no mode menu: the mode stays
-
 // Lists, menus, the input screen.
 uint8_t SelectFromList(uint16_t&) {
   return 0;
@@ -554,11 +544,6 @@ void CheckBaseNRange() {
   if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
 }
 
-// No stored function can be evaluated yet: every one counts as undefined.
-uint8_t PrepareFunctionText(uint8_t*, uint8_t) {
-  return 15;
-}
-
 }  // namespace fw
 
 // ---- Applications and solvers reached through the services --------------------------------
@@ -684,16 +669,6 @@ void DrawValueCursorMark(int y) {
   DrawGlyph(bFontSize == kFontSmall9 ? 186 : 181, y, mark);
 }
 
-bool IsVerifyEquationInput() {
-  return false;
-}
-
-// The undo modes keep the copy in EXECODEBUFTOP.
-std::span<uint8_t> ExecuteCopyBuffer() {
-  const bool undo_mode = (MODE_Main & 0xC0) != 0 || TableCursor != 0 || gRclStrSW != 0;
-  if (!undo_mode) return {};
-  return std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
-}
 
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
@@ -795,8 +770,6 @@ void SheetRangeMean() {
 #include <array>
 
 #include "firmware/apps/verify_relation.h"
-#include "firmware/system/calc/history.h"
-#include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/linear_layout.h"
@@ -811,15 +784,6 @@ std::size_t FormatNumberForInput(const BcdNumber&, std::span<char>) {
   return 0;
 }
 void DrawNumberLine(const BcdNumber&) {}
-uint8_t ExecuteInputLine(KeyHandlerContext&) {
-  return 0;
-}
-uint8_t CurrentEntryIndex() {
-  return 0;
-}
-void LoadEntryIntoInput() {}
-// Typing after a result waits for the mode's own re-entry.
-void ReenterInputAfterKey() {}
 bool IsInputPending() {
   return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
 }
@@ -834,5 +798,45 @@ uint8_t TokenCellCount(std::span<const uint8_t> token) {
 }
 void LayoutLinearInput(uint8_t) {}
 void BreakInputLines() {}
+
+}  // namespace fw
+
+// ---- Running calculations: the evaluator's other entries ----------------------------------
+// Until the spreadsheet's cell calculation and the verify application exist, their entries
+// answer the syntax error.
+
+#include "firmware/eval/calc_entries.h"
+
+namespace fw {
+
+void SpecialCalcEntry() {
+  emu::Regs.R[0] = SyntaxError;
+}
+void VerifyEntry() {
+  emu::Regs.R[0] = SyntaxError;
+}
+
+}  // namespace fw
+
+// ---- Running calculations: the verify prompt, the input screen and the result view --------
+// No relation can be verified yet: outside verify the line runs, in it the prompt counts as
+// left; no entry is marked current. The result view has nothing to reset and no matrix is
+// copied.
+
+#include "firmware/apps/verify_prompt.h"
+#include "firmware/eval/matrix/matrix_copies.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/input/line_editor.h"
+
+namespace fw {
+
+uint8_t RunVerifyPrompt(uint8_t*) {
+  return IsVerify == 1 ? VerifyPromptLeft : 1;
+}
+uint8_t LastEditRowIndex() {
+  return 0;
+}
+void ResetResultView() {}
+void CopyMatrixSlotB() {}
 
 }  // namespace fw

@@ -7,80 +7,16 @@
 #include <QString>
 
 #include "front/face_fonts.h"
+#include "front/face_key_labels.h"
 #include "front/face_key_table.h"
 #include "front/face_layout.h"
 #include "front/lcd_pictures.h"
 
 namespace {
 
-enum class KeyStyle { Dark, Light, Alert, Execute };
-
-// A label is a text, or one of the template keys' pictures that no text shows well.
-enum class Glyph { Text, Fraction, Root, Power, LogBase, TenPower, Up, Down, Left, Right };
-
-struct KeyArt {
-  int number;  // 0 for the ON key
-  KeyStyle style;
-  Glyph glyph;
-  const char* text;     // UTF-8; a line break splits a two-line label
-  const char* shifted;  // the key's function with SHIFT, where the calculator names it
-  bool shiftKey = false;
-};
-
-const KeyArt kKeyArt[] = {
-    {0, KeyStyle::Dark, Glyph::Text, "ON", nullptr},
-    {82, KeyStyle::Dark, Glyph::Text, "HOME", nullptr},
-    {84, KeyStyle::Dark, Glyph::Up, "", nullptr},
-    {86, KeyStyle::Dark, Glyph::Text, "PAGE\nUP", nullptr},
-    {71, KeyStyle::Dark, Glyph::Text, "SETTINGS", nullptr},
-    {72, KeyStyle::Dark, Glyph::Text, "BACK", nullptr},
-    {73, KeyStyle::Dark, Glyph::Left, "", nullptr},
-    {74, KeyStyle::Dark, Glyph::Text, "OK", nullptr},
-    {75, KeyStyle::Dark, Glyph::Right, "", nullptr},
-    {76, KeyStyle::Dark, Glyph::Text, "PAGE\nDOWN", nullptr},
-    {64, KeyStyle::Dark, Glyph::Down, "", nullptr},
-    {61, KeyStyle::Dark, Glyph::Text, "SHIFT", nullptr, true},
-    {62, KeyStyle::Dark, Glyph::Text, "VARIABLE", nullptr},
-    {63, KeyStyle::Dark, Glyph::Text, "FUNCTION", nullptr},
-    {65, KeyStyle::Dark, Glyph::Text, "CATALOG", nullptr},
-    {66, KeyStyle::Dark, Glyph::Text, "TOOLS", nullptr},
-    {51, KeyStyle::Dark, Glyph::Text, "x", "QR"},
-    {52, KeyStyle::Dark, Glyph::Fraction, "", nullptr},
-    {53, KeyStyle::Dark, Glyph::Root, "", nullptr},
-    {54, KeyStyle::Dark, Glyph::Power, "", nullptr},
-    {55, KeyStyle::Dark, Glyph::Text, "x²", "log"},
-    {56, KeyStyle::Dark, Glyph::LogBase, "", "ln"},
-    {41, KeyStyle::Dark, Glyph::Text, "(−)", nullptr},
-    {42, KeyStyle::Dark, Glyph::Text, "sin", nullptr},
-    {43, KeyStyle::Dark, Glyph::Text, "cos", nullptr},
-    {44, KeyStyle::Dark, Glyph::Text, "tan", nullptr},
-    {45, KeyStyle::Dark, Glyph::Text, "(", "="},
-    {46, KeyStyle::Dark, Glyph::Text, ")", nullptr},
-    {31, KeyStyle::Light, Glyph::Text, "7", nullptr},
-    {32, KeyStyle::Light, Glyph::Text, "8", nullptr},
-    {33, KeyStyle::Light, Glyph::Text, "9", nullptr},
-    {34, KeyStyle::Alert, Glyph::Text, "DEL", "INS"},
-    {35, KeyStyle::Alert, Glyph::Text, "AC", nullptr},
-    {21, KeyStyle::Light, Glyph::Text, "4", "A"},
-    {22, KeyStyle::Light, Glyph::Text, "5", "B"},
-    {23, KeyStyle::Light, Glyph::Text, "6", "C"},
-    {24, KeyStyle::Light, Glyph::Text, "×", nullptr},
-    {25, KeyStyle::Light, Glyph::Text, "÷", nullptr},
-    {11, KeyStyle::Light, Glyph::Text, "1", "D"},
-    {12, KeyStyle::Light, Glyph::Text, "2", "E"},
-    {13, KeyStyle::Light, Glyph::Text, "3", "F"},
-    {14, KeyStyle::Light, Glyph::Text, "+", nullptr},
-    {15, KeyStyle::Light, Glyph::Text, "−", "(−)"},
-    {57, KeyStyle::Light, Glyph::Text, "0", nullptr},
-    {47, KeyStyle::Light, Glyph::Text, ".", nullptr},
-    {37, KeyStyle::Light, Glyph::TenPower, "", nullptr},
-    {27, KeyStyle::Light, Glyph::Text, "S⇔D", nullptr},
-    {17, KeyStyle::Execute, Glyph::Text, "EXE", nullptr},
-};
-
 const KeyArt* ArtFor(const FaceKeyRow& row) {
   const int number = KeyNumber({row.bKI, row.bKO});
-  for (const KeyArt& art : kKeyArt) {
+  for (const KeyArt& art : FaceKeyLabels()) {
     if (art.number == number) return &art;
   }
   return nullptr;

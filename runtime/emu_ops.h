@@ -1,6 +1,6 @@
-// Instruction helpers of the converted routines: one routine per nX-U8 instruction kind
-// whose flag rules take more than a line, updating the result and Regs.PSW exactly as the
-// processor does, and the condition tests that read the flags.
+// Instruction helpers of the converted routines: one routine per instruction kind of the
+// emulated machine whose flag rules take more than a line, updating the result and Regs.PSW
+// exactly as the machine does, and the condition tests that read the flags.
 //
 // A byte operand is any byte (a register of Regs or a buffer); a word operand is a pointer
 // to the low byte of a little-endian word; memory operands are emulated addresses.

@@ -1,4 +1,4 @@
-// The emulated nX-U8 register file shared by every converted routine.
+// The register file of the emulated machine, shared by every converted routine.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ inline constexpr uint8_t FlagS = 0x20;
 inline constexpr uint8_t FlagOV = 0x10;
 inline constexpr uint8_t FlagHC = 0x04;
 
-// R0-R15, SP, EA and PSW; nothing else of the processor is emulated.
+// R0-R15, SP, EA and PSW; nothing else of the machine is emulated.
 // Register groups overlay the byte registers little-endian: ERn is R(n+1):Rn,
 // XRn four bytes from Rn, QRn eight bytes from Rn.
 struct RegisterFile {

@@ -33,7 +33,8 @@ TEST(FirmwareStartTest, RamWithoutSignatureIsResetAndTheModeLoopWaitsForKeys) {
   EXPECT_EQ(emu::EmuRam[0x300], 0);
   EXPECT_EQ(machine.Variable("StateMain"), 1u);
   EXPECT_EQ(machine.Variable("Contrast"), 18u);
-  EXPECT_EQ(machine.Variable("IsWriteVRAM"), 1u);
+  // The mode menu's key wait holds IsWriteVRAM at 0 while it waits, so the reset's value of
+  // it is checked where RamReset runs alone (firmware_main_test).
   EXPECT_EQ(machine.Variable("IsTestMode"), 0u);
   EXPECT_EQ(std::string(emu::ModelTag.begin(), emu::ModelTag.end()), "DRV035");
   EXPECT_EQ(std::string(emu::EditionTag.begin(), emu::EditionTag.end()), "F1");

@@ -92,6 +92,11 @@ void Run(const std::array<WorkCopy, N>& copies) {
   for (const WorkCopy& copy : copies) CopyRam(copy.destination, copy.source, copy.bytes);
 }
 
+template <std::size_t N>
+void RunBack(const std::array<WorkCopy, N>& copies) {
+  for (const WorkCopy& copy : copies) CopyRam(copy.source, copy.destination, copy.bytes);
+}
+
 }  // namespace
 
 void ClearReplayBuffers() {
@@ -157,6 +162,30 @@ void LoadAppWork(uint8_t mode) {
       break;
     case 0x0E:
       Run(AlgorithmCopies);
+      break;
+    default:
+      break;
+  }
+}
+
+// The matrix data and the algorithm work are not kept: their applications keep no data
+// across a change of mode.
+void SaveAppWork(uint8_t mode) {
+  switch (mode) {
+    case 0x03:
+      RunBack(StatisticsCopies);
+      break;
+    case 0x07:
+      RunBack(VectorCopies);
+      break;
+    case 0x09:
+      RunBack(GraphCopies);
+      break;
+    case 0x0C:
+      RunBack(DistributionCopies);
+      break;
+    case 0x0D:
+      RunBack(SpreadsheetCopies);
       break;
     default:
       break;

@@ -12,6 +12,8 @@ void ClearWorkAreas();
 // index = MODE_Main - 3, for modes 0x03 to 0x0D.
 void ClearAppData(uint8_t index);
 void LoadAppWork(uint8_t mode);
+// The reverse of LoadAppWork: the work of `mode` back into its part of APPDATA.
+void SaveAppWork(uint8_t mode);
 // KEKKADATA := `number` + 0i; a null `number` stores the empty-result value (kind 13).
 void StoreResultData(const uint8_t* number);
 void LoadDefaultResults();

@@ -1,0 +1,116 @@
+// Going back to the input screen after a key typed on a result, and the switch between
+// natural and linear input.
+#include <cstring>
+
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/app_data.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/value_editors.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t Typing = 1;
+constexpr uint8_t StatementsRemain = 0x40;
+constexpr uint8_t ModeValueEntry4B = 0x4B;
+constexpr uint8_t MatrixAnswerSubMode = 4;
+constexpr uint8_t KeepLineAndClear = 2;
+
+bool ResultShown() {
+  const uint8_t state = StateInput & 0x0F;
+  return state == 3 || state == 5;
+}
+
+void BackToTyping() {
+  StateDisp = 1;
+  StateDispSub = 0;
+  StateInput = Typing;
+  StateInputSub = 0;
+}
+
+// Which way the screen is entered again, or none.
+struct Reentry {
+  bool enter = false;
+  uint8_t flags = 0;
+  uint8_t kind = 0;  // passed on to ContinueFromAnswer
+};
+
+Reentry ReentryByMode() {
+  const uint8_t mode = MODE_Main;
+  if (mode == ModeMatrix || mode == ModeVector) {
+    if ((StateInput & 0x0F) == 3 || StateInput == 0) {
+      if (StateDisp == 1) return {true, 0, 0};
+      if (MODE_sub != MatrixAnswerSubMode) return {};
+      BackToTyping();
+      return {true, KeepLineAndClear, mode};
+    }
+    if ((StateInput & StatementsRemain) != 0) return {};
+    return {true, 0, 0};
+  }
+  if (mode == ModeDistribution || mode == ModeEquation || mode == ModeRatio || mode == ModeValueEntry4B) {
+    if (StateDisp == 1) return {};
+    return {true, 0, 0};
+  }
+  if ((StateInput & StatementsRemain) != 0) return {};
+  return {true, 0, 0};
+}
+
+}  // namespace
+
+void ReenterInputAfterKey() {
+  if (StateInput == Typing) return;
+  const Reentry reentry = ReentryByMode();
+  if (!reentry.enter) return;
+  if ((StateDisp & 0x80) != 0 && (StateDispSub & 0xF0) != 0) BackToTyping();
+  const uint8_t conversion = StateConve;
+  // The input screen's entry clears the expression's height: read it first, or the line
+  // could never keep the row below the shown expression.
+  const uint8_t expression_rows = ExpYsize;
+  EnterInputScreen(reentry.flags);
+  StateConve = conversion;
+  const bool keeps_row = ((StateDisp & 0x10) != 0 && StateInput == Typing) || IsValueEntryState();
+  if (!keeps_row && expression_rows != 0) bDispLocateY = expression_rows;
+  ContinueFromAnswer(reentry.kind);
+  StateConve = 0;
+}
+
+void ApplyInputFormSetting(uint8_t natural) {
+  if (natural != IsSetup2D) {
+    std::memset(emu::TBL_FX_KEEP.Data(), 0, emu::TBL_FX_KEEP.Size());
+    std::memset(emu::TBL_GX_KEEP.Data(), 0, emu::TBL_GX_KEEP.Size());
+  }
+  IsSetup2D = natural;
+  const uint8_t mode = MODE_Main;
+  const bool keeps_result = mode == ModeDistribution || mode == ModeTenVariables || mode == ModeEquation ||
+                            mode == ModeRatio || mode == ModeValueEntry4B || mode == ModeMathBox;
+  if (keeps_result && ResultShown()) return;
+  if (MenuOnMenu != 0) return;
+  if (mode == ModeFunctionTable) {
+    ClearListData();
+    return;
+  }
+  const uint8_t screen = StateDisp;
+  const bool list_screen =
+      (screen == 18 && mode == ModeStatistics) || screen == 19 || screen == 20 || screen == 26;
+  if (list_screen && ResultShown()) {
+    ClearReplayBuffers();
+    return;
+  }
+  if ((StateDisp & 0x80) != 0) BackToTyping();
+  EnterInputScreen(KeepLineAndClear);
+  ClearReplayBuffers();
+  std::memset(emu::KEKKADATA.Data(), 0, emu::KEKKADATA.Size());
+  if (StateDisp != 1) {
+    StateInput = 0;
+    StateInputSub = 0;
+    StateConve = 0;
+    ComplexDispState = 0;
+    IsResScrol = 0;
+  }
+}
+
+}  // namespace fw

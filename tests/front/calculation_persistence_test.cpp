@@ -1,0 +1,57 @@
+// The calculation survives a stop: its memory saved into the user folder and loaded into a
+// cleared RAM brings back the mode, the settings and Ans without the mode menu, with an
+// empty line and no stored functions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "firmware/system/admin_mcs.h"
+#include "front/user_memory_store.h"
+#include "runtime/emu_memory.h"
+#include "runtime/ram_areas.h"
+#include "tests/support/bcd_fixture.h"
+#include "tests/support/machine_harness.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+class CalculationPersistenceTest : public dorvelle::test::TemporaryUserFolders {};
+
+TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
+  dorvelle::test::MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  machine.Press("OK");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  ASSERT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  machine.Stop();
+
+  // What the settings menu and a calculation leave: radians, Fix 3, an answer, a line and
+  // the stored functions.
+  fw::SETUP_ANGLE = 5;
+  fw::SETUP_DISP = 8;
+  fw::SETUP_FIG = 3;
+  const fw::BcdNumber answer = dorvelle::test::Num("12");
+  std::memcpy(emu::OBCD_RE.Data(), answer.data(), answer.size());
+  emu::INPUTBUFTOP[0] = 0x31;
+  emu::TBL_FX_KEEP[0] = 0x47;
+  emu::TBL_GX_KEEP[0] = 0x47;
+  SaveUserMemory();
+  std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
+  ASSERT_TRUE(LoadUserMemory());
+
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
+  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 5u);
+  EXPECT_EQ(machine.Variable("SETUP_DISP"), 8u);
+  EXPECT_EQ(machine.Variable("SETUP_FIG"), 3u);
+  EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::NumberAt(emu::OBCD_RE.Address()), answer));
+  EXPECT_EQ(emu::INPUTBUFTOP[0], 0);
+  EXPECT_EQ(emu::TBL_FX_KEEP[0], 0);
+  EXPECT_EQ(emu::TBL_GX_KEEP[0], 0);
+}
+
+}  // namespace
