@@ -644,61 +644,13 @@ bool IsValueEntryState() {
 }  // namespace fw
 
 // ---- Natural display: token texts and the states of screens not built yet --------------
-// The token texts come from their tables; none of the input states holds yet.
-
-#include <algorithm>
-#include <string_view>
+// None of the input states holds yet.
 
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/result_display.h"
-#include "firmware/system/display/glyph_cells.h"
-#include "firmware/system/display/text_drawing.h"
-#include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/token_line.h"
-#include "firmware/system/text/token_texts.h"
 
 namespace fw {
-
-uint8_t CharCodeToText(uint16_t code, std::span<char> buffer) {
-  if (!buffer.empty()) buffer[0] = 0;
-  const uint8_t low = code & 0xFF;
-  const TokenTextEntry* entry = nullptr;
-  switch (code >> 8) {
-    case 0x00: entry = low < TokenTextTable.size() ? &TokenTextTable[low] : nullptr; break;
-    case 0xFB: entry = low < TokenTextTableFB.size() ? &TokenTextTableFB[low] : nullptr; break;
-    case 0xFD: entry = low < TokenTextTableFD.size() ? &TokenTextTableFD[low] : nullptr; break;
-    case 0xFE: entry = low < TokenTextTableFE.size() ? &TokenTextTableFE[low] : nullptr; break;
-    default: break;
-  }
-  if (low == 0 || entry == nullptr) return 0;
-  const std::string_view text(entry->text);
-  if (text.size() > kTokenTextLimit || text.size() + 1 > buffer.size()) return 0;
-  std::copy(text.begin(), text.end(), buffer.begin());
-  buffer[text.size()] = 0;
-  return entry->count;
-}
-
-uint16_t TextPixelWidth(std::string_view text) {
-  const int cell = bFontSize == kFontSmall9 ? 6 : 11;
-  int width = 0;
-  for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if (byte == 0x01) {
-      width += 4;
-    } else if (byte == 0x04) {
-      width -= 2;
-    } else {
-      width += cell;
-      if (byte >= 0xF0) ++i;
-    }
-  }
-  return static_cast<uint16_t>(width);
-}
-
-void DrawValueCursorMark(int y) {
-  const uint8_t mark = ENGminmax == 1 ? 0xEE : ENGminmax == 2 ? 0xEF : 0xED;
-  DrawGlyph(bFontSize == kFontSmall9 ? 186 : 181, y, mark);
-}
 
 bool IsMathInput() {
   return false;
