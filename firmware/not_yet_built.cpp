@@ -675,3 +675,31 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
 }
 
 }  // namespace fw
+
+// ---- Token texts, result pieces and the linear display ---------------------------------
+// Until the number formatter lands no number can be written, and until the history does
+// no mode holds result entries.
+
+#include <algorithm>
+
+#include "firmware/system/calc/execute_line.h"
+#include "firmware/system/calc/number_format.h"
+
+namespace fw {
+
+uint8_t UnpackNumber(const BcdNumber&, DigitRecord&) {
+  return 0;
+}
+std::size_t FormatMantissaText(const DigitRecord&, std::span<char> text, bool) {
+  return std::find(text.begin(), text.end(), 0) - text.begin();
+}
+std::size_t FormatExponentText(const DigitRecord&, std::span<char> text) {
+  return std::find(text.begin(), text.end(), 0) - text.begin();
+}
+void DrawEquationResultText() {}
+
+uint8_t CurrentEntryIndex() {
+  return 0;
+}
+
+}  // namespace fw

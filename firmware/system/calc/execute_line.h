@@ -10,4 +10,8 @@ namespace fw {
 // none.
 std::span<uint8_t> ExecuteCopyBuffer();
 
+// The number of history entries of the current mode (results of the equation and ratio
+// applications); 0 when the mode keeps none or the state allows no browsing.
+uint8_t CurrentEntryIndex();
+
 }  // namespace fw
