@@ -10,8 +10,7 @@ namespace fw {
 // none.
 std::span<uint8_t> ExecuteCopyBuffer();
 
-// The number of history entries of the current mode (results of the equation and ratio
-// applications); 0 when the mode keeps none or the state allows no browsing.
+// The number of entries the answer history holds.
 uint8_t CurrentEntryIndex();
 
 }  // namespace fw
