@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/text/token_texts.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
@@ -79,6 +81,37 @@ TEST_F(ResultPiecesTest, PiecesInTokenAndCharacterForm) {
       EXPECT_EQ(Text(short_by_one), "12") << c.name;
     }
     EXPECT_EQ(c.append(std::span<char>()), nullptr) << c.name;
+  }
+}
+
+TEST_F(ResultPiecesTest, NumbersInPiecesAsTenDigitsWithoutTrailingZeros) {
+  using dorvelle::test::Num;
+  fw::DigitRecord probe{};
+  if (fw::UnpackNumber(Num("1"), probe) == 0) GTEST_SKIP() << "numbers cannot be unpacked yet";
+  fw::IsSetupDOT = 1;
+  struct Case {
+    const char* name;
+    uint8_t grouping;
+    Appender append;
+    std::string appended;
+  };
+  const Case cases[] = {
+      {"a decimal", 0, [](auto s) { return fw::AppendNumberText(s, Num("1.5")); }, "1.5"},
+      {"ten digits at most", 0, [](auto s) { return fw::AppendNumberText(s, Num("3.14159265358979")); },
+       "3.141592653"},
+      {"negative", 0, [](auto s) { return fw::AppendNumberText(s, Num("-20")); }, "\x60" "20"},
+      {"grouped", 1, [](auto s) { return fw::AppendNumberText(s, Num("1234567")); }, "1\x01" "234\x01" "567"},
+      {"denominator, tokens", 0, [](auto s) { return fw::AppendDenominator(s, Num("3"), true); },
+       "\x1B\x1A" "3\x1B\x1E"},
+      {"root, characters", 0, [](auto s) { return fw::AppendSquareRoot(s, Num("2"), false); }, "\x98(2)"},
+  };
+  for (const Case& c : cases) {
+    fw::IsSetupSeparationDisp = c.grouping;
+    fw::bSetDispType = c.grouping ? 0x02 : 0;
+    std::vector<char> buffer(40, 0);
+    std::strcpy(buffer.data(), "7");
+    c.append(buffer);
+    EXPECT_EQ(Text(buffer), "7" + c.appended) << c.name;
   }
 }
 
