@@ -79,9 +79,9 @@ void DrawEquationResultLine() {
   } else if (MODE_sub < kQuadratic) {
     if (in_range) label = kVariableLabels[b];
   } else {
-    std::string form = MODE_sub <= kCubic
-                           ? std::string(PolynomialFormTable[MODE_sub - kQuadratic]) + std::string(kEqualsZero)
-                           : std::string(PolynomialFormTable[15]);
+    std::string form = MODE_sub <= kCubic ? std::string(PolynomialFormTable[MODE_sub - kQuadratic]) +
+                                                std::string(kEqualsZero)
+                                          : std::string(PolynomialFormTable[15]);
     DrawLabel(form, kFirstLineY);
     if (in_range) label = CurrentEntryIndex() == 1 ? kVariableLabels[b] : RootLabel(b);
   }

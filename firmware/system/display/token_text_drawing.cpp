@@ -23,11 +23,16 @@ const TokenTextEntry* TextEntryOf(uint16_t code) {
   const uint8_t low = code & 0xFF;
   auto row = [low](const auto& table) { return low < table.size() ? &table[low] : nullptr; };
   switch (code >> 8) {
-    case 0x00: return row(TokenTextTable);
-    case 0xFB: return row(TokenTextTableFB);
-    case 0xFD: return row(TokenTextTableFD);
-    case 0xFE: return row(TokenTextTableFE);
-    default: return nullptr;
+    case 0x00:
+      return row(TokenTextTable);
+    case 0xFB:
+      return row(TokenTextTableFB);
+    case 0xFD:
+      return row(TokenTextTableFD);
+    case 0xFE:
+      return row(TokenTextTableFE);
+    default:
+      return nullptr;
   }
 }
 

@@ -54,8 +54,7 @@ TEST_F(ResultPiecesTest, PiecesInTokenAndCharacterForm) {
       {"denominator, characters", 0, [&](auto s) { return fw::AppendDenominator(s, no_digits, false); },
        "\x93"},
       {"root, tokens", 0, [&](auto s) { return fw::AppendSquareRoot(s, no_digits, true); }, "\x74\x1A\x1B"},
-      {"root, characters", 0, [&](auto s) { return fw::AppendSquareRoot(s, no_digits, false); },
-       "\x98()"},
+      {"root, characters", 0, [&](auto s) { return fw::AppendSquareRoot(s, no_digits, false); }, "\x98()"},
       {"number that cannot be unpacked", 0, [&](auto s) { return fw::AppendNumberText(s, no_digits); }, ""},
       {"plus, token", 0, [](auto s) { return fw::AppendPlusSign(s, true); }, "\xA6"},
       {"plus, character", 1, [](auto s) { return fw::AppendPlusSign(s, false); }, "+"},
@@ -99,10 +98,16 @@ TEST_F(ResultPiecesTest, NumbersInPiecesAsTenDigitsWithoutTrailingZeros) {
       {"a decimal", 0, [](auto s) { return fw::AppendNumberText(s, Num("1.5")); }, "1.5"},
       {"ten digits at most", 0, [](auto s) { return fw::AppendNumberText(s, Num("3.14159265358979")); },
        "3.141592653"},
-      {"negative", 0, [](auto s) { return fw::AppendNumberText(s, Num("-20")); }, "\x60" "20"},
-      {"grouped", 1, [](auto s) { return fw::AppendNumberText(s, Num("1234567")); }, "1\x01" "234\x01" "567"},
+      {"negative", 0, [](auto s) { return fw::AppendNumberText(s, Num("-20")); },
+       "\x60"
+       "20"},
+      {"grouped", 1, [](auto s) { return fw::AppendNumberText(s, Num("1234567")); },
+       "1\x01"
+       "234\x01"
+       "567"},
       {"denominator, tokens", 0, [](auto s) { return fw::AppendDenominator(s, Num("3"), true); },
-       "\x1B\x1A" "3\x1B\x1E"},
+       "\x1B\x1A"
+       "3\x1B\x1E"},
       {"root, characters", 0, [](auto s) { return fw::AppendSquareRoot(s, Num("2"), false); }, "\x98(2)"},
   };
   for (const Case& c : cases) {
@@ -122,7 +127,9 @@ TEST_F(ResultPiecesTest, AStringWithoutTerminatorTakesNothing) {
 }
 
 TEST_F(ResultPiecesTest, ExponentMarksBecomeThePowerForm) {
-  const std::string power = "\xA8" "10\xC9\x1A";
+  const std::string power =
+      "\xA8"
+      "10\xC9\x1A";
   struct Case {
     const char* name;
     std::string tokens;
@@ -131,14 +138,52 @@ TEST_F(ResultPiecesTest, ExponentMarksBecomeThePowerForm) {
     uint8_t replaced;
   };
   const Case cases[] = {
-      {"one mark", "1.5\x2D" "3", 200, "1.5" + power + "3", 1},
+      {"one mark",
+       "1.5\x2D"
+       "3",
+       200, "1.5" + power + "3", 1},
       {"a mark at the end", "2\x2D", 200, "2" + power, 1},
-      {"two marks", "1\x2D" "2\xA6" "3\x2D\xC0" "4", 200, "1" + power + "2\xA6" "3" + power + "\xC0" "4", 1},
+      {"two marks",
+       "1\x2D"
+       "2\xA6"
+       "3\x2D\xC0"
+       "4",
+       200,
+       "1" + power +
+           "2\xA6"
+           "3" +
+           power +
+           "\xC0"
+           "4",
+       1},
       {"none", "123", 200, "123", 0},
-      {"the second byte of a two-byte token", "\xFB\x2D" "5", 200, "\xFB\x2D" "5", 0},
-      {"exactly room for the result", "7\x2D" "8", 3 + power.size(), "7" + power + "8", 1},
-      {"no room for the result", "7\x2D" "8", 2 + power.size(), "7\x2D" "8", 0},
-      {"room for the first only", "1\x2D" "2\x2D" "3", 5 + power.size(), "1" + power + "2\x2D" "3", 1},
+      {"the second byte of a two-byte token",
+       "\xFB\x2D"
+       "5",
+       200,
+       "\xFB\x2D"
+       "5",
+       0},
+      {"exactly room for the result",
+       "7\x2D"
+       "8",
+       3 + power.size(), "7" + power + "8", 1},
+      {"no room for the result",
+       "7\x2D"
+       "8",
+       2 + power.size(),
+       "7\x2D"
+       "8",
+       0},
+      {"room for the first only",
+       "1\x2D"
+       "2\x2D"
+       "3",
+       5 + power.size(),
+       "1" + power +
+           "2\x2D"
+           "3",
+       1},
   };
   for (const Case& c : cases) {
     std::vector<char> buffer(c.capacity, 0);

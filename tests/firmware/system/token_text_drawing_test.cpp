@@ -51,12 +51,23 @@ TEST_F(TokenTextDrawingTest, CharCodeToTextFindsTheTextByTheHighByte) {
     uint8_t count;
     std::string text;
   };
-  const Case cases[] = {
-      {0x0077, 4, "sin("},   {0x0091, 9, "Identity("}, {0xFB01, 1, "<"}, {0xFB24, 6, "MatAns"},
-      {0xFD0A, 6, "min(x)"}, {0xFD2F, 5, "AtWt "},     {0xFD22, 1, "@"}, {0x00A5, 1, "="},
-      // Low byte 0 has no text though the row exists; no table, or past the table.
-      {0x0000, 0, ""},       {0xFB00, 0, ""},          {0xFE00, 0, ""},  {0xFF41, 0, ""},
-      {0xF041, 0, ""},       {0xFB50, 0, ""},          {0xFEA5, 0, ""},  {0x0100, 0, ""}};
+  const Case cases[] = {{0x0077, 4, "sin("},
+                        {0x0091, 9, "Identity("},
+                        {0xFB01, 1, "<"},
+                        {0xFB24, 6, "MatAns"},
+                        {0xFD0A, 6, "min(x)"},
+                        {0xFD2F, 5, "AtWt "},
+                        {0xFD22, 1, "@"},
+                        {0x00A5, 1, "="},
+                        // Low byte 0 has no text though the row exists; no table, or past the table.
+                        {0x0000, 0, ""},
+                        {0xFB00, 0, ""},
+                        {0xFE00, 0, ""},
+                        {0xFF41, 0, ""},
+                        {0xF041, 0, ""},
+                        {0xFB50, 0, ""},
+                        {0xFEA5, 0, ""},
+                        {0x0100, 0, ""}};
   for (const Case& c : cases) {
     std::array<char, fw::TokenTextBufferSize> buffer;
     buffer.fill('?');
@@ -138,9 +149,12 @@ TEST_F(TokenTextDrawingTest, TextPixelWidthWalksDisplayTextOrCountsEditedTokens)
       {14, 0, "\x01\x31", 15},
       {14, 0, "\x04\xA3", 9},
       {10, 0, "abc", 18},
-      {10, 0, "\xF1\x20" "a", 12},  // a two-byte glyph is one cell here
+      {10, 0,
+       "\xF1\x20"
+       "a",
+       12},  // a two-byte glyph is one cell here
       {10, 0, std::string("ab\0cd", 5), 12},
-      {10, 0, "\x04", 0xFFFE},  // a lone narrowing prefix: the sum is a 16-bit value
+      {10, 0, "\x04", 0xFFFE},          // a lone narrowing prefix: the sum is a 16-bit value
       {10, 1, "\x77\x31\xFB\x20", 18},  // edited: three token units, not their texts
       {14, 1, "\x04\x31", 11},
       {14, 2, "\x04\x31", 9},
@@ -163,10 +177,22 @@ TEST_F(TokenTextDrawingTest, RightAlignedTextsEndAtTheRightEdge) {
   };
   // "\x04" "1" is one cell to the plain right alignment, 4 pixels to the result's width.
   const Case cases[] = {
-      {"plain", 10, 0, 0, 0xC1, 0, "\x04" "122", 192 - 16, -1, 0},
-      {"verify in calculation", 10, 0, 1, 0xC1, 0, "\x04" "122", 192 - 18, -1, 0},
-      {"verify in complex", 10, 0, 1, 0xC4, 0, "\x04" "122", 192 - 18, -1, 0},
-      {"verify elsewhere", 10, 0, 1, 0x45, 0, "\x04" "122", 192 - 16, -1, 0},
+      {"plain", 10, 0, 0, 0xC1, 0,
+       "\x04"
+       "122",
+       192 - 16, -1, 0},
+      {"verify in calculation", 10, 0, 1, 0xC1, 0,
+       "\x04"
+       "122",
+       192 - 18, -1, 0},
+      {"verify in complex", 10, 0, 1, 0xC4, 0,
+       "\x04"
+       "122",
+       192 - 18, -1, 0},
+      {"verify elsewhere", 10, 0, 1, 0x45, 0,
+       "\x04"
+       "122",
+       192 - 16, -1, 0},
       {"engineering, small", 10, 1, 0, 0xC1, 0, "123", 192 - 18 - 6, 186, 0xED},
       {"engineering, large", 14, 1, 0, 0xC1, 1, "123", 192 - 33 - 10, 181, 0xEE},
       {"engineering, maximum", 14, 1, 0, 0xC1, 2, "4", 192 - 11 - 10, 181, 0xEF},
@@ -191,11 +217,19 @@ TEST_F(TokenTextDrawingTest, RightAlignedTextsEndAtTheRightEdge) {
 
 TEST_F(TokenTextDrawingTest, PlainRightAlignmentCountsWideGlyphsAndWrapsPastTheScreen) {
   fw::bFontSize = 14;
-  EXPECT_EQ(PageAfter([] { fw::DrawTextRightAligned("\xF1\x20" "1", 2); }),
-            PageAfter([] { fw::DrawString(192 - 12 - 11, 2, "\xF1\x20" "1"); }));
+  EXPECT_EQ(PageAfter([] {
+              fw::DrawTextRightAligned(
+                  "\xF1\x20"
+                  "1",
+                  2);
+            }),
+            PageAfter([] {
+              fw::DrawString(192 - 12 - 11, 2,
+                             "\xF1\x20"
+                             "1");
+            }));
   // Eighteen cells are wider than the screen: the byte coordinate lands past it.
-  EXPECT_EQ(PageAfter([] { fw::DrawTextRightAligned(std::string(18, '8'), 2); }),
-            PageAfter([] {}));
+  EXPECT_EQ(PageAfter([] { fw::DrawTextRightAligned(std::string(18, '8'), 2); }), PageAfter([] {}));
 }
 
 TEST_F(TokenTextDrawingTest, ValueCursorMarkFollowsTheRangeAndTheFont) {
