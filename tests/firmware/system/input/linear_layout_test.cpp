@@ -300,6 +300,25 @@ TEST_F(LinearLayoutTest, OutOfRangeStateStaysInsideTheLine) {
   }
 }
 
+// The last row of the small font reaches row 64: its clearing is cut at the page's end
+// rather than skipped.
+TEST_F(LinearLayoutTest, ARowAtTheBottomIsClearedBeforeItIsDrawn) {
+  auto ink_everywhere = [] { fw::FillRect(0, 0, 192, 64, 1); };
+  ink_everywhere();
+  SetInput("12");
+  fw::StateInput = 1;
+  fw::StateInputSub = 0;
+  fw::bDispLocateX = 0;
+  fw::bDispLocateY = 51;
+  fw::bCursolPos = 0;
+  fw::LayoutLinearInput(1);
+  const auto laid_out = Page();
+  ink_everywhere();
+  fw::FillRect(0, 51, 192, 13, 0);
+  fw::DrawString(0, 51, "12");
+  EXPECT_EQ(laid_out, Page());
+}
+
 TEST_F(LinearLayoutTest, WithoutRedrawOnlyThePlacementIsWritten) {
   SetInput("1234");
   fw::StateInput = 1;
