@@ -68,7 +68,10 @@ class RowSetter {
     return true;
   }
 
-  void Finish() { DrawRow(); }
+  // Draws the row in progress; after a stop the last row reached is already drawn.
+  void Finish() {
+    if (!stopped_) DrawRow();
+  }
 
   bool CursorPlaced() const { return cursor_placed_; }
   int CursorX() const { return cursor_x_; }
@@ -78,12 +81,16 @@ class RowSetter {
 
  private:
   bool ReachCell() {
+    if (stopped_) return false;
     if (count_ < per_row_) return true;
     DrawRow();
     row_.Clear();
     count_ = 0;
     const int old_y = state_.y;
-    if (AdvanceInputRow(state_, x_ + per_row_ * FontCellWidth(), false) == 0) return false;
+    if (AdvanceInputRow(state_, x_ + per_row_ * FontCellWidth(), false) == 0) {
+      stopped_ = true;
+      return false;
+    }
     if (state_.scrolled) first_y_ -= old_y + bFontSize - state_.y;
     return true;
   }
@@ -102,6 +109,7 @@ class RowSetter {
   RowText row_;
   int count_ = 0;
   bool cursor_placed_ = false;
+  bool stopped_ = false;
   int cursor_x_ = 0;
 };
 
