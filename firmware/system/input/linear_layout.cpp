@@ -160,7 +160,9 @@ void LayoutLinearInput(uint8_t redraw) {
   }
   cCursorSize = font;
   ExpYsize = static_cast<uint8_t>(std::clamp(rows.RowY() + font, 0, 255));
-  bDispLocateY = static_cast<uint8_t>(std::max(0, rows.FirstRowY()));
+  // A first row scrolled off the page is taken as on the top row: laid out again from
+  // there, the line scrolls to the same picture, and the indicator row is never written.
+  bDispLocateY = static_cast<uint8_t>(std::max(kTopMargin, rows.FirstRowY()));
   UpdateCursorShape();
 }
 

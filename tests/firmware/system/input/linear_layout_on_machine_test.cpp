@@ -9,7 +9,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
-#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/linear_layout.h"
 #include "runtime/firmware_wait.h"
@@ -49,13 +49,14 @@ void LayoutMain() {
   fw::GradationType = 3;
   fw::bWriteType = 0;
   fw::ClearVram(fw::ClearBothPagesAndLcd);
-  fw::FillRect(0, 0, 192, 1, 1);  // the indicator row
+  fw::MODE_Main = s.mode;
+  fw::SETUP_ANGLE = 5;
+  fw::DrawStatusIndicators();  // row 0, which the rows and the scrolls leave alone
   fw::bFontSize = s.font;
   if (g_draw_expected) {
     if (!s.row0_kept) fw::ClearVram(fw::ClearFirstPage);
     for (const Row& row : s.rows) fw::DrawString(row.x, row.y, row.text);
   } else {
-    fw::MODE_Main = s.mode;
     fw::gRclStrSW = s.recall;
     fw::TableCursor = s.table_cursor;
     fw::StateDisp = s.state_disp;
@@ -200,7 +201,7 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
        true,
        77,
        43,
-       0,
+       1,
        57},
       {"120 characters, large font with the table cursor: rows of 12, six scroll away",
        d120,
@@ -219,7 +220,7 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
        true,
        176,
        43,
-       0,
+       1,
        57},
       {"cursor on the first row: the page does not scroll it away",
        d120,
@@ -278,6 +279,7 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
     g_scenario = s;
     const Shown laid_out = RunMain(false);
     EXPECT_EQ(laid_out.screen, RunMain(true).screen);
+    EXPECT_EQ(laid_out.screen.substr(0, 2) != "\n\n", s.row0_kept);
     const Placement wanted{static_cast<uint32_t>(s.cursor_x), static_cast<uint32_t>(s.cursor_y),
                            static_cast<uint32_t>(s.locate_y), static_cast<uint32_t>(s.exp_y)};
     EXPECT_EQ(laid_out.placement, wanted);

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/page_drawing_fixture.h"
@@ -317,6 +318,34 @@ TEST_F(LinearLayoutTest, ARowAtTheBottomIsClearedBeforeItIsDrawn) {
   fw::FillRect(0, 51, 192, 13, 0);
   fw::DrawString(0, 51, "12");
   EXPECT_EQ(laid_out, Page());
+}
+
+// Each key lays the line out again on the page it left: a line that scrolled shows the
+// same page again, its indicator row untouched.
+TEST_F(LinearLayoutTest, LayingAScrolledLineOutAgainShowsTheSamePage) {
+  std::string digits;
+  for (int i = 0; i < 120; ++i) digits += static_cast<char>('0' + i % 10);
+  SetInput(digits);
+  fw::bFontSize = 14;
+  fw::StateInput = 1;
+  fw::StateInputSub = 0;
+  fw::bDispLocateX = 0;
+  fw::bDispLocateY = 1;
+  fw::bCursolPos = 110;
+  fw::MODE_Main = 0xC1;
+  fw::SETUP_ANGLE = 5;
+  fw::DrawStatusIndicators();
+  const std::string indicators = dorvelle::test::RowArt(fw::FirstPage(), 0);
+  ASSERT_NE(indicators, std::string(192, ' '));
+  fw::LayoutLinearInput(1);
+  const auto first = Page();
+  const uint8_t cursor_x = fw::bCursorX, cursor_y = fw::bCursorY;
+  EXPECT_EQ(fw::bDispLocateY, 1);
+  fw::LayoutLinearInput(1);
+  EXPECT_EQ(Page(), first);
+  EXPECT_EQ(fw::bCursorX, cursor_x);
+  EXPECT_EQ(fw::bCursorY, cursor_y);
+  EXPECT_EQ(dorvelle::test::RowArt(fw::FirstPage(), 0), indicators);
 }
 
 TEST_F(LinearLayoutTest, WithoutRedrawOnlyThePlacementIsWritten) {
