@@ -198,7 +198,8 @@ void PlaceResultLine(uint8_t& y) {
   if (f + y > kInputScreenLimit - 1) {
     ScrollVramUp(f);
     y = static_cast<uint8_t>(std::max(0, y - f));
-    bDispLocateY = static_cast<uint8_t>(std::max(0, bDispLocateY - f));
+    // As in the layout, a first row pushed off the page counts as on the top row.
+    bDispLocateY = static_cast<uint8_t>(std::max(kTopMargin, bDispLocateY - f));
   }
   if (MODE_Main == ModeBaseN && y <= kBaseNFirstRow) y = kBaseNFirstRow;
 }

@@ -199,7 +199,7 @@ TEST_F(LinearLayoutTest, ResultRowStaysOnTheScreen) {
   const Case cases[] = {
       {14, 0xC1, 51, 20, 51, 20, 0},  {14, 0xC1, 52, 20, 38, 6, 14}, {10, 0xC1, 55, 30, 55, 30, 0},
       {10, 0xC1, 56, 30, 46, 20, 10}, {10, 0x02, 10, 1, 15, 1, 0},   {10, 0x02, 57, 30, 47, 20, 10},
-      {10, 0x02, 16, 1, 16, 1, 0},
+      {10, 0x02, 16, 1, 16, 1, 0},    {14, 0xC1, 60, 5, 46, 1, 14},
   };
   for (const Case& c : cases) {
     fw::ClearVram(fw::ClearBothPagesAndLcd);
