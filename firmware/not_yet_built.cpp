@@ -612,63 +612,12 @@ bool IsValueEntryState() {
 
 }  // namespace fw
 
-// ---- Natural display: token texts and the states of screens not built yet --------------
-// The token texts come from their tables; none of the input states holds yet.
+// ---- Natural display: the result display's template ------------------------------------
 
-#include <algorithm>
-#include <string_view>
-
-#include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/result_display.h"
-#include "firmware/system/display/glyph_cells.h"
-#include "firmware/system/display/text_drawing.h"
-#include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/token_line.h"
-#include "firmware/system/text/token_texts.h"
 
 namespace fw {
-
-uint8_t CharCodeToText(uint16_t code, std::span<char> buffer) {
-  if (!buffer.empty()) buffer[0] = 0;
-  const uint8_t low = code & 0xFF;
-  const TokenTextEntry* entry = nullptr;
-  switch (code >> 8) {
-    case 0x00: entry = low < TokenTextTable.size() ? &TokenTextTable[low] : nullptr; break;
-    case 0xFB: entry = low < TokenTextTableFB.size() ? &TokenTextTableFB[low] : nullptr; break;
-    case 0xFD: entry = low < TokenTextTableFD.size() ? &TokenTextTableFD[low] : nullptr; break;
-    case 0xFE: entry = low < TokenTextTableFE.size() ? &TokenTextTableFE[low] : nullptr; break;
-    default: break;
-  }
-  if (low == 0 || entry == nullptr) return 0;
-  const std::string_view text(entry->text);
-  if (text.size() > kTokenTextLimit || text.size() + 1 > buffer.size()) return 0;
-  std::copy(text.begin(), text.end(), buffer.begin());
-  buffer[text.size()] = 0;
-  return entry->count;
-}
-
-uint16_t TextPixelWidth(std::string_view text) {
-  const int cell = bFontSize == kFontSmall9 ? 6 : 11;
-  int width = 0;
-  for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if (byte == 0x01) {
-      width += 4;
-    } else if (byte == 0x04) {
-      width -= 2;
-    } else {
-      width += cell;
-      if (byte >= 0xF0) ++i;
-    }
-  }
-  return static_cast<uint16_t>(width);
-}
-
-void DrawValueCursorMark(int y) {
-  const uint8_t mark = ENGminmax == 1 ? 0xEE : ENGminmax == 2 ? 0xEF : 0xED;
-  DrawGlyph(bFontSize == kFontSmall9 ? 186 : 181, y, mark);
-}
-
 
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
@@ -762,18 +711,12 @@ void SheetRangeMean() {
 
 }  // namespace fw
 
-// ---- Calculation screen: results, history, re-entry and the linear line drawer ----------
-// Until they land no result is shown or drawn, there is no history to browse, no answer
-// digits to continue from, the line is never run, and the linear line is not drawn (the
-// host still receives its copy).
-
-#include <array>
+// ---- Calculation screen: results, pending input, relations -------------------------------
+// Until they land no result is shown or drawn, a pending input is the typed value row or
+// a value editor's, and the relations are the tokens 0xA5 and 0xFB01-0xFB05.
 
 #include "firmware/apps/verify_relation.h"
 #include "firmware/system/calc/number_format.h"
-#include "firmware/system/display/token_text_drawing.h"
-#include "firmware/system/input/linear_layout.h"
-#include "firmware/system/input/token_strings.h"
 
 namespace fw {
 
@@ -790,14 +733,6 @@ bool IsInputPending() {
 bool HasRelationToken(uint16_t token) {
   return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
 }
-// A token is as wide as its text; template forms take their text's width too.
-uint8_t TokenCellCount(std::span<const uint8_t> token) {
-  std::array<char, 32> text{};
-  const uint8_t count = CharCodeToText(ReadToken(token), text);
-  return count == 0 ? 1 : count;
-}
-void LayoutLinearInput(uint8_t) {}
-void BreakInputLines() {}
 
 }  // namespace fw
 
@@ -838,5 +773,28 @@ uint8_t LastEditRowIndex() {
 }
 void ResetResultView() {}
 void CopyMatrixSlotB() {}
+
+}  // namespace fw
+
+// ---- Token texts, result pieces and the linear display ---------------------------------
+// Until the number formatter lands no number can be written, and until the history does
+// no mode holds result entries.
+
+#include <algorithm>
+
+#include "firmware/system/calc/number_format.h"
+
+namespace fw {
+
+uint8_t UnpackNumber(const BcdNumber&, DigitRecord&) {
+  return 0;
+}
+std::size_t FormatMantissaText(const DigitRecord&, std::span<char> text, bool) {
+  return std::find(text.begin(), text.end(), 0) - text.begin();
+}
+std::size_t FormatExponentText(const DigitRecord&, std::span<char> text) {
+  return std::find(text.begin(), text.end(), 0) - text.begin();
+}
+void DrawEquationResultText() {}
 
 }  // namespace fw
