@@ -20,7 +20,9 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_visibility.h"
 #include "firmware/system/screens/qr_screen.h"
+#include "firmware/system/screens/scroll_bar.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -50,15 +52,9 @@ uint8_t FinishModeRun() {
 }  // no mode menu: the mode stays
 
 // Lists, menus, the input screen.
-uint8_t SelectFromList(uint16_t&) {
-  return 0;
-}  // no list has a visible item
 uint8_t RunStatisticsMenu(uint16_t) {
   return 0;
 }
-uint16_t ShowMessageScreen(int) {
-  return 0;
-}  // as for a number without a screen
 
 // Key functions: none has anything to do yet, so their keys count for nothing. Every key
 // function is refused, as the check does while a screen cannot take their results.
@@ -720,6 +716,20 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
   return kLayoutFailed;
+}
+
+// ---- Menus: the scroll bar, the input-form switch and the line origin ---------------------
+
+// Lists are drawn without their scroll bar.
+void DrawScrollBar(int, int, int, int) {}
+// The setting is recorded; the screen behind the menu stays as it is.
+void ApplyInputFormSetting(uint8_t natural) {
+  IsSetup2D = natural;
+}
+void ResetLineOrigin() {}
+// No result conversion is offered.
+bool IsResultItemShown(uint8_t) {
+  return false;
 }
 
 }  // namespace fw

@@ -11,6 +11,9 @@ void EnterInputScreen(uint8_t flags);
 // Whether the line is typed in natural (two-dimensional) input.
 bool IsMathInput();
 
+// The line starts again at the top of the screen, unscrolled.
+void ResetLineOrigin();
+
 // The spreadsheet's cell prompt: the line edits a cell's formula below the sheet.
 bool IsStateDispHighSub2();
 

@@ -340,14 +340,14 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
     uint16_t code;
   };
   const Case cases[] = {
+      {0x0200, {"SETTINGS"}, 0},
+      {0x0000, {"SETTINGS", "AC"}, 0},  // the settings list, left at once
       {0x0010, {"SHIFT", "x"}, 0xFC07},  // the QR key handed back unrun
       {0x0000, {"SHIFT", "x"}, 0},       // run: nothing to show yet
       {0x0400, {"CATALOG"}, 0},
       {0x4000, {"CATALOG"}, 0},
       {0x0000, {"VARIABLE"}, 0},
       {0x0000, {"S<>D"}, 0},
-      {0x0200, {"SETTINGS"}, 0},
-      {0x0000, {"SETTINGS"}, 0},
       {0xFFFF, {"1"}, 0x31},
       {0x0000, {"HOME"}, 0xFC24},
   };
