@@ -9,20 +9,24 @@
 
 #include <cstdint>
 
+#include "firmware/apps/app_tools.h"
 #include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
+#include "firmware/system/calc/history.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/number_format.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
+#include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
-#include "firmware/system/screens/menu_visibility.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
+#include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -52,32 +56,10 @@ uint8_t FinishModeRun() {
 }  // no mode menu: the mode stays
 
 // Lists, menus, the input screen.
-uint8_t RunStatisticsMenu(uint16_t) {
-  return 0;
-}
 
-// Key functions: none has anything to do yet, so their keys count for nothing. Every key
-// function is refused, as the check does while a screen cannot take their results.
-uint8_t RunCatalogMenu() {
-  return 0;
-}
-uint8_t RunQrKey() {
-  return 0;
-}
+// The variable screen has nothing to show yet.
 uint8_t RunVariableScreen() {
   return 0;
-}
-uint8_t RunFunctionMenu() {
-  return 0;
-}
-uint8_t RunToolsMenu() {
-  return 0;
-}
-uint8_t RunFormatMenu() {
-  return 0;
-}
-bool IsKeyFunctionBlocked(uint8_t) {
-  return true;
 }
 
 // The QR screen: nothing to show.
@@ -718,7 +700,8 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
   return kLayoutFailed;
 }
 
-// ---- Menus: the scroll bar, the input-form switch and the line origin ---------------------
+// ---- Menus: the scroll bar, the input-form switch and the line origin, the screens and
+// commands the menus open --------------------------------------------------------------
 
 // Lists are drawn without their scroll bar.
 void DrawScrollBar(int, int, int, int) {}
@@ -727,9 +710,51 @@ void ApplyInputFormSetting(uint8_t natural) {
   IsSetup2D = natural;
 }
 void ResetLineOrigin() {}
-// No result conversion is offered.
-bool IsResultItemShown(uint8_t) {
+void ResetDistributionWork() {}
+// No history: no root position to keep the conversions away from.
+uint8_t CurrentEntryIndex() {
+  return 0;
+}
+// Results are shown in their rectangular form.
+uint8_t ResultViewKind() {
+  return 1;
+}
+void ResetResultView() {}
+
+// The screens and commands the menus open: each answers that nothing was done.
+uint8_t RunExpressionEditScreen(uint16_t) {
+  return 0;
+}
+uint8_t RunMatrixOptionMenu(uint16_t) {
+  return 0;
+}
+uint8_t RunStatResultsScreen() {
+  return 0;
+}
+uint8_t RunRegressionScreen(uint16_t) {
+  return 0;
+}
+void InsertListRow() {}
+void RunSheetRangePicker() {}
+uint8_t RecalculateSheet() {
+  return 0;
+}
+void RunSheetFill(uint16_t) {}
+void ShowSheetFreeSpace() {}
+void ClearSheetData() {}
+bool SheetCursorHoldsFormula() {
   return false;
+}
+void CalculateTableRows(uint8_t) {}
+uint8_t RunTableRangeEntry() {
+  return 1;
+}
+void ClearTableResults() {}
+void RunStatEditorChoice(uint16_t) {}
+void SortStatColumn(uint16_t) {}
+void RunMathBoxTwoValueScreen() {}
+uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
+  return 0xFC46;  // BACK: the graph screen stays as it is
 }
 
 }  // namespace fw

@@ -14,6 +14,8 @@ void EnterMode(uint8_t mode, uint8_t sub_mode);
 uint8_t FinishModeRun();
 // Switches natural input on (1) or off (0) and rebuilds the screen behind the menus.
 void ApplyInputFormSetting(uint8_t natural);
+// In the distribution mode: the list emptied and its cursor home.
+void ResetDistributionWork();
 // Evaluates f(x) (which 1) or g(x) (else) at the argument in the first number of the
 // 28-byte record and writes the value there; returns the CalcStatus (15 undefined, 2
 // syntax, 6 circular, else the evaluator's).

@@ -1,0 +1,130 @@
+// The tests of the result-format list: which conversions the result in KEKKADATA allows.
+#include <cstdint>
+
+#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_pair_operators.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/history.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screens/emulated_record.h"
+#include "firmware/system/screens/menu_visibility.h"
+#include "runtime/emu_memory.h"
+#include "runtime/ram_areas.h"
+#include "runtime/register_file.h"
+
+namespace fw {
+namespace {
+
+using emu::Regs;
+
+constexpr uint8_t ModeMatrixEquation = 0x4B;
+constexpr uint8_t FractionNibble = 0x20;
+// The matrix-equation record: its kind byte, the count and the first 14-byte number.
+constexpr uint16_t Mode4BRecord = 0xBEA8;
+constexpr uint16_t Mode4BKind = Mode4BRecord + 32;
+constexpr uint16_t Mode4BCount = Mode4BRecord + 33;
+constexpr uint16_t Mode4BValues = Mode4BRecord + 46;
+// The values that fit the application work area after the first.
+constexpr int Mode4BMostValues = (emu::APPWORK.End() - Mode4BValues) / BcdBytes;
+
+uint8_t SignClass(uint16_t number) {
+  Regs.SetER(0, number);
+  BcdSignOf();
+  return Regs.R[0];
+}
+
+// The flag nibble a number has once its exact fraction is looked for.
+uint8_t ExactNibble(uint16_t number) {
+  Regs.SetER(0, number);
+  BcdDropFlag();
+  Regs.SetER(0, number);
+  BcdToFraction();
+  Regs.SetER(0, number);
+  BcdFlags();
+  return Regs.R[0];
+}
+
+bool EngineeringLock() {
+  return IsSetupENGDisp != 0 && (bSetDispType & 1) != 0;
+}
+
+bool Mode4BEntryState() {
+  return MODE_Main == ModeMatrixEquation && MODE_sub != 8 && StateDisp == 1;
+}
+
+// The polynomial results whose root is shown at a place where no conversion applies.
+bool RootPosition() {
+  const int n = CurrentEntryIndex();
+  if (MODE_sub == 4) return n - DispNo < 2;
+  if (MODE_sub == 5) return n > 4 && n - DispNo < 4;
+  return false;
+}
+
+bool NotForEquationResult() {
+  if (MODE_sub >= 4 && MODE_sub <= 6) return false;
+  return !(StateDisp == 1 && MODE_sub != 8);
+}
+
+}  // namespace
+
+bool AnyMode4BValueFlag20() {
+  const uint8_t kind = emu::RamU8{Mode4BKind};
+  if (kind != 0 && kind <= 2) return false;
+  const int count = emu::RamU8{Mode4BCount};
+  EmulatedRecord copy(BcdBytes);
+  for (int i = 0; i < count && i < Mode4BMostValues; ++i) {
+    emu::EmuStore(copy.Address(), emu::EmuHostAddress(static_cast<uint16_t>(Mode4BValues + i * BcdBytes)),
+                  BcdBytes);
+    if (ExactNibble(copy.Address()) == FractionNibble) return true;
+  }
+  return false;
+}
+
+bool IsResultItemShown(uint8_t condition) {
+  EmulatedRecord result(2 * BcdBytes);
+  Regs.SetER(0, result.Address());
+  Regs.SetER(2, emu::KEKKADATA.Address());
+  BcdCopyPair();
+  const uint8_t imaginary = SignClass(result.Part(1));
+  const bool imaginary_zero = imaginary == BcdSignZero;
+  switch (condition) {
+    case 0x20:
+      if (MODE_Main != ModeCalculation || EngineeringLock()) return false;
+      Regs.SetER(0, result.Address());
+      BcdIsWholeInRange();
+      return Regs.R[0] == 0;
+    case 0x22:
+    case 0x23:
+      return MODE_Main == ModeComplex || (MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 &&
+                                          IsSetupEqnComplexResult != 0 && StateDisp == 1 && !RootPosition());
+    case 0x24: {
+      if (Mode4BEntryState()) return AnyMode4BValueFlag20();
+      const bool stored_form = ResultViewKind() == 1;
+      if (!stored_form) {
+        Regs.SetER(0, result.Part(0));
+        Regs.SetER(2, result.Part(1));
+        BcdPolarPartB();
+      }
+      const uint8_t real = ExactNibble(result.Part(0));
+      const uint8_t imag = ExactNibble(result.Part(1));
+      return (real == FractionNibble && !EngineeringLock()) ||
+             (imag == FractionNibble && !(EngineeringLock() && stored_form));
+    }
+    case 0x26:
+      if (MODE_Main == ModeEquation) return NotForEquationResult();
+      if (MODE_Main == ModeComplex) return false;
+      if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
+      return imaginary_zero;
+    case 0x28:
+      if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
+      if (!imaginary_zero) return false;
+      return SignClass(result.Part(0)) != BcdSignNegative || ResultViewKind() == 1;
+    default:
+      return false;
+  }
+}
+
+}  // namespace fw
