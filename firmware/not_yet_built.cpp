@@ -19,6 +19,8 @@
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/result_display.h"
+#include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
@@ -720,6 +722,19 @@ uint8_t ResultViewKind() {
   return 1;
 }
 void ResetResultView() {}
+// No number is written yet: the texts stay empty, and no exact form is found.
+void FormatNumberShort(const BcdNumber&, std::span<char> output, uint8_t, uint8_t) {
+  if (!output.empty()) output[0] = 0;
+}
+uint8_t FormatNumberText(const BcdNumber&, std::span<char> text, uint8_t) {
+  if (!text.empty()) text[0] = 0;
+  return 0;
+}
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>, uint8_t, bool, uint8_t,
+                          uint8_t) {
+  if (!text.empty()) text[0] = 0;
+  return ExactDecimalOnly;
+}
 
 // The screens and commands the menus open: each answers that nothing was done.
 uint8_t RunExpressionEditScreen(uint16_t) {
