@@ -22,6 +22,7 @@
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
 #include "tests/support/screen_pages.h"
 
@@ -257,6 +258,78 @@ TEST_F(ListSelectOnMachineTest, ResetsRunFromTheirConfirmationLists) {
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].value, 0);
   EXPECT_EQ(fw::SETUP_ANGLE, 6);
+}
+
+TEST_F(ListSelectOnMachineTest, EverySettingsListShowsItsCaptionsAndTheChoiceInForce) {
+  Start(GetKeysForever);
+  struct Case {
+    uint16_t list;
+    std::initializer_list<std::string_view> keys;  // after SETTINGS
+    std::vector<Row> rows;
+    int cursor;
+    int titles;
+  };
+  const auto marked = [](int count, int mark) {
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i) rows.push_back({i, i == mark, ""});
+    return rows;
+  };
+  const Case cases[] = {
+      {0xEB48, {"OK", "OK"}, marked(4, 2), 0, 0},
+      {0xEB63, {"OK", "↓", "↓", "↓", "OK"}, marked(2, 0), 0, 0},
+      {0xEB66, {"OK", "↓", "↓", "↓", "↓", "↓", "OK"}, marked(3, 1), 1, 1},
+      {0xEB6F, {"OK", "↓", "↓", "OK", "↓", "↓", "OK"}, marked(2, -1), 0, 0},
+      {0xEB45, {"↓", "OK"}, Plain({0, 1, 2, 3}), 0, 0},
+      {0xEB5E, {"↓", "OK", "↓", "OK"}, marked(2, 0), 0, 0},
+      {0xEB5F, {"↓", "OK", "↓", "↓", "OK"}, marked(2, 0), 0, 0},
+      {0xEB5D, {"↓", "OK", "↓", "↓", "↓", "OK"}, marked(2, 1), 0, 0},
+      {0xEB69, {"↓", "↓", "OK"}, Plain({0, 1, 2}), 0, 0},
+      {0xEB6A, {"↓", "↓", "OK", "OK"}, Plain({0, 1, 2, 3}), 2, 2},
+      {0xEB6C, {"↓", "↓", "OK", "↓", "↓", "OK"}, Plain({0, 1, 2, 3}), 2, 2},
+  };
+  for (const Case& c : cases) {
+    Type({"SETTINGS"});
+    for (std::string_view key : c.keys) Type({key});
+    EXPECT_EQ(Shown(), Expected(c.list, c.rows, c.cursor, c.titles)) << std::hex << c.list;
+    Type({"HOME"});
+  }
+}
+
+TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
+  Start(GetKeysForever);
+  fw::StateInput = 3;
+  struct Case {
+    uint8_t mode;
+    const char* key;
+    uint16_t list;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      // The catalogue in 0xC1: its first four visible lists; in 0xC4 the complex numbers first.
+      {0xC1, "CATALOG", 0xEB00, Plain({6, 7, 8, 9})},
+      {0xC4, "CATALOG", 0xEB00, Plain({1, 6, 7, 8})},
+      // Tools: simplification and verify on (no natural input).
+      {0xC1, "TOOLS", 0xEB34, Plain({1, 2})},
+      {0xC4, "TOOLS", 0xEB35, Plain({1})},
+      {0xC1, "FUNCTION", 0xEB73, Plain({0, 1, 2, 3})},
+  };
+  for (const Case& c : cases) {
+    fw::MODE_Main = c.mode;
+    Type({c.key});
+    EXPECT_EQ(Shown(), Expected(c.list, c.rows, 0)) << c.key << " in " << std::hex << int{c.mode};
+    Type({"HOME"});
+  }
+
+  // S<>D with 2/3 on record: the fraction and decimal rows, the fraction conversion
+  // (0x24), then the real-result rows (0x26, 0x28); the last shows after a scroll.
+  fw::MODE_Main = 0xC1;
+  std::copy_n(dorvelle::test::Fraction("2/3").begin(), 14, emu::KEKKADATA.Data());
+  std::fill_n(emu::KEKKADATA.Data() + 14, 14, 0);
+  Type({"S<>D"});
+  EXPECT_EQ(Shown(), Expected(0xEB74, Plain({0, 1, 5, 7}), 0));
+  Type({"↑"});
+  EXPECT_EQ(Shown(), Expected(0xEB74, Plain({1, 5, 7, 9}), 3));
+  Type({"HOME"});
 }
 
 }  // namespace
