@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/list_select.h"
+#include "runtime/ram_variable.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -223,6 +225,52 @@ TEST_F(ListResultsOnMachineTest, AHistoryLevelBringsTheCursorBackAfterADescent) 
   // Catalogue in the calculation mode: seven visible sub-lists. Down to the fifth
   // (trigonometry), in and out, and down once more: the sixth (conversions), a grid list.
   EXPECT_EQ(Chosen(0xEB00, {"↓", "↓", "↓", "↓", "OK", "BACK", "↓", "OK", "OK"}), 0xFE14);
+}
+
+TEST_F(ListResultsOnMachineTest, OptionListsOpenTheSettingsToolsAndQrScreensOfTheirOwn) {
+  // TOOLS in the equation application's option lists opens its tools list: verify on.
+  fw::MODE_Main = 0x45;
+  auto outcomes = Run(0xEB77, {"TOOLS", "OK", "HOME"});
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].result, 4);
+  EXPECT_EQ(fw::IsVerify, 1) << "the nested list's item was applied";
+  fw::IsVerify = 0;
+  // Not in another mode.
+  fw::MODE_Main = 0xC1;
+  outcomes = Run(0xEB77, {"TOOLS", "OK"});
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, 0xED14);
+  EXPECT_EQ(fw::IsVerify, 0);
+  // The QR key of the settings lists names the list for the QR text.
+  fw::QRinfo = 0;
+  outcomes = Run(0xEB46, {"SHIFT", "x", "HOME"});
+  EXPECT_EQ(fw::QRinfo, 0x46);
+  fw::QRinfo = 0;
+  outcomes = Run(0xEB1F, {"SHIFT", "x", "HOME"});
+  EXPECT_EQ(fw::QRinfo, 0) << "not an option list";
+}
+
+TEST_F(ListResultsOnMachineTest, AnEmptyGraphFunctionGreysItsShowRow) {
+  fw::MODE_Main = 0x09;
+  emu::RamU16{0xBB06} = 0;  // f(x), empty
+  NextList = 0xEB51;
+  machine_.Press("1");
+  ASSERT_TRUE(machine_.WaitUntilIdle());
+  const emu::PixelBuffer pixels = machine_.Pixels();
+  const auto levels = [&](int y0, int y1) {
+    std::string seen;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 176; ++x) {
+        const char c = " .o#"[pixels[y * emu::PixelStride + x] & 3];
+        if (seen.find(c) == std::string::npos) seen += c;
+      }
+    return seen;
+  };
+  EXPECT_EQ(levels(1, 16).find('#'), std::string::npos) << "row 0 in grey";
+  EXPECT_NE(levels(1, 16).find('o'), std::string::npos);
+  EXPECT_NE(levels(17, 32).find('#'), std::string::npos) << "row 1 in black";
+  machine_.Press("HOME");
+  ASSERT_TRUE(machine_.WaitUntilIdle());
 }
 
 }  // namespace
