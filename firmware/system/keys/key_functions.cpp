@@ -2,23 +2,22 @@
 // functions away from screens that cannot take their results.
 #include "firmware/system/keys/key_functions.h"
 
+#include <algorithm>
+
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/number/bcd_number.h"
-#include "firmware/number/bcd_number_utilities.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
-#include "firmware/system/screens/emulated_record.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_editors.h"
-#include "runtime/emu_memory.h"
+#include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
-#include "runtime/register_file.h"
 
 namespace fw {
 namespace {
@@ -46,19 +45,14 @@ constexpr Conversion Conversions[] = {
 // The fraction-or-sexagesimal item: the sexagesimal text for a real part that carries the
 // mark, unless a negative real result is shown in its polar view.
 uint8_t ExactFormState() {
-  EmulatedRecord result(2 * BcdBytes);
-  emu::Regs.SetER(0, result.Address());
-  emu::Regs.SetER(2, emu::KEKKADATA.Address());
-  BcdCopyPair();
-  emu::Regs.SetER(0, result.Part(1));
-  BcdSignOf();
-  const bool imaginary_zero = emu::Regs.R[0] == BcdSignZero;
-  emu::Regs.SetER(0, result.Part(0));
-  BcdSignOf();
-  const bool real_negative = emu::Regs.R[0] == BcdSignNegative;
+  BcdNumber real{};
+  BcdNumber imaginary{};
+  std::copy_n(emu::KEKKADATA.Data(), BcdBytes, real.begin());
+  std::copy_n(emu::KEKKADATA.Data() + BcdBytes, BcdBytes, imaginary.begin());
+  const bool imaginary_zero = emu::CallBcdSignOf(imaginary.data()) == BcdSignZero;
+  const bool real_negative = emu::CallBcdSignOf(real.data()) == BcdSignNegative;
   if (imaginary_zero && real_negative && ResultViewKind() == 0) return 0x0D;
-  const uint8_t flags = *emu::EmuHostAddress(result.Part(0)) & 0xF0;
-  return flags == 0x40 ? 0x1D : 0x0D;
+  return (real[0] & 0xF0) == 0x40 ? 0x1D : 0x0D;
 }
 
 // The base-N mode has no menu: S<>D steps through the bases.

@@ -1,24 +1,19 @@
 // The tests of the result-format list: which conversions the result in KEKKADATA allows.
+#include <algorithm>
 #include <cstdint>
 
-#include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
-#include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_pair_operators.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/modes.h"
-#include "firmware/system/screens/emulated_record.h"
 #include "firmware/system/screens/menu_visibility.h"
-#include "runtime/emu_memory.h"
+#include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
-#include "runtime/register_file.h"
+#include "runtime/ram_variable.h"
 
 namespace fw {
 namespace {
-
-using emu::Regs;
 
 constexpr uint8_t ModeMatrixEquation = 0x4B;
 constexpr uint8_t FractionNibble = 0x20;
@@ -27,24 +22,27 @@ constexpr uint16_t Mode4BRecord = 0xBEA8;
 constexpr uint16_t Mode4BKind = Mode4BRecord + 32;
 constexpr uint16_t Mode4BCount = Mode4BRecord + 33;
 constexpr uint16_t Mode4BValues = Mode4BRecord + 46;
-// The values that fit the application work area after the first.
+// The values that fit the application work area.
 constexpr int Mode4BMostValues = (emu::APPWORK.End() - Mode4BValues) / BcdBytes;
 
-uint8_t SignClass(uint16_t number) {
-  Regs.SetER(0, number);
-  BcdSignOf();
-  return Regs.R[0];
+// The result on record, both parts.
+struct ResultParts {
+  BcdNumber real{};
+  BcdNumber imaginary{};
+};
+
+ResultParts CopyOfResult() {
+  ResultParts parts;
+  std::copy_n(emu::KEKKADATA.Data(), BcdBytes, parts.real.begin());
+  std::copy_n(emu::KEKKADATA.Data() + BcdBytes, BcdBytes, parts.imaginary.begin());
+  return parts;
 }
 
 // The flag nibble a number has once its exact fraction is looked for.
-uint8_t ExactNibble(uint16_t number) {
-  Regs.SetER(0, number);
-  BcdDropFlag();
-  Regs.SetER(0, number);
-  BcdToFraction();
-  Regs.SetER(0, number);
-  BcdFlags();
-  return Regs.R[0];
+uint8_t ExactNibble(BcdNumber number) {
+  emu::CallBcdDropFlag(number.data());
+  emu::CallBcdToFraction(number.data());
+  return emu::CallBcdFlags(number.data());
 }
 
 bool EngineeringLock() {
@@ -63,7 +61,7 @@ bool RootPosition() {
   return false;
 }
 
-bool NotForEquationResult() {
+bool EquationRealForms() {
   if (MODE_sub >= 4 && MODE_sub <= 6) return false;
   return !(StateDisp == 1 && MODE_sub != 8);
 }
@@ -74,28 +72,22 @@ bool AnyMode4BValueFlag20() {
   const uint8_t kind = emu::RamU8{Mode4BKind};
   if (kind != 0 && kind <= 2) return false;
   const int count = emu::RamU8{Mode4BCount};
-  EmulatedRecord copy(BcdBytes);
   for (int i = 0; i < count && i < Mode4BMostValues; ++i) {
-    emu::EmuStore(copy.Address(), emu::EmuHostAddress(static_cast<uint16_t>(Mode4BValues + i * BcdBytes)),
-                  BcdBytes);
-    if (ExactNibble(copy.Address()) == FractionNibble) return true;
+    BcdNumber value{};
+    std::copy_n(emu::EmuHostAddress(static_cast<uint16_t>(Mode4BValues + i * BcdBytes)), BcdBytes,
+                value.begin());
+    if (ExactNibble(value) == FractionNibble) return true;
   }
   return false;
 }
 
 bool IsResultItemShown(uint8_t condition) {
-  EmulatedRecord result(2 * BcdBytes);
-  Regs.SetER(0, result.Address());
-  Regs.SetER(2, emu::KEKKADATA.Address());
-  BcdCopyPair();
-  const uint8_t imaginary = SignClass(result.Part(1));
-  const bool imaginary_zero = imaginary == BcdSignZero;
+  ResultParts result = CopyOfResult();
+  const bool imaginary_zero = emu::CallBcdSignOf(result.imaginary.data()) == BcdSignZero;
   switch (condition) {
     case 0x20:
-      if (MODE_Main != ModeCalculation || EngineeringLock()) return false;
-      Regs.SetER(0, result.Address());
-      BcdIsWholeInRange();
-      return Regs.R[0] == 0;
+      return MODE_Main == ModeCalculation && !EngineeringLock() &&
+             emu::CallBcdIsWholeInRange(result.real.data()) == 0;
     case 0x22:
     case 0x23:
       return MODE_Main == ModeComplex || (MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 &&
@@ -103,25 +95,21 @@ bool IsResultItemShown(uint8_t condition) {
     case 0x24: {
       if (Mode4BEntryState()) return AnyMode4BValueFlag20();
       const bool stored_form = ResultViewKind() == 1;
-      if (!stored_form) {
-        Regs.SetER(0, result.Part(0));
-        Regs.SetER(2, result.Part(1));
-        BcdPolarPartB();
-      }
-      const uint8_t real = ExactNibble(result.Part(0));
-      const uint8_t imag = ExactNibble(result.Part(1));
+      if (!stored_form) emu::CallBcdPolarPartB(result.real.data(), result.imaginary.data());
+      const uint8_t real = ExactNibble(result.real);
+      const uint8_t imaginary = ExactNibble(result.imaginary);
       return (real == FractionNibble && !EngineeringLock()) ||
-             (imag == FractionNibble && !(EngineeringLock() && stored_form));
+             (imaginary == FractionNibble && !(EngineeringLock() && stored_form));
     }
     case 0x26:
-      if (MODE_Main == ModeEquation) return NotForEquationResult();
+      if (MODE_Main == ModeEquation) return EquationRealForms();
       if (MODE_Main == ModeComplex) return false;
       if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
       return imaginary_zero;
     case 0x28:
       if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
       if (!imaginary_zero) return false;
-      return SignClass(result.Part(0)) != BcdSignNegative || ResultViewKind() == 1;
+      return emu::CallBcdSignOf(result.real.data()) != BcdSignNegative || ResultViewKind() == 1;
     default:
       return false;
   }
