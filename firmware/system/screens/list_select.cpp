@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "firmware/system/text/messages.h"
-
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/startup_state.h"
 #include "firmware/system/display/display_pages.h"
@@ -23,6 +21,7 @@
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/setup_menu.h"
 #include "firmware/system/screens/symbol_grid.h"
+#include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
 
@@ -96,7 +95,6 @@ class Selection {
   }
 
  private:
-  int Count() const { return count_; }
   const MenuItem& Item(int visible_index) const { return list_->items[visible_[visible_index]]; }
   bool IsGrid() const { return list_->kind == MenuKindGrid; }
 
@@ -120,7 +118,8 @@ class Selection {
     rows_ = std::min(count, IsGrid() ? 8 : 4);
     if (how == How::Back && depth_ > 0) {
       at_ = history_[--depth_];
-      // A position that does not fit the list (its items changed meanwhile) starts it afresh.
+      // A position that does not fit the list (its items changed meanwhile) starts it
+      // afresh, as does going back with no level left (a list opened below the top).
       if (at_.first == first && at_.sel < count && at_.sel >= first && at_.row >= first && at_.row < rows_ &&
           at_.row <= at_.sel && at_.sel - at_.row + rows_ <= count)
         return true;
