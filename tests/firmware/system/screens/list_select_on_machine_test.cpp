@@ -146,6 +146,30 @@ class ListSelectOnMachineTest : public ::testing::Test {
     return art;
   }
 
+  // A grid list: cells from `first_cell` in two columns, the cursor on slot `cursor`.
+  static std::string ExpectedGrid(uint16_t code, int first_cell, int cells, int cursor) {
+    const fw::MenuList* list = fw::FindMenuList(code);
+    const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType;
+    const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
+    fw::IsWriteVRAM = 1;
+    fw::ClearVramPage();
+    fw::bFontSize = 14;
+    fw::GradationType = 3;
+    for (int slot = 0; slot < cells; ++slot)
+      fw::DrawMessageText(99 * (slot & 1), 16 * (slot / 2) + 2, list->items[first_cell + slot].caption);
+    fw::bWriteType = 3;
+    fw::FillRect(99 * (cursor & 1), 16 * (cursor / 2) + 1, 89, 15, 1);
+    fw::bWriteType = 0;
+    std::string art;
+    for (int y = 1; y < 64; ++y) art += dorvelle::test::RowArt(fw::FirstPage(), y, 0, 188) + "\n";
+    std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
+    std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
+    fw::IsWriteVRAM = write;
+    fw::bFontSize = font;
+    fw::GradationType = grey;
+    return art;
+  }
+
   std::string Shown() const {
     std::string art;
     const emu::PixelBuffer pixels = machine_.Pixels();
@@ -330,6 +354,53 @@ TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
   Type({"↑"});
   EXPECT_EQ(Shown(), Expected(0xEB74, Plain({1, 5, 7, 9}), 3));
   Type({"HOME"});
+}
+
+TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
+  Start(GetKeysForever);
+  fw::StateInput = 3;
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    uint8_t verify;
+    std::initializer_list<std::string_view> keys;  // after CATALOG
+    uint16_t list;
+    std::vector<Row> rows;
+    int cursor;
+  };
+  const Case cases[] = {
+      // On a fresh line of 0xC1 every item of these lists shows.
+      {"analysis", 0xC1, 0, {"OK"}, 0xEB01, Plain({0, 1, 2, 3}), 0},
+      {"probability", 0xC1, 0, {"↓", "OK"}, 0xEB03, Plain({0, 1, 2, 3}), 0},
+      {"numeric", 0xC1, 0, {"↓", "↓", "OK", "↑"}, 0xEB02, Plain({3, 4, 5, 6}), 3},
+      {"angles", 0xC1, 0, {"↓", "↓", "↓", "OK"}, 0xEB04, Plain({0, 1, 2, 3}), 0},
+      {"trigonometry", 0xC1, 0, {"↓", "↓", "↓", "↓", "OK"}, 0xEB05, Plain({0, 1, 2, 3}), 0},
+      {"conversions", 0xC1, 0, {"↑", "↑", "OK"}, 0xEB1E, Plain({0, 1}), 0},
+      {"complex numbers", 0xC4, 0, {"OK"}, 0xEB0A, Plain({0, 1, 2, 3}), 0},
+  };
+  for (const Case& c : cases) {
+    fw::MODE_Main = c.mode;
+    fw::IsVerify = c.verify;
+    Type({"CATALOG"});
+    for (std::string_view key : c.keys) Type({key});
+    EXPECT_EQ(Shown(), Expected(c.list, c.rows, c.cursor)) << c.what;
+    Type({"HOME"});
+  }
+
+  // The grids: the other functions (fourteen cells, eight shown), the relations with verify
+  // on, and the symbols of the conversion list.
+  fw::MODE_Main = 0xC1;
+  fw::IsVerify = 0;
+  Type({"CATALOG", "↑", "OK"});
+  EXPECT_EQ(Shown(), ExpectedGrid(0xEB09, 0, 8, 0));
+  Type({"↑"});
+  EXPECT_EQ(Shown(), ExpectedGrid(0xEB09, 6, 8, 6)) << "the last left cell, the window at the end";
+  Type({"HOME"});
+  fw::IsVerify = 1;
+  Type({"CATALOG", "OK"});
+  EXPECT_EQ(Shown(), ExpectedGrid(0xEB17, 0, 6, 0));
+  Type({"HOME"});
+  fw::IsVerify = 0;
 }
 
 }  // namespace
