@@ -13,6 +13,7 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
 #include "runtime/ram_areas.h"
+#include "runtime/ram_variable.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
 
@@ -140,6 +141,73 @@ TEST_F(KeyFunctionsOnMachineTest, FormatMenuChoosesTheConversion) {
     fw::MODE_sub = b.sub;
     EXPECT_EQ(Type({"S<>D"}), Answer{b.key}) << int{b.sub};
   }
+}
+
+TEST_F(KeyFunctionsOnMachineTest, EachApplicationOpensItsToolsMenu) {
+  struct Case {
+    const char* what;
+    uint8_t mode, sub, state_disp;
+    std::initializer_list<std::string_view> keys;
+    uint16_t code;
+  };
+  const Case cases[] = {
+      {"equation, simultaneous: verify on", 0x45, 1, 1, {"TOOLS", "OK"}, 0xFC25},
+      {"equation, 3 unknowns: no tools", 0x45, 3, 1, {"TOOLS"}, 0},
+      {"equation, quadratic: complex roots on", 0x45, 4, 1, {"TOOLS", "OK", "OK", "HOME"}, 0xFC24},
+      {"distribution list: insert a row", 0x0C, 0, 18, {"TOOLS", "OK", "OK"}, 0},
+      {"distribution value view: no tools", 0x0C, 0, 9, {"TOOLS"}, 0},
+      {"sheet: a command key", 0x0D, 0, 1, {"TOOLS", "OK"}, 0xFC43},
+      {"sheet: AC", 0x0D, 0, 1, {"TOOLS", "AC"}, 0xFC26},
+      {"Reri Zaz: start afresh", 0x4F, 0, 1, {"TOOLS", "↓", "OK"}, 0},
+      {"graph: the tool goes to the graph", 0x09, 0, 1, {"TOOLS", "OK"}, 0xFC46},
+      {"table: recalculate", 0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"}, 0},
+      {"statistics: a regression type", 0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"}, 0},
+      {"vector: its own menu", 0x07, 0, 1, {"TOOLS"}, 0},
+  };
+  for (const Case& c : cases) {
+    fw::MODE_Main = c.mode;
+    fw::MODE_sub = c.sub;
+    fw::StateDisp = c.state_disp;
+    fw::StateInput = 3;
+    fw::IsVerify = 0;
+    fw::bCurRetu = 2;
+    emu::APPWORK[0] = 9;
+    EXPECT_EQ(Type(c.keys), Answer{c.code}) << c.what;
+  }
+}
+
+TEST_F(KeyFunctionsOnMachineTest, ToolsItemsChangeTheirApplicationsState) {
+  const auto run = [&](uint8_t mode, uint8_t sub, uint8_t state_disp,
+                       std::initializer_list<std::string_view> keys) {
+    fw::MODE_Main = mode;
+    fw::MODE_sub = sub;
+    fw::StateDisp = state_disp;
+    fw::StateInput = 3;
+    emu::APPWORK[0] = 9;
+    Type(keys);
+  };
+  run(0x45, 1, 1, {"TOOLS", "OK"});
+  EXPECT_EQ(fw::IsVerify, 1);
+  fw::IsVerify = 0;
+  fw::IsSetupEqnComplexResult = 0;
+  run(0x45, 4, 1, {"TOOLS", "OK", "OK", "HOME"});
+  EXPECT_EQ(fw::IsSetupEqnComplexResult, 1);
+  fw::bCurRetu = 2;
+  run(0x0C, 0, 18, {"TOOLS", "OK", "OK"});
+  EXPECT_EQ(fw::bCurRetu, 1) << "the cursor to the first column";
+  emu::RamU16{0xC034} = 0;
+  run(0x4F, 0, 1, {"TOOLS", "↓", "OK"});
+  EXPECT_EQ(emu::RamU16{0xC034}, 2);
+  run(0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"});
+  EXPECT_EQ(fw::StateDisp, 18) << "back to the table's list";
+  run(0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"});
+  EXPECT_EQ(fw::MODE_sub, 3) << "the second type of the list";
+  EXPECT_EQ(fw::StateDisp, 1);
+  // Recalling or in the table's cursor, the tools stay closed without natural input.
+  fw::TableCursor = 1;
+  fw::MODE_Main = 0xC1;
+  EXPECT_EQ(Type({"TOOLS"}), Answer{0});
+  fw::TableCursor = 0;
 }
 
 }  // namespace
