@@ -401,6 +401,18 @@ TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
   EXPECT_EQ(Shown(), ExpectedGrid(0xEB17, 0, 6, 0));
   Type({"HOME"});
   fw::IsVerify = 0;
+
+  // The statistics catalogue comes first in the statistics mode; one variable shows the
+  // 0x11 item of 0xEB0E, two variables the 0x10 item and 0xEB0F.
+  fw::MODE_Main = 0x03;
+  fw::MODE_sub = 1;
+  Type({"CATALOG", "OK"});
+  EXPECT_EQ(Shown(), Expected(0xEB0B, Plain({0, 1, 2}), 0));
+  Type({"HOME"});
+  fw::MODE_sub = 2;
+  Type({"CATALOG", "OK"});
+  EXPECT_EQ(Shown(), Expected(0xEB0B, Plain({0, 1, 3, 4}), 0));
+  Type({"HOME"});
 }
 
 }  // namespace
