@@ -57,8 +57,6 @@ uint8_t FinishModeRun() {
   return MODE_Main;
 }  // no mode menu: the mode stays
 
-// Lists, menus, the input screen.
-
 // The variable screen has nothing to show yet.
 uint8_t RunVariableScreen() {
   return 0;
