@@ -9,15 +9,26 @@
 
 #include <cstdint>
 
+#include "firmware/apps/app_tools.h"
 #include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/calc_key_step.h"
+#include "firmware/system/calc/history.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/result_display.h"
+#include "firmware/system/calc/result_pieces.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
+#include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/qr_screen.h"
+#include "firmware/system/screens/scroll_bar.h"
+#include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -36,39 +47,9 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// Lists, menus, the input screen.
-uint8_t SelectFromList(uint16_t&) {
-  return 0;
-}  // no list has a visible item
-uint8_t RunStatisticsMenu(uint16_t) {
-  return 0;
-}
-uint16_t ShowMessageScreen(int) {
-  return 0;
-}  // as for a number without a screen
-
-// Key functions: none has anything to do yet, so their keys count for nothing. Every key
-// function is refused, as the check does while a screen cannot take their results.
-uint8_t RunCatalogMenu() {
-  return 0;
-}
-uint8_t RunQrKey() {
-  return 0;
-}
+// The variable screen has nothing to show yet.
 uint8_t RunVariableScreen() {
   return 0;
-}
-uint8_t RunFunctionMenu() {
-  return 0;
-}
-uint8_t RunToolsMenu() {
-  return 0;
-}
-uint8_t RunFormatMenu() {
-  return 0;
-}
-bool IsKeyFunctionBlocked(uint8_t) {
-  return true;
 }
 
 // The QR screen: nothing to show.
@@ -622,6 +603,63 @@ namespace fw {
 // Until the result display lands no recurring-decimal mark can be laid out.
 int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
   return kLayoutFailed;
+}
+
+}  // namespace fw
+
+// ---- Menus: the result view and the screens and commands the menus open ------------------
+
+namespace fw {
+
+// Results are shown in their rectangular form.
+uint8_t ResultViewKind() {
+  return 1;
+}
+// No number is written yet: the texts stay empty, and no exact form is found.
+uint8_t FormatNumberText(const BcdNumber&, std::span<char> text, uint8_t) {
+  if (!text.empty()) text[0] = 0;
+  return 0;
+}
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>, uint8_t, bool, uint8_t,
+                          uint8_t) {
+  if (!text.empty()) text[0] = 0;
+  return ExactDecimalOnly;
+}
+
+// The screens and commands the menus open: each answers that nothing was done.
+uint8_t RunExpressionEditScreen(uint16_t) {
+  return 0;
+}
+uint8_t RunMatrixOptionMenu(uint16_t) {
+  return 0;
+}
+uint8_t RunStatResultsScreen() {
+  return 0;
+}
+uint8_t RunRegressionScreen(uint16_t) {
+  return 0;
+}
+void InsertListRow() {}
+void RunSheetRangePicker() {}
+uint8_t RecalculateSheet() {
+  return 0;
+}
+void RunSheetFill(uint16_t) {}
+void ShowSheetFreeSpace() {}
+void ClearSheetData() {}
+bool SheetCursorHoldsFormula() {
+  return false;
+}
+void CalculateTableRows(uint8_t) {}
+uint8_t RunTableRangeEntry() {
+  return 1;
+}
+void ClearTableResults() {}
+void RunStatEditorChoice(uint16_t) {}
+void SortStatColumn(uint16_t) {}
+void RunMathBoxTwoValueScreen() {}
+uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
+  return 0xFC46;  // BACK: the graph screen stays as it is
 }
 
 }  // namespace fw

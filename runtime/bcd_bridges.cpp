@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_pair_entries.h"
+#include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_rounding_entries.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -122,6 +123,10 @@ uint8_t CallBcdDivMod(uint8_t* dividend, uint8_t* divisor) {
   CallWith(fw::BcdDivMod, InOut(dividend), InOut(divisor));
   return Regs.R[0];
 }
+uint8_t CallBcdPolarPartB(uint8_t* x, uint8_t* y) {
+  CallWith(fw::BcdPolarPartB, InOut(x), InOut(y));
+  return Regs.R[0];
+}
 
 void CallBcdCopy(uint8_t* destination, const uint8_t* source) {
   CallWith(fw::BcdCopy, InOut(destination), Input(source));
@@ -159,6 +164,9 @@ uint8_t CallBcdPartConvert1(uint8_t* number) {
 uint8_t CallBcdPartConvert2(uint8_t* number) {
   return OneNumber(fw::BcdPartConvert2, number);
 }
+uint8_t CallBcdToFraction(uint8_t* number) {
+  return OneNumber(fw::BcdToFraction, number);
+}
 void CallBcdPrepareOperand(uint8_t* number) {
   OneNumber(fw::BcdPrepareOperand, number);
 }
@@ -194,6 +202,9 @@ uint8_t CallBcdToByte(const uint8_t* number) {
 uint16_t CallBcdExponentOf(const uint8_t* number) {
   CallWith(fw::BcdExponentOf, Input(number));
   return Regs.ER(0);
+}
+uint8_t CallBcdIsWholeInRange(const uint8_t* number) {
+  return Question(fw::BcdIsWholeInRange, number);
 }
 uint8_t CallBcdCompare(const uint8_t* first, const uint8_t* second) {
   CallWith(fw::BcdCompare, Input(first), Input(second));
@@ -237,6 +248,10 @@ uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* res
   }
   if (reached > start) text = text.subspan(std::min<std::size_t>(reached - start, text.size()));
   return status;
+}
+
+uint8_t CallBcdDropFlag(uint8_t* number) {
+  return OneNumber(fw::BcdDropFlag, number);
 }
 
 }  // namespace emu

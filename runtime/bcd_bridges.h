@@ -29,6 +29,8 @@ uint8_t CallBcdWholePairFraction(uint8_t* first, const uint8_t* second);
 // Whole-number division with both numbers changed: dividend := the remainder, divisor :=
 // the quotient.
 uint8_t CallBcdDivMod(uint8_t* dividend, uint8_t* divisor);
+// x + y i as its magnitude (into x) and angle (into y).
+uint8_t CallBcdPolarPartB(uint8_t* x, uint8_t* y);
 
 // destination := source: one number, or a two-part value of 28 bytes.
 void CallBcdCopy(uint8_t* destination, const uint8_t* source);
@@ -47,6 +49,9 @@ uint8_t CallBcdIntPart(uint8_t* number);
 uint8_t CallBcdPartConvert0(uint8_t* number);
 uint8_t CallBcdPartConvert1(uint8_t* number);
 uint8_t CallBcdPartConvert2(uint8_t* number);
+// The exact fraction of a plain decimal, in place: 0 when the number is exact afterwards,
+// else 1 with the number unchanged.
+uint8_t CallBcdToFraction(uint8_t* number);
 void CallBcdPrepareOperand(uint8_t* number);
 // 1 when the conditioning succeeded (the routine's Z flag), else 0.
 uint8_t CallBcdClearFlagNormalize(uint8_t* number);
@@ -63,6 +68,8 @@ uint8_t CallBcdSignOf(const uint8_t* number);
 // The whole part of a plain number from 1 to 255; 0 for anything else (BcdToByte).
 uint8_t CallBcdToByte(const uint8_t* number);
 uint16_t CallBcdExponentOf(const uint8_t* number);
+// 0 for a whole number from 2 to below 10^10 (its 0x40 mark ignored), else 1.
+uint8_t CallBcdIsWholeInRange(const uint8_t* number);
 // The relation code of first to second; neither is changed.
 uint8_t CallBcdCompare(const uint8_t* first, const uint8_t* second);
 uint8_t CallCompareOperandCopies(const uint8_t* first, const uint8_t* second);
@@ -79,5 +86,9 @@ inline constexpr unsigned CalcResultBytes = 28;
 // then starts where the routine stopped reading (never past its end). Returns the
 // routine's R0.
 uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* result);
+
+// The sexagesimal mark 0x40 dropped from a number whose flag nibble is exactly 0x4; R0 =
+// the kind.
+uint8_t CallBcdDropFlag(uint8_t* number);
 
 }  // namespace emu

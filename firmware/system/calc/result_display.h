@@ -4,11 +4,25 @@
 #include <cstdint>
 #include <span>
 
+#include "firmware/number/bcd_number.h"
 #include "firmware/system/calc/number_format.h"
-
 #include "firmware/system/input/natural_layout.h"
 
 namespace fw {
+
+// FormatExactResult's answers.
+inline constexpr uint8_t ExactNothing = 0x00;  // special value: nothing built
+inline constexpr uint8_t ExactDecimalOnly = 0x0A;
+inline constexpr uint8_t ExactFraction = 0x0B;
+inline constexpr uint8_t ExactMixedFraction = 0x0C;
+inline constexpr uint8_t ExactRootForm = 0x0D;
+inline constexpr uint8_t ExactSolutionList = 0x0F;
+
+// The exact text of `value` (a two-part record) in token form or in display characters.
+// `sign` set puts "+" before a value that is not negative; `kind` is the form asked for
+// (12 the mixed fraction, 13 root forms allowed, 15 the solution list).
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value,
+                          uint8_t sign, bool token_form, uint8_t option, uint8_t kind);
 
 // Layout handler of the recurring-decimal template 0x2F.
 int LayoutRecurringMark(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,

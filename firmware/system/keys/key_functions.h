@@ -22,6 +22,9 @@ uint8_t RunFormatMenu();
 // Slots for 0xFC01 to 0xFC0B; 0xFC02-0xFC06 have functions that do nothing.
 extern const std::array<KeyFunction, 11> KeyFunctionTable;
 
+// The tools menu of the graph application.
+uint8_t RunGraphTools();
+
 // The result-store check: true when a key function may not act now (`flag` adds the
 // refusals of the S<>D key).
 bool IsKeyFunctionBlocked(uint8_t flag);

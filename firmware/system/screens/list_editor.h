@@ -5,5 +5,7 @@ namespace fw {
 
 // Empties the list and its row count.
 void ClearListData();
+// Inserts an empty row at the cursor.
+void InsertListRow();
 
 }  // namespace fw

@@ -344,14 +344,14 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
     uint16_t code;
   };
   const Case cases[] = {
+      {0x0200, {"SETTINGS"}, 0},
+      {0x0000, {"SETTINGS", "AC"}, 0},  // the settings list, left at once
       {0x0010, {"SHIFT", "x"}, 0xFC07},  // the QR key handed back unrun
       {0x0000, {"SHIFT", "x"}, 0},       // run: nothing to show yet
       {0x0400, {"CATALOG"}, 0},
       {0x4000, {"CATALOG"}, 0},
+      {0x0000, {"S<>D", "AC"}, 0},  // the result-format list, left at once
       {0x0000, {"VARIABLE"}, 0},
-      {0x0000, {"S<>D"}, 0},
-      {0x0200, {"SETTINGS"}, 0},
-      {0x0000, {"SETTINGS"}, 0},
       {0xFFFF, {"1"}, 0x31},
       {0x0000, {"HOME"}, 0xFC24},
   };
@@ -362,11 +362,12 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
     EXPECT_EQ(Type(c.keys), Codes{c.code}) << std::hex << c.flags << " " << *c.keys.begin();
     EXPECT_EQ(fw::StateMain, 0) << "the key function's state is undone";
   }
-  EXPECT_EQ(fw::NowKeyCode, 0xFC0B) << "the last key function run";
+  EXPECT_EQ(fw::NowKeyCode, 0xFC08) << "the last key function run";
 }
 
-// The variable screen obeys three switches that GetKey sets before it opens. No screen can
-// take a stored result yet (the check refuses), so storing needs the value-entry state.
+// The variable screen obeys three switches that GetKey sets before it opens. Storing is
+// refused where the key functions are blocked (typing, the distribution's value view, most
+// Reri Zaz tools) unless a value is being entered.
 TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
   Start(GetKeysForever);
   struct Case {
@@ -377,24 +378,24 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     uint8_t store, recall, edit;
   };
   const Case cases[] = {
-      {"calculation", 0, 0xC1, 1, 0, 0, 1, 0, 0, 0, 1, 1},
+      {"calculation", 0, 0xC1, 1, 0, 0, 1, 0, 0, 1, 1, 1},
       {"value entry", 0, 0xC1, 0x81, 0x10, 0, 1, 0, 0, 1, 1, 1},
-      {"value entry, sub 0", 0, 0xC1, 0x81, 0x01, 0, 1, 0, 0, 0, 1, 1},
-      {"no recall by flag", 0x4000, 0xC1, 1, 0, 0, 1, 0, 0, 0, 0, 1},
-      {"input locked", 0, 0xC1, 1, 0, 0x40, 1, 0, 0, 0, 0, 1},
-      {"table, value column", 0, 0x88, 18, 0, 0, 2, 0, 0, 0, 0, 1},
-      {"table, first column", 0, 0x88, 18, 0, 0, 1, 0, 0, 0, 1, 1},
-      {"distribution list, column 2", 0, 0x0C, 18, 0, 0, 2, 0, 0, 0, 0, 1},
+      {"value entry, sub 0", 0, 0xC1, 0x81, 0x01, 0, 1, 0, 0, 1, 1, 1},
+      {"no recall by flag", 0x4000, 0xC1, 1, 0, 0, 1, 0, 0, 1, 0, 1},
+      {"input locked", 0, 0xC1, 1, 0, 0x40, 1, 0, 0, 1, 0, 1},
+      {"table, value column", 0, 0x88, 18, 0, 0, 2, 0, 0, 1, 0, 1},
+      {"table, first column", 0, 0x88, 18, 0, 0, 1, 0, 0, 1, 1, 1},
+      {"distribution list, column 2", 0, 0x0C, 18, 0, 0, 2, 0, 0, 1, 0, 1},
       {"distribution value view", 0, 0x0C, 9, 10, 0, 1, 0, 0, 0, 0, 1},
       {"distribution value view, 9", 0, 0x0C, 9, 9, 0, 1, 0, 0, 0, 1, 1},
-      {"screen 0xA0, sub bit 1", 0, 0xC1, 0xA0, 0x02, 0, 1, 0, 0, 0, 1, 0},
+      {"screen 0xA0, sub bit 1", 0, 0xC1, 0xA0, 0x02, 0, 1, 0, 0, 1, 1, 0},
       {"typing off the input screen", 0, 0xC1, 2, 0, 1, 1, 0, 0, 0, 1, 0},
       {"typing on the input screen", 0, 0xC1, 1, 0, 1, 1, 0, 0, 0, 1, 1},
       {"math box tool 0x14", 0, 0x4F, 1, 0, 0, 1, 0x14, 0, 0, 1, 0},
       {"math box tool 0x12", 0, 0x4F, 1, 0, 0, 1, 0x12, 0, 0, 1, 1},
-      {"graph screen 3", 0, 0x09, 1, 0, 0, 1, 0, 3, 0, 1, 0},
-      {"graph screen 2", 0, 0x09, 1, 0, 0, 1, 0, 2, 0, 1, 1},
-      {"screen 21, sub 4", 0, 0xC1, 21, 4, 0, 1, 0, 0, 0, 1, 0},
+      {"graph screen 3", 0, 0x09, 1, 0, 0, 1, 0, 3, 1, 1, 0},
+      {"graph screen 2", 0, 0x09, 1, 0, 0, 1, 0, 2, 1, 1, 1},
+      {"screen 21, sub 4", 0, 0xC1, 21, 4, 0, 1, 0, 0, 1, 1, 0},
   };
   for (const Case& c : cases) {
     GetKeyFlags = c.flags;

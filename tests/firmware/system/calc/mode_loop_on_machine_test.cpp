@@ -64,12 +64,13 @@ struct IconCase {
   uint8_t mode;
   uint8_t sub_mode;
   uint8_t page;
+  bool opens_type_list = false;  // the mode asks for its type first: OK takes the first one
 };
 
 // Each icon reached by the right key and confirmed: its mode code, the sub-mode its entry
 // sets, and the stored cursor.
 const IconCase IconCases[] = {
-    {0, 0xC1, 0, 0}, {1, 0x03, 1, 0}, {2, 0x0C, 1, 0}, {3, 0x0D, 0, 0}, {4, 0x09, 0, 0},  {5, 0x88, 0, 0},
+    {0, 0xC1, 0, 0}, {1, 0x03, 1, 0, true}, {2, 0x0C, 1, 0}, {3, 0x0D, 0, 0}, {4, 0x09, 0, 0},  {5, 0x88, 0, 0},
     {6, 0x45, 1, 1}, {7, 0xC4, 0, 1}, {8, 0x07, 0, 1}, {9, 0x4A, 1, 2}, {10, 0x4F, 0, 2},
 };
 
@@ -85,6 +86,7 @@ TEST(ModeLoopOnMachineTest, EveryIconEntersItsModeAndOnlyTheConfirmStoresTheCurs
     EXPECT_EQ(machine.Variable("IconMenuPage"), 0u);
     EXPECT_EQ(machine.Variable("StateMain"), 1u);
     machine.Press("OK");
+    if (c.opens_type_list) machine.Press("OK");
     ASSERT_TRUE(machine.WaitUntilIdle());
     EXPECT_EQ(machine.Variable("MODE_Main"), c.mode);
     EXPECT_EQ(machine.Variable("MODE_sub"), c.sub_mode);

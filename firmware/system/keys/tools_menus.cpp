@@ -1,0 +1,308 @@
+// The TOOLS key: the tools menu of each application and what its items do.
+#include <cstring>
+
+#include "firmware/apps/app_tools.h"
+#include "firmware/apps/sheet_work.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_functions.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/value_editors.h"
+#include "runtime/ram_areas.h"
+#include "runtime/ram_variable.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t ListScreen = 18;
+constexpr uint16_t KeyCodeRecalculate = 0xFC45;
+// StateInput and the three bytes after it, cleared in one store.
+constexpr emu::RamU32 InputStates{0x91A6};
+// STAT_FLAG_X and STAT_FLAG_Y, cleared in one store.
+constexpr emu::RamU16 StatFlags{0x91F8};
+// Set to 2 to make Reri Zaz start its current tool afresh.
+constexpr emu::RamU16 MathBoxRestart{0xC034};
+
+// The calculation modes: a chosen token or key goes to the input line.
+uint8_t RunCalculationTools(uint16_t list) {
+  uint16_t code = list;
+  const uint8_t result = SelectFromList(code);
+  if (result == 2) {
+    NowKeyCode = code;
+    return 1;
+  }
+  if (result == 4) {
+    NowKeyCode = KeyCodeHome;
+    return 4;
+  }
+  return result == 1 ? 1 : 0;
+}
+
+uint8_t RunEquationTools() {
+  uint16_t list = 0;
+  switch (MODE_sub) {
+    case 1:
+      list = 0xEB42;
+      break;
+    case 4:
+      list = 0xEB39;
+      break;
+    case 5:
+    case 6:
+      list = 0xEB3A;
+      break;
+    case 8:
+      if (IsMathInput()) list = 0xEB3B;
+      break;
+    default:
+      break;
+  }
+  if (list == 0) return 0;
+  uint16_t code = list;
+  const uint8_t result = SelectFromList(code);
+  if (result == 3) {
+    EnterMode(ModeEquation, static_cast<uint8_t>(code & 0xFF));
+    NowKeyCode = KeyCodeAc;
+  } else if (result == 2) {
+    NowKeyCode = code;
+  }
+  return result;
+}
+
+void TableCursorHome() {
+  bCurGyou = 1;
+  bCurRetu = 1;
+  bDispTop2 = 1;
+}
+
+void RecalculateTable(uint8_t which) {
+  CalculateTableRows(which);
+  StateDisp = ListScreen;
+}
+
+uint8_t RunTableTools() {
+  uint16_t code = 0xEB36;
+  const uint8_t result = SelectFromList(code);
+  if (result == 4) return 4;
+  switch (code) {
+    case 0xED02:
+    case 0xEC69:  // verify off
+      StateMain = 0;
+      RecalculateTable(0);
+      break;
+    case 0xEC68:
+      InputStates = 0;
+      IsResScrol = 0;
+      ClearTableResults();
+      break;
+    case 0xED03:
+      InsertListRow();
+      break;
+    case 0xED04:
+      ClearListData();
+      break;
+    case 0xED05: {
+      const uint8_t answer = RunTableRangeEntry();
+      if (answer != 1 && answer != 4) TableCursorHome();
+      break;
+    }
+    case 0xED06:
+      ClearTableResults();
+      TableCursorHome();
+      break;
+    case 0xED00:
+    case 0xED01: {
+      const uint8_t defined = RunExpressionEditScreen(code);
+      if (defined != 0) RecalculateTable(defined);
+      break;
+    }
+    default:
+      break;
+  }
+  return result;
+}
+
+uint8_t RunDistributionTools() {
+  if (StateDisp != ListScreen || StateInput == 1) return 0;
+  uint16_t code = 0xEB2B;
+  const uint8_t result = SelectFromList(code);
+  if (result == 4) return 4;
+  if (result == 2) {
+    NowKeyCode = code;
+    return 1;
+  }
+  if (result == 3 && code == 0xED15) {
+    InsertListRow();
+    bCurRetu = 1;
+    return 0xFF;
+  }
+  if (result == 3 && code == 0xED16) {
+    ResetDistributionWork();
+    return 0xFF;
+  }
+  return 0;  // BACK or AC
+}
+
+uint8_t RunSheetTools() {
+  if ((StateDisp & 0x10) || IsValueEntryState() || SheetFillKind == 1 || SheetFillKind == 2) return 0;
+  uint16_t code = 0xEB2D;
+  const uint8_t result = SelectFromList(code);
+  if (result == 4) return 4;
+  if (result == 0) {
+    NowKeyCode = KeyCodeAc;
+    return 1;
+  }
+  if (result == 2) {
+    NowKeyCode = code;
+    natCountMax = 0;
+    return 1;
+  }
+  switch (code) {
+    case 0xED01:
+      NowKeyCode = 0;
+      InputStates = 0;
+      ClearSheetData();
+      return 1;
+    case 0xED02: {
+      NowKeyCode = KeyCodeRecalculate;
+      const uint8_t error = RecalculateSheet();
+      if (error >= 1 && error <= 31) {
+        StateInput = 0x80;
+        ShowError(error);
+      }
+      return 1;
+    }
+    case 0xED03:
+    case 0xED04:
+      RunSheetFill(code);
+      return 1;
+    case 0xED06:
+      ShowSheetFreeSpace();
+      return 1;
+    default:
+      return result;
+  }
+}
+
+uint8_t RunMathBoxTools() {
+  uint16_t code = 0xEB3C;
+  const uint8_t result = SelectFromList(code);
+  if (result == 4 || NowKeyCode == KeyCodeHome) return 0xFE;
+  if (result == 3 && code == 0xED04) {
+    const uint8_t state_main = StateMain;
+    StateMain = 0;
+    RunMathBoxTwoValueScreen();
+    StateMain = state_main;
+  } else if (result == 3 && code == 0xED05) {
+    MathBoxRestart = 2;
+  }
+  return result;
+}
+
+// After a result screen of the statistics.
+uint8_t AfterStatResults(uint16_t list, uint8_t answer) {
+  if (NowKeyCode == KeyCodeHome && answer != 2) return 0xFE;
+  if (list == 0xEB88 || list == 0xEB89) {
+    StateDisp = ListScreen;
+    return 0xFF;
+  }
+  return list == 0xEB28 ? 0xFF : 1;
+}
+
+void ForgetStatResults() {
+  IsStatBIOSok = 0;
+  StatFlags = 0;
+}
+
+}  // namespace
+
+uint8_t RunStatisticsMenu(uint16_t list) {
+  uint16_t code = list;
+  const uint8_t result = SelectFromList(code);
+  if (result == 4) return 0xFE;
+  if (result != 3) return result;
+  if (code >= 0xED1C && code <= 0xED21) {
+    SortStatColumn(code);
+    bCurGyou = 1;
+    return 1;
+  }
+  if (code >= 0xED23 && code <= 0xED29) {
+    MODE_sub = static_cast<uint8_t>(code - 0xED23 + 2);
+    ForgetStatResults();
+    return AfterStatResults(list, RunRegressionScreen(code));
+  }
+  if (code >= 0xED2B && code <= 0xED32) {
+    MODE_sub = static_cast<uint8_t>(code - 0xED2B + 1);
+    ForgetStatResults();
+    StateDisp = 1;
+    EnterInputScreen(1);
+    std::memset(emu::CALCBUFTOP.Data(), 0, emu::CALCBUFTOP.Size());
+    return 1;
+  }
+  switch (code) {
+    case 0xED01:
+    case 0xED02:
+      RunStatEditorChoice(code);
+      return 1;
+    case 0xED15:
+      InsertListRow();
+      return 1;
+    case 0xED16:
+      ClearListData();
+      return 1;
+    case 0xED18:
+    case 0xED19:
+      return AfterStatResults(list, RunStatResultsScreen());
+    case 0xED1A:
+      return AfterStatResults(list, RunRegressionScreen(code));
+    default:
+      return result;
+  }
+}
+
+uint8_t RunGraphTools() {
+  uint16_t code = 0xEB3D;
+  const uint8_t result = SelectFromList(code);
+  const uint16_t key = RunGraphToolChoice(result, code);
+  if (result == 4) return 4;
+  NowKeyCode = key;
+  return 1;
+}
+
+uint8_t RunToolsMenu() {
+  if (TableCursor != 0 || gRclStrSW != 0) return IsMathInput() ? RunCalculationTools(0xEB43) : 0;
+  switch (MODE_Main) {
+    case ModeCalculation:
+      return RunCalculationTools(0xEB34);
+    case ModeComplex:
+      return RunCalculationTools(0xEB35);
+    case ModeStatistics:
+      if (StateDisp == ListScreen) return RunStatisticsMenu(0xEB26);
+      if (StateDisp == 1) return RunStatisticsMenu(0xEB28);
+      return 0;
+    case ModeEquation:
+      return RunEquationTools();
+    case ModeFunctionTable:
+      return RunTableTools();
+    case ModeVector:
+      if (NowKeyCode != KeyCodeTools) return 0;
+      return RunMatrixOptionMenu(StateDisp == 20 ? 0xEB23 : 0xED0A);
+    case ModeDistribution:
+      return RunDistributionTools();
+    case ModeSpreadsheet:
+      return RunSheetTools();
+    case ModeMathBox:
+      return RunMathBoxTools();
+    case ModeGraph:
+      return RunGraphTools();
+    default:
+      return 0;
+  }
+}
+
+}  // namespace fw
