@@ -725,79 +725,24 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
 }  // namespace fw
 
 // ---- Number formatting and the result display ------------------------------------------
-// Until the formatter lands a number writes no text and nothing is shown.
+// Until the exact forms land every result is shown as a decimal. The states the formatter
+// asks other screens about do not hold yet, the history is empty, and no exponent mark is
+// rewritten.
 
-#include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/result_pieces.h"
 
 namespace fw {
 
-std::size_t StrLenOrZero(const char*) {
-  return 0;
-}
-char* CopyText(std::span<char> destination, const char*) {
-  if (destination.empty()) return nullptr;
-  destination[0] = 0;
-  return destination.data();
-}
-uint8_t UnpackNumber(const BcdNumber&, DigitRecord&) {
-  return 0;
-}
-uint8_t FormatNumberText(const BcdNumber&, std::span<char> text, uint8_t) {
-  if (!text.empty()) text[0] = 0;
-  return 0;
-}
-void FormatNormText(const BcdNumber&, std::span<char> text, bool) {
-  if (!text.empty()) text[0] = 0;
-}
-void FormatFixText(const BcdNumber&, std::span<char> text, bool) {
-  if (!text.empty()) text[0] = 0;
-}
-void FormatSciText(const BcdNumber&, std::span<char> text, bool) {
-  if (!text.empty()) text[0] = 0;
-}
-std::size_t FormatMantissaText(const DigitRecord&, std::span<char> text, bool) {
-  return StrLenOrZero(text.data());
-}
-std::size_t FormatExponentText(const DigitRecord&, std::span<char> text) {
-  return StrLenOrZero(text.data());
-}
-std::size_t FormatNumberForInput(const BcdNumber&, std::span<char> tokens) {
-  if (!tokens.empty()) tokens[0] = 0;
-  return 0;
-}
-void DrawNumberLine(const BcdNumber&) {}
-void ResetResultView() {}
-bool UsesSexagesimalForm(const BcdNumber&) {
-  return false;
-}
-uint8_t FormatSexagesimalText(const BcdNumber&, std::span<char> text, bool) {
-  if (!text.empty()) text[0] = 0;
-  return 10;
-}
-void CombineResultParts(std::span<uint8_t, ResultRecordBytes>, uint8_t) {}
-int ResultRowOverflow(int) {
-  return 0;
-}
-void ResultSuffixMark(uint8_t, std::span<char>) {}
-bool IsEquationLastPage() {
-  return false;
-}
-bool IsEquationNearEnd() {
-  return false;
-}
 void DrawEquationResultText() {}
-void ReplaceUnitCoefficient(std::span<char>, uint8_t) {}
-uint8_t ResultViewKind() {
-  return 1;
-}
 
 uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes>) {
   return ExactNothing;
 }
-uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>, uint8_t, bool, uint8_t,
-                          uint8_t) {
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t, bool,
+                          uint8_t, uint8_t) {
   if (!text.empty()) text[0] = 0;
-  return ExactNothing;
+  return value[0] >= BcdSpecialLead ? ExactNothing : ExactDecimalOnly;
 }
 void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
 uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes>) {
@@ -806,6 +751,22 @@ uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes>) {
 uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>) {
   if (!text.empty()) text[0] = 0;
   return ExactSolutionList;
+}
+
+bool IsMathOutput() {
+  return false;
+}
+bool IsMode4BEntry() {
+  return false;
+}
+uint8_t CurrentEntryIndex() {
+  return 0;
+}
+uint8_t ReplaceExponentMark(std::span<char>, std::string_view) {
+  return 0;
+}
+void FormatNumberShort(const BcdNumber&, std::span<char> output, uint8_t, uint8_t) {
+  if (!output.empty()) output[0] = 0;
 }
 
 }  // namespace fw

@@ -233,4 +233,8 @@ uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* res
   return status;
 }
 
+uint8_t CallBcdDropFlag(uint8_t* number) {
+  return OneNumber(fw::BcdDropFlag, number);
+}
+
 }  // namespace emu

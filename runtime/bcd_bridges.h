@@ -78,4 +78,8 @@ inline constexpr unsigned CalcResultBytes = 28;
 // routine's R0.
 uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* result);
 
+// The sexagesimal mark 0x40 dropped from a number whose flag nibble is exactly 0x4; R0 =
+// the kind.
+uint8_t CallBcdDropFlag(uint8_t* number);
+
 }  // namespace emu

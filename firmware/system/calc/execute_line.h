@@ -10,4 +10,7 @@ namespace fw {
 // none.
 std::span<uint8_t> ExecuteCopyBuffer();
 
+// The number of entries the answer history holds.
+uint8_t CurrentEntryIndex();
+
 }  // namespace fw

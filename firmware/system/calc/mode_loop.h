@@ -20,4 +20,7 @@ uint8_t PrepareFunctionText(uint8_t* record, uint8_t which);
 // Whether the line being typed is the equation to verify.
 bool IsVerifyEquationInput();
 
+// Whether the entry screen of mode 0x4B is up.
+bool IsMode4BEntry();
+
 }  // namespace fw

@@ -11,6 +11,9 @@ void EnterInputScreen(uint8_t flags);
 // Whether the line is typed in natural (two-dimensional) input.
 bool IsMathInput();
 
+// Whether results are shown in natural form.
+bool IsMathOutput();
+
 // The spreadsheet's cell prompt: the line edits a cell's formula below the sheet.
 bool IsStateDispHighSub2();
 
