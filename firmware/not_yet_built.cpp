@@ -725,29 +725,19 @@ int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRa
 }  // namespace fw
 
 // ---- Number formatting and the result display ------------------------------------------
-// Until the exact forms land every result is shown as a decimal. The states the formatter
-// asks other screens about do not hold yet, the history is empty, and no exponent mark is
-// rewritten.
+// The states the result display asks other screens about do not hold yet and the history
+// is empty; the result pieces append what their table gives until the token grammar's own
+// routines land.
 
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/result_pieces.h"
+#include "firmware/system/admin_mcs.h"
 
 namespace fw {
 
 void DrawEquationResultText() {}
 
-uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes>) {
-  return ExactNothing;
-}
-uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t, bool,
-                          uint8_t, uint8_t) {
-  if (!text.empty()) text[0] = 0;
-  return value[0] >= BcdSpecialLead ? ExactNothing : ExactDecimalOnly;
-}
 void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
-uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes>) {
-  return 1;
-}
 uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>) {
   if (!text.empty()) text[0] = 0;
   return ExactSolutionList;
@@ -762,8 +752,73 @@ bool IsMode4BEntry() {
 uint8_t CurrentEntryIndex() {
   return 0;
 }
-uint8_t ReplaceExponentMark(std::span<char>, std::string_view) {
-  return 0;
+// The result pieces, as their table gives them, until the token grammar's land.
+namespace {
+char* AppendBytes(std::span<char> string, std::string_view bytes) {
+  if (string.empty()) return nullptr;
+  std::size_t length = 0;
+  while (length < string.size() && string[length] != 0) ++length;
+  if (length + bytes.size() + 1 > string.size()) return string.data();
+  std::copy(bytes.begin(), bytes.end(), string.begin() + static_cast<std::ptrdiff_t>(length));
+  string[length + bytes.size()] = 0;
+  return string.data();
+}
+}  // namespace
+
+char* AppendNumberText(std::span<char> string, const BcdNumber& number) {
+  DigitRecord record{};
+  if (UnpackNumber(number, record) == 0) return string.empty() ? nullptr : string.data();
+  record.point = record.exponent;
+  record.count = 10;
+  record.zero_mode = ZeroModeDrop;
+  std::array<char, 20> text{};
+  FormatMantissaText(record, text, IsSetupSeparationDisp != 0 && (bSetDispType & 0x02) != 0);
+  return AppendBytes(string, text.data());
+}
+char* AppendFractionMark(std::span<char> string, bool tokenForm) {
+  if (tokenForm) return AppendBytes(string, "\x1B\x1A");
+  return AppendBytes(string, IsAddToInputCode == 1 ? "\xC8" : "\x93");
+}
+char* AppendDenominator(std::span<char> string, const BcdNumber& number, bool tokenForm) {
+  AppendFractionMark(string, tokenForm);
+  AppendNumberText(string, number);
+  return tokenForm ? AppendBytes(string, "\x1B\x1E") : (string.empty() ? nullptr : string.data());
+}
+char* AppendSquareRoot(std::span<char> string, const BcdNumber& number, bool tokenForm) {
+  AppendBytes(string, tokenForm ? "\x74\x1A" : "\x98\x28");
+  AppendNumberText(string, number);
+  return AppendBytes(string, tokenForm ? "\x1B" : "\x29");
+}
+char* AppendPlusSign(std::span<char> string, bool tokenForm) {
+  return AppendBytes(string, tokenForm ? "\xA6" : "\x2B");
+}
+char* AppendNegativeSign(std::span<char> string, bool tokenForm) {
+  return AppendBytes(string, tokenForm || IsAddToInputCode != 0 ? "\xC0" : "\x60");
+}
+char* AppendOpenBracket(std::span<char> string, bool tokenForm) {
+  return AppendBytes(string, tokenForm ? "\x60" : "\x28");
+}
+char* AppendCloseBracket(std::span<char> string, bool tokenForm) {
+  return AppendBytes(string, tokenForm ? "\xD0" : "\x29");
+}
+uint8_t ReplaceExponentMark(std::span<char> tokens, std::string_view replacement) {
+  uint8_t replaced = 0;
+  for (std::size_t at = 0; at < tokens.size() && tokens[at] != 0; ++at) {
+    if (static_cast<uint8_t>(tokens[at]) >= 0xF0) {
+      ++at;
+      continue;
+    }
+    if (tokens[at] != 0x2D) continue;
+    std::array<char, 200> rest{};
+    std::size_t n = 0;
+    for (std::size_t i = at + 1; i < tokens.size() && tokens[i] != 0 && n + 1 < rest.size(); ++i) rest[n++] = tokens[i];
+    tokens[at] = 0;
+    AppendBytes(tokens, replacement);
+    AppendBytes(tokens, rest.data());
+    at += replacement.size() - 1;
+    replaced = 1;
+  }
+  return replaced;
 }
 void FormatNumberShort(const BcdNumber&, std::span<char> output, uint8_t, uint8_t) {
   if (!output.empty()) output[0] = 0;
