@@ -717,11 +717,6 @@ std::span<uint8_t> ExecuteCopyBuffer() {
   return std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
 }
 
-// Until the result display lands no recurring-decimal mark can be laid out.
-int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
-  return kLayoutFailed;
-}
-
 }  // namespace fw
 
 // ---- Number formatting and the result display ------------------------------------------
