@@ -730,8 +730,6 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 
 namespace fw {
 
-void DrawEquationResultText() {}
-
 void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
 uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>) {
   if (!text.empty()) text[0] = 0;

@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "tests/support/bcd_fixture.h"
@@ -172,6 +173,15 @@ TEST_F(NumberFormatTest, InputTokensUseThePointAndNoGroupsAndRestoreTheSetup) {
   EXPECT_EQ(Text(tokens), "1234567");
   EXPECT_EQ(fw::FormatNumberForInput(Hex("F3 00 00 00 00 00 00 00 00 00 00 00 00 00"), tokens), 0u);
   EXPECT_EQ(Text(tokens), "");
+}
+
+TEST_F(NumberFormatTest, WithoutTheExponentSettingTheExponentBecomesAPowerOfTen) {
+  fw::Setup_dispEXPI = 0;
+  std::array<char, 200> tokens{};
+  EXPECT_EQ(fw::FormatNumberForInput(Num("1.5e-12"), tokens), 11u);
+  EXPECT_EQ(Text(tokens), "1.5\xA8" "10\xC9\xC0" "12\xD0");
+  EXPECT_EQ(fw::FormatNumberForInput(Num("1.5"), tokens), 3u);
+  EXPECT_EQ(Text(tokens), "1.5") << "no exponent, no bracket";
 }
 
 TEST_F(NumberFormatTest, ReplaceUnitCoefficient) {
@@ -337,6 +347,35 @@ TEST_F(NumberLineTest, DrawsRightAlignedInTheBottomBandAndClearsOnlyIt) {
   EXPECT_GE(lit_left, 192 - 11) << "one cell at the right edge";
   EXPECT_LE(lit_right, 191);
   EXPECT_GE(lit_top, 50);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dorvelle::test;
+
+class EquationLabelTest : public PageDrawingTest {};
+
+TEST_F(EquationLabelTest, CubicRootsGetTheFormAndTheirNumberedLabel) {
+  fw::bFontSize = 14;
+  const fw::PagePlanes page = fw::DrawingPage();
+  struct Case {
+    uint8_t disp_no;
+    std::string label;
+  };
+  const Case cases[] = {{1, "x\xB1="}, {2, "x\xB2="}, {4, "x\xB4="}, {0, ""}, {9, ""}};
+  for (const Case& c : cases) {
+    fw::ClearVramFromRow(0);
+    fw::DrawString(0, 1, "ax\xA3+bx\xA2+cx+d=0");
+    if (!c.label.empty()) fw::DrawString(0, 15, c.label);
+    const std::vector<uint8_t> expected = PageBytes(page);
+    fw::ClearVramFromRow(0);
+    fw::DispNo = c.disp_no;
+    fw::DrawEquationResultText();
+    EXPECT_EQ(PageBytes(page), expected) << int(c.disp_no);
+    EXPECT_GT(LitPixels(page), 100) << int(c.disp_no);
+  }
 }
 
 }  // namespace
