@@ -736,8 +736,12 @@ uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultR
   return ExactSolutionList;
 }
 
+// Natural output as the input screen decides it, but for the cell-entry states, which no
+// screen reaches yet.
 bool IsMathOutput() {
-  return false;
+  if ((StateDisp & 0x10) != 0) return false;
+  const uint8_t form = StateConve & 0x0F;
+  return form == 0x0E || form == 0x0F || (IsSetup2D != 0 && (MODE_Main & 0x40) != 0);
 }
 bool IsMode4BEntry() {
   return false;

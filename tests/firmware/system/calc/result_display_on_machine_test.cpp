@@ -26,6 +26,7 @@ struct Shown {
   uint8_t mode;
   BcdNumber real;
   BcdNumber imaginary;
+  uint8_t natural = 0;
 };
 Shown g_shown;  // read by the firmware thread only after Start()
 
@@ -36,6 +37,8 @@ void ShowOneResultThenWait() {
   fw::bFontSize = 14;
   fw::IsSetupDOT = 1;
   fw::MODE_Main = g_shown.mode;
+  fw::IsSetup2D = g_shown.natural;
+  fw::SETUP_MultiLineFontSize = 14;
   uint8_t* record = emu::KEKKADATA.Data();
   std::copy(g_shown.real.begin(), g_shown.real.end(), record);
   std::copy(g_shown.imaginary.begin(), g_shown.imaginary.end(), record + fw::BcdBytes);
@@ -62,6 +65,8 @@ TEST(ResultDisplayOnMachineTest, ResultsReachTheReportAndTheBottomRightOfTheScre
       {"1+2i", {fw::ModeComplex, Num("1"), Num("2")}, "1+2\x82"},
       {"1-i", {fw::ModeComplex, Num("1"), Num("-1")}, "1\x60\x82"},
       {"2i", {fw::ModeComplex, Num("0"), Num("2")}, "2\x82"},
+      {"7/3 natural", {fw::ModeCalculation, Fraction("2 1/3"), {}, 1},
+       "\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97"},
   };
   for (const Case& c : cases) {
     MachineHarness machine;
@@ -82,7 +87,8 @@ TEST(ResultDisplayOnMachineTest, ResultsReachTheReportAndTheBottomRightOfTheScre
         }
     EXPECT_GE(right, 185) << c.what << "\n" << machine.ScreenArt();
     EXPECT_LE(right, 191) << c.what;
-    EXPECT_GE(top, 50) << c.what << "\n" << machine.ScreenArt();
+    const int band = c.shown.natural != 0 ? 30 : 50;  // a stacked fraction is taller
+    EXPECT_GE(top, band) << c.what << "\n" << machine.ScreenArt();
   }
 }
 

@@ -111,3 +111,43 @@ TEST_F(ResultDisplayTest, TheLinearFormLeavesTheShiftedPageOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResultDisplayTest, NaturalResultsAreLaidOutFromTheirTokens) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    BcdNumber real;
+    BcdNumber imaginary;
+    std::string report;
+    uint8_t kind;
+    bool stacked;
+  };
+  const Case cases[] = {
+      {"3", fw::ModeCalculation, Num("3"), {}, "3", fw::ExactDecimalOnly, false},
+      {"7/3", fw::ModeCalculation, Fraction("2 1/3"), {}, "\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97",
+       fw::ExactFraction, true},
+      {"-7/3", fw::ModeCalculation, Fraction("-2 1/3"), {}, "\xC0\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97",
+       fw::ExactFraction, true},
+      {"1+2i", fw::ModeComplex, Num("1"), Num("2"), "1\xA6" "2\x20", fw::ExactDecimalOnly, false},
+      {"10^15", fw::ModeCalculation, Num("1e15"), {}, "1\xFB\x3A\xFB\x3B\xFB\x45\xFB\x49", fw::ExactDecimalOnly, false},
+  };
+  for (const Case& c : cases) {
+    ResetMachine();
+    SetUp();
+    fw::IsSetup2D = 1;
+    fw::SETUP_MultiLineFontSize = 14;
+    fw::MODE_Main = c.mode;
+    EXPECT_EQ(Show(c.real, c.imaginary), c.kind) << c.what;
+    EXPECT_EQ(Report(), c.report) << c.what;
+    EXPECT_EQ(fw::FcdShift, 1) << c.what;
+    const Lit lit = LitArea();
+    EXPECT_GT(lit.count, 0) << c.what;
+    EXPECT_LE(lit.right, 191) << c.what;
+    EXPECT_EQ(lit.bottom <= 63, true) << c.what;
+    EXPECT_EQ(lit.bottom - lit.top > 16, c.stacked) << c.what << " rows " << lit.top << "-" << lit.bottom;
+  }
+}
+
+}  // namespace
