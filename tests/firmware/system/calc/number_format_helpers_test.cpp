@@ -132,6 +132,41 @@ TEST_F(NumberFormatTest, ConversionStateSteersTheForm) {
   }
 }
 
+TEST_F(NumberFormatTest, SexagesimalMarksByForm) {
+  struct Case {
+    uint8_t token;
+    uint8_t shift;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, 0, "12\x85" "30'0\""},
+      {1, 0, "12\xDC" "30\xDC" "0\xDC"},
+      {0, 1, "12\xD9" "30\xFB\x3D" "0\xFB\x3E"},
+  };
+  for (const Case& c : cases) {
+    fw::IsAddToInputCode = c.token;
+    fw::FcdShift = c.shift;
+    uint8_t code = 0;
+    EXPECT_EQ(Format(Marked("12.5"), 0, &code), c.text) << int(c.token) << int(c.shift);
+    EXPECT_EQ(code, 1);
+  }
+  fw::IsAddToInputCode = 0;
+  fw::FcdShift = 0;
+  fw::StateConve = 0x01;  // asked for: any number
+  EXPECT_EQ(Format(Num("-0.5")), "\x60" "0\x85" "30'0\"");
+}
+
+TEST_F(NumberFormatTest, FiguresAboveNineReadAsNine) {
+  fw::SETUP_DISP = 8;
+  fw::SETUP_FIG = 9;
+  const std::string nine = Format(Num("0.5"));
+  fw::SETUP_FIG = 200;
+  EXPECT_EQ(Format(Num("0.5")), nine);
+  EXPECT_EQ(nine, "0.500000000");
+  fw::SETUP_DISP = 9;
+  EXPECT_EQ(Format(Num("0.5")), "5.00000000\x90\x92\xA1");
+}
+
 TEST_F(NumberFormatTest, EngineeringDisplayWritesNoTextExceptForKindsTwoAndFive) {
   fw::IsSetupENGDisp = 1;
   fw::bSetDispType = 0x01;
