@@ -29,6 +29,10 @@ constexpr std::size_t kTextBytes = 200;
 constexpr uint8_t kFormDecimal = 10;
 constexpr uint8_t kTwoPartOutcome = 21;
 constexpr uint8_t kShortOutcome = 19;
+constexpr uint8_t kRectangularOutcome = 0x11;
+constexpr uint8_t kPolarOutcome = 0x12;
+constexpr uint8_t kRemainderOutcome = 0x14;
+constexpr uint8_t kShortWidth = 12;
 constexpr uint8_t kSpecialOutcomeBit = 0x10;
 constexpr uint16_t kShiftedEquals = 0xFC2D;
 constexpr uint8_t kModesWithCopy = 0x40;
@@ -138,10 +142,10 @@ uint8_t ChooseForm(bool natural) {
   return form;
 }
 
-void DrawLinear(Text text) {
+// One line of text right-aligned on the row `top`, which is cleared first.
+void DrawLinearAt(Text text, int top) {
   StripEndMark(text);
   const std::string_view shown(text.data());
-  const int top = kScreenHeight - bFontSize;
   FillRect(0, top, kScreenWidth, bFontSize, 0);
   const uint8_t saved_grey = GradationType;
   GradationType = kLineGrey;
@@ -149,6 +153,10 @@ void DrawLinear(Text text) {
   DrawString(std::max(0, kScreenWidth - cell - TextWidth(shown)), top, shown);
   if (IsENGFormat != 0) DrawValueCursorMark(top);
   GradationType = saved_grey;
+}
+
+void DrawLinear(const Text& text) {
+  DrawLinearAt(text, kScreenHeight - bFontSize);
 }
 
 // Lays the tokens out; false when they cannot be.
@@ -183,6 +191,34 @@ void KeepCopy(const Text& text) {
   copy[n] = 0;
 }
 
+bool IsTwoRowOutcome() {
+  return StateInputSub == kRectangularOutcome || StateInputSub == kPolarOutcome ||
+         StateInputSub == kRemainderOutcome;
+}
+
+// The two values of a coordinate conversion or of a division with remainder, one a row:
+// their mark (or "R" before the remainder) and "=", then the value in the short form.
+void ShowTwoRows(std::span<const uint8_t, ResultRecordBytes> result) {
+  Text report{};
+  for (uint8_t part = 0; part < 2; ++part) {
+    Text row{};
+    if (StateInputSub == kRemainderOutcome) {
+      if (part == 1) TextWriter(row).Put("R=");
+    } else {
+      ResultSuffixMark(part, row);
+      TextWriter(row).Put('=');
+    }
+    Text value{};
+    FormatNumberShort(PartOf(result, part), value, kShortWidth, 0);
+    TextWriter(row).Put(std::string_view(value.data()));
+    DrawLinearAt(row, kScreenHeight - (2 - part) * bFontSize);
+    TextWriter out(report);
+    if (part == 1) out.Put(' ');
+    out.Put(std::string_view(row.data()));
+  }
+  ReportResultText(report);
+}
+
 }  // namespace
 
 uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
@@ -190,6 +226,11 @@ uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
   const uint8_t form = ChooseForm(natural);
   IsAddToInputCode = 0;
   FcdShift = natural ? 1 : 0;
+
+  if (IsTwoRowOutcome()) {
+    ShowTwoRows(result);
+    return ExactDecimalOnly;
+  }
 
   BuiltText built = BuildResultText(result, form, natural);
   bool drawn = false;

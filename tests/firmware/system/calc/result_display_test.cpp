@@ -151,3 +151,32 @@ TEST_F(ResultDisplayTest, NaturalResultsAreLaidOutFromTheirTokens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResultDisplayTest, CoordinateAndRemainderOutcomesTakeTwoRows) {
+  struct Case {
+    uint8_t outcome;
+    std::string first;
+    std::string second;
+  };
+  const Case cases[] = {{0x11, "\x10=", "\x11="}, {0x12, "\x72=", "\xC4="}, {0x14, "", "R="}};
+  for (const Case& c : cases) {
+    ResetMachine();
+    SetUp();
+    fw::StateInputSub = c.outcome;
+    EXPECT_EQ(Show(Num("3"), Num("4")), fw::ExactDecimalOnly);
+    const std::string report = Report();
+    EXPECT_EQ(report.substr(0, c.first.size()), c.first) << int(c.outcome);
+    EXPECT_NE(report.find(" " + c.second), std::string::npos) << int(c.outcome);
+    const fw::PagePlanes page = fw::DrawingPage();
+    int upper = 0, lower = 0;
+    for (int x = 0; x < 192; ++x)
+      for (int y = 36; y < 64; ++y) (y < 50 ? upper : lower) += PixelLevel(page, x, y) != 0;
+    EXPECT_GT(upper + lower, 0) << int(c.outcome);
+    EXPECT_GT(lower, 0) << int(c.outcome);
+    if (!c.first.empty()) EXPECT_GT(upper, 0) << int(c.outcome);
+  }
+}
+
+}  // namespace
