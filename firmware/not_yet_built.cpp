@@ -724,9 +724,9 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 // is empty; the result pieces append what their table gives until the token grammar's own
 // routines land.
 
+#include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/result_pieces.h"
-#include "firmware/system/admin_mcs.h"
 
 namespace fw {
 
@@ -808,7 +808,8 @@ uint8_t ReplaceExponentMark(std::span<char> tokens, std::string_view replacement
     if (tokens[at] != 0x2D) continue;
     std::array<char, 200> rest{};
     std::size_t n = 0;
-    for (std::size_t i = at + 1; i < tokens.size() && tokens[i] != 0 && n + 1 < rest.size(); ++i) rest[n++] = tokens[i];
+    for (std::size_t i = at + 1; i < tokens.size() && tokens[i] != 0 && n + 1 < rest.size(); ++i)
+      rest[n++] = tokens[i];
     tokens[at] = 0;
     AppendBytes(tokens, replacement);
     AppendBytes(tokens, rest.data());

@@ -142,7 +142,8 @@ void FormatFixText(const BcdNumber& number, std::span<char> text, bool grouping)
   } else {
     record.point = static_cast<int16_t>(e);
   }
-  record.count = static_cast<uint8_t>(f + 1 < -e ? 0 : std::min(e + 1 + f, static_cast<int>(kSignificantDigits)));
+  record.count =
+      static_cast<uint8_t>(f + 1 < -e ? 0 : std::min(e + 1 + f, static_cast<int>(kSignificantDigits)));
   record.zero_mode = ZeroModeKeepMark;
   FormatMantissaText(record, text, grouping);
 }
@@ -189,7 +190,8 @@ uint8_t FormatNumberText(const BcdNumber& number, std::span<char> text, uint8_t 
   }
 
   const uint8_t code = ConversionCode();
-  if (((code < kCodeFirstForm || code > kCodeDecimal) && !forced) || StateInputSub == kStateInputSubTwoParts) {
+  if (((code < kCodeFirstForm || code > kCodeDecimal) && !forced) ||
+      StateInputSub == kStateInputSubTwoParts) {
     std::array<uint8_t, ResultRecordBytes> pair{};
     std::copy(copy.begin(), copy.end(), pair.begin());
     const bool token_form = IsAddToInputCode != 0 || FcdShift != 0;

@@ -13,6 +13,7 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kPointMark = '.';
+constexpr uint8_t kExponentToken = 0x2D;  // the times-ten mark of a number literal
 constexpr uint8_t kCommaMark = ',';
 
 bool TokenForm() {
@@ -123,7 +124,9 @@ std::size_t FormatMantissaText(const DigitRecord& record, std::span<char> text, 
   }
   if (record.sign != 0) out.Put(NegativeSign());
   int count = record.count;
-  const auto digit = [&](int i) { return static_cast<uint8_t>('0' + record.digits[static_cast<std::size_t>(i)]); };
+  const auto digit = [&](int i) {
+    return static_cast<uint8_t>('0' + record.digits[static_cast<std::size_t>(i)]);
+  };
 
   if (record.point < 0) {
     if (DropsTrailingZeros(record.zero_mode))
@@ -157,8 +160,8 @@ std::size_t FormatExponentText(const DigitRecord& record, std::span<char> text) 
   const int units = magnitude % 10;
 
   if (TokenForm()) {
-    out.Put(0x2D);
-    if (exponent < 0) out.Put(static_cast<uint8_t>(NegativeSignToken));
+    out.Put(kExponentToken);
+    if (exponent < 0) out.Put(TokenNegativeSign);
     if (tens != 0) out.Put(static_cast<uint8_t>('0' + tens));
     out.Put(static_cast<uint8_t>('0' + units));
     return out.Length();
@@ -173,13 +176,13 @@ std::size_t FormatExponentText(const DigitRecord& record, std::span<char> text) 
     out.PutPair(0xFB, static_cast<uint8_t>(digit_base + units));
     return out.Length();
   }
-  out.Put(0x90);
-  out.Put(exponent < 0 ? 0x92 : 0x91);
+  out.Put(kCharTimesTen);
+  out.Put(exponent < 0 ? kCharExponentMinus : kCharExponentPlus);
   if (tens != 0) {
-    if (large_font) out.Put(0x04);
-    out.Put(static_cast<uint8_t>(0xA0 + tens));
+    if (large_font) out.Put(kCharNarrowCell);
+    out.Put(static_cast<uint8_t>(kCharExponentDigit0 + tens));
   }
-  out.Put(static_cast<uint8_t>(0xA0 + units));
+  out.Put(static_cast<uint8_t>(kCharExponentDigit0 + units));
   return out.Length();
 }
 

@@ -31,9 +31,9 @@ void DrawEquationResultText() {
   // DispNo comes from RAM: a root number outside 1-4 has no label.
   const int root = DispNo - 1;
   if (root >= 0 && root < static_cast<int>(kVariableLabels.size())) {
-    const std::string_view label = CurrentEntryIndex() == 1
-                                       ? kVariableLabels[static_cast<std::size_t>(root)]
-                                       : std::string_view(RootLabelTable[static_cast<std::size_t>(root)].data());
+    const std::string_view label =
+        CurrentEntryIndex() == 1 ? kVariableLabels[static_cast<std::size_t>(root)]
+                                 : std::string_view(RootLabelTable[static_cast<std::size_t>(root)].data());
     DrawString(0, kLabelRow, label);
   }
   GradationType = saved_grey;

@@ -27,10 +27,12 @@ constexpr std::size_t kLineTextBytes = 64;
 
 // "x10^(" written out: natural input opens the exponent's part, linear input closes the
 // bracket after the exponent.
-constexpr std::string_view kPowerFormNatural = "\xA8"
-                                               "10\xC9\x1A";
-constexpr std::string_view kPowerFormLinear = "\xA8"
-                                              "10\xC9";
+constexpr std::string_view kPowerFormNatural =
+    "\xA8"
+    "10\xC9\x1A";
+constexpr std::string_view kPowerFormLinear =
+    "\xA8"
+    "10\xC9";
 constexpr uint8_t kPartCloser = 0x1B;
 constexpr uint8_t kCloseBracket = 0xD0;
 

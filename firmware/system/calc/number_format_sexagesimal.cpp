@@ -25,6 +25,7 @@ constexpr uint8_t kAnswerWritten = 1;
 constexpr uint8_t kAnswerTooLarge = 10;
 constexpr uint8_t kSexagesimalCode = 1;
 constexpr uint8_t kCodeNoValue = 13;
+constexpr uint8_t kMinuteMark = 0x27;
 
 Wide PowerOfTen(int n) {
   Wide p = 1;
@@ -45,7 +46,7 @@ struct Marks {
 Marks CurrentMarks() {
   if (IsAddToInputCode != 0) return {{0xDC, 0}, {0xDC, 0}, {0xDC, 0}};
   if (FcdShift != 0) return {{0xD9, 0}, {0xFB, 0x3D}, {0xFB, 0x3E}};
-  return {{0x85, 0}, {0x27, 0}, {0x22, 0}};
+  return {{kCharDegreeMark, 0}, {kMinuteMark, 0}, {kCharSecondsMark, 0}};
 }
 
 void PutMark(TextWriter& out, const std::array<uint8_t, 2>& mark) {
@@ -100,7 +101,8 @@ uint8_t FormatSexagesimalText(const BcdNumber& number, std::span<char> text, boo
 
   // The seconds get the places the degrees and minutes leave of ten digits, rounded half up.
   const uint64_t whole_seconds = static_cast<uint64_t>(seconds / unit);
-  const int used = static_cast<int>(Decimal(degrees).size() + Decimal(minutes).size() + Decimal(whole_seconds).size());
+  const int used =
+      static_cast<int>(Decimal(degrees).size() + Decimal(minutes).size() + Decimal(whole_seconds).size());
   const int places = std::max(0, kShownDigits - used);
   const Wide step = PowerOfTen(kFractionPlaces - places);
   uint64_t scaled = static_cast<uint64_t>((seconds + step / 2) / step);  // seconds x 10^places
@@ -128,7 +130,8 @@ uint8_t FormatSexagesimalText(const BcdNumber& number, std::span<char> text, boo
   TextWriter out(text);
   const Marks marks = CurrentMarks();
   if (record.sign != 0)
-    out.Put(IsAddToInputCode != 0 || FcdShift != 0 ? static_cast<uint8_t>(NegativeSignToken) : NegativeSignChar);
+    out.Put(IsAddToInputCode != 0 || FcdShift != 0 ? static_cast<uint8_t>(NegativeSignToken)
+                                                   : NegativeSignChar);
   PutGrouped(out, Decimal(degrees), grouping);
   PutMark(out, marks.degree);
   out.Put(Decimal(minutes));

@@ -104,8 +104,9 @@ void ReplaceUnitCoefficient(std::span<char> text, uint8_t glyph) {
 
 uint8_t ResultViewKind() {
   if ((StateInputSub & kSpecialOutcomeBit) != 0) return 1;
-  const bool equation_complex = MODE_Main == ModeEquation && StateDisp == 1 && MODE_sub >= 4 && MODE_sub <= 7 &&
-                                IsSetupEqnComplexResult != 0 && !IsEquationLastPage() && !IsEquationNearEnd();
+  const bool equation_complex = MODE_Main == ModeEquation && StateDisp == 1 && MODE_sub >= 4 &&
+                                MODE_sub <= 7 && IsSetupEqnComplexResult != 0 && !IsEquationLastPage() &&
+                                !IsEquationNearEnd();
   if (!equation_complex && MODE_Main != ModeComplex) return 1;
   if (ComplexDispState == 1) return 1;
   if (ComplexDispState == 2) return 0;

@@ -36,7 +36,7 @@ constexpr uint8_t kShortWidth = 12;
 constexpr uint8_t kSpecialOutcomeBit = 0x10;
 constexpr uint16_t kShiftedEquals = 0xFC2D;
 constexpr uint8_t kModesWithCopy = 0x40;
-constexpr uint8_t kImaginaryGlyph = 0x82;
+constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
 constexpr uint8_t kImaginaryToken = 0x20;
 constexpr uint8_t kEndMarkToken = 0x97;
 constexpr uint8_t kLineGrey = 3;
@@ -130,8 +130,10 @@ BuiltText BuildResultText(std::span<const uint8_t, ResultRecordBytes> result, ui
 // setup asks for it.
 uint8_t ChooseForm(bool natural) {
   uint8_t form = StateConve & 0x0F;
-  if (IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex) && natural) form = kFormDecimal;
-  if (form == 0 && (IsSetupMathLineOUT != 0 || NowKeyCode == kShiftedEquals) && StateInputSub != kTwoPartOutcome) {
+  if (IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex) && natural)
+    form = kFormDecimal;
+  if (form == 0 && (IsSetupMathLineOUT != 0 || NowKeyCode == kShiftedEquals) &&
+      StateInputSub != kTwoPartOutcome) {
     form = kFormDecimal;
     StateConve = static_cast<uint8_t>((StateConve & 0xF0) | kFormDecimal);
     IsResScrol = 0;
@@ -165,9 +167,13 @@ bool DrawNatural(Text text) {
   if (n >= 1 && static_cast<uint8_t>(text[n - 1]) == kEndMarkToken) text[n - 1] = 0;
   const TokenLine line(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   switch (DrawResultLayout(line, bCursolPos)) {
-    case ResultLayout::Failed: return false;
-    case ResultLayout::Wider: IsResScrol = 1; return true;
-    case ResultLayout::Fits: return true;
+    case ResultLayout::Failed:
+      return false;
+    case ResultLayout::Wider:
+      IsResScrol = 1;
+      return true;
+    case ResultLayout::Fits:
+      return true;
   }
   return false;
 }
@@ -182,8 +188,8 @@ void ReportResultText(const Text& text) {
 
 // The undo modes keep the text of a natural result where the line's copy lives.
 void KeepCopy(const Text& text) {
-  const bool keeps = (MODE_Main == ModeFunctionTable || MODE_Main >= kModesWithCopy || TableCursor != 0 ||
-                      gRclStrSW != 0);
+  const bool keeps =
+      (MODE_Main == ModeFunctionTable || MODE_Main >= kModesWithCopy || TableCursor != 0 || gRclStrSW != 0);
   if (!keeps) return;
   uint8_t* copy = emu::EXECODEBUFTOP.Data();
   const std::size_t n = std::min<std::size_t>(Length(text), emu::EXECODEBUFTOP.Size() - 1);

@@ -20,14 +20,20 @@ constexpr uint8_t kKindRootForms = 13;
 constexpr uint8_t kKindSolutions = 15;
 
 // Template openers: the fraction, and the mixed fraction with its whole-number part.
-constexpr std::string_view kFractionOpener = "\xC8\x1D\x1A";
-constexpr std::string_view kMixedOpener = "\x18\x1F\x1D\x1A";
+constexpr std::array<uint8_t, 3> kFractionOpener = {TokenFraction, TemplateOpen, PartOpen};
+constexpr std::array<uint8_t, 4> kMixedOpener = {TokenMixedFraction, MixedFractionMark, TemplateOpen,
+                                                 PartOpen};
 constexpr uint8_t kEndMarkToken = 0x97;
 
 BcdNumber NumberAt(std::span<const uint8_t> bytes, std::size_t index) {
   BcdNumber number{};
   std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(index * BcdBytes), BcdBytes, number.begin());
   return number;
+}
+
+void PutBytes(std::span<char> text, std::span<const uint8_t> bytes) {
+  TextWriter out(text);
+  for (const uint8_t b : bytes) out.Put(b);
 }
 
 bool IsNegative(const BcdNumber& number) {
@@ -43,7 +49,8 @@ void PutEndMark(std::span<char> text, bool token_form) {
   }
 }
 
-uint8_t WriteFraction(std::span<char> text, const BcdNumber& value, uint8_t sign, bool token_form, uint8_t kind) {
+uint8_t WriteFraction(std::span<char> text, const BcdNumber& value, uint8_t sign, bool token_form,
+                      uint8_t kind) {
   std::array<uint8_t, FractionPartsBytes> parts{};
   std::copy(value.begin(), value.end(), parts.begin());
   SplitFractionParts(parts);
@@ -63,7 +70,7 @@ uint8_t WriteFraction(std::span<char> text, const BcdNumber& value, uint8_t sign
   const bool mixed = kind == kKindMixed || ((kind == 0 || kind == kKindRootForms) && IsSetupFRACabc != 0);
   const bool whole_shown = mixed && emu::CallBcdSignOf(whole.data()) != BcdSignZero;
   if (whole_shown) {
-    if (token_form) TextWriter(text).Put(kMixedOpener);
+    if (token_form) PutBytes(text, kMixedOpener);
     AppendNumberText(text, whole);
     AppendFractionMark(text, token_form);
   } else {
@@ -71,7 +78,7 @@ uint8_t WriteFraction(std::span<char> text, const BcdNumber& value, uint8_t sign
       emu::CallBcdMul(whole.data(), denominator.data());
       emu::CallBcdAddAlt(numerator.data(), whole.data());
     }
-    if (token_form) TextWriter(text).Put(kFractionOpener);
+    if (token_form) PutBytes(text, kFractionOpener);
   }
   AppendNumberText(text, numerator);
   AppendDenominator(text, denominator, token_form);
@@ -91,8 +98,8 @@ uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes> record) {
   return 1;
 }
 
-uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t sign,
-                          bool token_form, uint8_t /*option*/, uint8_t kind) {
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value,
+                          uint8_t sign, bool token_form, uint8_t /*option*/, uint8_t kind) {
   if (!text.empty()) text[0] = 0;
   BcdNumber number = NumberAt(value, 0);
   if (number[0] >= BcdSpecialLead) return ExactNothing;

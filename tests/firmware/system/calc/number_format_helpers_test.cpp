@@ -117,10 +117,13 @@ TEST_F(NumberFormatTest, ConversionStateSteersTheForm) {
   const Case cases[] = {
       {0x00, "5", "5", 0, 0x00},
       {0x0A, "5", "5", 10, 0x0A},
-      {0x02, "5", "5\x90\x91\xA0", 2, 0x02},           // the first form: always the exponent form
-      {0x3B, "5", "5", 3, 0x33},                       // a kept code 3 comes back
-      {0x0D, "5", "5", 10, 0x0D},                      // above 10 answers 10
-      {0x1B, "12.5", "12\x85" "30'0\"", 1, 0x1B},       // kept code 1: degrees again
+      {0x02, "5", "5\x90\x91\xA0", 2, 0x02},  // the first form: always the exponent form
+      {0x3B, "5", "5", 3, 0x33},              // a kept code 3 comes back
+      {0x0D, "5", "5", 10, 0x0D},             // above 10 answers 10
+      {0x1B, "12.5",
+       "12\x85"
+       "30'0\"",
+       1, 0x1B},  // kept code 1: degrees again
   };
   for (const Case& c : cases) {
     fw::StateConve = c.state_conve;
@@ -139,9 +142,17 @@ TEST_F(NumberFormatTest, SexagesimalMarksByForm) {
     std::string text;
   };
   const Case cases[] = {
-      {0, 0, "12\x85" "30'0\""},
-      {1, 0, "12\xDC" "30\xDC" "0\xDC"},
-      {0, 1, "12\xD9" "30\xFB\x3D" "0\xFB\x3E"},
+      {0, 0,
+       "12\x85"
+       "30'0\""},
+      {1, 0,
+       "12\xDC"
+       "30\xDC"
+       "0\xDC"},
+      {0, 1,
+       "12\xD9"
+       "30\xFB\x3D"
+       "0\xFB\x3E"},
   };
   for (const Case& c : cases) {
     fw::IsAddToInputCode = c.token;
@@ -153,7 +164,10 @@ TEST_F(NumberFormatTest, SexagesimalMarksByForm) {
   fw::IsAddToInputCode = 0;
   fw::FcdShift = 0;
   fw::StateConve = 0x01;  // asked for: any number
-  EXPECT_EQ(Format(Num("-0.5")), "\x60" "0\x85" "30'0\"");
+  EXPECT_EQ(Format(Num("-0.5")),
+            "\x60"
+            "0\x85"
+            "30'0\"");
 }
 
 TEST_F(NumberFormatTest, FiguresAboveNineReadAsNine) {
@@ -198,7 +212,10 @@ TEST_F(NumberFormatTest, InputTokensUseThePointAndNoGroupsAndRestoreTheSetup) {
   fw::StateConve = 0xE5;
   std::array<char, 200> tokens{};
   EXPECT_EQ(fw::FormatNumberForInput(Num("-1.5e-12"), tokens), 8u);
-  EXPECT_EQ(Text(tokens), "\xC0" "1.5\x2D\xC0" "12");
+  EXPECT_EQ(Text(tokens),
+            "\xC0"
+            "1.5\x2D\xC0"
+            "12");
   EXPECT_EQ(fw::StateConve, 0xE0) << "a kept 0x0E reads as 0";
   EXPECT_EQ(fw::IsAddToInputCode, 0);
   EXPECT_EQ(fw::bSetDispType, 0x03);
@@ -214,7 +231,10 @@ TEST_F(NumberFormatTest, WithoutTheExponentSettingTheExponentBecomesAPowerOfTen)
   fw::Setup_dispEXPI = 0;
   std::array<char, 200> tokens{};
   EXPECT_EQ(fw::FormatNumberForInput(Num("1.5e-12"), tokens), 11u);
-  EXPECT_EQ(Text(tokens), "1.5\xA8" "10\xC9\xC0" "12\xD0");
+  EXPECT_EQ(Text(tokens),
+            "1.5\xA8"
+            "10\xC9\xC0"
+            "12\xD0");
   EXPECT_EQ(fw::FormatNumberForInput(Num("1.5"), tokens), 3u);
   EXPECT_EQ(Text(tokens), "1.5") << "no exponent, no bracket";
 }
@@ -226,11 +246,18 @@ TEST_F(NumberFormatTest, ReplaceUnitCoefficient) {
   };
   const Case cases[] = {
       {"1", "\x82"},
-      {"\x60" "1", "\x60\x82"},
-      {"\xC0" "1", "\xC0\x82"},
+      {"\x60"
+       "1",
+       "\x60\x82"},
+      {"\xC0"
+       "1",
+       "\xC0\x82"},
       {"2", "2\x82"},
       {"11", "11\x82"},
-      {"\x60" "12", "\x60" "12\x82"},
+      {"\x60"
+       "12",
+       "\x60"
+       "12\x82"},
       {"", "\x82"},
   };
   for (const Case& c : cases) {
@@ -249,9 +276,9 @@ TEST_F(NumberFormatTest, ResultSuffixMarkByOutcomePartAndPage) {
     std::string mark;
   };
   const Case cases[] = {
-      {0x11, 0, 0, "\x10"},     {0x11, 1, 0, "\x11"},     {0x11, 0, 1, "\x47"}, {0x11, 1, 1, "\x48"},
-      {0x12, 0, 0, "\x72"},     {0x12, 1, 0, "\xC4"},     {0x12, 0, 1, "\xFD\x13"},
-      {0x12, 1, 1, "\xFB\x42"}, {0x13, 0, 0, ""},         {0x00, 0, 0, ""},
+      {0x11, 0, 0, "\x10"}, {0x11, 1, 0, "\x11"}, {0x11, 0, 1, "\x47"},     {0x11, 1, 1, "\x48"},
+      {0x12, 0, 0, "\x72"}, {0x12, 1, 0, "\xC4"}, {0x12, 0, 1, "\xFD\x13"}, {0x12, 1, 1, "\xFB\x42"},
+      {0x13, 0, 0, ""},     {0x00, 0, 0, ""},
   };
   for (const Case& c : cases) {
     fw::StateInputSub = c.outcome;
@@ -329,8 +356,12 @@ TEST_F(NumberFormatTest, CombineResultPartsSplitsIntoSignedHalves) {
     const char* low;
   };
   const Case cases[] = {
-      {"-1", 2, "-1", "-1"},        {"327687", 0, "5", "7"},     {"65535", 0, "0", "-1"},
-      {"2147483647", 0, "32767", "-1"}, {"-2147483648", 2, "-32768", "0"}, {"0", 0, "0", "0"},
+      {"-1", 2, "-1", "-1"},
+      {"327687", 0, "5", "7"},
+      {"65535", 0, "0", "-1"},
+      {"2147483647", 0, "32767", "-1"},
+      {"-2147483648", 2, "-32768", "0"},
+      {"0", 0, "0", "0"},
   };
   for (const Case& c : cases) {
     std::array<uint8_t, fw::ResultRecordBytes> record{};

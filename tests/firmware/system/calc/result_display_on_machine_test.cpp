@@ -59,14 +59,23 @@ TEST(ResultDisplayOnMachineTest, ResultsReachTheReportAndTheBottomRightOfTheScre
   };
   const Case cases[] = {
       {"3", {fw::ModeCalculation, Num("3"), {}}, "3"},
-      {"-2.5", {fw::ModeCalculation, Num("-2.5"), {}}, "\x60" "2.5"},
+      {"-2.5",
+       {fw::ModeCalculation, Num("-2.5"), {}},
+       "\x60"
+       "2.5"},
       {"10^15", {fw::ModeCalculation, Num("1e15"), {}}, "1\x90\x91\x04\xA1\xA5"},
-      {"7/3", {fw::ModeCalculation, Fraction("2 1/3"), {}}, "7\x93" "3\xFB\x3F"},
+      {"7/3",
+       {fw::ModeCalculation, Fraction("2 1/3"), {}},
+       "7\x93"
+       "3\xFB\x3F"},
       {"1+2i", {fw::ModeComplex, Num("1"), Num("2")}, "1+2\x82"},
       {"1-i", {fw::ModeComplex, Num("1"), Num("-1")}, "1\x60\x82"},
       {"2i", {fw::ModeComplex, Num("0"), Num("2")}, "2\x82"},
-      {"7/3 natural", {fw::ModeCalculation, Fraction("2 1/3"), {}, 1},
-       "\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97"},
+      {"7/3 natural",
+       {fw::ModeCalculation, Fraction("2 1/3"), {}, 1},
+       "\xC8\x1D\x1A"
+       "7\x1B\x1A"
+       "3\x1B\x1E\x97"},
   };
   for (const Case& c : cases) {
     MachineHarness machine;

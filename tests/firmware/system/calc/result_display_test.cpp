@@ -38,7 +38,9 @@ class ResultDisplayTest : public PageDrawingTest {
     std::copy(imaginary.begin(), imaginary.end(), record.begin() + fw::BcdBytes);
     return fw::ShowResult(record);
   }
-  static std::string Report() { return std::string(reinterpret_cast<const char*>(emu::MailboxRefs.ReportText)); }
+  static std::string Report() {
+    return std::string(reinterpret_cast<const char*>(emu::MailboxRefs.ReportText));
+  }
   static Lit LitArea() {
     Lit lit;
     const fw::PagePlanes page = fw::DrawingPage();
@@ -67,14 +69,31 @@ TEST_F(ResultDisplayTest, LinearResultsReportTheirTextAndSitRightAlignedInTheBot
   };
   const Case cases[] = {
       {"3", fw::ModeCalculation, Num("3"), {}, "3", fw::ExactDecimalOnly, 1},
-      {"-2.5", fw::ModeCalculation, Num("-2.5"), {}, "\x60" "2.5", fw::ExactDecimalOnly, 4},
+      {"-2.5",
+       fw::ModeCalculation,
+       Num("-2.5"),
+       {},
+       "\x60"
+       "2.5",
+       fw::ExactDecimalOnly,
+       4},
       {"10^15", fw::ModeCalculation, Num("1e15"), {}, "1\x90\x91\x04\xA1\xA5", fw::ExactDecimalOnly, 5},
-      {"7/3", fw::ModeCalculation, Fraction("2 1/3"), {}, "7\x93" "3\xFB\x3F", fw::ExactFraction, 3},
+      {"7/3",
+       fw::ModeCalculation,
+       Fraction("2 1/3"),
+       {},
+       "7\x93"
+       "3\xFB\x3F",
+       fw::ExactFraction,
+       3},
       {"1+2i", fw::ModeComplex, Num("1"), Num("2"), "1+2\x82", fw::ExactDecimalOnly, 4},
       {"1-i", fw::ModeComplex, Num("1"), Num("-1"), "1\x60\x82", fw::ExactDecimalOnly, 3},
       {"2i", fw::ModeComplex, Num("0"), Num("2"), "2\x82", fw::ExactDecimalOnly, 2},
       {"-i", fw::ModeComplex, Num("0"), Num("-1"), "\x60\x82", fw::ExactDecimalOnly, 2},
-      {"1/2+1/3i", fw::ModeComplex, Fraction("1/2"), Fraction("1/3"), "1\x93" "2+1\x93" "3\x82\xFB\x3F",
+      {"1/2+1/3i", fw::ModeComplex, Fraction("1/2"), Fraction("1/3"),
+       "1\x93"
+       "2+1\x93"
+       "3\x82\xFB\x3F",
        fw::ExactFraction, 8},
       {"0", fw::ModeComplex, Num("0"), Num("0"), "0", fw::ExactDecimalOnly, 1},
   };
@@ -107,7 +126,9 @@ TEST_F(ResultDisplayTest, TheLinearFormLeavesTheShiftedPageOff) {
   fw::FcdShift = 1;
   Show(Num("-1e-15"));
   EXPECT_EQ(fw::FcdShift, 0);
-  EXPECT_EQ(Report(), "\x60" "1\x90\x92\x04\xA1\xA5");
+  EXPECT_EQ(Report(),
+            "\x60"
+            "1\x90\x92\x04\xA1\xA5");
 }
 
 }  // namespace
@@ -126,12 +147,35 @@ TEST_F(ResultDisplayTest, NaturalResultsAreLaidOutFromTheirTokens) {
   };
   const Case cases[] = {
       {"3", fw::ModeCalculation, Num("3"), {}, "3", fw::ExactDecimalOnly, false},
-      {"7/3", fw::ModeCalculation, Fraction("2 1/3"), {}, "\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97",
-       fw::ExactFraction, true},
-      {"-7/3", fw::ModeCalculation, Fraction("-2 1/3"), {}, "\xC0\xC8\x1D\x1A" "7\x1B\x1A" "3\x1B\x1E\x97",
-       fw::ExactFraction, true},
-      {"1+2i", fw::ModeComplex, Num("1"), Num("2"), "1\xA6" "2\x20", fw::ExactDecimalOnly, false},
-      {"10^15", fw::ModeCalculation, Num("1e15"), {}, "1\xFB\x3A\xFB\x3B\xFB\x45\xFB\x49", fw::ExactDecimalOnly, false},
+      {"7/3",
+       fw::ModeCalculation,
+       Fraction("2 1/3"),
+       {},
+       "\xC8\x1D\x1A"
+       "7\x1B\x1A"
+       "3\x1B\x1E\x97",
+       fw::ExactFraction,
+       true},
+      {"-7/3",
+       fw::ModeCalculation,
+       Fraction("-2 1/3"),
+       {},
+       "\xC0\xC8\x1D\x1A"
+       "7\x1B\x1A"
+       "3\x1B\x1E\x97",
+       fw::ExactFraction,
+       true},
+      {"1+2i", fw::ModeComplex, Num("1"), Num("2"),
+       "1\xA6"
+       "2\x20",
+       fw::ExactDecimalOnly, false},
+      {"10^15",
+       fw::ModeCalculation,
+       Num("1e15"),
+       {},
+       "1\xFB\x3A\xFB\x3B\xFB\x45\xFB\x49",
+       fw::ExactDecimalOnly,
+       false},
   };
   for (const Case& c : cases) {
     ResetMachine();
@@ -175,7 +219,9 @@ TEST_F(ResultDisplayTest, CoordinateAndRemainderOutcomesTakeTwoRows) {
       for (int y = 36; y < 64; ++y) (y < 50 ? upper : lower) += PixelLevel(page, x, y) != 0;
     EXPECT_GT(upper + lower, 0) << int(c.outcome);
     EXPECT_GT(lower, 0) << int(c.outcome);
-    if (!c.first.empty()) EXPECT_GT(upper, 0) << int(c.outcome);
+    if (!c.first.empty()) {
+      EXPECT_GT(upper, 0) << int(c.outcome);
+    }
   }
 }
 
