@@ -376,14 +376,24 @@ TEST_F(NumberFormatTest, CombineResultPartsSplitsIntoSignedHalves) {
   }
 }
 
-TEST_F(NumberFormatTest, ResetResultViewFavoursTheLinearForm) {
-  fw::StateConve = 0x5A;
-  fw::IsResScrol = 3;
-  fw::ComplexDispState = 2;
-  fw::ResetResultView();
-  EXPECT_EQ(fw::StateConve, 0);
-  EXPECT_EQ(fw::IsResScrol, 0);
-  EXPECT_EQ(fw::ComplexDispState, 0);
+TEST_F(NumberFormatTest, ResetResultViewStartsNaturalOutputAtItsFirstForm) {
+  struct Case {
+    uint8_t natural;
+    uint8_t linear_output;
+    uint8_t state_conve;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 0, 13}, {1, 1, 0}};
+  for (const Case& c : cases) {
+    fw::IsSetup2D = c.natural;
+    fw::IsSetupMathLineOUT = c.linear_output;
+    fw::StateConve = 0x5A;
+    fw::IsResScrol = 3;
+    fw::ComplexDispState = 2;
+    fw::ResetResultView();
+    EXPECT_EQ(fw::StateConve, c.state_conve) << int(c.natural) << int(c.linear_output);
+    EXPECT_EQ(fw::IsResScrol, 0);
+    EXPECT_EQ(fw::ComplexDispState, 0);
+  }
 }
 
 class NumberLineTest : public PageDrawingTest {};
