@@ -12,8 +12,6 @@
 #include <span>
 
 #include "firmware/number/bcd_number.h"
-#include "firmware/system/input/token_classes.h"
-#include "firmware/system/text/charset.h"
 
 namespace fw {
 
@@ -39,10 +37,10 @@ inline constexpr uint8_t ZeroModeDrop = 1;
 inline constexpr uint8_t ZeroModeKeepMark = 2;  // and an integer ends with the decimal mark
 inline constexpr uint8_t ZeroModeDropMark = 3;
 
-// The characters the writers use, as text bytes.
-inline constexpr char NegativeSignChar = static_cast<char>(kCharNegativeSign);
-inline constexpr char NegativeSignToken = static_cast<char>(TokenNegativeSign);
-inline constexpr char DigitGroupMark = static_cast<char>(kCharNarrowSpace);
+// The characters the writers use.
+inline constexpr char NegativeSignChar = 0x60;
+inline constexpr char NegativeSignToken = static_cast<char>(0xC0);
+inline constexpr char DigitGroupMark = 0x01;
 
 // Length of a zero-terminated text; 0 for none.
 std::size_t StrLenOrZero(const char* text);

@@ -7,6 +7,8 @@
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/display/glyph_cells.h"
+#include "firmware/system/input/token_classes.h"
+#include "firmware/system/text/charset.h"
 
 namespace fw {
 

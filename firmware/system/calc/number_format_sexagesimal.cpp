@@ -10,6 +10,8 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/number_format_text.h"
+#include "firmware/system/input/token_classes.h"
+#include "firmware/system/text/charset.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {

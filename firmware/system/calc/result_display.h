@@ -27,8 +27,8 @@ inline constexpr uint8_t ExactSolutionList = 0x0F;
 // The exact text of `value` (a two-part record) in token form or in display characters.
 // `sign` set puts "+" before a value that is not negative; `kind` is the form asked for
 // (12 the mixed fraction, 13 root forms allowed, 15 the solution list).
-uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value,
-                          uint8_t sign, bool token_form, uint8_t option, uint8_t kind);
+uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t sign,
+                          bool token_form, uint8_t option, uint8_t kind);
 
 // Both parts of `result` made ready for the exact forms in `work`.
 void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes> result,

@@ -8,7 +8,9 @@
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/calc/result_display.h"
 #include "firmware/system/calc/result_pieces.h"
+#include "firmware/system/input/token_classes.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/charset.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
