@@ -296,10 +296,14 @@ TEST_F(NumberFormatTest, ResultRowOverflowReturnsTheExcessAndForgetsTheRow) {
     int excess;
   };
   const Case cases[] = {{0, 40, 0}, {0, 49, 0}, {0, 50, 1}, {0, 55, 6}, {30, 33, 0}, {30, 40, 7}};
+  const fw::PagePlanes page = fw::FirstPage();
   for (const Case& c : cases) {
+    std::fill_n(page.plane1, fw::kPlaneBytes, 0);
+    page.plane1[40 * fw::kPageRowBytes] = 0x80;  // one pixel on row 40
     fw::ExpYsize = c.row;
     EXPECT_EQ(fw::ResultRowOverflow(c.height), c.excess) << int(c.row) << " " << c.height;
     EXPECT_EQ(fw::ExpYsize, 0);
+    EXPECT_EQ(page.plane1[(40 - c.excess) * fw::kPageRowBytes], 0x80) << "the page moved up by the excess";
   }
 }
 
