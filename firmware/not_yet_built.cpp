@@ -593,38 +593,25 @@ bool IsValueEntryState() {
 
 }  // namespace fw
 
-// ---- Natural display: the result display's template ------------------------------------
+// ---- Result display: exact forms from the evaluator -------------------------------------
+// Until the exact forms land nothing is prepared for them and an inequality has no
+// solution list.
 
 #include "firmware/system/calc/result_display.h"
-#include "firmware/system/input/token_line.h"
 
 namespace fw {
 
-// Until the result display lands no recurring-decimal mark can be laid out.
-int LayoutRecurringMark(const TokenLine&, int, LayoutBox&, int, int, HighlightRange, uint8_t) {
-  return kLayoutFailed;
+void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
+uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>) {
+  if (!text.empty()) text[0] = 0;
+  return ExactSolutionList;
 }
 
 }  // namespace fw
 
-// ---- Menus: the result view and the screens and commands the menus open ------------------
+// ---- Menus: the screens and commands the menus open ---------------------------------------
 
 namespace fw {
-
-// Results are shown in their rectangular form.
-uint8_t ResultViewKind() {
-  return 1;
-}
-// No number is written yet: the texts stay empty, and no exact form is found.
-uint8_t FormatNumberText(const BcdNumber&, std::span<char> text, uint8_t) {
-  if (!text.empty()) text[0] = 0;
-  return 0;
-}
-uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>, uint8_t, bool, uint8_t,
-                          uint8_t) {
-  if (!text.empty()) text[0] = 0;
-  return ExactDecimalOnly;
-}
 
 // The screens and commands the menus open: each answers that nothing was done.
 uint8_t RunExpressionEditScreen(uint16_t) {
@@ -749,22 +736,14 @@ void SheetRangeMean() {
 
 }  // namespace fw
 
-// ---- Calculation screen: results, pending input, relations -------------------------------
-// Until they land no result is shown or drawn, a pending input is the typed value row or
-// a value editor's, and the relations are the tokens 0xA5 and 0xFB01-0xFB05.
+// ---- Calculation screen: pending input, relations -----------------------------------------
+// A pending input is the typed value row or a value editor's, and the relations are the
+// tokens 0xA5 and 0xFB01-0xFB05.
 
 #include "firmware/apps/verify_relation.h"
-#include "firmware/system/calc/number_format.h"
 
 namespace fw {
 
-uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes>) {
-  return 0;
-}
-std::size_t FormatNumberForInput(const BcdNumber&, std::span<char>) {
-  return 0;
-}
-void DrawNumberLine(const BcdNumber&) {}
 bool IsInputPending() {
   return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
 }
@@ -793,8 +772,7 @@ void VerifyEntry() {
 
 // ---- Running calculations: the verify prompt, the input screen and the result view --------
 // No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left; no entry is marked current. The result view has nothing to reset and no matrix is
-// copied.
+// left; no entry is marked current and no matrix is copied.
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/eval/matrix/matrix_copies.h"
@@ -809,30 +787,6 @@ uint8_t RunVerifyPrompt(uint8_t*) {
 uint8_t LastEditRowIndex() {
   return 0;
 }
-void ResetResultView() {}
 void CopyMatrixSlotB() {}
-
-}  // namespace fw
-
-// ---- Token texts, result pieces and the linear display ---------------------------------
-// Until the number formatter lands no number can be written, and until the history does
-// no mode holds result entries.
-
-#include <algorithm>
-
-#include "firmware/system/calc/number_format.h"
-
-namespace fw {
-
-uint8_t UnpackNumber(const BcdNumber&, DigitRecord&) {
-  return 0;
-}
-std::size_t FormatMantissaText(const DigitRecord&, std::span<char> text, bool) {
-  return std::find(text.begin(), text.end(), 0) - text.begin();
-}
-std::size_t FormatExponentText(const DigitRecord&, std::span<char> text) {
-  return std::find(text.begin(), text.end(), 0) - text.begin();
-}
-void DrawEquationResultText() {}
 
 }  // namespace fw

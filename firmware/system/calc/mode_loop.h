@@ -59,4 +59,7 @@ bool IsMode4BEntry();
 bool IsVerifyEquationInput();
 bool IsVerifyCalcMode();
 
+// Whether the entry screen of mode 0x4B is up.
+bool IsMode4BEntry();
+
 }  // namespace fw

@@ -30,8 +30,6 @@ std::string Hexed(const char* text) {
 class NumberShortOracleTest : public BcdTest {};
 
 TEST_F(NumberShortOracleTest, EveryRowOfTheTable) {
-  fw::DigitRecord probe{};
-  if (fw::UnpackNumber(Num("1"), probe) == 0) GTEST_SKIP() << "numbers cannot be unpacked yet";
   fw::MODE_Main = fw::ModeCalculation;
   fw::IsVerify = 0;
   fw::IsSetupDOT = 1;

@@ -85,8 +85,6 @@ TEST_F(ResultPiecesTest, PiecesInTokenAndCharacterForm) {
 
 TEST_F(ResultPiecesTest, NumbersInPiecesAsTenDigitsWithoutTrailingZeros) {
   using dorvelle::test::Num;
-  fw::DigitRecord probe{};
-  if (fw::UnpackNumber(Num("1"), probe) == 0) GTEST_SKIP() << "numbers cannot be unpacked yet";
   fw::IsSetupDOT = 1;
   struct Case {
     const char* name;
@@ -230,7 +228,6 @@ TEST_F(ResultPiecesTest, EquationLabelLinesByModeSubModeAndEntry) {
       {0x45, 3, 5, {}},  // past the labels
       {0x45, 1, 0, {}},
       {0x45, 4, 1, {{1, quadratic}}},  // the entry count is below the entry shown
-      {0x45, 5, 1, {}},                // drawn by the result display
       {0x45, 6, 1, {{1, quartic_short}, {15, "x\xB1="}}},
       {0x45, 6, 4, {{1, quartic_short}, {15, "x\xB4="}}},
       {0x45, 6, 5, {{1, quartic_short}}},
@@ -248,6 +245,11 @@ TEST_F(ResultPiecesTest, EquationLabelLinesByModeSubModeAndEntry) {
     });
     EXPECT_EQ(drawn, expected) << std::hex << int{c.mode} << " " << int{c.sub} << " " << int{c.disp_no};
   }
+  // The label of the found values' page (sub-mode 5) is the result display's.
+  fw::MODE_Main = 0x45;
+  fw::MODE_sub = 5;
+  fw::DispNo = 1;
+  EXPECT_EQ(PageAfter([] { fw::DrawEquationResultLine(); }), PageAfter([] { fw::DrawEquationResultText(); }));
 }
 
 TEST_F(ResultPiecesTest, ShortNumbersRefuseWhatIsNotAPlainNumber) {

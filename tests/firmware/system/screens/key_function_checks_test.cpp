@@ -88,6 +88,8 @@ TEST_F(ResultItemsTest, TheConversionsFollowTheResult) {
       {"a complex result", 0xC4, Num("1"), Num("2"), "01100?"},
       {"a real fraction in 0xC4", 0xC4, Fraction("3/2"), Num("0"), "011101"},
   };
+  // Complex results shown as a+bi: the stored form, so no polar conversion comes first.
+  fw::IsSetupComplexDisp = 1;
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;
     SetResult(c.real, c.imaginary);

@@ -58,7 +58,8 @@ TEST_F(MachineTest, MenuValuesAnswerTheFormTheyWrote) {
   marked[0] |= 0x40;
   const Case cases[] = {
       {"plain", Num("1.5"), 0},
-      {"no exact text found: the short form", Fraction("2/3"), 0},
+      {"fraction", Fraction("2/3"), 2},
+      {"a fraction too wide for the field: the short form", Fraction("1234567/7654321"), 0},
       {"sexagesimal", marked, 4},
       {"special", Num("special:F3"), 255},
   };

@@ -1,0 +1,88 @@
+// A number put back into the input line as tokens, and a number shown alone on the bottom
+// line of the page.
+
+#include <array>
+#include <string_view>
+
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/number_format_text.h"
+#include "firmware/system/calc/result_pieces.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/glyph_cells.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/input/input_screen.h"
+
+namespace fw {
+
+namespace {
+
+constexpr uint8_t kGroupingBit = 0x02;
+constexpr uint8_t kCodeNoValue = 13;
+constexpr uint8_t kLineGrey = 3;
+constexpr int kScreenWidth = 192;
+constexpr int kScreenHeight = 64;
+constexpr std::size_t kLineTextBytes = 64;
+
+// "x10^(" written out: natural input opens the exponent's part, linear input closes the
+// bracket after the exponent.
+constexpr std::string_view kPowerFormNatural =
+    "\xA8"
+    "10\xC9\x1A";
+constexpr std::string_view kPowerFormLinear =
+    "\xA8"
+    "10\xC9";
+constexpr uint8_t kPartCloser = 0x1B;
+constexpr uint8_t kCloseBracket = 0xD0;
+
+}  // namespace
+
+std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens) {
+  if (!tokens.empty()) tokens[0] = 0;
+  if (number[0] >= BcdSpecialLead) return 0;
+  uint8_t kept = StateConve >> 4;
+  if (kept >= 0x0E) kept = 0;
+  StateConve = static_cast<uint8_t>((StateConve & 0xF0) | kept);
+
+  const uint8_t saved_input_code = IsAddToInputCode;
+  const uint8_t saved_display_type = bSetDispType;
+  IsAddToInputCode = 1;
+  bSetDispType = static_cast<uint8_t>(bSetDispType & ~kGroupingBit);
+  FormatNumberText(number, tokens, 0);
+  IsAddToInputCode = saved_input_code;
+  bSetDispType = saved_display_type;
+
+  if (Setup_dispEXPI == 0) {
+    const bool natural = IsMathInput();
+    if (ReplaceExponentMark(tokens, natural ? kPowerFormNatural : kPowerFormLinear) != 0)
+      TextWriter(tokens).Put(natural ? kPartCloser : kCloseBracket);
+  }
+  return StrLenOrZero(tokens.data());
+}
+
+void DrawNumberLine(const BcdNumber& number) {
+  IsAddToInputCode = 0;
+  std::array<char, kLineTextBytes> text{};
+  const uint8_t code = FormatNumberText(number, text, 0);
+  StateConve = static_cast<uint8_t>((StateConve & 0x0F) | (code << 4));
+
+  const int top = kScreenHeight - bFontSize;
+  FillRect(0, top, kScreenWidth, bFontSize, 0);
+  const uint8_t saved_grey = GradationType;
+  GradationType = kLineGrey;
+  StripEndMark(text);
+  const std::string_view shown(text.data());
+  const int cell = IsENGFormat != 0 ? FontCellWidth() : 0;
+  DrawString(kScreenWidth - cell - TextWidth(shown), top, shown);
+  if (IsENGFormat != 0) DrawValueCursorMark(top);
+  GradationType = saved_grey;
+}
+
+void ResetResultView() {
+  StateConve = IsMathOutput() && IsSetupMathLineOUT == 0 ? kCodeNoValue : 0;
+  IsResScrol = 0;
+  ComplexDispState = 0;
+}
+
+}  // namespace fw
