@@ -461,13 +461,6 @@ void ComplexNegate() {
 void ComplexPostfixReciprocal() {
   HandlerNotYetBuilt();
 }
-void EvalFractionTemplate() {
-  HandlerNotYetBuilt();
-}
-void EvalUnitConversion() {
-  HandlerNotYetBuilt();
-}
-
 // No exact trigonometric value yet: the number engine's functions, with the unit given.
 void EvalSin() {
   BcdSin();
@@ -478,6 +471,13 @@ void EvalCos() {
 void EvalTan() {
   BcdTan();
 }
+void EvalFractionTemplate() {
+  HandlerNotYetBuilt();
+}
+void EvalUnitConversion() {
+  HandlerNotYetBuilt();
+}
+
 
 void BcdConjugate() {
   EntryNotYetBuilt();
@@ -746,15 +746,6 @@ void SpecialFunctionNotYetBuilt() {
 
 }  // namespace
 
-void HandleVariableToken() {
-  ScannerHandlerNotYetBuilt();
-}
-void DispatchStatToken() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanStoreToken() {
-  ScannerHandlerNotYetBuilt();
-}
 void LoadMatrixReference() {
   ScannerHandlerNotYetBuilt();
 }
@@ -801,6 +792,25 @@ void SheetRangeMax() {
 }
 void SheetRangeMean() {
   SpecialFunctionNotYetBuilt();
+}
+
+}  // namespace fw
+
+// ---- Evaluator families -----------------------------------------------------------------
+// No random generator yet, and no spreadsheet cell reference can be read: a Ran# is the
+// error value, and every variable token is a variable.
+
+#include "firmware/eval/scan/cell_references.h"
+
+namespace fw {
+
+void BcdRandom() {
+  emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
+  emu::Regs.R[0] = 3;
+}
+
+void HandleCellReference() {
+  emu::Regs.R[0] = 0;
 }
 
 }  // namespace fw

@@ -25,4 +25,9 @@ void RegressionDriverNotYetBuilt();       // RegressionDriverTable: R0 = 3
 void RegressionEstimateNotYetBuilt();     // RegressionEstimateX/YTable: R0 = 3
 void RegressionCorrelationNotYetBuilt();  // RegressionCorrelationTable: R0 = 0xF0
 
+// ---- Evaluator families ----
+// The number engine's random number "Ran#": ER0 = destination; [ER0] := the next random
+// value, RAN updated, R0 := 0. It belongs beside the engine's other number utilities.
+void BcdRandom();
+
 }  // namespace fw
