@@ -461,16 +461,6 @@ void ComplexNegate() {
 void ComplexPostfixReciprocal() {
   HandlerNotYetBuilt();
 }
-// No exact trigonometric value yet: the number engine's functions, with the unit given.
-void EvalSin() {
-  BcdSin();
-}
-void EvalCos() {
-  BcdCos();
-}
-void EvalTan() {
-  BcdTan();
-}
 void EvalFractionTemplate() {
   HandlerNotYetBuilt();
 }

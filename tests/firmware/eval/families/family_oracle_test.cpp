@@ -1,0 +1,105 @@
+// Token lines of the evaluator's value families through the calculation entry, against
+// the independent outcomes of tests/oracle/eval_families.py (mpmath, fractions, decimal and
+// the layouts of the exact forms).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "tests/firmware/eval/scan/scan_line.h"
+#include "tests/support/bcd_oracle_table.h"
+#include "tests/support/eval_fixture.h"
+
+namespace {
+
+using namespace dorvelle::test;
+using fw::BcdNumber;
+
+std::vector<uint8_t> HexBytes(const std::string& hex) {
+  std::vector<uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+BcdNumber Part(const std::array<uint8_t, 28>& record, unsigned offset) {
+  BcdNumber number{};
+  std::copy_n(record.begin() + offset, fw::BcdBytes, number.begin());
+  return number;
+}
+
+// "h:" and 28 hex digits: that very image; else a number or fraction as ExactValue reads it.
+BcdNumber ExpectedBytes(const std::string& text) {
+  if (text.rfind("h:", 0) != 0) return ExactValue(text);
+  BcdNumber number{};
+  const std::vector<uint8_t> bytes = HexBytes(text.substr(2));
+  std::copy_n(bytes.begin(), std::min(bytes.size(), number.size()), number.begin());
+  return number;
+}
+
+__int128 Power10(int n) {
+  __int128 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// The value in units of 10^(unit - 2); nothing when it would not fit.
+std::optional<__int128> InFineUnits(const ExactDecimal& d, int unit) {
+  const int fine = unit - 2;
+  __int128 m = d.mantissa;
+  if (m == 0) return 0;
+  if (d.exponent < fine) {
+    m = fine - d.exponent > 37 ? 0 : m / Power10(fine - d.exponent);
+  } else {
+    if (d.exponent - fine > 12) return std::nullopt;
+    m *= Power10(d.exponent - fine);
+  }
+  return d.negative ? -m : m;
+}
+
+::testing::AssertionResult WithinUnit(const BcdNumber& actual, const std::string& expected, int unit) {
+  const auto a = InFineUnits(DecimalFromNumber(actual), unit);
+  const auto e = InFineUnits(DecimalFromText(expected), unit);
+  if (a && e && (*a > *e ? *a - *e : *e - *a) <= 100) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << BcdText(actual) << " where " << expected << " (within 1e" << unit << ") was expected";
+}
+
+class FamilyOracleTest : public EvalTest {};
+
+TEST_F(FamilyOracleTest, LinesThroughTheCalculationEntry) {
+  const auto rows = ReadOracleTable("eval_families.txt");
+  ASSERT_GT(rows.size(), 900u);
+  for (const OracleRow& row : rows) {
+    const auto& f = row.fields;
+    ASSERT_EQ(f.size(), 13u) << row.line;
+    fw::MODE_Main = static_cast<uint8_t>(std::stoi(f[0], nullptr, 16));
+    fw::SETUP_ANGLE = static_cast<uint8_t>(std::stoi(f[1]));
+    fw::IsSetup2D = static_cast<uint8_t>(std::stoi(f[2]));
+    fw::StateDisp = static_cast<uint8_t>(std::stoi(f[3], nullptr, 16));
+    const ScanOutcome outcome = RunCalcEntry(HexBytes(f[5]), row.line);
+    const auto status = static_cast<uint8_t>(std::stoi(f[6], nullptr, 16));
+    EXPECT_EQ(outcome.status, status) << row.line;
+    EXPECT_EQ(outcome.offset, std::stoul(f[7])) << row.line;
+    if (outcome.status != status) continue;
+    const BcdNumber real = Part(outcome.record, 0);
+    const BcdNumber imaginary = Part(outcome.record, 14);
+    if (f[8] == "error") {
+      EXPECT_EQ(real, BcdNumber{static_cast<uint8_t>(0xF0 + status)}) << row.line;
+    } else if (f[8] == "bytes") {
+      EXPECT_TRUE(SameNumber(real, ExpectedBytes(f[9]))) << row.line;
+      if (f[10] != "-") EXPECT_TRUE(SameNumber(imaginary, ExpectedBytes(f[10]))) << row.line;
+    } else {
+      EXPECT_TRUE(WithinUnit(real, f[9], std::stoi(f[11]))) << row.line;
+      if (f[10] != "-") EXPECT_TRUE(WithinUnit(imaginary, f[10], std::stoi(f[11]))) << row.line;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Writes expected outcomes of token lines that exercise the evaluator's families of
+values: sine, cosine and tangent at the angles with exact values, and the tolerance
+around them. Values come from mpmath (60 digits) and from the mathematical definitions of
+the exact forms; nothing is taken from the C++ code.
+
+Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
+- mode: MODE_Main (hex); angle: SETUP_ANGLE; 2d: IsSetup2D; statedisp: StateDisp (hex);
+  settings: "-" (nothing else set).
+- tokens: the token bytes in hexadecimal.
+- status: the entry's status (hex); offset: where the scan stopped, from the line's start.
+- form: "bytes" (the result is exactly this number: "h:" and 28 hex digits for a raw
+  image, else a decimal or "a/b" fraction), "digits" (within 10^unit of the value) or
+  "error" (the result record holds the error mark).
+- imag: the imaginary part ("-" unchecked), in the same form; text: the line, for messages.
+
+Run:  /usr/bin/python3 tests/oracle/eval_families.py   (rewrites eval_families.txt)
+"""
+
+from fractions import Fraction
+from pathlib import Path
+
+import mpmath
+
+mpmath.mp.dps = 60
+HERE = Path(__file__).resolve().parent
+
+CALC = 0xC1
+DEG, RAD, GRA = 4, 5, 6
+
+SIN, COS, TAN = 0x77, 0x78, 0x79
+PI, DIVIDE, NEGATIVE, CLOSE = 0x22, 0xA9, 0xC0, 0xD0
+
+rows = []
+
+
+def literal(text):
+    """A non-negative decimal literal as tokens; a leading '-' becomes the negative sign."""
+    out = []
+    if text.startswith("-"):
+        out.append(NEGATIVE)
+        text = text[1:]
+    return out + [ord(c) for c in text]
+
+
+def row(tokens, status, offset, form, real="-", imag="-", unit="-", mode=CALC, angle=DEG, two_d=0,
+        state=0, settings="-", text="?"):
+    if offset == "end":
+        offset = len(tokens) + 1
+    hexes = "".join(f"{b:02X}" for b in tokens)
+    rows.append(" ".join([f"{mode:02X}", str(angle), str(two_d), f"{state:02X}", settings, hexes,
+                          f"{status:02X}", str(offset), form, real, imag, str(unit), text]))
+
+
+def digits_text(value):
+    value = mpmath.mpf(value)
+    if value == 0:
+        return "0"
+    return mpmath.nstr(value, 25, min_fixed=1, max_fixed=0, strip_zeros=False).replace("e+", "e")
+
+
+# ---- Exact values of sine, cosine and tangent ---------------------------------------------
+# The packed root form a1*sqrt(b1)/c1 + a2*sqrt(b2)/c2 (one term: the second), and the
+# fraction form of 1/2, written from their layouts. A negative value flips both sign bytes.
+
+def root_form(terms):
+    """terms: list of (a, b, c), one or two; a single term is the second."""
+    if len(terms) == 1:
+        terms = [(0, 0, 1)] + terms  # an absent term is (0, 0, 1)
+    (a1, b1, c1), (a2, b2, c2) = terms
+    bcd = lambda n: (n // 10) * 16 + n % 10
+    sign = lambda a: 0x06 if a < 0 else 0x01
+    image = [0x80 + b1 // 100, bcd(b1 % 100), bcd(abs(a1)), bcd(c1), b2 // 100, bcd(b2 % 100),
+             bcd(abs(a2)), bcd(c2), 0, 0, 0, 0, sign(a2), sign(a1) if a1 else 0]
+    return image
+
+
+def negated(image):
+    image = list(image)
+    image[12] = 0x07 - image[12]
+    if image[13]:
+        image[13] = 0x07 - image[13]
+    return image
+
+
+def hex_image(image):
+    return "h:" + "".join(f"{b:02X}" for b in image)
+
+
+S6, S2, S3 = mpmath.sqrt(6), mpmath.sqrt(2), mpmath.sqrt(3)
+# |value| -> (decimal as the calculator keeps it, exact image or fraction)
+SINE_FORMS = [
+    ((S6 - S2) / 4, "0.2588190451025207623489", root_form([(-1, 2, 4), (1, 6, 4)])),
+    (mpmath.mpf(1) / 2, "0.5", "1/2"),
+    (S2 / 2, "0.70710678118654752440084", root_form([(1, 2, 2)])),
+    (S3 / 2, "0.86602540378443864676372", root_form([(1, 3, 2)])),
+    ((S6 + S2) / 4, "0.96592582628906828674974", root_form([(1, 2, 4), (1, 6, 4)])),
+]
+TANGENT_FORMS = [
+    (2 - S3, "0.26794919243112270647255", root_form([(2, 1, 1), (-1, 3, 1)])),
+    (S3 / 3, "0.57735026918962576450915", root_form([(1, 3, 3)])),
+    (S3, "1.7320508075688772935274", root_form([(1, 3, 1)])),
+    (2 + S3, "3.7320508075688772935274", root_form([(2, 1, 1), (1, 3, 1)])),
+]
+for value, decimal, _ in SINE_FORMS + TANGENT_FORMS:
+    assert abs(mpmath.mpf(decimal) - value) < mpmath.mpf("1e-22")
+
+
+def table_form(forms, value):
+    for exact_value, decimal, exact_form in forms:
+        if abs(abs(value) - exact_value) < mpmath.mpf("1e-30"):
+            return decimal, exact_form
+    return None
+
+
+def signed_decimal(decimal, negative):
+    return "-" + decimal if negative else decimal
+
+
+def signed_exact(exact_form, negative):
+    if isinstance(exact_form, str):
+        return ("-" if negative else "") + exact_form
+    return hex_image(negated(exact_form) if negative else exact_form)
+
+
+def trig_rows(function, argument_tokens, degrees, text, angle):
+    """One angle in exact degrees (a Fraction) typed as argument_tokens in `angle`."""
+    name = {SIN: "sin", COS: "cos", TAN: "tan"}[function]
+    tokens = [function] + argument_tokens + [CLOSE]
+    radians = mpmath.pi * mpmath.mpf(degrees.numerator) / degrees.denominator / 180
+    if function == TAN and degrees % 180 == 90:
+        if angle != RAD:  # the pole itself: the engine refuses it
+            row(tokens, 3, len(tokens) - 1, "error", angle=angle, text=f"{name}({text})")
+        return
+    value = {SIN: mpmath.sin, COS: mpmath.cos, TAN: mpmath.tan}[function](radians)
+    found = table_form(TANGENT_FORMS if function == TAN else SINE_FORMS, value)
+    for two_d in (1, 0):
+        label = f"{name}({text})2d{two_d}"
+        if found is None:
+            row(tokens, 0, "end", "digits", digits_text(value), unit=-21, angle=angle, two_d=two_d, text=label)
+        else:
+            decimal, exact_form = found
+            shown = signed_exact(exact_form, value < 0) if two_d else signed_decimal(decimal, value < 0)
+            row(tokens, 0, "end", "bytes", shown, angle=angle, two_d=two_d, text=label)
+
+
+for function in (SIN, COS, TAN):
+    for k in range(-24, 25):
+        trig_rows(function, literal(str(15 * k)), Fraction(15 * k), f"{15 * k}", DEG)
+        # k pi / 12 radians
+        k_tokens = literal(str(k)) if k not in (1, -1) else ([NEGATIVE] if k < 0 else [])
+        trig_rows(function, k_tokens + [PI, DIVIDE] + literal("12"), Fraction(15 * k), f"{k}pi/12", RAD)
+        # 50k/3 grads
+        trig_rows(function, literal(str(50 * k)) + [DIVIDE] + literal("3"), Fraction(15 * k), f"{50 * k}/3g", GRA)
+    for k in range(-8, 9):
+        trig_rows(function, literal(str(50 * k)), Fraction(45 * k), f"{50 * k}g", GRA)
+
+# Results a little off a table value: inside the tolerance the exact value replaces the
+# result, outside it the result stands. Arguments in radians to 24 digits.
+mpmath.mp.dps = 60
+
+
+def argument_text(x):
+    return mpmath.nstr(x, 24, strip_zeros=False, min_fixed=-30, max_fixed=30)
+
+
+for function, inverse, forms, wide in ((SIN, mpmath.asin, SINE_FORMS, ()), (TAN, mpmath.atan, TANGENT_FORMS, (2, 3))):
+    name = {SIN: "sin", TAN: "tan"}[function]
+    for index, (value, decimal, exact_form) in enumerate(forms):
+        scale = mpmath.mpf("1e-19") if index in wide else mpmath.mpf("1e-20")
+        for offset, inside in ((4, True), (-4, True), (6, False), (-6, False)):
+            target = value + offset * scale
+            x = mpmath.mpf(argument_text(inverse(target)))
+            tokens = [function] + literal(argument_text(x)) + [CLOSE]
+            label = f"{name}(x)={decimal}{offset:+d}e{int(mpmath.log10(scale))}"
+            if inside:
+                row(tokens, 0, "end", "bytes", decimal, angle=RAD, text=label)
+            else:
+                computed = {SIN: mpmath.sin, TAN: mpmath.tan}[function](x)
+                row(tokens, 0, "end", "digits", digits_text(computed), unit=-21, angle=RAD, text=label)
+
+# An argument beyond the engine's range keeps its error.
+row([SIN] + [ord(c) for c in "1"] + [0x2D] + [ord(c) for c in "99"] + [CLOSE], 3, 5, "error", text="sin(1E99)")
+
+HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
+(HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")
+print(len(rows), "rows")
