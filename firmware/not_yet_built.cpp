@@ -434,12 +434,6 @@ void BaseNXnor() {
 void BaseNAnd() {
   HandlerNotYetBuilt();
 }
-void RoundToDisplayFormat() {
-  HandlerNotYetBuilt();
-}
-void RoundComplexToDisplayFormat() {
-  HandlerNotYetBuilt();
-}
 void EvalPolarEntry() {
   HandlerNotYetBuilt();
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes expected outcomes of token lines that exercise the evaluator's families of
-values: sine, cosine and tangent at the angles with exact values, and the tolerance
-around them. Values come from mpmath (60 digits) and from the mathematical definitions of
+values: sine, cosine and tangent at the angles with exact values and the tolerance around
+them, and "Rnd(" in every display format. Values come from mpmath (60 digits) and from the mathematical definitions of
 the exact forms; nothing is taken from the C++ code.
 
 Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
 - mode: MODE_Main (hex); angle: SETUP_ANGLE; 2d: IsSetup2D; statedisp: StateDisp (hex);
-  settings: "-" (nothing else set).
+  settings: "-" (the normal display format) or "disp=8,fig=2" (SETUP_DISP, SETUP_FIG).
 - tokens: the token bytes in hexadecimal.
 - status: the entry's status (hex); offset: where the scan stopped, from the line's start.
 - form: "bytes" (the result is exactly this number: "h:" and 28 hex digits for a raw
@@ -181,6 +181,67 @@ for function, inverse, forms, wide in ((SIN, mpmath.asin, SINE_FORMS, ()), (TAN,
 
 # An argument beyond the engine's range keeps its error.
 row([SIN] + [ord(c) for c in "1"] + [0x2D] + [ord(c) for c in "99"] + [CLOSE], 3, 5, "error", text="sin(1E99)")
+
+
+# ---- Rnd( in the display formats -------------------------------------------------------
+# Python's decimal, rounding half away from zero (ROUND_HALF_UP), on the value the engine
+# holds: 23 significant digits.
+import decimal
+from decimal import Decimal
+
+RND = 0x69
+decimal.getcontext().prec = 60
+
+
+def engine_value(numerator, denominator=1):
+    with decimal.localcontext() as context:
+        context.prec = 23
+        context.rounding = decimal.ROUND_DOWN
+        return Decimal(numerator) / Decimal(denominator)
+
+
+def rounded_text(value):
+    text = format(value.normalize(), "f")
+    return "0" if Decimal(text) == 0 else text
+
+
+def rnd_expected(value, disp, fig):
+    if disp == 8:
+        if value == value.to_integral_value(rounding=decimal.ROUND_DOWN):
+            return value
+        return value.quantize(Decimal(1).scaleb(-fig), rounding=decimal.ROUND_HALF_UP)
+    digits = fig if disp == 9 and fig != 0 else 10
+    if value == 0:
+        return value
+    exponent = value.adjusted() - digits + 1
+    return value.quantize(Decimal(1).scaleb(exponent), rounding=decimal.ROUND_HALF_UP)
+
+
+RND_OPERANDS = [
+    ("1.235", literal("1.235"), engine_value("1.235")),
+    ("-1.235", literal("-1.235"), engine_value("-1.235")),
+    ("7", literal("7"), Decimal(7)),
+    ("2.5", literal("2.5"), Decimal("2.5")),
+    ("123456", literal("123456"), Decimal(123456)),
+    ("1/3", literal("1") + [DIVIDE] + literal("3"), engine_value(1, 3)),
+    ("-2/3", literal("-2") + [DIVIDE] + literal("3"), engine_value(-2, 3)),
+    ("0.000123456789012", literal("0.000123456789012"), Decimal("0.000123456789012")),
+    ("9.99999999995", literal("9.99999999995"), Decimal("9.99999999995")),
+    ("12345678901234.5", literal("12345678901234.5"), Decimal("12345678901234.5")),
+    ("-0.5", literal("-0.5"), Decimal("-0.5")),
+    ("0.0000000000049", literal("0.0000000000049"), Decimal("0.0000000000049")),
+]
+random_source = __import__("random").Random(219)
+for _ in range(8):
+    text = f"{random_source.randint(-99999, 99999) / 10 ** random_source.randint(0, 9):.9f}".rstrip("0")
+    RND_OPERANDS.append((text, literal(text), Decimal(text)))
+
+for disp, figs in ((8, range(10)), (9, range(10)), (0, [0])):
+    for fig in figs:
+        for label, tokens, value in RND_OPERANDS:
+            expected = rnd_expected(value, disp, fig)
+            row([RND] + tokens + [CLOSE], 0, "end", "bytes", rounded_text(expected), settings=f"disp={disp},fig={fig}",
+                text=f"Rnd({label})disp{disp}fig{fig}")
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")

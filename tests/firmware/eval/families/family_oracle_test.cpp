@@ -71,6 +71,29 @@ std::optional<__int128> InFineUnits(const ExactDecimal& d, int unit) {
          << BcdText(actual) << " where " << expected << " (within 1e" << unit << ") was expected";
 }
 
+// "disp=8,fig=2": the display format the line runs under; "-" the normal format.
+void ApplySettings(const std::string& settings) {
+  fw::SETUP_DISP = 0;
+  fw::SETUP_FIG = 0;
+  if (settings == "-") return;
+  std::size_t start = 0;
+  while (start < settings.size()) {
+    std::size_t end = settings.find(',', start);
+    if (end == std::string::npos) end = settings.size();
+    const std::string item = settings.substr(start, end - start);
+    const std::size_t equals = item.find('=');
+    const std::string name = item.substr(0, equals);
+    const auto value = static_cast<uint8_t>(std::stoi(item.substr(equals + 1)));
+    if (name == "disp")
+      fw::SETUP_DISP = value;
+    else if (name == "fig")
+      fw::SETUP_FIG = value;
+    else
+      ADD_FAILURE() << "unknown setting " << name;
+    start = end + 1;
+  }
+}
+
 class FamilyOracleTest : public EvalTest {};
 
 TEST_F(FamilyOracleTest, LinesThroughTheCalculationEntry) {
@@ -83,6 +106,7 @@ TEST_F(FamilyOracleTest, LinesThroughTheCalculationEntry) {
     fw::SETUP_ANGLE = static_cast<uint8_t>(std::stoi(f[1]));
     fw::IsSetup2D = static_cast<uint8_t>(std::stoi(f[2]));
     fw::StateDisp = static_cast<uint8_t>(std::stoi(f[3], nullptr, 16));
+    ApplySettings(f[4]);
     const ScanOutcome outcome = RunCalcEntry(HexBytes(f[5]), row.line);
     const auto status = static_cast<uint8_t>(std::stoi(f[6], nullptr, 16));
     EXPECT_EQ(outcome.status, status) << row.line;
