@@ -434,27 +434,6 @@ void BaseNXnor() {
 void BaseNAnd() {
   HandlerNotYetBuilt();
 }
-void EvalPolarEntry() {
-  HandlerNotYetBuilt();
-}
-void ComplexAdd() {
-  HandlerNotYetBuilt();
-}
-void ComplexSubtract() {
-  HandlerNotYetBuilt();
-}
-void ComplexMultiply() {
-  HandlerNotYetBuilt();
-}
-void ComplexDivide() {
-  HandlerNotYetBuilt();
-}
-void ComplexNegate() {
-  HandlerNotYetBuilt();
-}
-void ComplexPostfixReciprocal() {
-  HandlerNotYetBuilt();
-}
 void EvalFractionTemplate() {
   HandlerNotYetBuilt();
 }
@@ -781,16 +760,32 @@ void SheetRangeMean() {
 }  // namespace fw
 
 // ---- Evaluator families -----------------------------------------------------------------
-// No random generator yet, and no spreadsheet cell reference can be read: a Ran# is the
-// error value, and every variable token is a variable.
+// No random generator and no exact pair arithmetic yet: a Ran# and every combination of
+// two-part values give the error value. No spreadsheet cell reference can be read: every
+// variable token is a variable.
 
 #include "firmware/eval/scan/cell_references.h"
 
 namespace fw {
 
 void BcdRandom() {
-  emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
-  emu::Regs.R[0] = 3;
+  EntryNotYetBuilt();
+}
+
+void BcdPairAdd() {
+  EntryNotYetBuilt();
+}
+void BcdPairSub() {
+  EntryNotYetBuilt();
+}
+void BcdPairMul() {
+  EntryNotYetBuilt();
+}
+void BcdPairDiv() {
+  EntryNotYetBuilt();
+}
+void BcdPowerSetup() {
+  EntryNotYetBuilt();
 }
 
 void HandleCellReference() {

@@ -29,5 +29,13 @@ void RegressionCorrelationNotYetBuilt();  // RegressionCorrelationTable: R0 = 0x
 // The number engine's random number "Ran#": ER0 = destination; [ER0] := the next random
 // value, RAN updated, R0 := 0. It belongs beside the engine's other number utilities.
 void BcdRandom();
+// The number engine's operators on two-part values (ER0 = first operand and result, ER2 =
+// second) and the reciprocal of a two-part value at [ER0]; R0 := the kind. They belong
+// beside the engine's other pair operators.
+void BcdPairAdd();
+void BcdPairSub();
+void BcdPairMul();
+void BcdPairDiv();
+void BcdPowerSetup();
 
 }  // namespace fw

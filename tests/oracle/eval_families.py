@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes expected outcomes of token lines that exercise the evaluator's families of
 values: sine, cosine and tangent at the angles with exact values and the tolerance around
-them, and "Rnd(" in every display format. Values come from mpmath (60 digits) and from the mathematical definitions of
+them, "Rnd(" in every display format, and the operators of complex calculation. Values come from mpmath (60 digits) and from the mathematical definitions of
 the exact forms; nothing is taken from the C++ code.
 
 Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
 - mode: MODE_Main (hex); angle: SETUP_ANGLE; 2d: IsSetup2D; statedisp: StateDisp (hex);
-  settings: "-" (the normal display format) or "disp=8,fig=2" (SETUP_DISP, SETUP_FIG).
+  settings: "-" (the normal display format), or items such as "disp=8,fig=2" (SETUP_DISP,
+  SETUP_FIG) and "A=3|4" (the variable A := 3 + 4i).
 - tokens: the token bytes in hexadecimal.
 - status: the entry's status (hex); offset: where the scan stopped, from the line's start.
 - form: "bytes" (the result is exactly this number: "h:" and 28 hex digits for a raw
@@ -242,6 +243,80 @@ for disp, figs in ((8, range(10)), (9, range(10)), (0, [0])):
             expected = rnd_expected(value, disp, fig)
             row([RND] + tokens + [CLOSE], 0, "end", "bytes", rounded_text(expected), settings=f"disp={disp},fig={fig}",
                 text=f"Rnd({label})disp{disp}fig{fig}")
+
+
+# ---- Complex calculation ------------------------------------------------------------------
+# Real operands take the exact real path (fractions); a product with i exchanges the parts
+# exactly. Variables are set by the settings column ("A=3|4": A := 3 + 4i).
+COMPLEX = 0xC4
+IMAG, PLUS, MINUS, TIMES, RECIPROCAL, ANGLE = 0x20, 0xA6, 0xA7, 0xA8, 0xD4, 0xAC
+VARIABLE_A = 0x41
+
+
+def fraction_text(value):
+    value = Fraction(value)
+    if value.denominator == 1:
+        return str(value.numerator)
+    return f"{value.numerator}/{value.denominator}"
+
+
+def decimal_fraction_text(value):
+    """A Fraction with a terminating decimal expansion as plain text."""
+    value = Fraction(value)
+    sign = "-" if value < 0 else ""
+    value = abs(value)
+    scale = 0
+    while (value * 10 ** scale).denominator != 1:
+        scale += 1
+    digits = str((value * 10 ** scale).numerator).rjust(scale + 1, "0")
+    return sign + (digits if scale == 0 else f"{digits[:-scale]}.{digits[-scale:]}")
+
+
+def complex_row(tokens, real, imag, settings="-", text="?"):
+    row(tokens, 0, "end", "bytes", real, imag, mode=COMPLEX, settings=settings, text=text)
+
+
+for re_a, im_a in ((3, 4), (-2, 5), (0, 1), (Fraction(1, 2), -3), (7, 0)):
+    setting = f"A={decimal_fraction_text(re_a)}|{decimal_fraction_text(im_a)}"
+    a = complex(re_a, im_a)
+    times_i = (-Fraction(im_a), Fraction(re_a))
+    complex_row([VARIABLE_A, TIMES, IMAG], decimal_fraction_text(times_i[0]), decimal_fraction_text(times_i[1]), setting,
+                f"A*i,{setting}")
+    complex_row([VARIABLE_A, TIMES, IMAG, TIMES, IMAG], decimal_fraction_text(-Fraction(re_a)),
+                decimal_fraction_text(-Fraction(im_a)), setting, f"A*i*i,{setting}")
+    complex_row([NEGATIVE, VARIABLE_A], decimal_fraction_text(-Fraction(re_a)), decimal_fraction_text(-Fraction(im_a)),
+                setting, f"-A,{setting}")
+complex_row(literal("5") + [IMAG], "0", "5", text="5i")
+complex_row([IMAG, TIMES, IMAG], "-1", "0", text="i*i")
+
+# The real path on random short decimals.
+for _ in range(40):
+    x = Fraction(random_source.randint(-9999, 9999), 10 ** random_source.randint(0, 3))
+    y = Fraction(random_source.randint(-9999, 9999), 10 ** random_source.randint(0, 3))
+    xt, yt = decimal_fraction_text(x), decimal_fraction_text(y)
+    complex_row(literal(xt) + [PLUS] + literal(yt), decimal_fraction_text(x + y), "0", text=f"{xt}+{yt}")
+    complex_row(literal(xt) + [MINUS] + literal(yt), decimal_fraction_text(x - y), "0", text=f"{xt}-{yt}")
+    complex_row(literal(xt) + [TIMES] + literal(yt), decimal_fraction_text(x * y), "0", text=f"{xt}*{yt}")
+    if y != 0:
+        q = x / y
+        row(literal(xt) + [DIVIDE] + literal(yt), 0, "end", "digits", digits_text(mpmath.mpf(q.numerator) / q.denominator),
+            "0", unit=-21 if abs(q) < 10 else int(mpmath.floor(mpmath.log10(abs(q)))) - 20, mode=COMPLEX, text=f"{xt}/{yt}")
+
+# Until the engine's pair arithmetic exists, two values with imaginary parts do not combine.
+for tokens, text in (([VARIABLE_A, PLUS, IMAG], "A+i"), ([VARIABLE_A, MINUS, IMAG], "A-i"),
+                     ([VARIABLE_A, TIMES, VARIABLE_A], "A*A"), ([VARIABLE_A, DIVIDE, IMAG], "A/i"),
+                     ([VARIABLE_A, RECIPROCAL], "A^-1"), (literal("2") + [ANGLE] + literal("90"), "2<90")):
+    end = len(tokens) if tokens[-1] != RECIPROCAL else len(tokens) - 1
+    row(tokens, 3, end if text != "A^-1" else len(tokens) - 1, "error", mode=COMPLEX, settings="A=3|4", text=text)
+
+# Rnd( on both parts of a complex value.
+for disp, fig in ((8, 0), (8, 2), (8, 9), (9, 3), (9, 0), (0, 0)):
+    for (rn, rd), (im, idn) in (((1, 3), (2, 3)), ((-5, 7), (1, 8)), ((7, 1), (-1, 3))):
+        real = rnd_expected(engine_value(rn, rd), disp, fig)
+        imag = rnd_expected(engine_value(im, idn), disp, fig)
+        setting = f"disp={disp},fig={fig},A={fraction_text(Fraction(rn, rd))}|{fraction_text(Fraction(im, idn))}"
+        row([RND, VARIABLE_A, CLOSE], 0, "end", "bytes", rounded_text(real), rounded_text(imag), mode=COMPLEX,
+            settings=setting, text=f"Rnd(A),{setting}")
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")

@@ -12,6 +12,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/variable_slots.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
@@ -71,7 +72,18 @@ std::optional<__int128> InFineUnits(const ExactDecimal& d, int unit) {
          << BcdText(actual) << " where " << expected << " (within 1e" << unit << ") was expected";
 }
 
-// "disp=8,fig=2": the display format the line runs under; "-" the normal format.
+// A variable A-F := "re|im", both parts as ExactValue reads them.
+void PutVariable(char name, const std::string& value) {
+  const std::size_t bar = value.find('|');
+  const auto slot = static_cast<fw::VariableSlot>(name - 'A' + 1);
+  const BcdNumber real = ExactValue(value.substr(0, bar));
+  const BcdNumber imaginary = bar == std::string::npos ? BcdNumber{} : ExactValue(value.substr(bar + 1));
+  std::copy(real.begin(), real.end(), fw::VariableSlotRe(slot).Data());
+  std::copy(imaginary.begin(), imaginary.end(), fw::VariableSlotIm(slot).Data());
+}
+
+// "disp=8,fig=2,A=3|4": the display format the line runs under and the variables it reads;
+// "-" the normal format.
 void ApplySettings(const std::string& settings) {
   fw::SETUP_DISP = 0;
   fw::SETUP_FIG = 0;
@@ -83,11 +95,13 @@ void ApplySettings(const std::string& settings) {
     const std::string item = settings.substr(start, end - start);
     const std::size_t equals = item.find('=');
     const std::string name = item.substr(0, equals);
-    const auto value = static_cast<uint8_t>(std::stoi(item.substr(equals + 1)));
+    const std::string value = item.substr(equals + 1);
     if (name == "disp")
-      fw::SETUP_DISP = value;
+      fw::SETUP_DISP = static_cast<uint8_t>(std::stoi(value));
     else if (name == "fig")
-      fw::SETUP_FIG = value;
+      fw::SETUP_FIG = static_cast<uint8_t>(std::stoi(value));
+    else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'F')
+      PutVariable(name[0], value);
     else
       ADD_FAILURE() << "unknown setting " << name;
     start = end + 1;
