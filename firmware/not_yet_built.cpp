@@ -434,9 +434,6 @@ void BaseNXnor() {
 void BaseNAnd() {
   HandlerNotYetBuilt();
 }
-void EvalFractionTemplate() {
-  HandlerNotYetBuilt();
-}
 void EvalUnitConversion() {
   HandlerNotYetBuilt();
 }

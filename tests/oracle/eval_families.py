@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes expected outcomes of token lines that exercise the evaluator's families of
 values: sine, cosine and tangent at the angles with exact values and the tolerance around
-them, "Rnd(" in every display format, and the operators of complex calculation. Values come from mpmath (60 digits) and from the mathematical definitions of
+them, "Rnd(" in every display format, the operators of complex calculation, and
+fractions and mixed numbers. Values come from mpmath (60 digits) and from the mathematical definitions of
 the exact forms; nothing is taken from the C++ code.
 
 Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
@@ -11,7 +12,7 @@ Each line: mode angle 2d statedisp settings tokens status offset form real imag 
 - tokens: the token bytes in hexadecimal.
 - status: the entry's status (hex); offset: where the scan stopped, from the line's start.
 - form: "bytes" (the result is exactly this number: "h:" and 28 hex digits for a raw
-  image, else a decimal or "a/b" fraction), "digits" (within 10^unit of the value) or
+  image, else a decimal, an "a/b" fraction or a "w_a/b" mixed one), "digits" (within 10^unit of the value) or
   "error" (the result record holds the error mark).
 - imag: the imaginary part ("-" unchecked), in the same form; text: the line, for messages.
 
@@ -317,6 +318,61 @@ for disp, fig in ((8, 0), (8, 2), (8, 9), (9, 3), (9, 0), (0, 0)):
         setting = f"disp={disp},fig={fig},A={fraction_text(Fraction(rn, rd))}|{fraction_text(Fraction(im, idn))}"
         row([RND, VARIABLE_A, CLOSE], 0, "end", "bytes", rounded_text(real), rounded_text(imag), mode=COMPLEX,
             settings=setting, text=f"Rnd(A),{setting}")
+
+# ---- Fractions and mixed numbers ---------------------------------------------------------
+# n/d is the exact quotient; a mixed number w, n/d takes the sign of its parts together:
+# sign(w) x sign(n/d) x (|w| + |n/d|), plain w + n/d when either part is zero.
+FRACTION, OPEN = 0xC8, 0x60
+
+
+def operand(value):
+    """A whole number as tokens; a negative one in brackets."""
+    if value < 0:
+        return [OPEN, NEGATIVE] + [ord(c) for c in str(-value)] + [CLOSE]
+    return [ord(c) for c in str(value)]
+
+
+def exact_text(value):
+    """The fraction form keeps an improper fraction as whole part and proper fraction."""
+    value = Fraction(value)
+    if value.denominator == 1:
+        return str(value.numerator)
+    sign = "-" if value < 0 else ""
+    whole, rest = divmod(abs(value.numerator), value.denominator)
+    return f"{sign}{whole}_{rest}/{value.denominator}" if whole else f"{sign}{rest}/{value.denominator}"
+
+
+def mixed(w, f):
+    if w == 0 or f == 0:
+        return w + f
+    sign = (1 if w > 0 else -1) * (1 if f > 0 else -1)
+    return sign * (abs(w) + abs(f))
+
+
+for n, d in ((6, 4), (1, 2), (7, 3), (4, 2), (0, 5), (22, 7), (1, 999), (355, 113)):
+    for sn in (1, -1):
+        for sd in (1, -1):
+            tokens = operand(sn * n) + [FRACTION] + operand(sd * d)
+            row(tokens, 0, "end", "bytes", exact_text(Fraction(sn * n, sd * d)), text=f"{sn * n}|{sd * d}")
+            row(tokens, 0, "end", "bytes", exact_text(Fraction(sn * n, sd * d)), "0", mode=COMPLEX,
+                text=f"{sn * n}|{sd * d},complex")
+for w, n, d in ((2, 1, 3), (1, 1, 2), (3, 5, 7), (12, 3, 4), (0, 2, 3), (5, 0, 3)):
+    for sw in (1, -1):
+        for sn in (1, -1):
+            for sd in (1, -1):
+                tokens = operand(sw * w) + [FRACTION] + operand(sn * n) + [FRACTION] + operand(sd * d)
+                value = mixed(sw * w, Fraction(sn * n, sd * d))
+                row(tokens, 0, "end", "bytes", exact_text(value), text=f"{sw * w}|{sn * n}|{sd * d}")
+row(literal("1.5") + [FRACTION] + literal("3"), 0, "end", "bytes", "0.5", text="1.5|3")
+# Whole numbers beyond what the fraction form holds: the quotient as a decimal.
+row(literal("12345678901234567890") + [FRACTION] + literal("7"), 0, "end", "digits",
+    digits_text(mpmath.mpf(12345678901234567890) / 7), unit=-3, text="12345678901234567890|7")
+row(literal("5") + [FRACTION] + literal("0"), 3, 3, "error", text="5|0")
+row(literal("2") + [FRACTION] + literal("1") + [FRACTION] + literal("0"), 3, 5, "error", text="2|1|0")
+row(literal("2") + [FRACTION] + literal("1") + [FRACTION] + literal("3") + [FRACTION] + literal("4"), 2, 5, "error",
+    text="2|1|3|4")
+row(literal("2") + [FRACTION, VARIABLE_A, FRACTION] + literal("3"), 3, 5, "error", mode=COMPLEX, settings="A=1|1",
+    text="2|A|3,A=1+i")
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")

@@ -35,9 +35,14 @@ BcdNumber Part(const std::array<uint8_t, 28>& record, unsigned offset) {
   return number;
 }
 
-// "h:" and 28 hex digits: that very image; else a number or fraction as ExactValue reads it.
+// "h:" and 28 hex digits: that very image; else a number or fraction as ExactValue reads
+// it, "_" standing for the space of a mixed fraction ("1_1/2").
 BcdNumber ExpectedBytes(const std::string& text) {
-  if (text.rfind("h:", 0) != 0) return ExactValue(text);
+  if (text.rfind("h:", 0) != 0) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    return ExactValue(spaced);
+  }
   BcdNumber number{};
   const std::vector<uint8_t> bytes = HexBytes(text.substr(2));
   std::copy_n(bytes.begin(), std::min(bytes.size(), number.size()), number.begin());
