@@ -434,9 +434,6 @@ void BaseNXnor() {
 void BaseNAnd() {
   HandlerNotYetBuilt();
 }
-void EvalUnitConversion() {
-  HandlerNotYetBuilt();
-}
 
 
 void BcdConjugate() {

@@ -2,7 +2,7 @@
 """Writes expected outcomes of token lines that exercise the evaluator's families of
 values: sine, cosine and tangent at the angles with exact values and the tolerance around
 them, "Rnd(" in every display format, the operators of complex calculation, and
-fractions and mixed numbers. Values come from mpmath (60 digits) and from the mathematical definitions of
+fractions and mixed numbers, and the unit conversions. Values come from mpmath (60 digits) and from the mathematical definitions of
 the exact forms; nothing is taken from the C++ code.
 
 Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
@@ -373,6 +373,45 @@ row(literal("2") + [FRACTION] + literal("1") + [FRACTION] + literal("3") + [FRAC
     text="2|1|3|4")
 row(literal("2") + [FRACTION, VARIABLE_A, FRACTION] + literal("3"), 3, 5, "error", mode=COMPLEX, settings="A=1|1",
     text="2|A|3,A=1+i")
+
+# ---- Unit conversions ----------------------------------------------------------------------
+# The factors are read from the conversion list itself (pair k: code 2k + 1 multiplies, the
+# next code divides); Celsius and Fahrenheit add or take away 32 around 1.8.
+UNITS = HERE.parent.parent / "firmware/system/text/text_data/unit_conversions.tsv"
+unit_pairs = [line.split("\t") for line in UNITS.read_text(encoding="utf-8").split("\n")
+              if line and not line.startswith("#")]
+CELSIUS_PAIR = 18
+
+
+def converted(value, code):
+    k = (code - 1) // 2
+    factor = mpmath.mpf(unit_pairs[k][2])
+    value = mpmath.mpf(value)
+    if code == 2 * CELSIUS_PAIR + 2:
+        value -= 32
+    value = value * factor if code % 2 else value / factor
+    if code == 2 * CELSIUS_PAIR + 1:
+        value += 32
+    return value
+
+
+def unit_row(text, code):
+    tokens = (literal(text) if not text.startswith("-") else [OPEN] + literal(text) + [CLOSE]) + [0xFE, code]
+    value = converted(text, code)
+    unit = int(mpmath.floor(mpmath.log10(abs(value)))) - 21 if value != 0 else -99
+    row(tokens, 0, "end", "digits", digits_text(value), unit=unit, text=f"{text}:FE{code:02X}")
+
+
+for code in range(1, 2 * len(unit_pairs) + 1):
+    unit_row("1", code)
+    mantissa = random_source.randint(10 ** 9, 10 ** 10 - 1)
+    unit_row(decimal_fraction_text(Fraction(mantissa, 10 ** random_source.randint(0, 9))), code)
+for text in ("100", "212", "-40", "37.5"):
+    unit_row(text, 2 * CELSIUS_PAIR + 1)
+    unit_row(text, 2 * CELSIUS_PAIR + 2)
+for prefix, code in ((0xFE, 0x00), (0xFE, 2 * len(unit_pairs) + 1), (0xFE, 0xFF), (0xFA, 0x01), (0xFA, 0x4B),
+                     (0xFA, 0xFF)):
+    row(literal("1") + [prefix, code], 2, 1, "error", text=f"1:{prefix:02X}{code:02X}")
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")
