@@ -706,15 +706,6 @@ void SpecialFunctionNotYetBuilt() {
 void LoadMatrixReference() {
   ScannerHandlerNotYetBuilt();
 }
-void ScanSexagesimalMark() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanSimplifyCommand() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanFormConversion() {
-  ScannerHandlerNotYetBuilt();
-}
 void ScanBaseNLiteral() {
   ScannerHandlerNotYetBuilt();
 }
@@ -755,10 +746,11 @@ void SheetRangeMean() {
 
 // ---- Evaluator families -----------------------------------------------------------------
 // No random generator and no exact pair arithmetic yet: a Ran# and every combination of
-// two-part values give the error value. No spreadsheet cell reference can be read: every
-// variable token is a variable.
+// two-part values give the error value, and so does every simplification of a fraction.
+// No spreadsheet cell reference can be read: every variable token is a variable.
 
 #include "firmware/eval/scan/cell_references.h"
+#include "firmware/statcalc/manual_simplification.h"
 
 namespace fw {
 
@@ -779,6 +771,14 @@ void BcdPairDiv() {
   EntryNotYetBuilt();
 }
 void BcdPowerSetup() {
+  EntryNotYetBuilt();
+}
+
+// No fraction can be simplified yet.
+void SimplifyPairWithDivisor() {
+  EntryNotYetBuilt();
+}
+void SimplifyPairStatus() {
   EntryNotYetBuilt();
 }
 

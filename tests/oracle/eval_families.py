@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Writes expected outcomes of token lines that exercise the evaluator's families of
 values: sine, cosine and tangent at the angles with exact values and the tolerance around
-them, "Rnd(" in every display format, the operators of complex calculation, and
-fractions and mixed numbers, and the unit conversions. Values come from mpmath (60 digits) and from the mathematical definitions of
-the exact forms; nothing is taken from the C++ code.
+them, "Rnd(" in every display format, the operators of complex calculation, fractions and
+mixed numbers, the unit conversions, the degree-minute-second entry and the simplification
+command. Values come from mpmath (60 digits), fractions, decimal, the definitions of the
+units and the layouts of the exact forms; nothing is taken from the C++ code.
 
 Each line: mode angle 2d statedisp settings tokens status offset form real imag unit text
 - mode: MODE_Main (hex); angle: SETUP_ANGLE; 2d: IsSetup2D; statedisp: StateDisp (hex);
   settings: "-" (the normal display format), or items such as "disp=8,fig=2" (SETUP_DISP,
-  SETUP_FIG) and "A=3|4" (the variable A := 3 + 4i).
+  SETUP_FIG), "simp=1" (IsSetupSimpMAN) and "A=3|4" (the variable A := 3 + 4i).
 - tokens: the token bytes in hexadecimal.
 - status: the entry's status (hex); offset: where the scan stopped, from the line's start.
 - form: "bytes" (the result is exactly this number: "h:" and 28 hex digits for a raw
-  image, else a decimal, an "a/b" fraction or a "w_a/b" mixed one), "digits" (within 10^unit of the value) or
+  image, else a decimal, an "a/b" fraction or a "w_a/b" mixed one), "digits" (within
+  10^unit of the value), "flagged" (within 2 x 10^unit, with the sexagesimal mark 0x40 on
+  byte 0) or
   "error" (the result record holds the error mark).
 - imag: the imaginary part ("-" unchecked), in the same form; text: the line, for messages.
 
@@ -412,6 +415,55 @@ for text in ("100", "212", "-40", "37.5"):
 for prefix, code in ((0xFE, 0x00), (0xFE, 2 * len(unit_pairs) + 1), (0xFE, 0xFF), (0xFA, 0x01), (0xFA, 0x4B),
                      (0xFA, 0xFF)):
     row(literal("1") + [prefix, code], 2, 1, "error", text=f"1:{prefix:02X}{code:02X}")
+
+# ---- Degrees, minutes and seconds ------------------------------------------------------------
+# d°m°s° is d + m/60 + s/3600, marked as sexagesimal (form "flagged": byte 0 = 0x4_, the value
+# to one unit of the 23rd digit either way, besides the rounding) while below 10^7.
+MARK, SIMPLIFY = 0xDC, 0xE9
+
+
+def sexagesimal_row(parts, text):
+    tokens = []
+    for part in parts:
+        tokens += literal(part) + [MARK]
+    value = sum(Fraction(part) / 60 ** i for i, part in enumerate(parts))
+    if value >= 10 ** 7:
+        row(tokens, 0, "end", "bytes", decimal_fraction_text(value), text=text)
+        return
+    unit = int(mpmath.floor(mpmath.log10(value))) - 22 if value else -99
+    row(tokens, 0, "end", "flagged", digits_text(mpmath.mpf(value.numerator) / value.denominator), unit=unit, text=text)
+
+
+for d in ("0", "1", "12", "359", "999999"):
+    for m in ("0", "1", "20", "30", "59"):
+        for sec in ("0", "1", "20", "30", "59", "59.9"):
+            sexagesimal_row([d, m, sec], f"{d}°{m}°{sec}°")
+        sexagesimal_row([d, m], f"{d}°{m}°")
+    sexagesimal_row([d], f"{d}°")
+sexagesimal_row(["9999999", "59", "59"], "9999999°59°59°")
+sexagesimal_row(["10000000"], "10000000°")
+sexagesimal_row(["20000000"], "20000000°")
+row(literal("1") + [MARK] + literal("30") + [MARK, VARIABLE_A], 0, "end", "flagged", digits_text(3), unit=-22,
+    settings="A=2",
+    text="1°30°A,A=2")
+for tokens, status, offset, text in (
+        (literal("1") + [MARK] + literal("2") + [MARK] + literal("3") + [MARK] + literal("4"), 2, 6, "1°2°3°4"),
+        (literal("12") + [MARK, MARK], 2, 3, "12°°"),
+        (literal("12") + [MARK] + literal("30") + [PLUS] + literal("1"), 2, 5, "12°30+1"),
+        (literal("1") + [MARK, NEGATIVE] + literal("2"), 2, 2, "1°−2"),
+        ([IMAG, MARK], 3, 1, "i°")):
+    row(tokens, status, offset, "error", mode=COMPLEX if text == "i°" else CALC, text=text)
+
+# The simplification command: the divisor's syntax; the simplification itself answers the
+# error value while its routines do not exist.
+for tokens, status, offset, settings, text in (
+        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("0"), 2, 4, "-", "6|4Simp0"),
+        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("12345"), 2, 8, "-", "6|4Simp12345"),
+        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY, PLUS], 2, 4, "-", "6|4Simp+"),
+        (literal("5") + [SIMPLIFY], 8, 1, "simp=1", "5Simp,manual"),
+        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY], 3, 3, "simp=1", "6|4Simp,manual"),
+        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("2"), 3, 4, "simp=1", "6|4Simp2,manual")):
+    row(tokens, status, offset, "error", settings=settings, text=text)
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")

@@ -69,12 +69,14 @@ std::optional<__int128> InFineUnits(const ExactDecimal& d, int unit) {
   return d.negative ? -m : m;
 }
 
-::testing::AssertionResult WithinUnit(const BcdNumber& actual, const std::string& expected, int unit) {
+// |actual - expected| <= units x 10^unit.
+::testing::AssertionResult WithinUnit(const BcdNumber& actual, const std::string& expected, int unit,
+                                      int units = 1) {
   const auto a = InFineUnits(DecimalFromNumber(actual), unit);
   const auto e = InFineUnits(DecimalFromText(expected), unit);
-  if (a && e && (*a > *e ? *a - *e : *e - *a) <= 100) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << BcdText(actual) << " where " << expected << " (within 1e" << unit << ") was expected";
+  if (a && e && (*a > *e ? *a - *e : *e - *a) <= 100 * units) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " (within " << units
+                                       << "e" << unit << ") was expected";
 }
 
 // A variable A-F := "re|im", both parts as ExactValue reads them.
@@ -92,6 +94,7 @@ void PutVariable(char name, const std::string& value) {
 void ApplySettings(const std::string& settings) {
   fw::SETUP_DISP = 0;
   fw::SETUP_FIG = 0;
+  fw::IsSetupSimpMAN = 0;
   if (settings == "-") return;
   std::size_t start = 0;
   while (start < settings.size()) {
@@ -105,6 +108,8 @@ void ApplySettings(const std::string& settings) {
       fw::SETUP_DISP = static_cast<uint8_t>(std::stoi(value));
     else if (name == "fig")
       fw::SETUP_FIG = static_cast<uint8_t>(std::stoi(value));
+    else if (name == "simp")
+      fw::IsSetupSimpMAN = static_cast<uint8_t>(std::stoi(value));
     else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'F')
       PutVariable(name[0], value);
     else
@@ -137,10 +142,19 @@ TEST_F(FamilyOracleTest, LinesThroughTheCalculationEntry) {
       EXPECT_EQ(real, BcdNumber{static_cast<uint8_t>(0xF0 + status)}) << row.line;
     } else if (f[8] == "bytes") {
       EXPECT_TRUE(SameNumber(real, ExpectedBytes(f[9]))) << row.line;
-      if (f[10] != "-") EXPECT_TRUE(SameNumber(imaginary, ExpectedBytes(f[10]))) << row.line;
+      if (f[10] != "-") {
+        EXPECT_TRUE(SameNumber(imaginary, ExpectedBytes(f[10]))) << row.line;
+      }
+    } else if (f[8] == "flagged") {
+      EXPECT_EQ(real[0] & 0xF0, 0x40) << row.line;
+      BcdNumber plain = real;
+      plain[0] &= 0x0F;
+      EXPECT_TRUE(WithinUnit(plain, f[9], std::stoi(f[11]), 2)) << row.line;
     } else {
       EXPECT_TRUE(WithinUnit(real, f[9], std::stoi(f[11]))) << row.line;
-      if (f[10] != "-") EXPECT_TRUE(WithinUnit(imaginary, f[10], std::stoi(f[11]))) << row.line;
+      if (f[10] != "-") {
+        EXPECT_TRUE(WithinUnit(imaginary, f[10], std::stoi(f[11]))) << row.line;
+      }
     }
   }
 }

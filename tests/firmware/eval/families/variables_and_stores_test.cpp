@@ -101,7 +101,13 @@ TEST_F(VariablesTest, RecallsStoresAndAssignments) {
       {"A=B=2: a second target", kCalc, 0x20, {0x41, 0xA5, 0x42, 0xA5, 0x32}, 2, 3, "-", A, "7"},
       {"2A=: the target only at the start", kCalc, 0x20, {0x32, 0x41, 0xA5, 0x31}, 2, 2, "-", A, "7"},
       {"A=i in complex calculation", kComplex, 0x20, {0x41, 0xA5, 0x20}, 0, 4, "0,1", A, "0,1"},
-      {"3->x->rectangular", kComplex, 0, {0x33, 0xD2, 0xFB, 0x17}, 2, 1, "-", X, "0"},
+      {"3 rectangular ->x", kComplex, 0, {0x33, 0xD2, 0xFB, 0x17}, 0x23, 5, "3,0", X, "3"},
+      {"3 polar ->A", kComplex, 0, {0x33, 0xD3, 0xFB, 0x11}, 0x22, 5, "3,0", A, "3"},
+      {"3 polar M+ with Ans 5", kComplex, 0, {0x33, 0xD3, 0xFB, 0x1A}, 0x22, 5, "3,0", Ans, "8"},
+      {"3 polar", kComplex, 0, {0x33, 0xD3}, 0x22, 3, "3,0", A, "7"},
+      {"A=3 polar: the assignment stores", kComplex, 0x20, {0x41, 0xA5, 0x33, 0xD3}, 0x22, 5, "3,0", A, "3"},
+      {"3 rectangular 5", kComplex, 0, {0x33, 0xD2, 0x35}, 2, 2, "-", A, "7"},
+      {"3 polar ->A 5", kComplex, 0, {0x33, 0xD3, 0xFB, 0x11, 0x35}, 2, 2, "-", A, "7"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,7 +127,9 @@ TEST_F(VariablesTest, RecallsStoresAndAssignments) {
     if (std::string(c.result) != "-" && outcome.status == 0) {
       const CalcPair expected = PairValue(c.result);
       EXPECT_TRUE(SameNumber(Part(outcome.record, 0), expected.real));
-      if (c.mode == kComplex) EXPECT_TRUE(SameNumber(Part(outcome.record, 14), expected.imaginary));
+      if (c.mode == kComplex) {
+        EXPECT_TRUE(SameNumber(Part(outcome.record, 14), expected.imaginary));
+      }
     }
     if (std::string(c.variable) != "-") {
       const CalcPair expected = PairValue(c.variable);
@@ -191,8 +199,12 @@ TEST_F(VariablesTest, ConstantsAndTheirRefusals) {
     const ScanOutcome outcome = RunCalcEntry(c.tokens, c.what);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.offset, c.offset);
-    if (std::string(c.real) != "-") EXPECT_TRUE(SameNumber(Part(outcome.record, 0), Num(c.real)));
-    if (std::string(c.imaginary) != "-") EXPECT_TRUE(SameNumber(Part(outcome.record, 14), Num(c.imaginary)));
+    if (std::string(c.real) != "-") {
+      EXPECT_TRUE(SameNumber(Part(outcome.record, 0), Num(c.real)));
+    }
+    if (std::string(c.imaginary) != "-") {
+      EXPECT_TRUE(SameNumber(Part(outcome.record, 14), Num(c.imaginary)));
+    }
   }
 }
 
@@ -204,7 +216,9 @@ TEST_F(VariablesTest, EveryScientificConstantAsPublished) {
       SCOPED_TRACE(testing::Message() << "constant " << int{i} << " mode " << int{mode});
       EXPECT_EQ(outcome.status, 0);
       EXPECT_TRUE(SameNumber(Part(outcome.record, 0), Num(fw::ScientificConstants[i].value)));
-      if (mode == kComplex) EXPECT_TRUE(SameNumber(Part(outcome.record, 14), BcdNumber{}));
+      if (mode == kComplex) {
+        EXPECT_TRUE(SameNumber(Part(outcome.record, 14), BcdNumber{}));
+      }
     }
   }
 }
