@@ -148,13 +148,14 @@ TEST_F(VariablesTest, StoresLeaveNoImaginaryPartOutsideComplexCalculation) {
       {0x33, 0xFB, 0x1A},              // M+
       {0x33, 0xFB, 0x1B},              // M-
       {0x32, 0xA8, 0x33, 0xFB, 0x11},  // 2x3->A
+      {0x33, 0xD3, 0xFB, 0x11},        // 3 polar ->A
   };
   for (const auto& line : lines) {
     Put(VariableSlot::Ans, "5");
     Put(VariableSlot::A, "7");
     FillStackBelowSp();
     const ScanOutcome outcome = RunCalcEntry(line, "store");
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, line[1] == 0xD3 ? 0x22 : 0);
     for (const VariableSlot slot : {VariableSlot::Ans, VariableSlot::A})
       EXPECT_TRUE(SameNumber(Get(slot).imaginary, BcdNumber{}));
   }
