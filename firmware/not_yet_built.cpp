@@ -393,50 +393,7 @@ void BaseNXnor() {
 void BaseNAnd() {
   HandlerNotYetBuilt();
 }
-void RoundToDisplayFormat() {
-  HandlerNotYetBuilt();
-}
-void RoundComplexToDisplayFormat() {
-  HandlerNotYetBuilt();
-}
-void EvalPolarEntry() {
-  HandlerNotYetBuilt();
-}
-void ComplexAdd() {
-  HandlerNotYetBuilt();
-}
-void ComplexSubtract() {
-  HandlerNotYetBuilt();
-}
-void ComplexMultiply() {
-  HandlerNotYetBuilt();
-}
-void ComplexDivide() {
-  HandlerNotYetBuilt();
-}
-void ComplexNegate() {
-  HandlerNotYetBuilt();
-}
-void ComplexPostfixReciprocal() {
-  HandlerNotYetBuilt();
-}
-void EvalFractionTemplate() {
-  HandlerNotYetBuilt();
-}
-void EvalUnitConversion() {
-  HandlerNotYetBuilt();
-}
 
-// No exact trigonometric value yet: the number engine's functions, with the unit given.
-void EvalSin() {
-  BcdSin();
-}
-void EvalCos() {
-  BcdCos();
-}
-void EvalTan() {
-  BcdTan();
-}
 
 void BcdConjugate() {
   EntryNotYetBuilt();
@@ -677,25 +634,7 @@ void SpecialFunctionNotYetBuilt() {
 
 }  // namespace
 
-void HandleVariableToken() {
-  ScannerHandlerNotYetBuilt();
-}
-void DispatchStatToken() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanStoreToken() {
-  ScannerHandlerNotYetBuilt();
-}
 void LoadMatrixReference() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanSexagesimalMark() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanSimplifyCommand() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanFormConversion() {
   ScannerHandlerNotYetBuilt();
 }
 void ScanBaseNLiteral() {
@@ -788,5 +727,52 @@ uint8_t LastEditRowIndex() {
   return 0;
 }
 void CopyMatrixSlotB() {}
+
+}  // namespace fw
+
+// ---- Evaluator families -----------------------------------------------------------------
+// No random generator and no exact pair arithmetic yet: a Ran# and every combination of
+// two-part values give the error value, and so does every simplification of a fraction.
+// No spreadsheet cell reference can be read: every variable token is a variable.
+
+#include "firmware/eval/scan/cell_references.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_pair_operators.h"
+#include "firmware/number/bcd_power_entries.h"
+#include "firmware/statcalc/manual_simplification.h"
+
+namespace fw {
+
+void BcdRandom() {
+  EntryNotYetBuilt();
+}
+
+void BcdPairAdd() {
+  EntryNotYetBuilt();
+}
+void BcdPairSub() {
+  EntryNotYetBuilt();
+}
+void BcdPairMul() {
+  EntryNotYetBuilt();
+}
+void BcdPairDiv() {
+  EntryNotYetBuilt();
+}
+void BcdPowerSetup() {
+  EntryNotYetBuilt();
+}
+
+// No fraction can be simplified yet.
+void SimplifyPairWithDivisor() {
+  EntryNotYetBuilt();
+}
+void SimplifyPairStatus() {
+  EntryNotYetBuilt();
+}
+
+void HandleCellReference() {
+  emu::Regs.R[0] = 0;
+}
 
 }  // namespace fw

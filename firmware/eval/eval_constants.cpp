@@ -1,6 +1,7 @@
 #include "firmware/eval/eval_constants.h"
 
 #include "firmware/system/text/scientific_constant_list.h"
+#include "firmware/system/text/unit_conversion_list.h"
 
 namespace fw {
 
@@ -25,34 +26,26 @@ constexpr std::array<uint8_t, 660> PackScientificConstants() {
   return bytes;
 }
 
+// Entry k from conversion pair k of the same list as the conversions' token texts; the
+// entries past the list stay zero.
+constexpr std::array<BcdNumber, UnitFactorCount> PackUnitFactors() {
+  static_assert(UnitConversions.size() <= UnitFactorCount);
+  std::array<BcdNumber, UnitFactorCount> factors{};
+  for (std::size_t k = 0; k < UnitConversions.size(); ++k) {
+    const std::optional<BcdNumber> number = ParseBcdDecimal(UnitConversions[k].factor);
+    if (!number) detail::InvalidBcdLiteral();
+    factors[k] = *number;
+  }
+  return factors;
+}
+
 }  // namespace
 
 constinit const BcdNumber PiFormCommonDenominator = BcdLiteral("25200");
 
 constinit const std::array<uint8_t, 660> ScientificConstantTable = PackScientificConstants();
 
-constinit const std::array<BcdNumber, UnitFactorCount> UnitFactorTable = {
-    BcdLiteral("2.54"),         // inch -> centimetre
-    BcdLiteral("0.3048"),       // foot -> metre
-    BcdLiteral("0.9144"),       // yard -> metre
-    BcdLiteral("1.609344"),     // mile -> kilometre
-    BcdLiteral("1852"),         // nautical mile -> metre
-    BcdLiteral("4046.873"),     // acre -> square metre
-    BcdLiteral("3.785412"),     // US gallon -> litre
-    BcdLiteral("4.54609"),      // UK gallon -> litre
-    BcdLiteral("3.085678e13"),  // parsec -> kilometre
-    BcdLiteral("3.6"),          // metre per second -> kilometre per hour
-    BcdLiteral("28.34952"),     // ounce -> gram
-    BcdLiteral("0.4535924"),    // pound -> kilogram
-    BcdLiteral("101325"),       // atmosphere -> pascal
-    BcdLiteral("133.3224"),     // millimetre of mercury -> pascal
-    BcdLiteral("0.7456999"),    // horsepower -> kilowatt
-    BcdLiteral("98066.5"),      // kilogram-force per square centimetre -> pascal
-    BcdLiteral("9.80665"),      // kilogram-force metre -> joule
-    BcdLiteral("6.894757"),     // pound-force per square inch -> kilopascal
-    BcdLiteral("1.8"),          // degree Celsius -> degree Fahrenheit, with the offset 32
-    BcdLiteral("4.1858"),       // calorie -> joule
-};
+constinit const std::array<BcdNumber, UnitFactorCount> UnitFactorTable = PackUnitFactors();
 
 constinit const std::array<uint8_t, 10> DecimalLimitDigits = {2, 1, 4, 7, 4, 8, 3, 6, 4, 7};
 constinit const BcdNumber Int32RangeLimit = BcdLiteral("2147483648");

@@ -17,7 +17,8 @@ extern const BcdNumber PiFormCommonDenominator;
 extern const std::array<uint8_t, 660> ScientificConstantTable;
 
 // Unit conversion factors: entry k serves the conversion codes 2k + 1 (multiply) and
-// 2k + 2 (divide). Only entries 0-19 hold factors; the rest are zero.
+// 2k + 2 (divide), one entry per pair of the conversion list (UnitConversions); the rest
+// are zero.
 inline constexpr std::size_t UnitFactorCount = 156;
 extern const std::array<BcdNumber, UnitFactorCount> UnitFactorTable;
 

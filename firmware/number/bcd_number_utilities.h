@@ -73,5 +73,7 @@ void BcdIsOdd();
 // [ER0] := e and pi to 23 digits. Standard frame.
 void BcdLoadE();
 void BcdLoadPi();
+// [ER0] := the next random value of "Ran#" (RAN updated); R0 := 0.
+void BcdRandom();
 
 }  // namespace fw

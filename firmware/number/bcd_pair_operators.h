@@ -4,6 +4,12 @@
 
 namespace fw {
 
+// ER0 = first operand (and result), ER2 = second.
+void BcdPairAdd();
+void BcdPairSub();
+void BcdPairMul();
+void BcdPairDiv();
+
 // ER0 = x (and result), ER2 = y: the magnitude to [ER0], the angle to [ER2].
 void BcdPolarPartB();
 // ER0 = r (and result), ER2 = the angle: r cos t to [ER0], r sin t to [ER2].

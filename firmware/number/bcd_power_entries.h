@@ -10,5 +10,6 @@ void BcdPostfixReciprocal();
 void BcdPostfixCube();
 void BcdComplexSquare();  // two-part z^2
 void BcdComplexCube();    // two-part z^3
+void BcdPowerSetup();     // the reciprocal of the two-part value at [ER0]
 
 }  // namespace fw

@@ -259,12 +259,70 @@ for name, exact in derived.items():
 for name, value in constants.items():
     number(f"object 2: constant {name}", value)
 zeros("object 2: spare", 2)
-unit_factors = ["2.54", "0.3048", "0.9144", "1.609344", "1852", "4046.873", "3.785412", "4.54609",
-                "3.085678e13", "3.6", "28.34952", "0.4535924", "101325", "133.3224", "0.7456999",
-                "98066.5", "9.80665", "6.894757", "1.8", "4.1858"]
-for text in unit_factors:
-    number("object 3: unit factor", Decimal(text))
-zeros("object 3: entries 20-155 (no factors)", (156 - len(unit_factors)) * 14)
+# Unit factors: the list of the conversions' texts and factors gives entries 0-81. The
+# calculator's own twenty must be these; every further factor is recomputed from the
+# definitions of its units and must equal the file's digits: exactly where the units are
+# defined exactly, else to ten significant digits (nearest).
+calculator_factors = ["2.54", "0.3048", "0.9144", "1.609344", "1852", "4046.873", "3.785412", "4.54609",
+                      "3.085678e13", "3.6", "28.34952", "0.4535924", "101325", "133.3224", "0.7456999",
+                      "98066.5", "9.80665", "6.894757", "1.8", "4.1858"]
+UNITS_PATH = Path(__file__).resolve().parents[2] / "firmware/system/text/text_data/unit_conversions.tsv"
+unit_rows = [line.split("\t") for line in UNITS_PATH.read_text(encoding="utf-8").split("\n")
+             if line and not line.startswith("#")]
+F = mp.mpf
+INCH, FOOT, MILE, POUND, G0 = F("0.0254"), F("0.3048"), F("1609.344"), F("0.45359237"), F("9.80665")
+AU, LIGHT_YEAR = F("149597870700"), F("299792458") * F("365.25") * 86400
+US_GALLON_L = 231 * (INCH * 10) ** 3  # litres
+UK_GALLON_L = F("4.54609")
+LBF = POUND * G0
+PSI = LBF / INCH ** 2
+BTU = F("1055.05585262")
+# (source, target) -> (value of the factor, how it must match: "exact" or "ten")
+definitions = {
+    ("in", "mm"): (INCH * 1000, "exact"), ("ft", "cm"): (FOOT * 100, "exact"), ("yd", "ft"): (F(3), "exact"),
+    ("mile", "m"): (MILE, "exact"), ("mile", "ft"): (MILE / FOOT, "exact"), ("n mile", "km"): (F("1.852"), "exact"),
+    ("au", "km"): (AU / 1000, "exact"), ("al", "km"): (LIGHT_YEAR / 1000, "exact"),
+    ("pc", "al"): (F(648000) / mp.pi * AU / LIGHT_YEAR, "ten"),
+    ("in²", "cm²"): ((INCH * 100) ** 2, "exact"), ("ft²", "m²"): (FOOT ** 2, "exact"),
+    ("yd²", "m²"): ((3 * FOOT) ** 2, "exact"), ("mile²", "km²"): ((MILE / 1000) ** 2, "exact"),
+    ("acre", "ha"): (F("4046.873") / 10000, "exact"), ("ha", "m²"): (F(10000), "exact"),
+    ("in³", "cm³"): ((INCH * 100) ** 3, "exact"), ("ft³", "m³"): (FOOT ** 3, "exact"),
+    ("ft³", "L"): (FOOT ** 3 * 1000, "exact"), ("fl oz(US)", "mL"): (US_GALLON_L / 128 * 1000, "exact"),
+    ("fl oz(UK)", "mL"): (UK_GALLON_L / 160 * 1000, "exact"), ("pt(US)", "L"): (US_GALLON_L / 8, "exact"),
+    ("pt(UK)", "L"): (UK_GALLON_L / 8, "exact"), ("qt(US)", "L"): (US_GALLON_L / 4, "exact"),
+    ("bbl", "L"): (US_GALLON_L * 42, "exact"), ("st", "kg"): (POUND * 14, "exact"),
+    ("ton(US)", "kg"): (POUND * 2000, "exact"), ("ton(UK)", "kg"): (POUND * 2240, "exact"),
+    ("ct", "g"): (F("0.2"), "exact"), ("gr", "mg"): (POUND / 7000 * 10 ** 6, "exact"),
+    ("ozt", "g"): (POUND / 7000 * 480 * 1000, "exact"), ("mile/h", "km/h"): (MILE / 1000, "exact"),
+    ("kn", "km/h"): (F("1.852"), "exact"), ("ft/s", "m/s"): (FOOT, "exact"), ("mile/h", "m/s"): (MILE / 3600, "exact"),
+    ("ft/min", "m/s"): (FOOT / 60, "exact"), ("bar", "Pa"): (F(100000), "exact"),
+    ("bar", "lbf/in²"): (100000 / PSI, "ten"), ("atm", "bar"): (F("1.01325"), "exact"),
+    ("atm", "mmHg"): (F(760), "exact"), ("inHg", "kPa"): (INCH * F("13595.1") * G0 / 1000, "ten"),
+    ("mmH₂O", "Pa"): (G0, "exact"), ("Torr", "Pa"): (F(101325) / 760, "ten"), ("kWh", "MJ"): (F("3.6"), "exact"),
+    ("eV", "J"): (F("1.602176634e-19"), "exact"), ("BTU", "kJ"): (BTU / 1000, "exact"),
+    ("kcal", "kJ"): (F("4.1858"), "exact"), ("ft⋅lbf", "J"): (FOOT * LBF, "exact"), ("erg", "J"): (F("1e-7"), "exact"),
+    ("Wh", "J"): (F(3600), "exact"), ("ch", "kW"): (75 * G0 / 1000, "exact"), ("BTU/h", "W"): (BTU / 3600, "ten"),
+    ("hp", "W"): (F("0.7456999") * 1000, "exact"), ("kgf", "N"): (G0, "exact"), ("lbf", "N"): (LBF, "exact"),
+    ("dyn", "N"): (F("1e-5"), "exact"), ("fc", "lx"): (1 / FOOT ** 2, "ten"), ("G", "T"): (F("1e-4"), "exact"),
+    ("Oe", "A/m"): (1000 / (4 * mp.pi), "ten"), ("Ci", "GBq"): (F(37), "exact"), ("rad", "Gy"): (F("0.01"), "exact"),
+    ("rem", "mSv"): (F(10), "exact"), ("R", "C/kg"): (F("0.000258"), "exact"),
+}
+assert len(unit_rows) == 82, len(unit_rows)
+for index, (source, target, factor, *_) in enumerate(unit_rows):
+    written = Decimal(factor)
+    if index < len(calculator_factors):
+        assert written == Decimal(calculator_factors[index]), (index, factor)
+    else:
+        value, rule = definitions[(source, target)]
+        computed = Decimal(mp.nstr(value, 60, strip_zeros=False))
+        if rule == "ten":
+            computed = computed.quantize(Decimal(1).scaleb(computed.adjusted() - 9), rounding=ROUND_HALF_UP)
+        elif abs(computed - written) < Decimal("1e-40") * abs(written):
+            computed = written  # the float text of an exact value carries no more digits
+        if computed != written or (rule == "ten" and len(written.as_tuple().digits) != 10):
+            raise SystemExit(f"unit factor {source} -> {target}: the file has {factor}, the definitions give {computed}")
+    number(f"object 3: unit factor {source} -> {target}", written)
+zeros("object 3: entries 82-155 (no factors)", (156 - len(unit_rows)) * 14)
 raw("object 4: digits of 2147483647", bytes([2, 1, 4, 7, 4, 8, 3, 6, 4, 7]))
 number("object 5", Decimal(2 ** 31))
 raw("object 6: 10^9 .. 10 as 32-bit little-endian words",

@@ -10,7 +10,10 @@ namespace fw {
 void HandleVariableToken();
 // Constants and statistics variables (0x20-0x22, 0xFD..).
 void DispatchStatToken();
-// Store commands (0xFB 0x10-0xFB 0x1F).
+// Store commands (0xFB 0x10-0xFB 0x1B; 0xFB 0x1C-0xFB 0x1F name no command and are
+// refused). The unchecked twin skips the display-state check: the form conversions store a
+// pending assignment through it.
 void ScanStoreToken();
+void ScanStoreTokenUnchecked();
 
 }  // namespace fw

@@ -10,4 +10,10 @@ void ScanSexagesimalMark();
 void ScanSimplifyCommand();
 void ScanFormConversion();
 
+// The last part of a degree-minute-second entry is the current value; the earlier parts
+// wait on the number stack under their marks. Slot 0 := degrees + minutes / 60 + seconds /
+// 3600, with the sexagesimal flag below 10^7; slots 1 and 2 are scratch. R2 := 0 or the
+// error.
+void CompleteSexagesimalEntry();
+
 }  // namespace fw

@@ -180,16 +180,18 @@ void ComputeNumber(uint8_t code) {
 // special values stay as they are. R2 := the kind that leaves.
 void CleanUpResult() {
   const uint8_t kind = CalcValueKind(Slot0Byte0());
-  Regs.R[0] = 0;
+  const bool complex = MODE_Main == ModeComplex;
   Regs.SetER(0, Regs.ER(12));
-  if (MODE_Main != ModeComplex) {
-    if (kind < CalcKindMatrix) BcdAdjustKeepFlag();
-  } else if (kind == BcdCarriedMark) {
+  // A kind that no routine cleans up leaves with status 0 (not ER0's low byte).
+  uint8_t status = 0;
+  if (complex ? kind == BcdCarriedMark : kind < CalcKindMatrix) {
     BcdAdjustKeepFlag();
-  } else if (kind != CompactRootForm) {
+    status = Regs.R[0];
+  } else if (complex && kind != CompactRootForm) {
     BcdComplexPartSelect();
+    status = Regs.R[0];
   }
-  Regs.R[2] = Regs.R[0];
+  Regs.R[2] = status;
 }
 
 // Steps 1 to 8 up to the status; the caller passes it through SuppressPassError.

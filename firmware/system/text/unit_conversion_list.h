@@ -67,7 +67,7 @@ inline constexpr std::array<UnitConversion, 82> UnitConversions = {{
     {"bar", "lbf/in\xc2\xb2", "14.50377377"},
     {"atm", "bar", "1.01325"},
     {"atm", "mmHg", "760"},
-    {"inHg", "kPa", "3.386389"},
+    {"inHg", "kPa", "3.386388640"},
     {"mmH\xe2\x82\x82O", "Pa", "9.80665"},
     {"Torr", "Pa", "133.3223684"},
     {"kWh", "MJ", "3.6"},

@@ -1,0 +1,124 @@
+// The scanner's handler of the variable tokens: recall, store, and the target of an
+// assignment ("A=5+1" with the assignment context on).
+#include "firmware/eval/scan/calc_value.h"
+#include "firmware/eval/scan/cell_references.h"
+#include "firmware/eval/scan/operand_tokens.h"
+#include "firmware/eval/scan/operator_tokens.h"
+#include "firmware/eval/scan/precedence.h"
+#include "firmware/eval/scan/token_reading.h"
+#include "firmware/eval/scan/variable_recall.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
+#include "runtime/emu_memory.h"
+#include "runtime/ram_areas.h"
+#include "runtime/register_file.h"
+#include "runtime/services.h"
+
+namespace fw {
+
+namespace {
+
+using emu::Regs;
+
+constexpr uint8_t kSyntaxError = 2;
+constexpr uint8_t kMathError = 3;
+constexpr uint8_t kStoreRequest = 0x10;
+
+constexpr uint16_t kCellMark = 0x24;
+constexpr uint16_t kAnswer = 0x40;
+constexpr uint16_t kWorkValue = 0x4B;  // recalled only: it has no slot of its own
+constexpr uint16_t kPreviousAnswer = 0x4A;
+constexpr uint16_t kFirstVariable = 0x40;
+
+constexpr uint8_t kAssignmentContext = 0x20;  // bit of StateDisp
+
+// The solver of the equation application lets its own variable hold a complex value.
+constexpr uint8_t kSolverSub = 8;
+constexpr uint8_t kSolverStateDisp = 0xC0;
+constexpr uint8_t kSolverStateDispSub = 4;
+
+bool IsSolveVariable(uint16_t token) {
+  if (MODE_Main != ModeEquation || MODE_sub != kSolverSub || StateDisp != kSolverStateDisp ||
+      StateDispSub != kSolverStateDispSub)
+    return false;
+  const uint8_t* solve = emu::EmuHostAddress(emu::SOLVE_VAL_NO.Address());
+  return solve != nullptr && *solve == token;
+}
+
+uint8_t ByteAt(uint16_t address) {
+  const uint8_t* host = emu::EmuHostAddress(address);
+  return host != nullptr ? *host : 0;
+}
+
+// Step 3: "=" directly after the variable at the start of an assignment records the
+// variable. Answers true when the handler is done (R2 set).
+bool TakeAssignmentTarget(uint16_t token) {
+  if ((StateDisp & kAssignmentContext) == 0 || Regs.R[7] != 0 || token == kAnswer || token == kPreviousAnswer)
+    return false;
+  FetchToken();
+  if (Regs.ER(0) != EqualsToken) {
+    PreviousTokenPosition();
+    Regs.SetER(0, token);
+    return false;
+  }
+  Regs.SetER(0, token);
+  if (Sikisyori2 != 0 || token == kWorkValue) {
+    Regs.R[2] = kSyntaxError;
+    return true;
+  }
+  Sikisyori2 = static_cast<uint8_t>(token);
+  Regs.R[2] = 0;
+  return true;
+}
+
+uint8_t VariableToken(uint16_t token, bool store) {
+  if (MODE_Main == ModeSpreadsheet && gRclStrSW == 0 && !store) {
+    HandleCellReference();
+    if (Regs.R[0] != 0) return Regs.R[2];
+    Regs.SetER(0, token);
+  }
+  if (token == kCellMark || token > kWorkValue) return kSyntaxError;
+  if (!store && TakeAssignmentTarget(token)) return Regs.R[2];
+  if (store && token == kWorkValue) return kSyntaxError;
+  if (Regs.R[7] >= 3) {
+    InsertImplicitMultiply();
+    if (Regs.R[2] != 0) return Regs.R[2];
+  }
+  const auto slot = static_cast<uint8_t>(token - kFirstVariable);
+  const uint16_t value = Regs.ER(12);
+  const bool complex = MODE_Main == ModeComplex;
+  if (store) {
+    // Outside complex calculation the second half of the slot holds whatever an earlier
+    // computation left there: the variable gets a zero imaginary part.
+    if (!complex) {
+      const uint8_t zero[BcdBytes] = {};
+      emu::EmuStore(static_cast<uint16_t>(value + ImaginaryPartOffset), zero, BcdBytes);
+    }
+    Regs.R[0] = slot;
+    Regs.SetER(2, value);
+    emu::SvcStoreAnswerValue();
+  } else {
+    Regs.R[0] = slot;
+    Regs.SetER(2, value);
+    RecallVariableForEval();
+    if (Regs.R[0] != 0) return Regs.R[0];
+    if (!complex && !IsSolveVariable(token) &&
+        ByteAt(static_cast<uint16_t>(value + ImaginaryPartOffset)) != 0) {
+      Regs.R[2] = kMathError;
+      SuppressPassError();
+      return Regs.R[2];
+    }
+  }
+  Regs.R[7] = 4;
+  return 0;
+}
+
+}  // namespace
+
+void HandleVariableToken() {
+  const uint16_t token = Regs.ER(0);
+  const bool store = Regs.R[2] == kStoreRequest;
+  Regs.R[2] = VariableToken(token, store);
+}
+
+}  // namespace fw
