@@ -33,11 +33,13 @@ std::string Name(FuzzedDataProvider& input) {
 std::string Value(FuzzedDataProvider& input) {
   std::string value = input.ConsumeRandomLengthString(24);
   std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-  while (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-         value.back() == value.front())
-    value.pop_back();
+  for (std::size_t before = 0; before != value.size();) {
+    before = value.size();
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+      value.pop_back();
+  }
   return value;
 }
 
@@ -52,8 +54,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/dorvelle_ini_fuzz_XXXXXX";
-  if (mkdtemp(folder) == nullptr) std::abort();
+  std::string folder = (std::filesystem::temp_directory_path() / "dorvelle_ini_fuzz_XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) std::abort();
   file = std::filesystem::path(folder) / "ApplicationData.ini";
   std::atexit([] { std::filesystem::remove_all(file.parent_path()); });
   return 0;
