@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "front/application_identity.h"
+#include "front/termination_signals.h"
 #include "front/velquist_emulator_dlg.h"
 #include "platform/single_instance.h"
 
@@ -67,6 +68,16 @@ bool CVelquistEmulatorApp::InitInstance() {
   std::u16string title;
   AssignProductName(title);
   const QString windowTitle = QString::fromStdU16String(title);
+
+  // A signal to end the program goes through the window's Exit, which stops the machine
+  // and saves the settings and the memory; any box still open is ended as well, so that
+  // the program does not outlive the request. It is caught before the lock is taken, so
+  // that whoever sees the lock can end the program in order.
+  TerminationSignals termination;
+  connect(&termination, &TerminationSignals::Requested, this, [this] {
+    if (dialog_ != nullptr) dialog_->OnCommand(Command::Exit);
+    QCoreApplication::exit(0);
+  });
 
   platform::SingleInstance instance(QString::fromLatin1(kSingleInstanceName));
   switch (instance.Acquire()) {

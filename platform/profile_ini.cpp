@@ -31,8 +31,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The file's lines without their line ends: none for a missing file, nothing at all for
-// a file that exists but cannot be read (a writer must not replace what it could not see).
+// The file's lines without their '\n': none for a missing file, nothing at all for a file
+// that exists but cannot be read (a writer must not replace what it could not see). A
+// line keeps its '\r', so that a write gives back every other line exactly as it was.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::ifstream in(file, std::ios::binary);
@@ -42,17 +43,20 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
     return lines;
   }
   std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
+  while (std::getline(in, line)) lines.push_back(std::move(line));
   if (in.bad()) return std::nullopt;
   return lines;
 }
 
+// A line as it is read: without the '\r' of a CR LF line end.
+std::string_view Content(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // The name of a section header line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
+  line = Trim(Content(line));
   if (line.empty() || line.front() != '[') return std::nullopt;
   line.remove_prefix(1);
   return Trim(line.substr(0, line.find(']')));
@@ -64,7 +68,7 @@ struct KeyLine {
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-  const std::string_view trimmed = Trim(line);
+  const std::string_view trimmed = Trim(Content(line));
   if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
   const std::size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
@@ -85,7 +89,7 @@ Location Find(const std::vector<std::string>& lines, std::string_view section, s
     found.section = i;
     found.insert_at = i + 1;
     for (std::size_t j = i + 1; j < lines.size() && !SectionName(lines[j]); ++j) {
-      if (!Trim(lines[j]).empty()) found.insert_at = j + 1;
+      if (!Trim(Content(lines[j])).empty()) found.insert_at = j + 1;
       const auto entry = ParseKeyLine(lines[j]);
       if (!found.key && entry && SameName(entry->key, key)) found.key = j;
     }
@@ -141,7 +145,8 @@ bool IniWriteString(const std::filesystem::path& file, std::string_view section,
   if (at.key) {
     // The key keeps the spelling that the file gives it.
     std::string& line = (*lines)[*at.key];
-    line = std::string(ParseKeyLine(line)->key) + "=" + std::string(value);
+    const bool crlf = Content(line).size() != line.size();
+    line = std::string(ParseKeyLine(line)->key) + "=" + std::string(value) + (crlf ? "\r" : "");
   } else {
     std::string entry = std::string(key) + "=" + std::string(value);
     if (at.section) {

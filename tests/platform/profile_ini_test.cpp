@@ -128,6 +128,19 @@ TEST_F(ProfileIniTest, WritingChangesOnlyItsKey) {
   EXPECT_EQ(platform::IniReadValue(File(), "other", "PATH"), "\\\\server\\share;x,y");
 }
 
+TEST_F(ProfileIniTest, WritingKeepsTheLineEndsOfAFileWrittenOnWindows) {
+  // The last value ends in a stray carriage return before the CR LF: writing another key
+  // must not change what it reads as.
+  Store("[AppState]\r\nFRAME=1\r\n\r\n[SystemData]\r\nPassPhrase=abc\r\r\n");
+  const auto phrase = platform::IniReadValue(File(), "SystemData", "PassPhrase");
+  ASSERT_EQ(phrase, "abc\r");
+  ASSERT_TRUE(platform::IniWriteString(File(), "AppState", "FRAME", "2"));
+  ASSERT_TRUE(platform::IniWriteString(File(), "AppState", "CAPTDOT", "1"));
+  EXPECT_EQ(Contents(), "[AppState]\r\nFRAME=2\r\nCAPTDOT=1\n\r\n[SystemData]\r\nPassPhrase=abc\r\r\n");
+  EXPECT_EQ(platform::IniReadValue(File(), "SystemData", "PassPhrase"), phrase);
+  EXPECT_EQ(platform::IniReadInt(File(), "AppState", "FRAME", 0), 2);
+}
+
 TEST_F(ProfileIniTest, EveryAccessSeesTheFileAsItIsNow) {
   Store("[AppState]\nFRAME=1\n");
   EXPECT_EQ(platform::IniReadInt(File(), "AppState", "FRAME", 0), 1);
