@@ -17,6 +17,7 @@
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -444,6 +445,66 @@ TEST_F(ResultFormRoutinesTest, ASolutionCountBeyondTheCodeBytesIsHeldToFifteen) 
   std::string ones;
   for (int i = 0; i < 15; ++i) ones += i == 0 ? "31" : "2C31";
   EXPECT_EQ(Written(), ones);
+}
+
+// ---- On the result screen ---------------------------------------------------------------
+
+TEST_F(ResultFormRoutinesTest, TheResultScreenLaysOutTheFormsTheRoutinesFind) {
+  enum Slot { Examiner, Converter, RootForm };
+  struct Case {
+    const char* what;
+    BcdNumber value;
+    Slot slot;
+    uint8_t answer;
+    Group group;
+    std::string report;
+    uint8_t kind;
+  };
+  const Case cases[] = {
+      {"sqrt 2", Hex("80 12 34 00 00 00 00 00 00 00 00 00 00 00"), RootForm, 0,
+       GroupOf({Num("1"), Num("2"), Num("0"), Num("0"), Num("1")}),
+       "\x74\x1A"
+       "2\x1B\x97",
+       fw::ExactRootForm},
+      {"0.75", Num("0.75"), Examiner, 1, GroupOf({Num("0"), Num("3"), Num("4")}),
+       "\xC8\x1D\x1A"
+       "3\x1B\x1A"
+       "4\x1B\x1E\x97",
+       fw::ExactFraction},
+      {"pi/2", Num("1.570796326794896619231"), Converter, 0xFF, GroupOf({Num("2"), Num("1"), Num("0")}),
+       "\xC8\x1D\x1A"
+       "1\x1B\x1A"
+       "2\x1B\x1E\x22\x97",
+       fw::ExactRootForm},
+  };
+  for (const Case& c : cases) {
+    ResetMachine();
+    seam = Seam{};
+    fw::MODE_Main = fw::ModeCalculation;
+    fw::IsSetupDOT = 1;
+    fw::IsWriteVRAM = 1;
+    fw::GradationType = 3;
+    fw::bFontSize = 14;
+    fw::IsSetup2D = 1;
+    fw::SETUP_MultiLineFontSize = 14;
+    fw::StateConve = 0x0D;  // the natural display's first form
+    fw::ResultFormRoutines.examine_number_form = [] { emu::Regs.R[0] = 0; };
+    fw::ResultFormRoutines.convert_number_form = [] { emu::Regs.R[0] = 0; };
+    const emu::Routine recorder = RecordGroup;
+    if (c.slot == Examiner) fw::ResultFormRoutines.examine_number_form = recorder;
+    if (c.slot == Converter) fw::ResultFormRoutines.convert_number_form = recorder;
+    if (c.slot == RootForm) fw::ResultFormRoutines.prepare_root_form = recorder;
+    seam.answer = c.answer;
+    seam.leave = true;
+    seam.leave_group = c.group;
+
+    std::array<uint8_t, fw::ResultRecordBytes> record{};
+    std::copy(c.value.begin(), c.value.end(), record.begin());
+    EXPECT_EQ(fw::ShowResult(record), c.kind) << c.what;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(emu::MailboxRefs.ReportText)), c.report) << c.what;
+    EXPECT_EQ(fw::FcdShift, 1) << c.what << ": laid out naturally";
+    EXPECT_GE(seam.calls, 1) << c.what;
+  }
 }
 
 }  // namespace
