@@ -594,13 +594,11 @@ bool IsValueEntryState() {
 }  // namespace fw
 
 // ---- Result display: exact forms from the evaluator -------------------------------------
-// Until the exact forms land nothing is prepared for them, no decimal is recognised as an
-// exact form, no root form gives a usable group, an inequality has no solution items and
-// a value has no base-N digits.
+// Until the exact forms land no decimal is recognised as an exact form and no root form
+// gives a usable group; an inequality has no solution items and a value no base-N digits.
 
 #include "firmware/eval/values/base_n_digits.h"
 #include "firmware/statcalc/solution_items.h"
-#include "firmware/system/calc/result_display.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -621,8 +619,6 @@ void BuildSolutionItemList() {
   emu::APPWORK.Data()[0] = 0;
   emu::Regs.R[0] = 0;
 }
-
-void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
 
 }  // namespace fw
 
