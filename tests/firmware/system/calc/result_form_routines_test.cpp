@@ -176,6 +176,21 @@ TEST_F(ResultFormRoutinesTest, BaseNTextIsHeldToItsFortyBytes) {
   EXPECT_EQ(std::string(small.data()), "12") << "cut at the caller's buffer";
 }
 
+TEST_F(ResultFormRoutinesTest, TheResultScreenShowsTheBaseNDigits) {
+  fw::MODE_Main = fw::ModeBaseN;
+  fw::IsWriteVRAM = 1;
+  fw::GradationType = 3;
+  fw::bFontSize = 14;
+  fw::ResultFormRoutines.base_n_digits = RecordBaseN;
+  seam.write_text = {0x31, 0xB8, 0xBD, 0x00};
+  std::array<uint8_t, fw::ResultRecordBytes> record{};
+  const BcdNumber value = Num("447");
+  std::copy(value.begin(), value.end(), record.begin());
+  EXPECT_EQ(fw::ShowResult(record), fw::ExactDecimalOnly);
+  EXPECT_EQ(Hexed(reinterpret_cast<const char*>(emu::MailboxRefs.ReportText)), "31B8BD");
+  EXPECT_TRUE(SameNumber(seam.number_seen, value));
+}
+
 TEST_F(ResultFormRoutinesTest, BaseNSpecialValuesAndTheOtherModesDoNotAskForDigits) {
   fw::ResultFormRoutines.base_n_digits = RecordBaseN;
   std::array<char, 200> text{};
