@@ -551,17 +551,30 @@ bool IsValueEntryState() {
 }  // namespace fw
 
 // ---- Result display: exact forms from the evaluator -------------------------------------
-// Until the exact forms land nothing is prepared for them and an inequality has no
-// solution list.
+// Until the exact forms land no decimal is recognised as an exact form and no root form
+// gives a usable group; an inequality has no solution items and a value no base-N digits.
 
-#include "firmware/system/calc/result_display.h"
+#include "firmware/eval/values/base_n_digits.h"
+#include "firmware/statcalc/solution_items.h"
+#include "runtime/ram_areas.h"
 
 namespace fw {
 
-void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes>, std::span<uint8_t, ResultRecordBytes>) {}
-uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes>) {
-  if (!text.empty()) text[0] = 0;
-  return ExactSolutionList;
+void FormatBaseNDigits() {
+  if (uint8_t* text = emu::EmuHostAddress(emu::Regs.ER(2)); text != nullptr) *text = 0;
+}
+void ExamineNumberForm() {
+  emu::Regs.R[0] = 0;
+}
+void ConvertNumberForm() {
+  emu::Regs.R[0] = 0;
+}
+void PrepareRootFormResult() {
+  emu::Regs.R[0] = 1;
+}
+void BuildSolutionItemList() {
+  emu::APPWORK.Data()[0] = 0;
+  emu::Regs.R[0] = 0;
 }
 
 }  // namespace fw

@@ -254,4 +254,35 @@ uint8_t CallBcdDropFlag(uint8_t* number) {
   return OneNumber(fw::BcdDropFlag, number);
 }
 
+void CallFormatBaseNDigits(Routine routine, const uint8_t* number, uint8_t* text, uint8_t grouping) {
+  // The text is an output only: a copy made for the call starts empty.
+  std::array<uint8_t, BaseNTextBytes> written{};
+  const bool in_ram = EmuAddressOf(text) != 0;
+  const unsigned text_pushed = EmuPassBuffer(2, in_ram ? text : written.data(), BaseNTextBytes);
+  const uint16_t text_address = Regs.ER(2);
+  const unsigned number_pushed = EmuPassBuffer(0, number, kNumberBytes);
+  const uint8_t flag[2] = {grouping, 0};
+  const unsigned flag_pushed = EmuPush(flag, 2);
+  Regs.SetER(2, text_address);
+  routine();
+  Regs.SP = static_cast<uint16_t>(Regs.SP + flag_pushed + number_pushed);
+  if (text_pushed != 0) {
+    EmuPop(written.data(), BaseNTextBytes);
+    std::copy(written.begin(), written.end(), text);
+  } else if (!in_ram) {
+    text[0] = 0;  // no room on the stack: nothing was written
+  }
+  text[BaseNTextBytes - 1] = 0;
+}
+
+uint8_t CallNumberGroupRoutine(Routine routine, uint8_t* group) {
+  CallWith(routine, InOut(group, NumberGroupBytes));
+  return Regs.R[0];
+}
+
+uint8_t CallWithResultValue(Routine routine, const uint8_t* value) {
+  CallWith(routine, Input(value, kPairBytes));
+  return Regs.R[0];
+}
+
 }  // namespace emu

@@ -91,4 +91,21 @@ uint8_t CallCalcWithText(Routine routine, std::span<uint8_t>& text, uint8_t* res
 // the kind.
 uint8_t CallBcdDropFlag(uint8_t* number);
 
+// ---- Converted routines of the result forms -------------------------------------------
+// Each takes the routine to run, so that the caller names it in one place.
+
+// The digits of `number` in the current base, written by `routine` (FormatBaseNDigits) as a
+// zero-terminated text into `text` (BaseNTextBytes; ends terminated whatever the routine
+// wrote); `grouping` is the flag word on the emulated stack during the call.
+inline constexpr unsigned BaseNTextBytes = 40;
+void CallFormatBaseNDigits(Routine routine, const uint8_t* number, uint8_t* text, uint8_t grouping);
+
+// A group of five numbers whose first holds the value, changed in place by `routine`
+// (ExamineNumberForm, ConvertNumberForm or PrepareRootFormResult); its R0.
+inline constexpr unsigned NumberGroupBytes = 5 * 14;
+uint8_t CallNumberGroupRoutine(Routine routine, uint8_t* group);
+
+// `routine` (BuildSolutionItemList) on the result `value` (28 bytes, not changed); its R0.
+uint8_t CallWithResultValue(Routine routine, const uint8_t* value);
+
 }  // namespace emu

@@ -11,4 +11,8 @@ void RootFormSubtract();
 void RootFormMultiply();
 void RootFormDivide();
 
+// ER0 = a group of five numbers whose first is a compact root form: the group becomes
+// (p, q, r, s, d), the value (p sqrt q + r sqrt s) / d; R0 = 0 for a usable group.
+void PrepareRootFormResult();
+
 }  // namespace fw

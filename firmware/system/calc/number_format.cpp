@@ -1,5 +1,5 @@
 // One number as text under the display setup: the choice between the special, verify,
-// sexagesimal, exact and decimal texts, and the three decimal forms.
+// sexagesimal, base-N, exact and decimal texts, and the three decimal forms.
 
 #include "firmware/system/calc/number_format.h"
 
@@ -10,6 +10,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/calc/result_display.h"
+#include "firmware/system/calc/result_form_routines.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
@@ -166,6 +167,13 @@ uint8_t FormatNumberText(const BcdNumber& number, std::span<char> text, uint8_t 
 
   if (IsSpecial(number)) {
     if ((number[0] & 0x0F) != kKindNoValue) WriteText(text, kErrorText);
+    return 0;
+  }
+  if (MODE_Main == ModeBaseN) {
+    std::array<uint8_t, emu::BaseNTextBytes> digits{};
+    emu::CallFormatBaseNDigits(ResultFormRoutines.base_n_digits, number.data(), digits.data(),
+                               grouping ? 1 : 0);
+    CopyText(text, reinterpret_cast<const char*>(digits.data()));
     return 0;
   }
   if (IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex)) {

@@ -30,10 +30,6 @@ inline constexpr uint8_t ExactSolutionList = 0x0F;
 uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t sign,
                           bool token_form, uint8_t option, uint8_t kind);
 
-// Both parts of `result` made ready for the exact forms in `work`.
-void PrepareResultParts(std::span<const uint8_t, ResultRecordBytes> result,
-                        std::span<uint8_t, ResultRecordBytes> work);
-
 // A fraction's whole part, numerator and denominator, in that order, from the fraction in
 // the record's first number; 1.
 inline constexpr std::size_t FractionPartsBytes = 3 * BcdBytes;

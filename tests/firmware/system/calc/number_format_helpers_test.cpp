@@ -228,15 +228,31 @@ TEST_F(NumberFormatTest, InputTokensUseThePointAndNoGroupsAndRestoreTheSetup) {
 }
 
 TEST_F(NumberFormatTest, WithoutTheExponentSettingTheExponentBecomesAPowerOfTen) {
+  // The linear line closes the power with a bracket, the natural one with its part closer.
+  struct Case {
+    uint8_t natural_setup;
+    const char* number;
+    std::string tokens;
+  };
+  const Case cases[] = {
+      {0, "1.5e-12",
+       "1.5\xA8"
+       "10\xC9\xC0"
+       "12\xD0"},
+      {1, "1.5e-12",
+       "1.5\xA8"
+       "10\xC9\x1A\xC0"
+       "12\x1B"},
+      {0, "1.5", "1.5"},  // no exponent, no closer
+      {1, "1.5", "1.5"},
+  };
   fw::Setup_dispEXPI = 0;
-  std::array<char, 200> tokens{};
-  EXPECT_EQ(fw::FormatNumberForInput(Num("1.5e-12"), tokens), 11u);
-  EXPECT_EQ(Text(tokens),
-            "1.5\xA8"
-            "10\xC9\xC0"
-            "12\xD0");
-  EXPECT_EQ(fw::FormatNumberForInput(Num("1.5"), tokens), 3u);
-  EXPECT_EQ(Text(tokens), "1.5") << "no exponent, no bracket";
+  for (const Case& c : cases) {
+    fw::IsSetup2D = c.natural_setup;
+    std::array<char, 200> tokens{};
+    EXPECT_EQ(fw::FormatNumberForInput(Num(c.number), tokens), c.tokens.size()) << c.number;
+    EXPECT_EQ(Text(tokens), c.tokens) << c.number << " natural " << int{c.natural_setup};
+  }
 }
 
 TEST_F(NumberFormatTest, ReplaceUnitCoefficient) {
