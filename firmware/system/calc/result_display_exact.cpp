@@ -218,9 +218,11 @@ uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultR
       FractionParts parts{};
       const Recognised form = RecogniseDecimal(number, kind, parts);
       if (form == Recognised::None) return ExactDecimalOnly;
+      const std::size_t start = StrLenOrZero(text.empty() ? nullptr : text.data());
       answer = WriteFraction(text, parts, sign, token_form, kind);
       if (form == Recognised::PiMultiple) {
-        TextWriter(text).Put(token_form ? kPiToken : kPiChar);
+        // π itself, not "1π": a coefficient of 1 gives way to the symbol.
+        ReplaceUnitCoefficient(text.subspan(start), token_form ? kPiToken : kPiChar);
         answer = ExactRootForm;
       }
       break;

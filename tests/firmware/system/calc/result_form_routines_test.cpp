@@ -314,6 +314,8 @@ TEST_F(ResultFormRoutinesTest, WholeNumbersAndWholeMultiplesOfPiShowNoDenominato
       {"2 pi", true, GroupOf({Num("1"), Num("0"), Num("2")}), "3280FB3F"},
       {"-2 pi: the sign is on the denominator", true, GroupOf({Num("-1"), Num("0"), Num("2")}), "603280FB3F"},
       {"-pi/3", true, GroupOf({Num("-3"), Num("-1"), Num("0")}), "6031933380FB3F"},
+      {"pi itself, not 1 pi", true, GroupOf({Num("1"), Num("0"), Num("1")}), "80FB3F"},
+      {"-pi", true, GroupOf({Num("-1"), Num("0"), Num("1")}), "6080FB3F"},
   };
   for (const Case& c : cases) {
     seam = Seam{};
