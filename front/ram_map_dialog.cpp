@@ -133,6 +133,8 @@ void RamMapDialog::OnInitDialog() {
     RamMapMemsetRequest = 0;
     RamMapVisible = 0;
   }
+  InstallRamMapService();
+  AskForRamMapService();
   timeLabel_->setText(QStringLiteral("xxxx-xx-xx xx:xx:xx.xxx"));
   DestinationField()->setText(QStringLiteral("0x0000"));
   OffsetField()->setText(QStringLiteral("0"));
@@ -205,14 +207,20 @@ void RamMapDialog::OnTvnSelchangedTree() {
 }
 
 void RamMapDialog::OnRefresh() {
-  std::lock_guard lock(RamMapLock);
-  RamMapRefreshRequest = 1;
+  {
+    std::lock_guard lock(RamMapLock);
+    RamMapRefreshRequest = 1;
+  }
+  AskForRamMapService();
 }
 
 void RamMapDialog::OnFillStack() {
-  std::lock_guard lock(RamMapLock);
-  RamMapFillStackRequest = 1;
-  RamMapRefreshRequest = 1;
+  {
+    std::lock_guard lock(RamMapLock);
+    RamMapFillStackRequest = 1;
+    RamMapRefreshRequest = 1;
+  }
+  AskForRamMapService();
 }
 
 void RamMapDialog::OnMemset() {
@@ -226,12 +234,15 @@ void RamMapDialog::OnMemset() {
     field->setText(QStringLiteral("(NG)") + field->text());
     return;
   }
-  std::lock_guard lock(RamMapLock);
-  MemsetAddress = parameters.address;
-  MemsetValue = parameters.value;
-  MemsetSize = parameters.size;
-  RamMapRefreshRequest = 1;
-  RamMapMemsetRequest = 1;
+  {
+    std::lock_guard lock(RamMapLock);
+    MemsetAddress = parameters.address;
+    MemsetValue = parameters.value;
+    MemsetSize = parameters.size;
+    RamMapRefreshRequest = 1;
+    RamMapMemsetRequest = 1;
+  }
+  AskForRamMapService();
 }
 
 void RamMapDialog::OnResetTree() {

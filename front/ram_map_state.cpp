@@ -4,6 +4,9 @@
 #include <QObject>
 #include <algorithm>
 
+#include "runtime/link_state.h"
+#include "runtime/register_file.h"
+
 std::mutex RamMapLock;
 std::atomic<QObject*> RamMapWindowHandle{nullptr};
 uint8_t RamMapRefreshRequest = 0;
@@ -51,4 +54,16 @@ bool ServeRamMapRequests(std::span<uint8_t, emu::RamSize> ram, uint16_t stackPoi
 void PostRamMapSnapshotMessage() {
   if (QObject* window = RamMapWindowHandle.load())
     QMetaObject::invokeMethod(window, "OnRamSnapshot", Qt::QueuedConnection);
+}
+
+void ServeRamMapRequestsOnMachine() {
+  ServeRamMapRequests(emu::EmuRam, emu::Regs.SP);
+}
+
+void InstallRamMapService() {
+  emu::SetParkedTask(ServeRamMapRequestsOnMachine);
+}
+
+void AskForRamMapService() {
+  emu::RequestParkedTask();
 }

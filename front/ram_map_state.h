@@ -43,5 +43,13 @@ inline constexpr uint8_t FillStackPattern = 0xCC;
 // snapshot was taken.
 bool ServeRamMapRequests(std::span<uint8_t, emu::RamSize> ram, uint16_t stackPointer);
 
+// The requests served on the machine's own RAM; the runtime runs it as its parked task, on
+// the service thread while the firmware waits.
+void ServeRamMapRequestsOnMachine();
+// Makes that the runtime's parked task; the window does so when it is built.
+void InstallRamMapService();
+// Asks for the task to run, after the window raised a request.
+void AskForRamMapService();
+
 // Queues the window's snapshot handler on its own thread; nothing when no window exists.
 void PostRamMapSnapshotMessage();
