@@ -21,6 +21,7 @@
 
 #include "front/ram_map_fields.h"
 #include "front/ram_map_state.h"
+#include "runtime/link_state.h"
 
 namespace {
 
@@ -118,8 +119,9 @@ RamMapDialog::RamMapDialog(QWidget* parent) : QDialog(parent) {
 }
 
 RamMapDialog::~RamMapDialog() {
+  // With no window left nothing is there to serve: the machine no longer runs the task.
   QObject* self = this;
-  RamMapWindowHandle.compare_exchange_strong(self, nullptr);
+  if (RamMapWindowHandle.compare_exchange_strong(self, nullptr)) emu::SetParkedTask(nullptr);
 }
 
 void RamMapDialog::OnInitDialog() {
