@@ -21,6 +21,7 @@
 #include "front/popup_display_dialog.h"
 #include "front/program_icon.h"
 #include "front/qr_window.h"
+#include "front/ram_map_dialog.h"
 #include "front/user_memory_store.h"
 #include "front/velquist_toolbar.h"
 #include "platform/open_document.h"
@@ -155,6 +156,7 @@ void CVelquistEmulatorDlg::BuildMenu() {
   zoomActions_[2] = add(capture, QStringLiteral("x&3 Zoom"), Command::Zoom3, true);
   tools->addSeparator();
   ramBackupAction_ = add(tools, QStringLiteral("RAM Backup"), Command::RamBackup, true);
+  AddRamMapMenuEntry(tools, this);
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
   add(help, FromU16(ProductWord()) + QStringLiteral(" &Manual"), Command::OnlineManual);

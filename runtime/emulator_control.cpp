@@ -140,6 +140,7 @@ void StopEmulator() {
 int ServiceThreadProc() {
   uint64_t served = 0;
   while (AwaitRequest(served)) {
+    RunRequestedParkedTask();
     const HandlerSlot slot = InstalledSlot();
     if (slot.handler != nullptr) slot.handler(ServeRequestKind, slot.context);
   }

@@ -15,6 +15,8 @@ struct LinkState {
   uint64_t requests = 0;  // raises of WaitFlag so far
   uint64_t key_pushes = 0;
   uint64_t pump_wakes = 0;
+  ParkedTask parked_task = nullptr;
+  bool parked_task_requested = false;
   bool worker_finished[2] = {true, true};
 };
 
@@ -103,17 +105,53 @@ uint64_t KeyPushCount() {
   return Link().key_pushes;
 }
 
+namespace {
+
+// Takes the asked-for task under the lock and runs it without: the task takes locks of its
+// own and may wake other waiters.
+void RunParkedTaskLocked(LinkState& s, std::unique_lock<std::mutex>& lock) {
+  const ParkedTask task = s.parked_task_requested ? s.parked_task : nullptr;
+  s.parked_task_requested = false;
+  if (task == nullptr) return;
+  lock.unlock();
+  task();
+  lock.lock();
+}
+
+}  // namespace
+
 KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout) {
   LinkState& s = Link();
   std::unique_lock lock(s.mutex);
-  const auto done = [&] { return s.stop_flag != 0 || s.key_pushes != seen; };
-  if (timeout) {
-    s.changed.wait_for(lock, *timeout, done);
-  } else {
-    s.changed.wait(lock, done);
+  const auto deadline = LinkClock::now() + timeout.value_or(LinkClock::duration::zero());
+  const auto ended = [&] { return s.stop_flag != 0 || s.key_pushes != seen; };
+  const auto woken = [&] { return ended() || s.parked_task_requested; };
+  for (;;) {
+    if (timeout) {
+      s.changed.wait_until(lock, deadline, woken);
+    } else {
+      s.changed.wait(lock, woken);
+    }
+    if (ended() || !s.parked_task_requested) break;
+    RunParkedTaskLocked(s, lock);
   }
   if (s.stop_flag != 0) return KeyPushWait::Stopped;
   return s.key_pushes != seen ? KeyPushWait::Pushed : KeyPushWait::TimedOut;
+}
+
+void RunRequestedParkedTask() {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  RunParkedTaskLocked(s, lock);
+}
+
+void SetParkedTask(ParkedTask task) {
+  std::lock_guard lock(Link().mutex);
+  Link().parked_task = task;
+}
+
+void RequestParkedTask() {
+  ChangeAndWake([](LinkState& s) { s.parked_task_requested = true; });
 }
 
 void NoteKeyPushed() {

@@ -37,8 +37,23 @@ void LowerWaitFlag();
 bool AwaitRequest(uint64_t& served);
 uint64_t KeyPushCount();
 enum class KeyPushWait { Pushed, TimedOut, Stopped };
-// Until a key was pushed after `seen` pushes, the timeout passed, or a stop began.
+// Until a key was pushed after `seen` pushes, the timeout passed, or a stop began. A parked
+// task asked for meanwhile runs without ending the wait.
 KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout);
+
+// Runs the parked task when it was asked for since it last ran. Call it only while the
+// firmware waits for an answer: the task may read and write the machine's RAM.
+void RunRequestedParkedTask();
+
+// --- host tasks that need the firmware parked ---
+// A host task that touches the machine's state runs on the service thread while the
+// firmware is parked in a wait: before the next request is served, or at once when the
+// service thread is holding a key wait, which wakes for it and then waits on as before (it
+// is no key push). A task asked for during a calculation waits for the calculation's next
+// wait. One task at a time; null removes it.
+using ParkedTask = void (*)();
+void SetParkedTask(ParkedTask task);
+void RequestParkedTask();
 
 // --- UI thread ---
 void NoteKeyPushed();

@@ -36,4 +36,37 @@ inline constexpr emu::RamU16 graph_zoom_factor{0xC3E4};
 
 inline constexpr uint16_t GraphScreenView = 1;
 
+// The rest of the overlay, which the graph screens, trace, G-Solve and zoom keep.
+inline constexpr emu::RamArea graph_doty{0xBAAE, BcdBytes};
+inline constexpr emu::RamArea graph_center{0xBABC, BcdBytes};
+inline constexpr emu::RamArea graph_center_y{0xBACA, BcdBytes};
+// The x or y typed on the entry screen of trace and G-Solve.
+inline constexpr emu::RamArea graph_gsolve_input{0xBAF4, BcdBytes};
+// Which definition the option list works on: 0 f(x), 1 g(x).
+inline constexpr emu::RamU16 graph_edit_fxgx{0xBB06};
+// Screen row of each of the 192 columns, signed 32-bit values.
+inline constexpr emu::RamArea loc_y_fx{0xBB08, 192 * 4};
+inline constexpr emu::RamArea loc_y_gx{0xBE08, 192 * 4};
+// Screen row of y = 0 and column of x = 0, signed; they may lie off the screen.
+inline constexpr emu::RamU32 graph_x_axis{0xC108};
+inline constexpr emu::RamU32 graph_y_axis{0xC10C};
+inline constexpr emu::RamU16 graph_operation{0xC11A};
+inline constexpr emu::RamU16 graph_selected_item_index{0xC11E};
+// Status of each column of f and g, the columns and rows that carry scale marks, and the
+// text of the last tangent's equation.
+inline constexpr emu::RamArea err_fx{0xC120, 192};
+inline constexpr emu::RamArea err_gx{0xC1E0, 192};
+inline constexpr emu::RamArea grid_x{0xC2A0, 192};
+inline constexpr emu::RamArea grid_y{0xC360, 64};
+inline constexpr emu::RamArea Y_Keep{0xC3A0, 52};
+inline constexpr emu::RamU16 graph_zoom_mode{0xC3E2};
+inline constexpr emu::RamArea graph_autozoom_ymin{0xC3E6, BcdBytes};
+inline constexpr emu::RamArea graph_autozoom_ymax{0xC3F4, BcdBytes};
+// Rows moved by vertical pans since the last full plot, signed.
+inline constexpr emu::RamU32 graph_pan_y{0xC404};
+inline constexpr emu::RamU16 graph_all_cal{0xC408};
+inline constexpr emu::RamU16 graph_last_err{0xC40A};
+// One past the overlay's last byte.
+inline constexpr uint16_t GraphWorkEnd = 0xC40C;
+
 }  // namespace fw
