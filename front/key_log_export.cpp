@@ -30,7 +30,11 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
   if (length == 0 || i + length > text.size()) {
     ++i;
     return 0xFFFD;
@@ -118,15 +122,16 @@ KeyLogTexts BuildKeyLogTexts(std::span<const ExportedKey> keys, std::string_view
 std::string BuildCfHtml(std::string_view fragment) {
   static constexpr std::string_view kBeforeHtml =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n\r\n";
-  static constexpr std::string_view kHead = "<HTML><HEAD><TITLE>KeyLog</TITLE></HEAD>\r\n\r\n<BODY><!--StartFragment-->";
+  static constexpr std::string_view kHead =
+      "<HTML><HEAD><TITLE>KeyLog</TITLE></HEAD>\r\n\r\n<BODY><!--StartFragment-->";
   static constexpr std::string_view kTail = "<!--EndFragment--></BODY>\r\n</HTML>\r\n";
   // Every header line has the same length whatever its number, so the offsets can be
   // worked out before they are written.
-  const std::size_t headerLength = Header("Version:1.0\r\n", 0).size() + Header("StartHTML:%08u\r\n", 0).size() +
-                                   Header("EndHTML:%08u\r\n", 0).size() + Header("StartFragment:%08u\r\n", 0).size() +
-                                   Header("EndFragment:%08u\r\n", 0).size() +
-                                   Header("StartSelection:%08u\r\n", 0).size() +
-                                   Header("EndSelection:%08u\r\n", 0).size();
+  const std::size_t headerLength =
+      Header("Version:1.0\r\n", 0).size() + Header("StartHTML:%08u\r\n", 0).size() +
+      Header("EndHTML:%08u\r\n", 0).size() + Header("StartFragment:%08u\r\n", 0).size() +
+      Header("EndFragment:%08u\r\n", 0).size() + Header("StartSelection:%08u\r\n", 0).size() +
+      Header("EndSelection:%08u\r\n", 0).size();
   const std::size_t startHtml = headerLength + kBeforeHtml.size();
   const std::size_t startFragment = startHtml + kHead.size();
   const std::size_t endFragment = startFragment + 5 + fragment.size() + 6;

@@ -19,8 +19,8 @@ std::vector<KeyNameEntry> ParseKeyNames(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     // Row, column, tab, at least one byte of name, and the line's last byte left out.
     if (line.size() < 5 || !IsKeyDigit(line[0]) || !IsKeyDigit(line[1])) continue;
-    entries.push_back({std::string(line.substr(3, line.size() - 4)), 1 << (line[0] - '1'),
-                       1 << (line[1] - '1')});
+    entries.push_back(
+        {std::string(line.substr(3, line.size() - 4)), 1 << (line[0] - '1'), 1 << (line[1] - '1')});
   }
   return entries;
 }

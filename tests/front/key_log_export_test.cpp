@@ -41,8 +41,11 @@ TEST(KeyLogTexts, NamesRunsAndEscapes) {
        "[×][↑]",
        "<font face=\"F\" size=4>[×][↑]</font>",
        "\\f0\\fs48 [\\u215\\'3f]\\f0\\fs48 [\\u8593\\'3f]"},
-      {"a key of unknown size is left out", {{"[1]", 0}, {"[2]", k24pt}}, "[2]",
-       "<font face=\"F\" size=4>[2]</font>", "\\f0\\fs48 [2]"},
+      {"a key of unknown size is left out",
+       {{"[1]", 0}, {"[2]", k24pt}},
+       "[2]",
+       "<font face=\"F\" size=4>[2]</font>",
+       "\\f0\\fs48 [2]"},
       {"no keys", {}, "", "", ""},
   };
   const std::string rtfHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fbidi\\fcharset0 F;}}";
@@ -55,8 +58,8 @@ TEST(KeyLogTexts, NamesRunsAndEscapes) {
 }
 
 TEST(KeyLogTexts, SizeDigitsOfTheHtmlFont) {
-  const std::pair<int, int> sizes[] = {{k12pt, 1}, {20 * 23, 1}, {k24pt, 4}, {20 * 30, 4},
-                                       {20 * 47, 4}, {k48pt, 7}, {20 * 72, 7}, {0, 1}};
+  const std::pair<int, int> sizes[] = {{k12pt, 1},   {20 * 23, 1}, {k24pt, 4},   {20 * 30, 4},
+                                       {20 * 47, 4}, {k48pt, 7},   {20 * 72, 7}, {0, 1}};
   for (const auto& [twips, digit] : sizes) EXPECT_EQ(HtmlSizeDigit(twips), digit) << twips;
 }
 
@@ -75,7 +78,8 @@ std::size_t HeaderNumber(const std::string& block, const std::string& name) {
 }
 
 TEST(CfHtml, TheOffsetsPointAtTheirMarks) {
-  const std::string fragments[] = {"", "<font face=\"F\" size=4>[1]</font>", "[×][↑][π]", std::string(5000, 'x')};
+  const std::string fragments[] = {"", "<font face=\"F\" size=4>[1]</font>", "[×][↑][π]",
+                                   std::string(5000, 'x')};
   for (const std::string& fragment : fragments) {
     const std::string block = BuildCfHtml(fragment);
     EXPECT_TRUE(block.starts_with("Version:1.0\r\nStartHTML:")) << fragment;

@@ -58,7 +58,8 @@ TEST(LogFiles, PartsAreFoundAmongTheFilesOfALog) {
   QTemporaryDir dir;
   const std::filesystem::path folder = dir.path().toStdString();
   std::filesystem::create_directories(folder / "logs");
-  for (const char* name : {"007-00.log", "007-03.log", "007-x4.log", "007-123.log", "008-09.log", "007-05.txt"})
+  for (const char* name :
+       {"007-00.log", "007-03.log", "007-x4.log", "007-123.log", "008-09.log", "007-05.txt"})
     std::ofstream(folder / "logs" / name) << "[1]\n";
   EXPECT_EQ(CountLogParts(folder, 7), 3);
   EXPECT_EQ(CountLogParts(folder, 8), 9);
