@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +24,9 @@
 #include "front/velquist_emulator_app.h"
 #include "front/velquist_emulator_dlg.h"
 #include "runtime/emulator_control.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -134,7 +139,31 @@ TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
   player.OnPlayPause();
   ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
   EXPECT_EQ(Export(log), exported);
-  EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair);
+  // The last key-up is on its way.
+  EXPECT_TRUE(ProcessUntil([&] { return dialog_->Face().PressedPair() == kNoKeyPair; }));
+}
+
+// A calculation played from a log file on fresh RAM leaves its result in Ans.
+TEST_F(PlayerOnMainWindowTest, APlayedCalculationLeavesItsAnswer) {
+  emu::StopEmulator();
+  dorvelle::test::ResetMachine();
+  dialog_->Control().RestartEmulator();
+  const std::filesystem::path logs = DataFolder().Path() / "logs";
+  std::filesystem::create_directories(logs);
+  std::ofstream(logs / "000-00.log") << "/* one plus two\n*/\n[OK][1][+][2][=]\n";
+  dialog_->OnCommand(Command::LogPlayer);
+  LogPlayerDialog& player = *dialog_->LogPlayer();
+  ASSERT_EQ(player.PlayList().size(), 5u);
+  player.OnPlayPause();
+  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
+
+  // [Cap.Ans], as the capture tools send it, reports Ans in the mailbox.
+  auto& report = emu::HostMailbox.ReportArea;
+  report.fill(0);
+  dialog_->Control().PushKey(0x40, 0x80);
+  ASSERT_TRUE(ProcessUntil([&] { return report[0] == 0x40 && report[2] == 0x43; }));
+  const auto* text = reinterpret_cast<const char*>(report.data() + 4);
+  EXPECT_EQ(std::string(text, strnlen(text, emu::ReportNumberTextSize)), "+3.0000000000000000000000E+000");
 }
 
 }  // namespace
