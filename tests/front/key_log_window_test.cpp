@@ -490,3 +490,42 @@ TEST_F(KeyLogWindowTest, KeysNamedLikeZeroOnTheFaceExportTheirOwnNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of the log control's picture that hold anything besides its background.
+int InkedHeight(QWidget& widget) {
+  const QImage image = widget.grab().toImage();
+  const QRgb background = image.pixel(image.width() - 3, image.height() - 3);
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 2; x < image.width() / 2; ++x) {
+      if (image.pixel(x, y) == background) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(KeyLogWindowTest, KeysAreDrawnAsCapsAtTheFontSize) {
+  OpenStopped();
+  KeylogEditor& log = OpenKeyLog();
+  log.resize(600, 300);
+  ProcessEvents();
+  CmRichEdit& edit = log.LogControl();
+  edit.setCursorWidth(0);  // only the keys
+  const int empty = InkedHeight(*edit.viewport());
+  Log(log, {kOne, kShift});
+  log.SetFontSize(12);
+  const int small = InkedHeight(*edit.viewport());
+  log.SetFontSize(48);
+  const int large = InkedHeight(*edit.viewport());
+  EXPECT_EQ(empty, 0);
+  EXPECT_GT(small, 8);
+  EXPECT_NEAR(static_cast<double>(large) / small, 4.0, 0.5) << small << " " << large;
+}
+
+}  // namespace
