@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -292,6 +294,48 @@ TEST(LogPlayerPictures, EachPictureIsDrawnAndOthersAreNull) {
   EXPECT_TRUE(LogPlayerPicture(180).isNull());
   // The next and previous pictures mirror each other.
   EXPECT_EQ(LogPlayerPicture(184).toImage().mirrored(true, false), LogPlayerPicture(185).toImage());
+}
+
+}  // namespace
+
+namespace {
+
+// On resizing the buttons stay centred at the bottom, the log number centred at the top,
+// and the progress bar takes the room.
+TEST_F(LogPlayerTest, ControlsFollowTheWindowsSize) {
+  LogPlayerDialog& player = Open();
+  const QSize first = player.size();
+  EXPECT_EQ(player.minimumSize(), first);
+  EXPECT_EQ(player.maximumSize(), first * 3);
+  QWidget* play = nullptr;
+  for (auto* button : player.findChildren<QToolButton*>()) {
+    if (button->arrowType() == Qt::NoArrow && button->geometry().x() > first.width() / 3 &&
+        button->geometry().x() < first.width() / 2)
+      play = button;
+  }
+  ASSERT_NE(play, nullptr);
+  QWidget* position = nullptr;
+  for (auto* label : player.findChildren<QLabel*>()) {
+    if (label->text() == player.PositionText()) position = label;
+  }
+  ASSERT_NE(position, nullptr);
+  const struct {
+    QWidget* widget;
+    QPoint moved;
+    QSize grown;
+  } expected[] = {
+      {play, {50, 40}, {0, 0}},
+      {&player.LogNumberEdit(), {50, 0}, {0, 0}},
+      {&player.Progress(), {0, 0}, {100, 40}},
+      {position, {0, 40}, {0, 0}},
+  };
+  std::vector<QRect> before;
+  for (const auto& e : expected) before.push_back(e.widget->geometry());
+  player.resize(first + QSize(100, 40));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(expected[i].widget->geometry().topLeft(), before[i].topLeft() + expected[i].moved) << i;
+    EXPECT_EQ(expected[i].widget->geometry().size(), before[i].size() + expected[i].grown) << i;
+  }
 }
 
 }  // namespace
