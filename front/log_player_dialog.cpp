@@ -26,7 +26,7 @@ constexpr int kPictureNext = 184;
 constexpr int kPicturePrevious = 185;
 constexpr int kPictureSize = 32;
 constexpr int kLastLog = 999;
-// The progress bar's range held within what the control was made for.
+// Longer logs are reported as too long; they still play.
 constexpr std::size_t kMostProgressSteps = 32767;
 
 // Dialog units of the layout to pixels.
@@ -233,7 +233,7 @@ void LogPlayerDialog::LoadLog(int number, int part) {
     progress_->setRange(0, static_cast<int>(playList_.size()));
   } else {
     title += " : Too many log lines (" + std::to_string(playList_.size()) + ")";
-    // Unlike the original control, the bar is not limited to 16 bits: it follows the play.
+    // The bar itself takes any count, so it still follows the play.
     progress_->setRange(0, static_cast<int>(std::min<std::size_t>(playList_.size(), INT32_MAX)));
   }
   status_->setText(QString::fromStdString(title));

@@ -209,6 +209,7 @@ TEST_F(LogPlayerTest, ManyTokensAreStillPlayable) {
   Open();
   Load(4);
   EXPECT_EQ(player_->StatusText(), QStringLiteral("Log# 004 : Too many log lines (32768)"));
+  EXPECT_EQ(player_->Progress().maximum(), 32768);
   Run("P");
   EXPECT_EQ(posts_, std::vector<Post>{kDown1});
 }
