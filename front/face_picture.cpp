@@ -226,3 +226,17 @@ QImage RenderFacePicture(QSize size) {
   }
   return picture;
 }
+
+void DrawKeyCap(QPainter& painter, const QRectF& target, std::size_t row) {
+  if (row >= FaceKeyTable.size()) return;
+  const FaceKeyRow& key = FaceKeyTable[row];
+  const KeyArt* art = ArtFor(key);
+  if (art == nullptr) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / key.width, target.height() / key.height);
+  painter.translate(-key.x, -key.y);
+  DrawKey(painter, key, *art);
+  painter.restore();
+}

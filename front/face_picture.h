@@ -5,5 +5,14 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
+
+class QPainter;
+class QRectF;
+
 // The face (500 x 1011 face-picture pixels) stretched to `size`.
 QImage RenderFacePicture(QSize size);
+
+// The key of face-table row `row` as the face shows it, stretched to `target`; nothing for
+// a row past the table.
+void DrawKeyCap(QPainter& painter, const QRectF& target, std::size_t row);

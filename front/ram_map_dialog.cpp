@@ -1,19 +1,15 @@
 #include "front/ram_map_dialog.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSharedPointer>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -288,23 +284,11 @@ void RamMapDialog::OnShowWindow(bool shown) {
   RamMapVisible = shown ? 1 : 0;
 }
 
-bool DeveloperToolsRequested(const QStringList& arguments) {
-  return arguments.contains(QStringLiteral("--developer-tools"));
-}
-
-QAction* AddRamMapAction(QMenu* tools, QWidget* owner) {
-  QAction* action = tools->addAction(QStringLiteral("RAM Map"));
-  action->setData(RamMapCommand);
-  auto window = QSharedPointer<QPointer<RamMapDialog>>::create();
-  QObject::connect(action, &QAction::triggered, owner, [owner, window] {
-    if (window->isNull()) *window = new RamMapDialog(owner);
-    (*window)->show();
-    (*window)->raise();
-    (*window)->activateWindow();
-  });
-  return action;
-}
-
-void AddRamMapMenuEntry(QMenu* tools, QWidget* owner) {
-  if (DeveloperToolsRequested(QCoreApplication::arguments())) AddRamMapAction(tools, owner);
+RamMapDialog* ShowRamMapWindow(QWidget* owner) {
+  auto* window = owner->findChild<RamMapDialog*>(QString(), Qt::FindDirectChildrenOnly);
+  if (window == nullptr) window = new RamMapDialog(owner);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
 }

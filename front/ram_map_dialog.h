@@ -8,7 +8,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -89,12 +87,6 @@ class RamMapDialog : public QDialog {
   RamAreaNode* shownNode_ = nullptr;
 };
 
-inline constexpr int RamMapCommand = 32824;
-
-// The developer tools are offered only when the program is started with --developer-tools.
-bool DeveloperToolsRequested(const QStringList& arguments);
-// The Tools menu's "RAM Map" entry: opens the one RAM map window, owned by the given
-// window, or shows it again.
-QAction* AddRamMapAction(QMenu* tools, QWidget* owner);
-// The entry, when the developer tools were asked for.
-void AddRamMapMenuEntry(QMenu* tools, QWidget* owner);
+// The one RAM map window of `owner` (the Tools menu's "RAM Map"), made at the first call,
+// shown and raised.
+RamMapDialog* ShowRamMapWindow(QWidget* owner);

@@ -56,8 +56,11 @@ class CVelquistDialog : public QDialog {
   void accept() override {}
   void reject() override {}
 
- private:
+ protected:
+  // Hands the focus to the modal box that locks the window, if any.
   void ReturnFocusToBox();
+
+ private:
 
   QWidget* owner_;
   bool locked_ = false;

@@ -15,18 +15,19 @@
 
 #include "front/about_box.h"
 #include "front/application_identity.h"
+#include "front/developer_tools.h"
 #include "front/error_dialog.h"
 #include "front/face_layout.h"
 #include "front/pc_key_table.h"
 #include "front/popup_display_dialog.h"
 #include "front/program_icon.h"
 #include "front/qr_window.h"
-#include "front/ram_map_dialog.h"
 #include "front/user_memory_store.h"
 #include "front/velquist_toolbar.h"
 #include "platform/open_document.h"
 #include "platform/pc_key_translation.h"
 #include "runtime/emulator_control.h"
+#include "runtime/link_state.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ CVelquistEmulatorDlg::CVelquistEmulatorDlg(QWidget* parent) : QDialog(parent), s
   toolbar_ = new Velquist_ToolBar(client_);
   connect(toolbar_, &Velquist_ToolBar::Command, this, &CVelquistEmulatorDlg::OnCommand);
   BuildMenu();
+  // Keys pushed before this window existed call for no ready signal.
+  readyPushCount_ = emu::KeyPushCount();
 
   DisplayManager::RefreshMonitorList();
   // The QR window never reopens where it was in the last run.
@@ -156,7 +159,7 @@ void CVelquistEmulatorDlg::BuildMenu() {
   zoomActions_[2] = add(capture, QStringLiteral("x&3 Zoom"), Command::Zoom3, true);
   tools->addSeparator();
   ramBackupAction_ = add(tools, QStringLiteral("RAM Backup"), Command::RamBackup, true);
-  AddRamMapMenuEntry(tools, this);
+  if (DeveloperToolsEnabled()) AddDeveloperToolItems(tools);
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
   add(help, FromU16(ProductWord()) + QStringLiteral(" &Manual"), Command::OnlineManual);
@@ -174,6 +177,7 @@ void CVelquistEmulatorDlg::UpdateMenuStates() {
   frameAction_->setChecked(settings_.capture_frame != 0);
   for (int zoom = 1; zoom <= 3; ++zoom) zoomActions_[zoom - 1]->setChecked(settings_.capture_zoom == zoom);
   ramBackupAction_->setChecked(settings_.ram_backup != 0);
+  UpdateToolMenuStates();
 }
 
 // --- creation and destruction ---
@@ -247,6 +251,7 @@ void CVelquistEmulatorDlg::OnDestroy() {
   NoteShutdown(ShutdownStep::SettingsWritten);
   delete popup_;
   delete qrWindow_;
+  DestroyToolWindows();
   NoteShutdown(ShutdownStep::ToolWindowsClosed);
   SaveUserMemory();
   NoteShutdown(ShutdownStep::UserMemorySaved);
@@ -285,7 +290,9 @@ void CVelquistEmulatorDlg::PumpMessages() {
     const QueuedMessage m = messages_.front();
     messages_.pop_front();
     lock.unlock();
+    handlingSentMessage_ = m.handled != nullptr;
     HandleMessage(m.message, m.wparam, m.lparam);
+    handlingSentMessage_ = false;
     lock.lock();
     if (m.handled != nullptr) {
       *m.handled = true;
@@ -319,6 +326,15 @@ void CVelquistEmulatorDlg::HandleMessage(unsigned message, uintptr_t wparam, int
     case KeyLogFullMessage:
       OnKeyLogFull();
       break;
+    case KeyLogClosedMessage:
+      delete keyLog_;
+      break;
+    case PlayKeyDownMessage:
+      OnPlayKeyDown(static_cast<int>(wparam), static_cast<int>(lparam));
+      break;
+    case PlayKeyUpMessage:
+      ReleasePressedKey();
+      break;
     default:
       break;
   }
@@ -329,6 +345,7 @@ void CVelquistEmulatorDlg::OnLcdRedraw() {
   // goes on.
   if (client_->isVisible()) client_->repaint();
   RenderPopupDisplay();
+  NoteRedrawForReady(handlingSentMessage_);
 }
 
 void CVelquistEmulatorDlg::OnTextWindow(uintptr_t wparam, int kind) {
@@ -354,17 +371,19 @@ void CVelquistEmulatorDlg::OpenQrWindow() {
 
 void CVelquistEmulatorDlg::OnKeyLogFull() {
   ErrorDialog box(this, kKeyLogFullText);
-  RunModalBox(box);
+  if (RunModalBox(box) == ErrorDialog::kYes && keyLog_) keyLog_->ClearLog();
 }
 
 int CVelquistEmulatorDlg::RunModalBox(QDialog& box) {
   modalBox_ = &box;
   if (popup_) popup_->LockToolWindow(true, &box);
   if (qrWindow_) qrWindow_->LockToolWindow(true, &box);
+  if (keyLog_) keyLog_->LockToolWindow(true, &box);
   const int result = box.exec();
   // Either window may have been closed, or opened, while the box was up.
   if (popup_) popup_->LockToolWindow(false, nullptr);
   if (qrWindow_) qrWindow_->LockToolWindow(false, nullptr);
+  if (keyLog_) keyLog_->LockToolWindow(false, nullptr);
   modalBox_ = nullptr;
   return result;
 }
@@ -427,6 +446,7 @@ void CVelquistEmulatorDlg::OnMouseMove(QPoint point) {
 bool CVelquistEmulatorDlg::EnqueueKey() {
   const KeyPair pair = face_.PressedPair();
   if (pair == kNoKeyPair) return false;
+  LogKey(pair);
   if (pair == kOnKeyPair) {
     control_.RestartEmulator();
     return false;
@@ -443,6 +463,7 @@ bool CVelquistEmulatorDlg::event(QEvent* event) {
 // --- commands ---
 
 void CVelquistEmulatorDlg::OnCommand(int command) {
+  if (OnToolCommand(command)) return;
   switch (command) {
     case Command::NormalSize:
     case Command::ToolBarNormalSize:

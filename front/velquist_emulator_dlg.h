@@ -17,6 +17,8 @@
 
 #include "front/app_settings.h"
 #include "front/keyboard.h"
+#include "front/keylog_editor.h"
+#include "front/log_player_dialog.h"
 #include "runtime/host_window.h"
 #include "runtime/u8_control.h"
 
@@ -42,16 +44,29 @@ inline constexpr int CaptureScreen = 32774;
 inline constexpr int OuterFrame = 32775;
 inline constexpr int SimulatorManual = 32777;
 inline constexpr int License = 32778;
+inline constexpr int KeyLog = 32781;
 inline constexpr int ToolBarPopupDisplay = 32782;
 inline constexpr int ToolBarCapture = 32783;
 inline constexpr int ToolBarNormalSize = 32786;
 inline constexpr int ToolBarFitSize = 32787;
 inline constexpr int Exit = 32793;
+inline constexpr int KeyLogCopy = 32794;
+inline constexpr int KeyLogSelectAll = 32795;
+inline constexpr int KeyLogLargerFont = 32796;
+inline constexpr int KeyLogSmallerFont = 32798;
+inline constexpr int KeyLogClear = 32799;
+inline constexpr int KeyLogMenuCopy = 32800;
+inline constexpr int KeyLogMenuSelectAll = 32801;
+inline constexpr int KeyLogMenuClear = 32802;
 inline constexpr int Zoom1 = 32809;
 inline constexpr int Zoom2 = 32810;
 inline constexpr int Zoom3 = 32811;
 inline constexpr int OnlineManual = 32812;
+inline constexpr int RamMap = 32824;
 inline constexpr int RamBackup = 32827;
+// The developer tools' items that have no command of their own elsewhere.
+inline constexpr int LogPlayer = 32841;
+inline constexpr int EvaluationTool = 32842;
 inline constexpr int About = 57664;
 }  // namespace Command
 
@@ -96,6 +111,12 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   // Queues the held key's pair for the calculator; the ON key restarts the machine
   // instead. False when no key is held or for the ON key.
   bool EnqueueKey();
+  // Presses the face key of the pair and queues it; nothing when no face key has it.
+  void PressKeyPair(int bKI, int bKO);
+  void ReleasePressedKey();
+
+  KeylogEditor* KeyLog() const { return keyLog_; }
+  LogPlayerDialog* LogPlayer() const { return logPlayer_; }
 
   emu::U8Control& Control() { return control_; }
   Keyboard& Face() { return face_; }
@@ -115,6 +136,10 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   void reject() override;
   // Enter never closes the window.
   void accept() override {}
+
+ signals:
+  // After a key was pushed, the calculator waits for the next one with the queue empty.
+  void SimulatorReady();
 
  protected:
   bool event(QEvent* event) override;
@@ -140,6 +165,21 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   void OnTextWindow(uintptr_t wparam, int kind);
   void OnKeyLogFull();
   int RunModalBox(QDialog& box);
+
+  // The developer tools (front/velquist_emulator_dlg_tools.cpp).
+  void AddDeveloperToolItems(QMenu* tools);
+  void UpdateToolMenuStates();
+  // True when the command was a key-log or log-player command.
+  bool OnToolCommand(int command);
+  void ToggleKeyLog();
+  void StepKeyLogFont(bool larger);
+  void LogKey(KeyPair pair);
+  void ShowLogPlayer();
+  void OnPlayKeyDown(int bKI, int bKO);
+  // Called at every redraw of the display: the one the calculator asks for at a key wait,
+  // with the queue empty, after a key was pushed, announces that it is ready.
+  void NoteRedrawForReady(bool keyWait);
+  void DestroyToolWindows();
 
   void OnKeyDown(uint32_t virtualKey);
   void OnChar(uint32_t character);
@@ -184,6 +224,13 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
   QPointer<DisplayDialog> popup_;
   QPointer<QRDialog> qrWindow_;
   QPointer<QDialog> modalBox_;
+  QPointer<KeylogEditor> keyLog_;
+  QPointer<LogPlayerDialog> logPlayer_;
+  QAction* keyLogAction_ = nullptr;
+  // The push count at the last ready signal.
+  uint64_t readyPushCount_ = 0;
+  // True while a message sent by the service thread (which waits for it) is handled.
+  bool handlingSentMessage_ = false;
   QAction* popupAction_ = nullptr;
   QAction* frameAction_ = nullptr;
   QAction* zoomActions_[3] = {};

@@ -237,25 +237,14 @@ TEST_F(RamMapDialogTest, AServedRequestReachesTheWindowThroughItsEventQueue) {
 
 namespace {
 
-TEST(RamMapMenuTest, TheEntryIsOfferedOnlyToDevelopersAndOpensOneWindow) {
-  EXPECT_TRUE(DeveloperToolsRequested({"dorvelle", "--developer-tools"}));
-  EXPECT_FALSE(DeveloperToolsRequested({"dorvelle"}));
+TEST(RamMapMenuTest, TheMenuOpensOneWindowAndShowsItAgain) {
   QWidget owner;
-  QMenu tools;
-  AddRamMapMenuEntry(&tools, &owner);  // the tests run without the option
-  EXPECT_TRUE(tools.actions().isEmpty());
-
-  QAction* entry = AddRamMapAction(&tools, &owner);
-  EXPECT_EQ(entry->text(), QStringLiteral("RAM Map"));
-  EXPECT_EQ(entry->data().toInt(), 32824);
-  entry->trigger();
-  const auto windows = owner.findChildren<RamMapDialog*>();
-  ASSERT_EQ(windows.size(), 1);
-  EXPECT_TRUE(windows[0]->isVisible());
-  windows[0]->close();
-  entry->trigger();
-  EXPECT_EQ(owner.findChildren<RamMapDialog*>(), windows);
-  EXPECT_TRUE(windows[0]->isVisible());
+  RamMapDialog* window = ShowRamMapWindow(&owner);
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  EXPECT_EQ(ShowRamMapWindow(&owner), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(owner.findChildren<RamMapDialog*>().size(), 1);
 }
 
 }  // namespace

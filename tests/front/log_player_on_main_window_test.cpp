@@ -1,0 +1,169 @@
+// The log player's keys on the real main window: a key-down presses and queues the face
+// key, a key-up releases it, and the window says when the calculator is ready for the next
+// key. Round trip: keys typed into the key log, its export saved as a log file and played
+// back into the cleared log.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <cstring>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "front/data_folder.h"
+#include "front/developer_tools.h"
+#include "front/face_key_table.h"
+#include "front/keylog_editor.h"
+#include "front/log_player_dialog.h"
+#include "front/velquist_emulator_app.h"
+#include "front/velquist_emulator_dlg.h"
+#include "runtime/emulator_control.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+constexpr KeyPair kOne{0x01, 0x01};
+
+template <typename Done>
+bool ProcessUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  void SetUp() override {
+    TemporaryUserFolders::SetUp();
+    SetDeveloperToolsEnabled(true);
+    app_ = std::make_unique<CVelquistEmulatorApp>();
+    dialog_ = std::make_unique<CVelquistEmulatorDlg>();
+    app_->AttachMainWindow(dialog_.get());
+    QObject::connect(dialog_.get(), &CVelquistEmulatorDlg::SimulatorReady, [this] { ++readySignals_; });
+    dialog_->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    app_.reset();
+    SetDeveloperToolsEnabled(false);
+    TemporaryUserFolders::TearDown();
+  }
+  void Pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  void ClickKey(KeyPair pair) {
+    const Keyboard& face = dialog_->Face();
+    for (const FaceKeyRow& row : FaceKeyTable) {
+      if (KeyPair{row.bKI, row.bKO} != pair) continue;
+      const QPointF at((row.x + row.width / 2.0) * face.ScaleX(),
+                       face.VerticalOffset() + (row.y + row.height / 2.0) * face.ScaleY());
+      for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, dialog_->ClientArea()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog_->ClientArea(), &event);
+      }
+    }
+  }
+  QString Export(KeylogEditor& log) {
+    log.SelectAll();
+    log.CopyToClipboard();
+    return QApplication::clipboard()->text();
+  }
+
+  std::unique_ptr<CVelquistEmulatorApp> app_;
+  std::unique_ptr<CVelquistEmulatorDlg> dialog_;
+  int readySignals_ = 0;
+};
+
+TEST_F(PlayerOnMainWindowTest, KeyDownPressesAndQueuesKeyUpReleases) {
+  emu::StopEmulator();
+  dialog_->Control().ClearKeys();
+  dialog_->Post(PlayKeyDownMessage, kOne.bKI, kOne.bKO);
+  Pump();
+  EXPECT_EQ(dialog_->Face().PressedPair(), kOne);
+  int row = 0;
+  int column = 0;
+  ASSERT_TRUE(dialog_->Control().PopKey(row, column));
+  EXPECT_EQ((KeyPair{row, column}), kOne);
+  dialog_->Post(PlayKeyUpMessage, 0, 0);
+  Pump();
+  EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair);
+  EXPECT_EQ(readySignals_, 0);
+
+  // The host's pseudo keys press no face key: ready at once, nothing queued.
+  dialog_->Post(PlayKeyDownMessage, 0x10, 0x80);
+  Pump();
+  EXPECT_EQ(readySignals_, 1);
+  EXPECT_EQ(dialog_->Control().KeyCount(), 0);
+}
+
+TEST_F(PlayerOnMainWindowTest, ReadyOnceTheCalculatorWaitsForTheNextKey) {
+  ASSERT_TRUE(ProcessUntil([&] { return dialog_->Control().KeyCount() == 0; }));
+  Pump();
+  const int before = readySignals_;
+  dialog_->PressKeyPair(kOne.bKI, kOne.bKO);
+  dialog_->ReleasePressedKey();
+  ASSERT_TRUE(ProcessUntil([&] { return readySignals_ > before; }));
+  EXPECT_EQ(dialog_->Control().KeyCount(), 0);
+}
+
+TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
+  dialog_->OnCommand(Command::KeyLog);
+  KeylogEditor& log = *dialog_->KeyLog();
+  const KeyPair typed[] = {{0x40, 0x08}, kOne, {0x01, 0x08}, {0x01, 0x02}, {0x01, 0x40}, {0x20, 0x01}};
+  for (const KeyPair key : typed) ClickKey(key);
+  const QString exported = Export(log);
+  ASSERT_EQ(exported, QStringLiteral("[OK][1][+][2][=][SHIFT]"));
+  const std::filesystem::path logs = DataFolder().Path() / "logs";
+  std::filesystem::create_directories(logs);
+  std::ofstream(logs / "000-00.log") << exported.toStdString() << "\n";
+  log.ClearLog();
+
+  dialog_->OnCommand(Command::LogPlayer);
+  LogPlayerDialog& player = *dialog_->LogPlayer();
+  ASSERT_EQ(player.PlayList().size(), 6u);
+  player.OnPlayPause();
+  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
+  EXPECT_EQ(Export(log), exported);
+  // The last key-up is on its way.
+  EXPECT_TRUE(ProcessUntil([&] { return dialog_->Face().PressedPair() == kNoKeyPair; }));
+}
+
+// A calculation played from a log file on fresh RAM leaves its result in Ans.
+TEST_F(PlayerOnMainWindowTest, APlayedCalculationLeavesItsAnswer) {
+  emu::StopEmulator();
+  dorvelle::test::ResetMachine();
+  dialog_->Control().RestartEmulator();
+  const std::filesystem::path logs = DataFolder().Path() / "logs";
+  std::filesystem::create_directories(logs);
+  std::ofstream(logs / "000-00.log") << "/* one plus two\n*/\n[OK][1][+][2][=]\n";
+  dialog_->OnCommand(Command::LogPlayer);
+  LogPlayerDialog& player = *dialog_->LogPlayer();
+  ASSERT_EQ(player.PlayList().size(), 5u);
+  player.OnPlayPause();
+  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
+
+  // [Cap.Ans], as the capture tools send it, reports Ans in the mailbox.
+  auto& report = emu::HostMailbox.ReportArea;
+  report.fill(0);
+  dialog_->Control().PushKey(0x40, 0x80);
+  ASSERT_TRUE(ProcessUntil([&] { return report[0] == 0x40 && report[2] == 0x43; }));
+  const auto* text = reinterpret_cast<const char*>(report.data() + 4);
+  EXPECT_EQ(std::string(text, strnlen(text, emu::ReportNumberTextSize)), "+3.0000000000000000000000E+000");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The log player with its posts recorded and its key timer in the test's hands: moving
+// between logs and parts, the up-down control, showing and hiding, and every cell of the
+// play-state table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front/log_player_dialog.h"
+
+namespace {
+
+struct Post {
+  unsigned message;
+  std::uintptr_t wparam;
+  std::intptr_t lparam;
+  friend bool operator==(const Post&, const Post&) = default;
+};
+
+void PrintTo(const Post& p, std::ostream* os) {
+  *os << std::hex << "{0x" << p.message << ", 0x" << p.wparam << ", 0x" << p.lparam << "}";
+}
+
+Post Down(int bKI, int bKO) {
+  return {PlayKeyDownMessage, static_cast<std::uintptr_t>(bKI), bKO};
+}
+const Post kUp{PlayKeyUpMessage, 0, 0};
+const Post kDown1 = Down(0x01, 0x01);
+const Post kDown2 = Down(0x01, 0x02);
+const Post kDown3 = Down(0x01, 0x04);
+
+class LogPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = dir_.path().toStdString();
+    std::filesystem::create_directories(folder_ / "logs");
+  }
+
+  void Write(const char* name, const std::string& text) { std::ofstream(folder_ / "logs" / name) << text; }
+
+  LogPlayerDialog& Open() {
+    player_ = std::make_unique<LogPlayerDialog>(
+        nullptr, folder_,
+        [this](unsigned m, std::uintptr_t w, std::intptr_t l) {
+          posts_.push_back({m, w, l});
+        },
+        LogPlayerDialog::TimerHooks{[this](int ms) {
+                                      EXPECT_EQ(ms, 300);
+                                      timer_ = ++timerIds_;
+                                      return timer_;
+                                    },
+                                    [this](int id) {
+                                      EXPECT_EQ(id, timer_);
+                                      timer_ = 0;
+                                    }});
+    player_->show();
+    return *player_;
+  }
+  LogPlayerDialog& Load(int number) {
+    player_->LogNumberEdit().setText(QString::number(number));
+    player_->OnLoad();
+    return *player_;
+  }
+  // The events of the table by letter: P play/pause, S step, X stop, T the key timer fires,
+  // R the ready message.
+  void Run(const std::string& events) {
+    for (const char e : events) {
+      switch (e) {
+        case 'P':
+          player_->OnPlayPause();
+          break;
+        case 'S':
+          player_->OnStep();
+          break;
+        case 'X':
+          player_->OnStop();
+          break;
+        case 'T':
+          player_->OnTimer(timer_);
+          break;
+        case 'R':
+          player_->OnPlayerReady();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  QTemporaryDir dir_;
+  std::filesystem::path folder_;
+  std::unique_ptr<LogPlayerDialog> player_;
+  std::vector<Post> posts_;
+  int timer_ = 0;
+  int timerIds_ = 0;
+};
+
+TEST_F(LogPlayerTest, ShowingLoadsLogZeroAndHidingResets) {
+  Write("000-00.log", "[1][2]\n");
+  LogPlayerDialog& player = Open();
+  EXPECT_EQ(player.LogNumber(), 0);
+  EXPECT_EQ(player.Part(), 0);
+  EXPECT_EQ(player.StatusText(), QStringLiteral("Log# 000"));
+  EXPECT_EQ(player.PositionText(), QStringLiteral("0 / 2"));
+  EXPECT_EQ(player.Progress().maximum(), 2);
+  Run("P");
+  player.LogNumberEdit().setText(QStringLiteral("5"));
+  player.hide();
+  EXPECT_EQ(player.LogNumber(), -1);
+  EXPECT_EQ(player.HighestPart(), -1);
+  EXPECT_TRUE(player.PlayList().empty());
+  EXPECT_EQ(player.State(), LogPlayerDialog::Stopped);
+  EXPECT_TRUE(player.IsKeyIdle());
+  EXPECT_TRUE(player.IsReady());
+  EXPECT_EQ(player.LogNumberEdit().text(), QStringLiteral("0"));
+  EXPECT_EQ(player.StatusText(), QString());
+  EXPECT_EQ(player.PositionText(), QStringLiteral("0 / 0"));
+  // Closing hides: the player stays.
+  player.show();
+  player.close();
+  EXPECT_FALSE(player.isVisible());
+}
+
+TEST_F(LogPlayerTest, LogsAndPartsInTurn) {
+  Write("007-00.log", "[1]\n");
+  Write("007-01.log", "[2]\n");
+  Write("007-02.log", "[3]\n");
+  Write("005-00.log", "[1]\n");
+  Write("005-03.log", "[1]\n");
+  Open();
+  struct Step {
+    const char* action;
+    int log, part;
+    const char* status;
+  } steps[] = {
+      {"load 7", 7, 0, "Log# 007 (1 of 3)"},
+      {"next", 7, 1, "Log# 007 (2 of 3)"},
+      {"next", 7, 2, "Log# 007 (3 of 3)"},
+      {"next", 8, 0, "Log# 008 : No data"},
+      {"previous", 7, 0, "Log# 007 (1 of 3)"},
+      {"load 5", 5, 0, "Log# 005 (1 of 4)"},
+      {"next", 5, 1, "Log# 005 (2 of 4) : No data"},
+      {"next", 5, 2, "Log# 005 (3 of 4) : No data"},
+      {"previous", 5, 1, "Log# 005 (2 of 4) : No data"},
+      {"load 999", 999, 0, "Log# 999 : No data"},
+      {"next", 0, 0, "Log# 000 : No data"},
+      {"previous", 999, 0, "Log# 999 : No data"},
+  };
+  for (const Step& s : steps) {
+    const std::string action = s.action;
+    if (action == "next") {
+      player_->OnNextLog();
+    } else if (action == "previous") {
+      player_->OnPreviousLog();
+    } else {
+      Load(std::stoi(action.substr(5)));
+    }
+    EXPECT_EQ(player_->LogNumber(), s.log) << action << " to " << s.status;
+    EXPECT_EQ(player_->Part(), s.part) << action << " to " << s.status;
+    EXPECT_EQ(player_->StatusText().toStdString(), s.status);
+  }
+}
+
+TEST_F(LogPlayerTest, LoadingTheLoadedLogOnlyRewinds) {
+  Write("003-00.log", "[1][2]\n");
+  Open();
+  Load(3);
+  Run("S");
+  EXPECT_EQ(player_->Position(), 1u);
+  Load(3);
+  EXPECT_EQ(player_->Position(), 0u);
+  EXPECT_EQ(player_->State(), LogPlayerDialog::Stopped);
+  EXPECT_EQ(player_->PlayList().size(), 2u);
+  // A log number that is not wholly digits loads log 000.
+  player_->LogNumberEdit().setText(QStringLiteral("3a"));
+  player_->OnLoad();
+  EXPECT_EQ(player_->LogNumber(), 0);
+}
+
+TEST_F(LogPlayerTest, TheUpDownControlWraps) {
+  Open();
+  const struct {
+    const char* text;
+    int delta;
+    const char* result;
+  } spins[] = {{"0", -1, "999"}, {"999", 1, "0"}, {"12", 1, "13"}, {"12", -1, "11"}, {"", 1, "1"}};
+  for (const auto& s : spins) {
+    player_->LogNumberEdit().setText(QString::fromLatin1(s.text));
+    player_->OnLogNumberSpin(s.delta);
+    EXPECT_EQ(player_->LogNumberEdit().text().toStdString(), s.result) << s.text << " " << s.delta;
+  }
+}
+
+TEST_F(LogPlayerTest, ManyTokensAreStillPlayable) {
+  std::string line;
+  for (int i = 0; i < 32768; ++i) line += "[1]";
+  Write("004-00.log", line + "\n");
+  Open();
+  Load(4);
+  EXPECT_EQ(player_->StatusText(), QStringLiteral("Log# 004 : Too many log lines (32768)"));
+  EXPECT_EQ(player_->Progress().maximum(), 32768);
+  Run("P");
+  EXPECT_EQ(posts_, std::vector<Post>{kDown1});
+}
+
+struct TableCase {
+  const char* log;
+  const char* events;
+  LogPlayerDialog::PlayState state;
+  std::size_t position;
+  std::vector<Post> posts;
+  bool keyIdle;
+};
+
+TEST_F(LogPlayerTest, ThePlayStateTable) {
+  using S = LogPlayerDialog;
+  const TableCase cases[] = {
+      // From stopped.
+      {"[1][2][3]", "P", S::Playing, 1, {kDown1}, false},
+      {"[1][2][3]", "S", S::Paused, 1, {kDown1}, false},
+      {"[1][2][3]", "X", S::Stopped, 0, {}, true},
+      {"[1][2][3]", "PXT", S::Stopped, 0, {kDown1, kUp}, true},
+      {"[1][2][3]", "PXRP", S::Stopped, 0, {kDown1}, false},      // the running timer blocks play
+      {"[1][2][3]", "PXTP", S::Stopped, 0, {kDown1, kUp}, true},  // not ready yet
+      {"[1][2][3]", "PXTRP", S::Playing, 1, {kDown1, kUp, kDown1}, false},
+      // Playing: the next key goes at the later of the key-up and the ready message.
+      {"[1][2][3]", "PT", S::Playing, 1, {kDown1, kUp}, true},
+      {"[1][2][3]", "PTR", S::Playing, 2, {kDown1, kUp, kDown2}, false},
+      {"[1][2][3]", "PRT", S::Playing, 2, {kDown1, kUp, kDown2}, false},
+      {"[1][2][3]", "PP", S::Paused, 1, {kDown1}, false},
+      {"[1][2][3]", "PS", S::Paused, 1, {kDown1}, false},
+      {"[1][2][3]", "PTRTRTR", S::Stopped, 0, {kDown1, kUp, kDown2, kUp, kDown3, kUp}, true},
+      // Paused.
+      {"[1][2][3]", "PPP", S::Paused, 1, {kDown1}, false},
+      {"[1][2][3]", "PPTRP", S::Playing, 2, {kDown1, kUp, kDown2}, false},
+      {"[1][2][3]", "PPTR", S::Paused, 1, {kDown1, kUp}, true},
+      {"[1][2][3]", "STRS", S::Paused, 2, {kDown1, kUp, kDown2}, false},
+      {"[1][2][3]", "STS", S::Paused, 1, {kDown1, kUp}, true},
+      {"[1][2][3]", "STRSTRSTRS", S::Stopped, 0, {kDown1, kUp, kDown2, kUp, kDown3, kUp}, true},
+      {"[1]", "STRP", S::Stopped, 0, {kDown1, kUp}, true},
+      {"[1][2][3]", "SX", S::Stopped, 0, {kDown1}, false},
+      // Tokens without a name.
+      {"[q][1]", "P", S::Stopped, 1, {}, true},
+      {"[q][1]", "PP", S::Playing, 2, {kDown1}, false},
+      {"[1][q][2]", "PTR", S::Stopped, 0, {kDown1, kUp}, true},
+      // The host's pseudo keys are sent like the others.
+      {"[1][Reboot][2]", "PTRTR", S::Playing, 3, {kDown1, kUp, Down(0x10, 0x80), kUp, kDown2}, false},
+  };
+  for (const TableCase& c : cases) {
+    posts_.clear();
+    Write("001-00.log", std::string(c.log) + "\n");
+    Open();
+    Load(1);
+    Run(c.events);
+    EXPECT_EQ(player_->State(), c.state) << c.log << " " << c.events;
+    EXPECT_EQ(player_->Position(), c.position) << c.log << " " << c.events;
+    EXPECT_EQ(posts_, c.posts) << c.log << " " << c.events;
+    EXPECT_EQ(player_->IsKeyIdle(), c.keyIdle) << c.log << " " << c.events;
+    EXPECT_EQ(player_->PlayPicture(), c.state == S::Playing ? 177 : 178) << c.log << " " << c.events;
+    EXPECT_EQ(player_->Progress().value(), static_cast<int>(c.position)) << c.log << " " << c.events;
+  }
+}
+
+TEST_F(LogPlayerTest, AHiddenPlayerTakesTheReadyMessageButSendsNothing) {
+  Write("000-00.log", "[1][2]\n");
+  Open();
+  Run("PT");
+  // Hiding resets the player; made visible again only after the message.
+  player_->setVisible(false);
+  player_->OnPlayerReady();
+  EXPECT_TRUE(player_->IsReady());
+  EXPECT_EQ(posts_, (std::vector<Post>{kDown1, kUp}));
+}
+
+TEST(LogPlayerPictures, EachPictureIsDrawnAndOthersAreNull) {
+  for (const int picture : {176, 177, 178, 179, 184, 185}) {
+    const QImage image = LogPlayerPicture(picture).toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32)) << picture;
+    int inked = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(inked, 100) << picture;
+  }
+  EXPECT_TRUE(LogPlayerPicture(180).isNull());
+  // The next and previous pictures mirror each other.
+  EXPECT_EQ(LogPlayerPicture(184).toImage().mirrored(true, false), LogPlayerPicture(185).toImage());
+}
+
+}  // namespace
+
+namespace {
+
+// On resizing the buttons stay centred at the bottom, the log number centred at the top,
+// and the progress bar takes the room.
+TEST_F(LogPlayerTest, ControlsFollowTheWindowsSize) {
+  LogPlayerDialog& player = Open();
+  const QSize first = player.size();
+  EXPECT_EQ(player.minimumSize(), first);
+  EXPECT_EQ(player.maximumSize(), first * 3);
+  QWidget* play = nullptr;
+  for (auto* button : player.findChildren<QToolButton*>()) {
+    if (button->arrowType() == Qt::NoArrow && button->geometry().x() > first.width() / 3 &&
+        button->geometry().x() < first.width() / 2)
+      play = button;
+  }
+  ASSERT_NE(play, nullptr);
+  QWidget* position = nullptr;
+  for (auto* label : player.findChildren<QLabel*>()) {
+    if (label->text() == player.PositionText()) position = label;
+  }
+  ASSERT_NE(position, nullptr);
+  const struct {
+    QWidget* widget;
+    QPoint moved;
+    QSize grown;
+  } expected[] = {
+      {play, {50, 40}, {0, 0}},
+      {&player.LogNumberEdit(), {50, 0}, {0, 0}},
+      {&player.Progress(), {0, 0}, {100, 40}},
+      {position, {0, 40}, {0, 0}},
+  };
+  std::vector<QRect> before;
+  for (const auto& e : expected) before.push_back(e.widget->geometry());
+  player.resize(first + QSize(100, 40));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(expected[i].widget->geometry().topLeft(), before[i].topLeft() + expected[i].moved) << i;
+    EXPECT_EQ(expected[i].widget->geometry().size(), before[i].size() + expected[i].grown) << i;
+  }
+}
+
+}  // namespace
