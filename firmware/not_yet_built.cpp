@@ -587,9 +587,6 @@ namespace fw {
 void ClearListData() {}
 void ResetMatrixWork() {}
 void InitRatioValues() {}
-bool IsValueEntryState() {
-  return false;
-}
 
 }  // namespace fw
 
@@ -736,17 +733,13 @@ void SheetRangeMean() {
 
 }  // namespace fw
 
-// ---- Calculation screen: pending input, relations -----------------------------------------
-// A pending input is the typed value row or a value editor's, and the relations are the
-// tokens 0xA5 and 0xFB01-0xFB05.
+// ---- Calculation screen: relations -------------------------------------------------------
+// The relations are the tokens 0xA5 and 0xFB01-0xFB05.
 
 #include "firmware/apps/verify_relation.h"
 
 namespace fw {
 
-bool IsInputPending() {
-  return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
-}
 bool HasRelationToken(uint16_t token) {
   return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
 }
