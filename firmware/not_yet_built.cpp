@@ -26,7 +26,6 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
-#include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
@@ -49,11 +48,6 @@ constexpr uint8_t MathError = 3;
 
 // The variable screen has nothing to show yet.
 uint8_t RunVariableScreen() {
-  return 0;
-}
-
-// The QR screen: nothing to show.
-uint8_t ShowQrCode(uint8_t, uint8_t) {
   return 0;
 }
 
@@ -781,5 +775,18 @@ uint8_t LastEditRowIndex() {
   return 0;
 }
 void CopyMatrixSlotB() {}
+
+}  // namespace fw
+
+// ---- QR screen: the text builder ---------------------------------------------------------
+// Until the application texts exist there is no text to encode.
+
+#include "firmware/qr/qr_text.h"
+
+namespace fw {
+
+int BuildQrText(QrBuildState&, QrTextRecord&) {
+  return -1;
+}
 
 }  // namespace fw
