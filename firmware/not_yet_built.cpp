@@ -46,11 +46,6 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// The variable screen has nothing to show yet.
-uint8_t RunVariableScreen() {
-  return 0;
-}
-
 // The table's list has no rows in use.
 bool TableCursorInRange() {
   return false;
@@ -605,9 +600,6 @@ uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultR
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-uint8_t RunExpressionEditScreen(uint16_t) {
-  return 0;
-}
 uint8_t RunMatrixOptionMenu(uint16_t) {
   return 0;
 }

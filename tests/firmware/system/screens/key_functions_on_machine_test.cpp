@@ -111,7 +111,8 @@ TEST_F(KeyFunctionsOnMachineTest, FunctionMenuHandsBackFOrG) {
   EXPECT_EQ(Type({"FUNCTION", "OK"}), Answer{0x0095});
   EXPECT_EQ(Type({"FUNCTION", "↓", "OK"}), Answer{0x0096});
   fw::bSetDispType = 5;
-  EXPECT_EQ(Type({"FUNCTION", "↓", "↓", "OK"}), Answer{0}) << "the definition screen did nothing";
+  // The definition left with BACK: the calculation screen comes back and is redrawn.
+  EXPECT_EQ(Type({"FUNCTION", "↓", "↓", "OK", "BACK"}), Answer{0xFC42});
   EXPECT_EQ(fw::bSetDispType, 5);
 }
 
