@@ -565,20 +565,6 @@ uint8_t* GetCellValue(uint8_t, uint8_t) {
 
 }  // namespace fw
 
-// ---- Editors: the list, the matrices of the equation application, the ratio values -------
-// Nothing has been entered into an editor yet, so there is nothing to reset.
-
-#include "firmware/system/screens/list_editor.h"
-#include "firmware/system/screens/value_editors.h"
-
-namespace fw {
-
-void ClearListData() {}
-void ResetMatrixWork() {}
-void InitRatioValues() {}
-
-}  // namespace fw
-
 // ---- Result display: exact forms from the evaluator -------------------------------------
 // Until the exact forms land nothing is prepared for them and an inequality has no
 // solution list.
@@ -609,14 +595,12 @@ uint8_t RunStatResultsScreen() {
 uint8_t RunRegressionScreen(uint16_t) {
   return 0;
 }
-void InsertListRow() {}
 void RunSheetRangePicker() {}
 uint8_t RecalculateSheet() {
   return 0;
 }
 void RunSheetFill(uint16_t) {}
 void ShowSheetFreeSpace() {}
-void ClearSheetData() {}
 bool SheetCursorHoldsFormula() {
   return false;
 }
@@ -624,7 +608,6 @@ void CalculateTableRows(uint8_t) {}
 uint8_t RunTableRangeEntry() {
   return 1;
 }
-void ClearTableResults() {}
 void RunStatEditorChoice(uint16_t) {}
 void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}

@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
+#include "firmware/number/bcd_number.h"
+
 namespace fw {
 
-// Empties the matrices the equation application works in.
+// Empties the matrices the equation application works in (slots 0-2, 4 x 4 each) and puts
+// the cursor on the first cell of the coefficient editor.
 void ResetMatrixWork();
-// Sets the three given values of the ratio application to 1.
+// The same, then the three given values of the ratio application are 1.
 void InitRatioValues();
+
+// Answers of SetMatrixCell.
+inline constexpr uint8_t MatrixCellStored = 0;
+inline constexpr uint8_t MatrixCellRefused = 2;
+// Cell (row, column) of matrix slot `slot` (0-6), both from 1, within the slot's size.
+uint8_t SetMatrixCell(const BcdNumber& number, uint8_t slot, uint8_t row, uint8_t column);
 // True while an editor's value entry has the input line.
 bool IsValueEntryState();
 // A value or input is being typed into a row of its own rather than the calculation line.
