@@ -589,12 +589,6 @@ namespace fw {
 uint8_t RunMatrixOptionMenu(uint16_t) {
   return 0;
 }
-uint8_t RunStatResultsScreen() {
-  return 0;
-}
-uint8_t RunRegressionScreen(uint16_t) {
-  return 0;
-}
 void RunSheetRangePicker() {}
 uint8_t RecalculateSheet() {
   return 0;
@@ -762,6 +756,53 @@ namespace fw {
 
 int BuildQrText(QrBuildState&, QrTextRecord&) {
   return -1;
+}
+
+}  // namespace fw
+
+// ---- Statistics results: the values of the current list ----------------------------------
+// Until the statistics routines exist no value can be given.
+
+#include "firmware/statcalc/stat_values.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t kNoStatValue = 1;
+
+uint8_t NoStatValue(BcdNumber&) {
+  return kNoStatValue;
+}
+
+template <std::size_t Count>
+constexpr std::array<StatValueRoutine, Count> EveryRow() {
+  std::array<StatValueRoutine, Count> rows{};
+  rows.fill(NoStatValue);
+  return rows;
+}
+
+}  // namespace
+
+const std::array<StatValueRoutine, 13> StatResultList1 = EveryRow<13>();
+const std::array<StatValueRoutine, 23> StatResultList2 = EveryRow<23>();
+
+uint8_t StatCountN(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t StatQuartile1(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefA(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefB(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefC(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCorrelationR(BcdNumber& number) {
+  return NoStatValue(number);
 }
 
 }  // namespace fw
