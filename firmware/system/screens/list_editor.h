@@ -13,6 +13,8 @@ inline constexpr uint8_t ListInserted = 0;
 inline constexpr uint8_t ListFull = 1;
 inline constexpr uint8_t ListBadRow = 2;  // row 0 or past the entry row
 
+// Moves the list cursor by a cursor key: 0 moved, 1 not taken or impossible.
+uint8_t MoveListCursor(uint16_t key);
 // Empties the list and its row count (statistics and table only).
 void ClearListData();
 // The list row under the cursor: bDispTop + bCurGyou - 1.

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/calc/stored_variables.h"
 
 namespace fw {
 
@@ -19,6 +21,31 @@ inline constexpr uint8_t MatrixCellStored = 0;
 inline constexpr uint8_t MatrixCellRefused = 2;
 // Cell (row, column) of matrix slot `slot` (0-6), both from 1, within the slot's size.
 uint8_t SetMatrixCell(const BcdNumber& number, uint8_t slot, uint8_t row, uint8_t column);
+// Rows and columns of the coefficient editor of type t (MODE_sub - 1, 3 for the ratio):
+// CoefSizeOf what it holds, CoefVisibleLayout what it shows; {0, 0} for no type.
+struct CoefSize {
+  int rows, columns;
+};
+CoefSize CoefSizeOf(int type);
+CoefSize CoefVisibleLayout(int type);
+int CoefEditorType();
+
+// The emulated address of the coefficient at a cursor position (page 1-3, row 1-4, shown
+// column 1-3) of the simultaneous-equation and ratio editor, or of the polynomial and
+// inequality editor; none where the editor has no number.
+std::optional<uint16_t> SimulCoefMap(int page, int row, int column);
+std::optional<uint16_t> PolyCoefMap(int page, int row, int column);
+
+// Stores a typed value into the cell of the editor StateDisp names and advances the cursor;
+// a result being edited (160, 192) takes both numbers.
+void StoreCellAndAdvance(ConstValueRecord value);
+
+// The cursors: 0 moved, 1 the key not taken or the move impossible.
+uint8_t MoveEquationSystemCursor(uint16_t key);  // simultaneous equations and ratio
+uint8_t MovePolynomialCursor(uint16_t key);      // polynomials and inequalities
+uint8_t MoveMatrixCursor(uint8_t slot, uint16_t key);
+uint8_t MoveVectorCursor(uint8_t slot, uint16_t key);
+
 // True while an editor's value entry has the input line.
 bool IsValueEntryState();
 // A value or input is being typed into a row of its own rather than the calculation line.
