@@ -586,9 +586,6 @@ uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultR
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-uint8_t RunMatrixOptionMenu(uint16_t) {
-  return 0;
-}
 void RunSheetRangePicker() {}
 uint8_t RecalculateSheet() {
   return 0;
@@ -803,6 +800,31 @@ uint8_t RegressionCoefC(BcdNumber& number) {
 }
 uint8_t RegressionCorrelationR(BcdNumber& number) {
   return NoStatValue(number);
+}
+
+}  // namespace fw
+
+// ---- Vector options: copying a vector into another slot ----------------------------------
+// Until the matrix operands land, the copy is the plain one: the size record and the 224
+// bytes of elements, slots held to the size table.
+
+#include <cstring>
+
+#include "firmware/eval/matrix/matrix_copies.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+
+void CopyMatrixSlot() {
+  const uint8_t chosen = emu::Regs.R[0];
+  const uint8_t edited = emu::Regs.R[1];
+  if (chosen >= MatrixSizeTable::Slots || edited >= MatrixSizeTable::Slots) return;
+  const uint8_t rows = MatKanriAll[edited].bGyou;
+  const uint8_t columns = MatKanriAll[edited].bRetu;
+  MatKanriAll[chosen].bGyou = rows;
+  MatKanriAll[chosen].bRetu = columns;
+  constexpr std::size_t kSlotBytes = 224;
+  std::memmove(emu::APPWORK.Data() + chosen * kSlotBytes, emu::APPWORK.Data() + edited * kSlotBytes, kSlotBytes);
 }
 
 }  // namespace fw

@@ -54,8 +54,15 @@ bool IsInputPending();
 // The definition screen of f(x) (item 0xED00) or g(x) (0xED01): 0 cancelled, 1 or 2 the
 // function defined, 4 HOME.
 uint8_t RunExpressionEditScreen(uint16_t item);
-// The matrix and vector option menu from list or item `code`; what the key function answers.
+// The vector option menu from list 0xEB23 or item 0xED0A: 0 nothing more to do, 1 back in
+// the editor's loop with the key in NowKeyCode, 4 HOME, 0xFF the vector editor entered.
 uint8_t RunMatrixOptionMenu(uint16_t code);
+// The slot chooser of matrices (code 0xED05) or vectors: 0 AC, 1 BACK, 3 a slot chosen
+// (its item code in `code`), 4 HOME.
+uint8_t ChooseMatrixSlot(uint16_t& code);
+// A vector's dimension (2 when `dimension` is 0 on entry): 3 confirmed with `rows` 1 and
+// `dimension` set, 0 AC, 1 BACK, 4 HOME.
+uint8_t RunVectorDimensionScreen(uint8_t& rows, uint8_t& dimension);
 // The statistics result list (one or two variables by MODE_sub) and the regression
 // screen of item `item`; 2 when they were left by a choice rather than a key.
 uint8_t RunStatResultsScreen();
