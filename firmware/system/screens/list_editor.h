@@ -27,4 +27,11 @@ uint16_t ListEndAddress();
 uint8_t SetListCell(uint8_t row, uint8_t column, const BcdNumber& number);
 uint8_t GetListCell(uint8_t row, BcdNumber& number);
 
+// The editor's screen on the drawing page, and its parts.
+void DrawListEditor();
+void DrawListGridLines(uint8_t columns);
+void DrawListHeader();
+// The hint of the table's undefined function on the bottom line; 0 when nothing is missing.
+uint8_t TableFunctionHint();
+
 }  // namespace fw
