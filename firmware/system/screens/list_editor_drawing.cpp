@@ -148,7 +148,10 @@ void DrawListEditor() {
   const int columns = ShownColumns();
   ValueGridCells cells{};
   for (int r = 0; r < 4; ++r)
-    for (int k = 1; k <= std::min(columns, 4); ++k) cells[4 * r + (k - 1)] = CellAt(k, bDispTop + r);
+    for (int k = 1; k <= std::min(columns, 4); ++k) {
+      const uint16_t cell = CellAt(k, bDispTop + r);
+      cells[4 * r + (k - 1)] = cell != 0 ? emu::EmuHostAddress(cell) : nullptr;
+    }
 
   if (!NoRedraw()) {
     ClearVram(ClearFirstPage);

@@ -40,6 +40,18 @@ std::optional<uint16_t> PolyCoefMap(int page, int row, int column);
 // a result being edited (160, 192) takes both numbers.
 void StoreCellAndAdvance(ConstValueRecord value);
 
+// The editors' screens on the first page, each ending with the number under the cursor on
+// the bottom line, in the report text and in KEKKADATA.
+void DrawCoefEditor();          // simultaneous equations
+void DrawCoefEditorLabelled();  // polynomials and inequalities
+// The sign, letter or power and the equals sign around one coefficient at `address`.
+void DrawCoefCellMarks(int row, int column, uint16_t address);
+void DrawLabelledCellMarks(int row, int column, uint16_t address);
+// The ratio's three values, value `cursor` (1-3) reversed.
+void DrawRatioValues(uint8_t cursor);
+// The matrix or vector of `slot` with its title and brackets.
+void DrawTitledValueGrid(uint8_t slot);
+
 // The cursors: 0 moved, 1 the key not taken or the move impossible.
 uint8_t MoveEquationSystemCursor(uint16_t key);  // simultaneous equations and ratio
 uint8_t MovePolynomialCursor(uint16_t key);      // polynomials and inequalities

@@ -7,7 +7,6 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/display/text_drawing.h"
-#include "runtime/emu_memory.h"
 
 namespace fw {
 namespace {
@@ -53,11 +52,10 @@ void DrawValueGrid(uint8_t rows, uint8_t columns, uint8_t current_row, uint8_t c
   const int column_count = std::min<int>(columns, 4);
   for (int r = 1; r <= row_count; ++r) {
     for (int c = 1; c <= column_count; ++c) {
-      const uint16_t address = cells[4 * (r - 1) + (c - 1)];
+      const uint8_t* number = cells[4 * (r - 1) + (c - 1)];
       const bool current = r == current_row && c == current_column;
       std::string text;
-      const uint8_t* number = address != 0 ? emu::EmuHostAddress(address) : nullptr;
-      if (number != nullptr && emu::IsRamAddress(address + BcdBytes - 1)) {
+      if (number != nullptr) {
         BcdNumber value{};
         std::copy_n(number, BcdBytes, value.begin());
         std::array<char, 16> buffer{};

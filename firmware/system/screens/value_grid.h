@@ -7,9 +7,9 @@
 
 namespace fw {
 
-// The emulated address of the number of row r, column c (from 1) at 4 (r - 1) + (c - 1);
-// 0 for an empty cell.
-using ValueGridCells = std::array<uint16_t, 16>;
+// The 14-byte number of row r, column c (from 1) at 4 (r - 1) + (c - 1); null for an
+// empty cell. Editors show numbers from RAM and copies of their own (absolute values).
+using ValueGridCells = std::array<const uint8_t*, 16>;
 
 inline constexpr uint8_t GridLayoutList = 0;
 inline constexpr uint8_t GridLayoutSystem = 1;

@@ -99,10 +99,10 @@ TEST_F(MachineTest, TheTableHintsAtTheUndefinedFunction) {
 TEST_F(MachineTest, ValueGridCellsAlignRightAndTheCurrentOneIsAField) {
   fw::bFontSize = 8;
   fw::ValueGridCells cells{};
-  cells[0] = 0xBA68;      // row 1, column 1: "123456"
-  cells[4 + 1] = 0xBA76;  // row 2, column 2: "7"
-  PutNumber(0xBA68, fw::BcdLiteral("123456"));
-  PutNumber(0xBA76, fw::BcdLiteral("7"));
+  const fw::BcdNumber first = fw::BcdLiteral("123456");
+  const fw::BcdNumber second = fw::BcdLiteral("7");
+  cells[0] = first.data();       // row 1, column 1
+  cells[4 + 1] = second.data();  // row 2, column 2
   // The expected page: the same texts drawn where the grid must put them.
   const auto expected = [](bool first_current, bool second_current, bool empty_bar) {
     StartPage();
