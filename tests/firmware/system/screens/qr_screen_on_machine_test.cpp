@@ -282,6 +282,50 @@ TEST_F(QrScreenOnMachineTest, IdentificationScreenShowsItsLinesBesideAVersion3Sy
       ASSERT_EQ(Grey(pixels, x, y), qr_test::Grey(page, x, y)) << "dot " << x << "," << y << "\n" << art;
 }
 
+// The error screen's QR key: the screen of kind 5, and what each refusal shows before the
+// error screen comes back.
+TEST_F(QrScreenOnMachineTest, TheErrorScreensQrKeyAndItsAnswers) {
+  Key("OK");
+  Key(11);  // 1
+  Key(14);  // +
+  Key("EXE");
+  const std::string error = ReportText();
+  ASSERT_EQ(error.substr(0, 6), "Syntax");
+
+  Pages = {"HTTP://DORVELLE.EXAMPLE/ncal/index.php?q=E-02"};
+  machine_.Press("SHIFT");
+  Key(kKeyQr);
+  EXPECT_EQ(machine_.Control().PendingText(), Pages[0]);
+  EXPECT_EQ(fw::QRinfo, 2);  // the error number
+  Key(kKeyBack);
+  EXPECT_EQ(machine_.Control().PendingText(), std::nullopt);
+  EXPECT_EQ(ReportText(), error) << "the error screen again";
+
+  struct Case {
+    int failure;
+    std::string shown;  // the report of what the refusal shows
+  };
+  for (const Case& c : {Case{-3, ""}, Case{-2, "ACBREAK"}}) {
+    Failure = c.failure;
+    machine_.Window().ClearMessages();
+    machine_.Press("SHIFT");
+    Key(kKeyQr);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(ReportText().substr(0, c.shown.size()), c.shown);
+    }
+    EXPECT_EQ(TextWindowCloses(), 0) << "no page reached the host";
+    Key("AC");
+    EXPECT_EQ(ReportText(), error) << c.failure;
+  }
+
+  // HOME on the QR screen leaves the error screen for the mode menu.
+  Failure = 0;
+  machine_.Press("SHIFT");
+  Key(kKeyQr);
+  Key("HOME");
+  EXPECT_EQ(machine_.Variable("StateMain"), 1u);
+}
+
 // The screen opened straight by a routine that records its answer.
 std::atomic<int> NextKind{-1};
 std::mutex AnswersLock;

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/text_drawing.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_harness.h"
@@ -66,11 +70,32 @@ TEST_F(VariableScreenOnMachineTest, StoreTheResultThenAcBringsTheResultScreenBac
   EXPECT_EQ(machine_.Variable("ghanten"), 0u);
 
   Keys({"VARIABLE"});
+  // A is listed with its new value (in the cursor cell, reversed), B beside it.
+  const emu::PixelBuffer list = machine_.Pixels();
   Keys({"AC"});
   EXPECT_EQ(machine_.InputLine(), line);
   EXPECT_EQ(machine_.Variable("StateDisp"), 1u);
   EXPECT_EQ(machine_.Variable("StateInput") & 0x0F, 3u);
   EXPECT_EQ(Value(fw::VariableSlot::A), Three);
+
+  machine_.Stop();
+  fw::IsWriteVRAM = 1;
+  fw::ClearVram(fw::ClearFirstPage);
+  fw::bFontSize = 10;
+  fw::GradationType = 3;
+  fw::DrawString(0, 2, "A=3");
+  fw::DrawString(96, 2, "B=0");
+  fw::bWriteType = 3;
+  fw::FillRect(0, 1, 91, 11, 1);
+  fw::bWriteType = 0;
+  const fw::PagePlanes page = fw::FirstPage();
+  for (int y = 1; y <= 12; ++y)
+    for (int x = 0; x < 192; ++x) {
+      if (x >= 84 && x < 91) continue;  // the mark of a screen without editing
+      const int expected = ((page.plane1[y * 24 + x / 8] >> (7 - x % 8)) & 1) +
+                           2 * ((page.plane2[y * 24 + x / 8] >> (7 - x % 8)) & 1);
+      ASSERT_EQ(list[y * emu::PixelStride + x] & 3, expected) << x << "," << y;
+    }
 }
 
 TEST_F(VariableScreenOnMachineTest, RecallOverAResultStartsALineWithTheToken) {
