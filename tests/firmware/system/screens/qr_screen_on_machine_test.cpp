@@ -20,6 +20,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/firmware_pictures.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/host_window.h"
 #include "runtime/u8_control.h"
 #include "tests/firmware/qr/qr_test_support.h"
@@ -432,6 +433,19 @@ TEST_F(QrScreenAnswersTest, KeysRefusalsAndFailuresGiveTheirAnswers) {
     EXPECT_EQ(TextWindowCloses(), c.closes);
     EXPECT_EQ(machine_.Variable("StateMain"), 1u);
   }
+}
+
+TEST_F(QrScreenAnswersTest, TheHostCopyStopsAtItsAreaAndIsTerminated) {
+  // Twelve pages of 400 characters: the host area takes 4095 and the terminator.
+  Pages.assign(12, std::string(400, 'Q'));
+  emu::HostMailbox.HostText.fill('#');
+  Run(0, {});
+  const auto& host = emu::HostMailbox.HostText;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.data())), std::string(4095, 'Q'));
+  EXPECT_EQ(host[4095], 0);
+  // Each page is too long for a symbol: the screen ends at once with 0.
+  std::lock_guard lock(AnswersLock);
+  EXPECT_EQ(Answers, std::vector<int>{0});
 }
 
 TEST_F(QrScreenAnswersTest, ContrastStaysWithinItsRange) {

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/text_drawing.h"
 #include "firmware/system/screens/variable_screen.h"
 #include "tests/support/machine_fixture.h"
 
@@ -45,6 +48,31 @@ TEST_F(MachineTest, RealAndComplexValuesWithTheImaginaryUnit) {
   for (const Case& c : cases) {
     EXPECT_EQ(Text(c.real, c.imaginary), c.text) << c.text;
     EXPECT_EQ(fw::bSetDispType, 2u);
+  }
+}
+
+TEST_F(MachineTest, TheEditedVariablesLetterInFrontOfItsLine) {
+  struct Case {
+    uint8_t index;
+    const char* text;
+  };
+  for (const Case c : {Case{0, "A="}, Case{5, "F="}, Case{7, "\x11="}, Case{9, "\xC4="}, Case{12, "A="}}) {
+    fw::IsWriteVRAM = 1;
+    fw::bFontSize = 10;
+    fw::ClearVram(fw::ClearFirstPage);
+    fw::ghanten = c.index;
+    fw::DrawVariableLetter(20);
+    const auto planes = [] {
+      const fw::PagePlanes page = fw::FirstPage();
+      std::vector<uint8_t> bytes(page.plane1, page.plane1 + fw::kPlaneBytes);
+      bytes.insert(bytes.end(), page.plane2, page.plane2 + fw::kPlaneBytes);
+      return bytes;
+    };
+    const std::vector<uint8_t> drawn = planes();
+    fw::ClearVram(fw::ClearFirstPage);
+    fw::GradationType = 3;
+    fw::DrawString(0, 20, c.text);
+    EXPECT_EQ(drawn, planes()) << int{c.index};
   }
 }
 
