@@ -231,6 +231,8 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
       {"degree 4, e", 24, 0, 0x4B, 6, {2, 2, 1}, 0xBB48, 1, {2, 2, 1}},
       {"degree 3 row 2 column 2 has no number", 21, 0, 0x45, 5, {2, 2, 1}, 0, 1, {2, 2, 1}},
       {"matrix", 19, 0, 0x06, 1, {2, 2, 1}, 0xBA68 + 224 + (4 + 1) * 14, 0, {2, 3, 1}},
+      {"distribution input of kind 3", 9, 1, 0x0C, 1, {1, 1, 1}, 0xC176 + 3 * 14, 1, {1, 1, 1}},
+      {"distribution kind 10 is not stored", 9, 3, 0x0C, 1, {1, 1, 1}, 0, 3, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -141,4 +141,57 @@ TEST_F(MachineTest, ValueGridCellsAlignRightAndTheCurrentOneIsAField) {
   EXPECT_EQ(fw::GradationType, 1);
 }
 
+TEST_F(MachineTest, VerifyingTheTableHintsAtAMissingResultOnlyBesideAnX) {
+  fw::MODE_Main = 0x88;
+  fw::SETupTableGX = 1;
+  fw::IsVerify = 1;
+  fw::xListLine = 1;
+  fw::bDispTop = fw::bCurGyou = 1;
+  fw::bCurRetu = 2;
+  fw::StateDisp = 18;
+  std::memset(emu::EmuRam.data() + (0xBA68 - emu::RamStart), 0xFF, 28);
+  StartPage();
+  fw::DrawListEditor();
+  const std::string without_x = Dots(0, 191, 50, 63);
+  PutNumber(0xBA68, fw::BcdLiteral("2"));
+  StartPage();
+  fw::DrawListEditor();
+  const std::string with_x = Dots(0, 191, 50, 63);
+  EXPECT_NE(with_x, without_x);
+  // What was added is message 514 at (0, 50).
+  StartPage();
+  fw::bFontSize = 14;
+  fw::DrawMessageText(0, 50, "\x05\x04");
+  const std::string hint = Dots(0, 191, 50, 63);
+  for (std::size_t i = 0; i < hint.size(); ++i)
+    if (hint[i] == '#') {
+      ASSERT_EQ(with_x[i], '#') << i;
+    }
+}
+
+TEST_F(MachineTest, TheDistributionListNamesItsParameters) {
+  fw::MODE_Main = 0x0C;
+  fw::MODE_sub = 4;
+  fw::xListLine = 0;
+  fw::bDispTop = fw::bCurGyou = fw::bCurRetu = 1;
+  fw::StateDisp = 18;
+  StartPage();
+  fw::DrawListEditor();
+  const std::string drawn = Dots(104, 191, 1, 32);
+  StartPage();
+  fw::bFontSize = 14;
+  fw::DrawMessageText(104, 1, "\x02\xF6");   // 246
+  fw::DrawMessageText(104, 17, "\x02\xF7");  // 247
+  EXPECT_EQ(drawn, Dots(104, 191, 1, 32));
+  // Type 1 has no first caption (entry 1), only the second (entry 5, message 246).
+  fw::MODE_sub = 1;
+  StartPage();
+  fw::DrawListEditor();
+  EXPECT_EQ(Dots(104, 191, 1, 15).find_first_not_of(" \n"), std::string::npos);
+  const std::string second = Dots(104, 191, 17, 32);
+  StartPage();
+  fw::DrawMessageText(104, 17, "\x02\xF6");
+  EXPECT_EQ(second, Dots(104, 191, 17, 32));
+}
+
 }  // namespace
