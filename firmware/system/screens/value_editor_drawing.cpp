@@ -33,11 +33,9 @@ constexpr std::array<int, 4> kSystemRowY = {3, 15, 27, 39};
 constexpr std::array<int, 2> kPolynomialRowY = {15, 27};
 constexpr std::array<int, 3> kLetterX = {51, 113, 175};
 constexpr uint8_t kReportIsText = 0x22;
-constexpr uint8_t kMatrixMode = 0x06;
 constexpr std::size_t kSlotBytes = 224;
 constexpr int kSlotSide = 4;
 constexpr uint8_t kLastSlot = 6;
-constexpr uint8_t kInequalityMode = 0x4B;
 
 // Absolute copies of the numbers the grid shows.
 struct GridCopies {
@@ -159,7 +157,7 @@ void DrawLabelledCellMarks(int row, int column, uint16_t address) {
   GradationType = 3;
   bFontSize = 10;
   const uint8_t d = MODE_sub;
-  const bool inequality = MODE_Main == kInequalityMode;
+  const bool inequality = MODE_Main == ModeInequality;
   const int y = kPolynomialRowY[row - 1];
   const bool cursor = row == bCurGyou && column == bCurRetu;
   DrawSign(kSignX[column - 1], y, SignClass(address), row == 1 && column == 1, cursor, column == 1);
@@ -226,7 +224,7 @@ void DrawCoefEditorLabelled() {
   std::size_t title = 0;
   bool equation = true;
   if (MODE_sub >= 4 && MODE_sub <= 6) {
-    if (MODE_Main == kInequalityMode) {
+    if (MODE_Main == ModeInequality) {
       equation = false;
       title = INEQUL_CODE <= 3 ? 3 + 4 * (MODE_sub - 4) + INEQUL_CODE : 0;
       equation = title == 0;
@@ -267,7 +265,7 @@ void DrawRatioValues(uint8_t cursor) {
 void DrawTitledValueGrid(uint8_t slot) {
   if (slot > kLastSlot) return;
   ClearVram(ClearFirstPage);
-  const bool matrix = MODE_Main == kMatrixMode;
+  const bool matrix = MODE_Main == ModeMatrix;
   const int rows = std::min<int>(MatKanriAll[slot].bGyou, kSlotSide);
   const int columns = std::min<int>(MatKanriAll[slot].bRetu, kSlotSide);
   const uint16_t base = static_cast<uint16_t>(emu::APPWORK.Address() + slot * kSlotBytes);

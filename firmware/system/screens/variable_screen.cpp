@@ -18,6 +18,7 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
@@ -30,9 +31,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kMathBoxMode = 0x4F;
-constexpr uint8_t kGraphMode = 0x09;
-constexpr uint8_t kTenVariableMode = 0x0E;
 constexpr uint16_t kMathBoxWorkByte = 0xBA68;
 constexpr uint16_t kGraphViewWord = 0xC11C;
 constexpr uint16_t kPreciseRealAddress = 0xBDEC;
@@ -62,12 +60,12 @@ constexpr std::array<uint16_t, 10> kRecallTokens = {0x41, 0x42, 0x43, 0x44, 0x45
                                                     0x46, 0x47, 0x48, 0x49, 0x4B};
 
 bool IsViewOnly() {
-  if (MODE_Main == kMathBoxMode) {
+  if (MODE_Main == ModeMathBox) {
     const uint8_t* work = emu::EmuHostAddress(kMathBoxWorkByte);
     const uint8_t step = work != nullptr ? *work : 0;
     return step == 0x15 || step == 0x1B || step == 0x1C || step == 0x1D;
   }
-  if (MODE_Main == kGraphMode) {
+  if (MODE_Main == ModeGraph) {
     const uint8_t* word = emu::EmuHostAddress(kGraphViewWord);
     return word != nullptr && (word[0] | (word[1] << 8)) == 1;
   }
@@ -161,7 +159,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
     return 1;
   }
   if ((v & kHistoryShown) != 0) {
-    if (MODE_Main == 0x45 || MODE_Main == 0x4A || MODE_Main == 0x4B) {
+    if (MODE_Main == ModeEquation || MODE_Main == ModeRatio || MODE_Main == ModeInequality) {
       NowKeyCode = 0;
       return 0;
     }
@@ -172,7 +170,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
   if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub == 16)) {
     StateDisp = 1;
     StateDispSub = 0;
-    if (MODE_Main == 0x45 || MODE_Main == 0x4B) return 0;
+    if (MODE_Main == ModeEquation || MODE_Main == ModeInequality) return 0;
     ResetLineOrigin();
     StateInputSub = StateInputSub | kHistoryShown;
     NowKeyCode = kRedrawKey;
@@ -252,7 +250,7 @@ uint8_t RunVariableScreen() {
   gRclStrSW = 0;
   ghanten = 0;
   uint8_t cursor = 0;
-  const uint8_t last = MODE_Main == kTenVariableMode ? 9 : 8;
+  const uint8_t last = MODE_Main == ModeTenVariables ? 9 : 8;
 
   uint8_t answer = 1;
   for (bool running = true; running;) {
