@@ -26,7 +26,6 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
-#include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
@@ -46,16 +45,6 @@ constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
 }  // namespace
-
-// The variable screen has nothing to show yet.
-uint8_t RunVariableScreen() {
-  return 0;
-}
-
-// The QR screen: nothing to show.
-uint8_t ShowQrCode(uint8_t, uint8_t) {
-  return 0;
-}
 
 // The table's list has no rows in use.
 bool TableCursorInRange() {
@@ -533,23 +522,6 @@ uint8_t* GetCellValue(uint8_t, uint8_t) {
 
 }  // namespace fw
 
-// ---- Editors: the list, the matrices of the equation application, the ratio values -------
-// Nothing has been entered into an editor yet, so there is nothing to reset.
-
-#include "firmware/system/screens/list_editor.h"
-#include "firmware/system/screens/value_editors.h"
-
-namespace fw {
-
-void ClearListData() {}
-void ResetMatrixWork() {}
-void InitRatioValues() {}
-bool IsValueEntryState() {
-  return false;
-}
-
-}  // namespace fw
-
 // ---- Result display: exact forms from the evaluator -------------------------------------
 // Until the exact forms land no decimal is recognised as an exact form and no root form
 // gives a usable group; an inequality has no solution items and a value no base-N digits.
@@ -584,26 +556,12 @@ void BuildSolutionItemList() {
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-uint8_t RunExpressionEditScreen(uint16_t) {
-  return 0;
-}
-uint8_t RunMatrixOptionMenu(uint16_t) {
-  return 0;
-}
-uint8_t RunStatResultsScreen() {
-  return 0;
-}
-uint8_t RunRegressionScreen(uint16_t) {
-  return 0;
-}
-void InsertListRow() {}
 void RunSheetRangePicker() {}
 uint8_t RecalculateSheet() {
   return 0;
 }
 void RunSheetFill(uint16_t) {}
 void ShowSheetFreeSpace() {}
-void ClearSheetData() {}
 bool SheetCursorHoldsFormula() {
   return false;
 }
@@ -611,7 +569,6 @@ void CalculateTableRows(uint8_t) {}
 uint8_t RunTableRangeEntry() {
   return 1;
 }
-void ClearTableResults() {}
 void RunStatEditorChoice(uint16_t) {}
 void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
@@ -688,17 +645,13 @@ void SheetRangeMean() {
 
 }  // namespace fw
 
-// ---- Calculation screen: pending input, relations -----------------------------------------
-// A pending input is the typed value row or a value editor's, and the relations are the
-// tokens 0xA5 and 0xFB01-0xFB05.
+// ---- Calculation screen: relations -------------------------------------------------------
+// The relations are the tokens 0xA5 and 0xFB01-0xFB05.
 
 #include "firmware/apps/verify_relation.h"
 
 namespace fw {
 
-bool IsInputPending() {
-  return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
-}
 bool HasRelationToken(uint16_t token) {
   return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
 }
@@ -786,6 +739,91 @@ void SimplifyPairStatus() {
 
 void HandleCellReference() {
   emu::Regs.R[0] = 0;
+}
+
+}  // namespace fw
+
+// ---- QR screen: the text builder ---------------------------------------------------------
+// Until the application texts exist there is no text to encode.
+
+#include "firmware/qr/qr_text.h"
+
+namespace fw {
+
+int BuildQrText(QrBuildState&, QrTextRecord&) {
+  return -1;
+}
+
+}  // namespace fw
+
+// ---- Statistics results: the values of the current list ----------------------------------
+// Until the statistics routines exist no value can be given.
+
+#include "firmware/statcalc/stat_values.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t kNoStatValue = 1;
+
+uint8_t NoStatValue(BcdNumber&) {
+  return kNoStatValue;
+}
+
+template <std::size_t Count>
+constexpr std::array<StatValueRoutine, Count> EveryRow() {
+  std::array<StatValueRoutine, Count> rows{};
+  rows.fill(NoStatValue);
+  return rows;
+}
+
+}  // namespace
+
+const std::array<StatValueRoutine, 13> StatResultList1 = EveryRow<13>();
+const std::array<StatValueRoutine, 23> StatResultList2 = EveryRow<23>();
+
+uint8_t StatCountN(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t StatQuartile1(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefA(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefB(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCoefC(BcdNumber& number) {
+  return NoStatValue(number);
+}
+uint8_t RegressionCorrelationR(BcdNumber& number) {
+  return NoStatValue(number);
+}
+
+}  // namespace fw
+
+// ---- Vector options: copying a vector into another slot ----------------------------------
+// Until the matrix operands land, the copy is the plain one: the size record and the 224
+// bytes of elements, slots held to the size table.
+
+#include <cstring>
+
+#include "firmware/eval/matrix/matrix_copies.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+
+void CopyMatrixSlot() {
+  const uint8_t chosen = emu::Regs.R[0];
+  const uint8_t edited = emu::Regs.R[1];
+  if (chosen >= MatrixSizeTable::Slots || edited >= MatrixSizeTable::Slots) return;
+  const uint8_t rows = MatKanriAll[edited].bGyou;
+  const uint8_t columns = MatKanriAll[edited].bRetu;
+  MatKanriAll[chosen].bGyou = rows;
+  MatKanriAll[chosen].bRetu = columns;
+  constexpr std::size_t kSlotBytes = 224;
+  std::memmove(emu::APPWORK.Data() + chosen * kSlotBytes, emu::APPWORK.Data() + edited * kSlotBytes, kSlotBytes);
 }
 
 }  // namespace fw

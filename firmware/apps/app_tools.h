@@ -24,7 +24,8 @@ bool SheetCursorHoldsFormula();
 void CalculateTableRows(uint8_t which);
 // The table's range entry; 1 or 4 when it was left without a new range.
 uint8_t RunTableRangeEntry();
-void ClearTableResults();
+// The result columns of every row become blank; 2 when the table has no rows, else 0.
+uint8_t ClearTableResults();
 
 // Statistics.
 // The editor's type (item 0xED01) and data (0xED02) choices.

@@ -25,5 +25,6 @@ inline constexpr uint8_t ModeMathBox = 0x4F;
 inline constexpr uint8_t ModeBaseN = 0x02;
 inline constexpr uint8_t ModeMatrix = 0x06;
 inline constexpr uint8_t ModeTenVariables = 0x0E;
+inline constexpr uint8_t ModeInequality = 0x4B;  // the equation application's inequalities
 
 }  // namespace fw

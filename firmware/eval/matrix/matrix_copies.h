@@ -7,4 +7,8 @@ namespace fw {
 // that matrix or vector is copied into the answer slot.
 void CopyMatrixSlotB();
 
+// R0 = the slot chosen, R1 = the slot being edited: the edited slot's size record and its
+// elements are copied into the chosen slot.
+void CopyMatrixSlot();
+
 }  // namespace fw

@@ -101,7 +101,7 @@ uint8_t RunTableTools() {
       ClearTableResults();
       break;
     case 0xED03:
-      InsertListRow();
+      InsertListRow(ListRowUnderCursor());
       break;
     case 0xED04:
       ClearListData();
@@ -137,7 +137,7 @@ uint8_t RunDistributionTools() {
     return 1;
   }
   if (result == 3 && code == 0xED15) {
-    InsertListRow();
+    InsertListRow(ListRowUnderCursor());
     bCurRetu = 1;
     return 0xFF;
   }
@@ -250,7 +250,7 @@ uint8_t RunStatisticsMenu(uint16_t list) {
       RunStatEditorChoice(code);
       return 1;
     case 0xED15:
-      InsertListRow();
+      InsertListRow(ListRowUnderCursor());
       return 1;
     case 0xED16:
       ClearListData();

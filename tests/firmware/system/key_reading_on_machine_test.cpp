@@ -351,7 +351,7 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
       {0x0400, {"CATALOG"}, 0},
       {0x4000, {"CATALOG"}, 0},
       {0x0000, {"S<>D", "AC"}, 0},  // the result-format list, left at once
-      {0x0000, {"VARIABLE"}, 0},
+      {0x0000, {"VARIABLE", "AC"}, 0},  // the variable screen, left at once
       {0xFFFF, {"1"}, 0x31},
       {0x0000, {"HOME"}, 0xFC24},
   };
@@ -362,7 +362,7 @@ TEST_F(KeyReadingOnMachineTest, GetKeyRunsOrSwallowsTheKeyFunctions) {
     EXPECT_EQ(Type(c.keys), Codes{c.code}) << std::hex << c.flags << " " << *c.keys.begin();
     EXPECT_EQ(fw::StateMain, 0) << "the key function's state is undone";
   }
-  EXPECT_EQ(fw::NowKeyCode, 0xFC08) << "the last key function run";
+  EXPECT_EQ(fw::NowKeyCode, 0) << "the variable screen, left with AC, leaves no key to go on with";
 }
 
 // The variable screen obeys three switches that GetKey sets before it opens. Storing is
@@ -407,7 +407,9 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     fw::bCurRetu = c.column;
     emu::APPWORK[0] = c.tool;
     fw::graph_view_id = c.graph_view;
-    EXPECT_EQ(Type({"VARIABLE"}), Codes{0}) << c.what;
+    // The screen, left at once: a line being typed is redrawn.
+    const uint16_t left = c.input == 1 ? 0xFC42 : 0;
+    EXPECT_EQ(Type({"VARIABLE", "AC"}), Codes{left}) << c.what;
     EXPECT_EQ(fw::Store_Enable, c.store) << c.what;
     EXPECT_EQ(fw::Recall_Enable, c.recall) << c.what;
     EXPECT_EQ(fw::Edit_Enable, c.edit) << c.what;

@@ -111,7 +111,8 @@ TEST_F(KeyFunctionsOnMachineTest, FunctionMenuHandsBackFOrG) {
   EXPECT_EQ(Type({"FUNCTION", "OK"}), Answer{0x0095});
   EXPECT_EQ(Type({"FUNCTION", "↓", "OK"}), Answer{0x0096});
   fw::bSetDispType = 5;
-  EXPECT_EQ(Type({"FUNCTION", "↓", "↓", "OK"}), Answer{0}) << "the definition screen did nothing";
+  // The definition left with BACK: the calculation screen comes back and is redrawn.
+  EXPECT_EQ(Type({"FUNCTION", "↓", "↓", "OK", "BACK"}), Answer{0xFC42});
   EXPECT_EQ(fw::bSetDispType, 5);
 }
 
@@ -162,7 +163,7 @@ TEST_F(KeyFunctionsOnMachineTest, EachApplicationOpensItsToolsMenu) {
       {"graph: the tool goes to the graph", 0x09, 0, 1, {"TOOLS", "OK"}, 0xFC46},
       {"table: recalculate", 0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"}, 0},
       {"statistics: a regression type", 0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"}, 0},
-      {"vector: its own menu", 0x07, 0, 1, {"TOOLS"}, 0},
+      {"vector: its own menu, the slot chooser left with AC", 0x07, 0, 1, {"TOOLS", "AC"}, 0},
   };
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;
