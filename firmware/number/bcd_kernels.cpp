@@ -50,15 +50,11 @@ bool WideIsZero(const WorkSlot& slot) {
 }
 
 void WideTimesTen(const WorkSlot& slot) {
-  WideValue w = slot.ReadWide();
-  ShiftDigitsUp(w, 1);
-  slot.WriteWide(w);
+  slot.WritePackedWide(ShiftPackedUp<26>(slot.ReadPackedWide(), 1));
 }
 
 void WideDivTen(const WorkSlot& slot) {
-  WideValue w = slot.ReadWide();
-  ShiftDigitsDown(w, 1);
-  slot.WriteWide(w);
+  slot.WritePackedWide(ShiftPackedDown<26>(slot.ReadPackedWide(), 1));
 }
 
 // The digit register W2: the newest digit sits in d26, the low nibble of byte +1.
@@ -92,10 +88,10 @@ void Extract() {
       NewestDigitByte() = static_cast<uint8_t>(BcdWordAdd(NewestDigitByte(), 1));
       if (BcdKernelShiftCode >= kNoUpdate) {
         // W3 is restored afterwards: the next pass copies it afresh.
-        const WideValue unshifted = SlotW3.ReadWide();
+        const PackedDigits unshifted = SlotW3.ReadPackedWide();
         ShiftW3ForUpdate();
         BcdWideAddW1W3();
-        SlotW3.WriteWide(unshifted);
+        SlotW3.WritePackedWide(unshifted);
       }
     }
     if (SlotW2.Lead() != 0) return;  // 25 digits, the first non-zero one in d2

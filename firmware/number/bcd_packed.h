@@ -1,0 +1,174 @@
+// Packed BCD groups held in two 64-bit words, for the engine's hot loops: the same meaning
+// as the digit helpers of bcd_digits.h (a group of N digits, least significant first), but
+// sixteen digits are handled by one word operation instead of one digit per step.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "firmware/number/bcd_digits.h"
+
+namespace fw {
+
+// Digit i of the group is bits 4i..4i+3 of the 128-bit value high:low. The nibbles above
+// the group's N digits are zero.
+struct PackedDigits {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  friend bool operator==(const PackedDigits&, const PackedDigits&) = default;
+};
+
+namespace packed_detail {
+
+inline constexpr uint64_t kNibbleOnes = 0x1111111111111111;
+inline constexpr unsigned kWordDigits = 16;
+
+// The nibbles of the lowest `count` digits of a word (count 0..16).
+constexpr uint64_t DigitMask(unsigned count) {
+  return count >= kWordDigits ? ~uint64_t{0} : (uint64_t{1} << (4 * count)) - 1;
+}
+
+// True when a nibble holds 10..15: its 8 bit is set together with its 4 or 2 bit.
+constexpr bool WordHasNonDigit(uint64_t w) {
+  return ((w >> 3) & ((w >> 2) | (w >> 1)) & kNibbleOnes) != 0;
+}
+
+// a + b + carry over `count` decimal digits (all nibbles 0..9). The carry trick of packed
+// decimal: each nibble of a is biased by 6, so a decimal carry out of a nibble is exactly a
+// binary one; the carries show in sum ^ biased ^ b, and every nibble that did not carry
+// gives its 6 back (no borrow crosses a nibble: such a nibble holds at least 6).
+constexpr uint64_t AddWord(uint64_t a, uint64_t b, unsigned count, bool& carry) {
+  const uint64_t mask = DigitMask(count);
+  const uint64_t biased = a + (6 * kNibbleOnes & mask);
+  const uint64_t sum = biased + b + (carry ? 1 : 0);
+  const uint64_t carries = sum ^ biased ^ b;  // bit 4i: nibble i - 1 carried
+  // The top nibble's carry leaves the word when it is full; b + carry stays below 2^64.
+  carry = count >= kWordDigits ? sum < biased : ((sum >> (4 * count)) & 1) != 0;
+  const uint64_t kept = ~carries & (kNibbleOnes << 4) & mask;
+  uint64_t give_back = (kept >> 2) | (kept >> 3);
+  if (!carry) give_back |= uint64_t{6} << (4 * (count - 1));
+  return (sum - give_back) & mask;
+}
+
+template <std::size_t N>
+constexpr unsigned LowCount() {
+  return N < kWordDigits ? static_cast<unsigned>(N) : kWordDigits;
+}
+template <std::size_t N>
+constexpr unsigned HighCount() {
+  return N > kWordDigits ? static_cast<unsigned>(N - kWordDigits) : 0;
+}
+
+}  // namespace packed_detail
+
+template <std::size_t N>
+PackedDigits LoadPacked(const uint8_t* low_byte) {
+  static_assert(N % 2 == 0 && N <= 32);
+  PackedDigits p;
+  for (std::size_t i = N / 2; i-- > 0;) {
+    uint64_t& word = i < 8 ? p.low : p.high;
+    word = word << 8 | low_byte[i];
+  }
+  return p;
+}
+
+template <std::size_t N>
+void StorePacked(uint8_t* low_byte, const PackedDigits& p) {
+  static_assert(N % 2 == 0 && N <= 32);
+  for (std::size_t i = 0; i < N / 2; ++i)
+    low_byte[i] = static_cast<uint8_t>((i < 8 ? p.low >> (8 * i) : p.high >> (8 * (i - 8))));
+}
+
+inline bool HasNonDigit(const PackedDigits& p) {
+  return packed_detail::WordHasNonDigit(p.low) || packed_detail::WordHasNonDigit(p.high);
+}
+
+// The group as a number compared with another: the decimal borrow out of a - b is exactly
+// the binary one, whatever the nibbles hold, as both compare the nibbles from the top.
+inline bool LessPacked(const PackedDigits& a, const PackedDigits& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+// value x 10^n within N digits: the top n are lost, zeros enter below.
+template <std::size_t N>
+PackedDigits ShiftPackedUp(const PackedDigits& p, unsigned n) {
+  using namespace packed_detail;
+  if (n >= N) return {};
+  const unsigned bits = 4 * n;
+  PackedDigits r;
+  if (bits >= 64) {
+    r.high = p.low << (bits - 64);
+  } else if (bits > 0) {
+    r.high = p.high << bits | p.low >> (64 - bits);
+    r.low = p.low << bits;
+  } else {
+    r = p;
+  }
+  r.low &= DigitMask(LowCount<N>());
+  r.high &= DigitMask(HighCount<N>());
+  return r;
+}
+
+// value / 10^n, truncated: the lowest n digits are lost, zeros enter at the top.
+template <std::size_t N>
+PackedDigits ShiftPackedDown(const PackedDigits& p, unsigned n) {
+  if (n >= N) return {};
+  const unsigned bits = 4 * n;
+  PackedDigits r;
+  if (bits >= 64) {
+    r.low = p.high >> (bits - 64);
+  } else if (bits > 0) {
+    r.low = p.low >> bits | p.high << (64 - bits);
+    r.high = p.high >> bits;
+  } else {
+    r = p;
+  }
+  return r;
+}
+
+namespace packed_detail {
+
+// The digit helpers on a group that holds a nibble above 9, so that such a group comes out
+// exactly as it always did.
+template <std::size_t N, typename Step>
+bool ByDigits(PackedDigits& a, const PackedDigits& b, Step step) {
+  uint8_t bytes_a[N / 2], bytes_b[N / 2];
+  StorePacked<N>(bytes_a, a);
+  StorePacked<N>(bytes_b, b);
+  Digits<N> da = UnpackDigits<N>(bytes_a);
+  const bool out = step(da, UnpackDigits<N>(bytes_b));
+  PackDigits(bytes_a, da);
+  a = LoadPacked<N>(bytes_a);
+  return out;
+}
+
+}  // namespace packed_detail
+
+// a += b + carry in decimal over N digits; returns the carry out of the top digit.
+template <std::size_t N>
+bool AddPacked(PackedDigits& a, const PackedDigits& b, bool carry = false) {
+  using namespace packed_detail;
+  if (HasNonDigit(a) || HasNonDigit(b))
+    return ByDigits<N>(a, b, [carry](Digits<N>& x, const Digits<N>& y) { return AddDigits(x, y, carry); });
+  a.low = AddWord(a.low, b.low, LowCount<N>(), carry);
+  if constexpr (HighCount<N>() > 0) a.high = AddWord(a.high, b.high, HighCount<N>(), carry);
+  return carry;
+}
+
+// a -= b + borrow in decimal (modulo 10^N); returns the borrow out of the top digit. Adds
+// the nines' complement of b and one more unless borrowing: the carry out is no borrow.
+template <std::size_t N>
+bool SubtractPacked(PackedDigits& a, const PackedDigits& b, bool borrow = false) {
+  using namespace packed_detail;
+  if (HasNonDigit(a) || HasNonDigit(b))
+    return ByDigits<N>(a, b,
+                       [borrow](Digits<N>& x, const Digits<N>& y) { return SubtractDigits(x, y, borrow); });
+  bool carry = !borrow;
+  const uint64_t nines = 9 * kNibbleOnes;
+  a.low = AddWord(a.low, (nines & DigitMask(LowCount<N>())) - b.low, LowCount<N>(), carry);
+  if constexpr (HighCount<N>() > 0)
+    a.high = AddWord(a.high, (nines & DigitMask(HighCount<N>())) - b.high, HighCount<N>(), carry);
+  return !carry;
+}
+
+}  // namespace fw
