@@ -26,38 +26,39 @@ void MultiplyBody(unsigned multiplier_digits) {
     SavedRamBlock keep_w3(SlotW3.Address(), BcdSlotBytes);
     const uint16_t exponent = ProductExponentWord(SlotW0.ExponentWord(), SlotW1.ExponentWord());
 
-    // Y, 2Y ... 9Y: each multiplier digit adds one of them.
-    Mantissa multiples[10] = {};
-    const Mantissa y = SlotW1.ReadMantissa();
+    // Y, 2Y ... 9Y: each multiplier digit adds one of them. A nibble above 9 adds nothing.
+    PackedDigits multiples[16] = {};
+    const PackedDigits y = SlotW1.ReadPackedMantissa();
     for (unsigned k = 1; k < 10; ++k) {
       multiples[k] = multiples[k - 1];
-      AddDigits(multiples[k], y);
+      AddPacked<24>(multiples[k], y);
     }
 
     // X's mantissa is read from W2 (below it, in byte +1, the extension digits); the
     // accumulator is W0's 26-digit wide value, whose byte +1 still holds the high byte of
-    // X's exponent word until the first shift drops it.
+    // X's exponent word until the first shift drops it. The accumulator is kept as its
+    // positions 0..23, which take the additions, and the byte below them.
     uint8_t* w2 = SlotW2.Bytes();
     uint8_t* w0 = SlotW0.Bytes();
     for (unsigned i = 2; i < BcdSlotBytes; ++i) {
       w2[i] = w0[i];
       w0[i] = 0;
     }
-    const WideValue multiplier = SlotW2.ReadWide();
-    WideValue accumulator = SlotW0.ReadWide();
+    const PackedDigits multiplier = SlotW2.ReadPackedWide();
+    PackedDigits sum;
+    uint8_t below = w0[1];
     const unsigned first = WidePositionZero + kPlainDigits - multiplier_digits;
     for (unsigned i = 0; i < multiplier_digits; ++i) {
-      const Mantissa& addend = multiples[multiplier[first + i]];
-      // Digits are added into positions 0..23; no carry leaves position 23.
-      unsigned carry = 0;
-      for (unsigned p = 0; p < 24; ++p) {
-        const unsigned sum = accumulator[WidePositionZero + p] + addend[p] + carry;
-        carry = sum >= 10 ? 1 : 0;
-        accumulator[WidePositionZero + p] = static_cast<uint8_t>(sum - 10 * carry);
+      // No carry leaves position 23.
+      AddPacked<24>(sum, multiples[DigitAt(multiplier, first + i)]);
+      if (i + 1 < multiplier_digits) {
+        below = static_cast<uint8_t>(below >> 4 | DigitAt(sum, 0) << 4);
+        sum = ShiftPackedDown<24>(sum, 1);
       }
-      if (i + 1 < multiplier_digits) ShiftDigitsDown(accumulator, 1);
     }
-    SlotW0.WriteWide(accumulator);
+    PackedDigits accumulator = ShiftPackedUp<26>(sum, 2);
+    accumulator.low |= below;
+    SlotW0.WritePackedWide(accumulator);
     BcdExtensionDigits = DigitsAfterResult(accumulator);
     w2[0] = w0[0];
     SlotW0.SetExponentWord(exponent);

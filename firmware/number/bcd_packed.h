@@ -126,6 +126,19 @@ PackedDigits ShiftPackedDown(const PackedDigits& p, unsigned n) {
   return r;
 }
 
+// Digit k of the group, whatever it holds.
+inline uint8_t DigitAt(const PackedDigits& p, unsigned k) {
+  const uint64_t word = k < packed_detail::kWordDigits ? p.low : p.high;
+  return static_cast<uint8_t>(word >> (4 * (k % packed_detail::kWordDigits)) & 0x0F);
+}
+
+// DigitsAfterResult on a wide value held packed: the byte below the 23 digits that start
+// at position 23 when it is not zero, else at position 22.
+inline uint8_t DigitsAfterResult(const PackedDigits& wide) {
+  const unsigned high = DigitAt(wide, 25) != 0 ? WidePositionZero : WidePositionZero - 1;
+  return static_cast<uint8_t>(wide.low >> (4 * (high - 1)));
+}
+
 namespace packed_detail {
 
 // The digit helpers on a group that holds a nibble above 9, so that such a group comes out
