@@ -132,6 +132,13 @@ inline uint8_t DigitAt(const PackedDigits& p, unsigned k) {
   return static_cast<uint8_t>(word >> (4 * (k % packed_detail::kWordDigits)) & 0x0F);
 }
 
+// Digit k of the group set to a value 0..15.
+inline void SetDigit(PackedDigits& p, unsigned k, uint8_t value) {
+  uint64_t& word = k < packed_detail::kWordDigits ? p.low : p.high;
+  const unsigned shift = 4 * (k % packed_detail::kWordDigits);
+  word = (word & ~(uint64_t{0x0F} << shift)) | uint64_t{value} << shift;
+}
+
 // DigitsAfterResult on a wide value held packed: the byte below the 23 digits that start
 // at position 23 when it is not zero, else at position 22.
 inline uint8_t DigitsAfterResult(const PackedDigits& wide) {
