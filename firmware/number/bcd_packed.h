@@ -3,8 +3,10 @@
 // sixteen digits are handled by one word operation instead of one digit per step.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "firmware/number/bcd_digits.h"
 
@@ -64,10 +66,16 @@ constexpr unsigned HighCount() {
 template <std::size_t N>
 PackedDigits LoadPacked(const uint8_t* low_byte) {
   static_assert(N % 2 == 0 && N <= 32);
+  constexpr std::size_t kLow = N / 2 < 8 ? N / 2 : 8;
   PackedDigits p;
-  for (std::size_t i = N / 2; i-- > 0;) {
-    uint64_t& word = i < 8 ? p.low : p.high;
-    word = word << 8 | low_byte[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&p.low, low_byte, kLow);
+    std::memcpy(&p.high, low_byte + kLow, N / 2 - kLow);
+  } else {
+    for (std::size_t i = N / 2; i-- > 0;) {
+      uint64_t& word = i < 8 ? p.low : p.high;
+      word = word << 8 | low_byte[i];
+    }
   }
   return p;
 }
@@ -75,8 +83,14 @@ PackedDigits LoadPacked(const uint8_t* low_byte) {
 template <std::size_t N>
 void StorePacked(uint8_t* low_byte, const PackedDigits& p) {
   static_assert(N % 2 == 0 && N <= 32);
-  for (std::size_t i = 0; i < N / 2; ++i)
-    low_byte[i] = static_cast<uint8_t>((i < 8 ? p.low >> (8 * i) : p.high >> (8 * (i - 8))));
+  constexpr std::size_t kLow = N / 2 < 8 ? N / 2 : 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(low_byte, &p.low, kLow);
+    std::memcpy(low_byte + kLow, &p.high, N / 2 - kLow);
+  } else {
+    for (std::size_t i = 0; i < N / 2; ++i)
+      low_byte[i] = static_cast<uint8_t>((i < 8 ? p.low >> (8 * i) : p.high >> (8 * (i - 8))));
+  }
 }
 
 inline bool HasNonDigit(const PackedDigits& p) {
@@ -132,6 +146,13 @@ inline uint8_t DigitAt(const PackedDigits& p, unsigned k) {
   return static_cast<uint8_t>(word >> (4 * (k % packed_detail::kWordDigits)) & 0x0F);
 }
 
+// The position of the highest digit that is not zero, or -1 when all are.
+inline int TopNonZeroDigit(const PackedDigits& p) {
+  if (p.high != 0) return 16 + (63 - std::countl_zero(p.high)) / 4;
+  if (p.low != 0) return (63 - std::countl_zero(p.low)) / 4;
+  return -1;
+}
+
 // Digit k of the group set to a value 0..15.
 inline void SetDigit(PackedDigits& p, unsigned k, uint8_t value) {
   uint64_t& word = k < packed_detail::kWordDigits ? p.low : p.high;
@@ -149,18 +170,11 @@ inline uint8_t DigitsAfterResult(const PackedDigits& wide) {
 namespace packed_detail {
 
 // The digit helpers on a group that holds a nibble above 9, so that such a group comes out
-// exactly as it always did.
-template <std::size_t N, typename Step>
-bool ByDigits(PackedDigits& a, const PackedDigits& b, Step step) {
-  uint8_t bytes_a[N / 2], bytes_b[N / 2];
-  StorePacked<N>(bytes_a, a);
-  StorePacked<N>(bytes_b, b);
-  Digits<N> da = UnpackDigits<N>(bytes_a);
-  const bool out = step(da, UnpackDigits<N>(bytes_b));
-  PackDigits(bytes_a, da);
-  a = LoadPacked<N>(bytes_a);
-  return out;
-}
+// exactly as it always did. Kept out of line: the hot loops never take them.
+template <std::size_t N>
+bool AddByDigits(PackedDigits& a, const PackedDigits& b, bool carry);
+template <std::size_t N>
+bool SubtractByDigits(PackedDigits& a, const PackedDigits& b, bool borrow);
 
 }  // namespace packed_detail
 
@@ -169,7 +183,7 @@ template <std::size_t N>
 bool AddPacked(PackedDigits& a, const PackedDigits& b, bool carry = false) {
   using namespace packed_detail;
   if (HasNonDigit(a) || HasNonDigit(b))
-    return ByDigits<N>(a, b, [carry](Digits<N>& x, const Digits<N>& y) { return AddDigits(x, y, carry); });
+    return AddByDigits<N>(a, b, carry);
   a.low = AddWord(a.low, b.low, LowCount<N>(), carry);
   if constexpr (HighCount<N>() > 0) a.high = AddWord(a.high, b.high, HighCount<N>(), carry);
   return carry;
@@ -181,8 +195,7 @@ template <std::size_t N>
 bool SubtractPacked(PackedDigits& a, const PackedDigits& b, bool borrow = false) {
   using namespace packed_detail;
   if (HasNonDigit(a) || HasNonDigit(b))
-    return ByDigits<N>(a, b,
-                       [borrow](Digits<N>& x, const Digits<N>& y) { return SubtractDigits(x, y, borrow); });
+    return SubtractByDigits<N>(a, b, borrow);
   bool carry = !borrow;
   const uint64_t nines = 9 * kNibbleOnes;
   a.low = AddWord(a.low, (nines & DigitMask(LowCount<N>())) - b.low, LowCount<N>(), carry);
