@@ -63,20 +63,72 @@ constexpr unsigned HighCount() {
 
 }  // namespace packed_detail
 
+namespace packed_detail {
+
+// Up to 8 bytes, least significant first, as one word. On a little-endian host the bytes
+// are read in pieces of 4, 2 and 1 straight into registers: a narrower write to a word in
+// memory followed by the wide read of it would stall the read.
+template <std::size_t Bytes>
+uint64_t LoadWord(const uint8_t* p) {
+  uint64_t w = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::size_t i = 0;
+    if constexpr (Bytes == 8) {
+      std::memcpy(&w, p, 8);
+      return w;
+    }
+    if constexpr (Bytes % 8 >= 4) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      w = v;
+      i = 4;
+    }
+    if constexpr (Bytes % 4 >= 2) {
+      uint16_t v;
+      std::memcpy(&v, p + i, 2);
+      w |= uint64_t{v} << (8 * i);
+      i += 2;
+    }
+    if constexpr (Bytes % 2 == 1) w |= uint64_t{p[i]} << (8 * i);
+  } else {
+    for (std::size_t i = Bytes; i-- > 0;) w = w << 8 | p[i];
+  }
+  return w;
+}
+
+template <std::size_t Bytes>
+void StoreWord(uint8_t* p, uint64_t w) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::size_t i = 0;
+    if constexpr (Bytes == 8) {
+      std::memcpy(p, &w, 8);
+      return;
+    }
+    if constexpr (Bytes % 8 >= 4) {
+      const auto v = static_cast<uint32_t>(w);
+      std::memcpy(p, &v, 4);
+      i = 4;
+    }
+    if constexpr (Bytes % 4 >= 2) {
+      const auto v = static_cast<uint16_t>(w >> (8 * i));
+      std::memcpy(p + i, &v, 2);
+      i += 2;
+    }
+    if constexpr (Bytes % 2 == 1) p[i] = static_cast<uint8_t>(w >> (8 * i));
+  } else {
+    for (std::size_t i = 0; i < Bytes; ++i) p[i] = static_cast<uint8_t>(w >> (8 * i));
+  }
+}
+
+}  // namespace packed_detail
+
 template <std::size_t N>
 PackedDigits LoadPacked(const uint8_t* low_byte) {
   static_assert(N % 2 == 0 && N <= 32);
   constexpr std::size_t kLow = N / 2 < 8 ? N / 2 : 8;
   PackedDigits p;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&p.low, low_byte, kLow);
-    std::memcpy(&p.high, low_byte + kLow, N / 2 - kLow);
-  } else {
-    for (std::size_t i = N / 2; i-- > 0;) {
-      uint64_t& word = i < 8 ? p.low : p.high;
-      word = word << 8 | low_byte[i];
-    }
-  }
+  p.low = packed_detail::LoadWord<kLow>(low_byte);
+  if constexpr (N / 2 > kLow) p.high = packed_detail::LoadWord<N / 2 - kLow>(low_byte + kLow);
   return p;
 }
 
@@ -84,13 +136,8 @@ template <std::size_t N>
 void StorePacked(uint8_t* low_byte, const PackedDigits& p) {
   static_assert(N % 2 == 0 && N <= 32);
   constexpr std::size_t kLow = N / 2 < 8 ? N / 2 : 8;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(low_byte, &p.low, kLow);
-    std::memcpy(low_byte + kLow, &p.high, N / 2 - kLow);
-  } else {
-    for (std::size_t i = 0; i < N / 2; ++i)
-      low_byte[i] = static_cast<uint8_t>((i < 8 ? p.low >> (8 * i) : p.high >> (8 * (i - 8))));
-  }
+  packed_detail::StoreWord<kLow>(low_byte, p.low);
+  if constexpr (N / 2 > kLow) packed_detail::StoreWord<N / 2 - kLow>(low_byte + kLow, p.high);
 }
 
 inline bool HasNonDigit(const PackedDigits& p) {
