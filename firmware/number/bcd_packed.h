@@ -225,30 +225,48 @@ bool SubtractByDigits(PackedDigits& a, const PackedDigits& b, bool borrow);
 
 }  // namespace packed_detail
 
-// a += b + carry in decimal over N digits; returns the carry out of the top digit.
+// a += b + carry over N digits that are all 0..9; returns the carry out of the top digit.
+// The high word is added for both carries out of the low one, and the right sum picked
+// after: the two words then no longer wait on each other.
 template <std::size_t N>
-bool AddPacked(PackedDigits& a, const PackedDigits& b, bool carry = false) {
+bool AddDecimal(PackedDigits& a, const PackedDigits& b, bool carry = false) {
   using namespace packed_detail;
-  if (HasNonDigit(a) || HasNonDigit(b))
-    return AddByDigits<N>(a, b, carry);
   a.low = AddWord(a.low, b.low, LowCount<N>(), carry);
-  if constexpr (HighCount<N>() > 0) a.high = AddWord(a.high, b.high, HighCount<N>(), carry);
+  if constexpr (HighCount<N>() > 0) {
+    bool carry0 = false, carry1 = true;
+    const uint64_t high0 = AddWord(a.high, b.high, HighCount<N>(), carry0);
+    const uint64_t high1 = AddWord(a.high, b.high, HighCount<N>(), carry1);
+    const uint64_t pick = uint64_t{0} - (carry ? 1 : 0);
+    a.high = high0 ^ ((high0 ^ high1) & pick);
+    carry = carry ? carry1 : carry0;
+  }
   return carry;
 }
 
-// a -= b + borrow in decimal (modulo 10^N); returns the borrow out of the top digit. Adds
-// the nines' complement of b and one more unless borrowing: the carry out is no borrow.
+// a -= b + borrow over N digits that are all 0..9 (modulo 10^N); returns the borrow out of
+// the top digit. Adds the nines' complement of b and one more unless borrowing: the carry
+// out is no borrow.
+template <std::size_t N>
+bool SubtractDecimal(PackedDigits& a, const PackedDigits& b, bool borrow = false) {
+  using namespace packed_detail;
+  const uint64_t nines = 9 * kNibbleOnes;
+  const PackedDigits complement{(nines & DigitMask(LowCount<N>())) - b.low,
+                                (nines & DigitMask(HighCount<N>())) - b.high};
+  return !AddDecimal<N>(a, complement, !borrow);
+}
+
+// a += b + carry in decimal over N digits; returns the carry out of the top digit.
+template <std::size_t N>
+bool AddPacked(PackedDigits& a, const PackedDigits& b, bool carry = false) {
+  if (HasNonDigit(a) || HasNonDigit(b)) return packed_detail::AddByDigits<N>(a, b, carry);
+  return AddDecimal<N>(a, b, carry);
+}
+
+// a -= b + borrow in decimal (modulo 10^N); returns the borrow out of the top digit.
 template <std::size_t N>
 bool SubtractPacked(PackedDigits& a, const PackedDigits& b, bool borrow = false) {
-  using namespace packed_detail;
-  if (HasNonDigit(a) || HasNonDigit(b))
-    return SubtractByDigits<N>(a, b, borrow);
-  bool carry = !borrow;
-  const uint64_t nines = 9 * kNibbleOnes;
-  a.low = AddWord(a.low, (nines & DigitMask(LowCount<N>())) - b.low, LowCount<N>(), carry);
-  if constexpr (HighCount<N>() > 0)
-    a.high = AddWord(a.high, (nines & DigitMask(HighCount<N>())) - b.high, HighCount<N>(), carry);
-  return !carry;
+  if (HasNonDigit(a) || HasNonDigit(b)) return packed_detail::SubtractByDigits<N>(a, b, borrow);
+  return SubtractDecimal<N>(a, b, borrow);
 }
 
 }  // namespace fw
