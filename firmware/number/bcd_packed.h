@@ -226,20 +226,11 @@ bool SubtractByDigits(PackedDigits& a, const PackedDigits& b, bool borrow);
 }  // namespace packed_detail
 
 // a += b + carry over N digits that are all 0..9; returns the carry out of the top digit.
-// The high word is added for both carries out of the low one, and the right sum picked
-// after: the two words then no longer wait on each other.
 template <std::size_t N>
-bool AddDecimal(PackedDigits& a, const PackedDigits& b, bool carry = false) {
+inline bool AddDecimal(PackedDigits& a, const PackedDigits& b, bool carry = false) {
   using namespace packed_detail;
   a.low = AddWord(a.low, b.low, LowCount<N>(), carry);
-  if constexpr (HighCount<N>() > 0) {
-    bool carry0 = false, carry1 = true;
-    const uint64_t high0 = AddWord(a.high, b.high, HighCount<N>(), carry0);
-    const uint64_t high1 = AddWord(a.high, b.high, HighCount<N>(), carry1);
-    const uint64_t pick = uint64_t{0} - (carry ? 1 : 0);
-    a.high = high0 ^ ((high0 ^ high1) & pick);
-    carry = carry ? carry1 : carry0;
-  }
+  if constexpr (HighCount<N>() > 0) a.high = AddWord(a.high, b.high, HighCount<N>(), carry);
   return carry;
 }
 
