@@ -147,7 +147,7 @@ inline bool HasNonDigit(const PackedDigits& p) {
 // The group as a number compared with another: the decimal borrow out of a - b is exactly
 // the binary one, whatever the nibbles hold, as both compare the nibbles from the top.
 inline bool LessPacked(const PackedDigits& a, const PackedDigits& b) {
-  return a.high != b.high ? a.high < b.high : a.low < b.low;
+  return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
 }
 
 // value x 10^n within N digits: the top n are lost, zeros enter below.
