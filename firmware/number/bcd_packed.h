@@ -22,36 +22,6 @@ struct PackedDigits {
 
 namespace packed_detail {
 
-inline constexpr uint64_t kNibbleOnes = 0x1111111111111111;
-inline constexpr unsigned kWordDigits = 16;
-
-// The nibbles of the lowest `count` digits of a word (count 0..16).
-constexpr uint64_t DigitMask(unsigned count) {
-  return count >= kWordDigits ? ~uint64_t{0} : (uint64_t{1} << (4 * count)) - 1;
-}
-
-// True when a nibble holds 10..15: its 8 bit is set together with its 4 or 2 bit.
-constexpr bool WordHasNonDigit(uint64_t w) {
-  return ((w >> 3) & ((w >> 2) | (w >> 1)) & kNibbleOnes) != 0;
-}
-
-// a + b + carry over `count` decimal digits (all nibbles 0..9). The carry trick of packed
-// decimal: each nibble of a is biased by 6, so a decimal carry out of a nibble is exactly a
-// binary one; the carries show in sum ^ biased ^ b, and every nibble that did not carry
-// gives its 6 back (no borrow crosses a nibble: such a nibble holds at least 6).
-constexpr uint64_t AddWord(uint64_t a, uint64_t b, unsigned count, bool& carry) {
-  const uint64_t mask = DigitMask(count);
-  const uint64_t biased = a + (6 * kNibbleOnes & mask);
-  const uint64_t sum = biased + b + (carry ? 1 : 0);
-  const uint64_t carries = sum ^ biased ^ b;  // bit 4i: nibble i - 1 carried
-  // The top nibble's carry leaves the word when it is full; b + carry stays below 2^64.
-  carry = count >= kWordDigits ? sum < biased : ((sum >> (4 * count)) & 1) != 0;
-  const uint64_t kept = ~carries & (kNibbleOnes << 4) & mask;
-  uint64_t give_back = (kept >> 2) | (kept >> 3);
-  if (!carry) give_back |= uint64_t{6} << (4 * (count - 1));
-  return (sum - give_back) & mask;
-}
-
 template <std::size_t N>
 constexpr unsigned LowCount() {
   return N < kWordDigits ? static_cast<unsigned>(N) : kWordDigits;

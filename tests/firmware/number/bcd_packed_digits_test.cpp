@@ -173,6 +173,38 @@ TEST(PackedDigitsTest, MatchTheDigitModelWhenANibbleIsNotADigit) {
   CompareWithModel<26>(0xbad00026, true);
 }
 
+// The exponent words' four-digit arithmetic, on any 16-bit words at all.
+TEST(PackedDigitsTest, FourDigitWordsMatchTheDigitModel) {
+  std::mt19937 engine(0x5eedf0d4);
+  std::uniform_int_distribution<unsigned> word(0, 0xFFFF);
+  for (int round = 0; round < kRounds; ++round) {
+    // Mostly decimal words, so both the one-step form and the digit one are exercised.
+    uint16_t a = static_cast<uint16_t>(word(engine)), b = static_cast<uint16_t>(word(engine));
+    if (round % 4 != 0) {
+      a = static_cast<uint16_t>(fw::ToBcdByte(a % 100) | fw::ToBcdByte(a / 100 % 100) << 8);
+      b = static_cast<uint16_t>(fw::ToBcdByte(b % 100) | fw::ToBcdByte(b / 100 % 100) << 8);
+    }
+    // A word's digits go back as one 16-bit value: a digit above 15 spills into the next.
+    const auto unpack = [](uint16_t w) {
+      return Model<4>{static_cast<uint8_t>(w & 0xF), static_cast<uint8_t>(w >> 4 & 0xF),
+                      static_cast<uint8_t>(w >> 8 & 0xF), static_cast<uint8_t>(w >> 12)};
+    };
+    const auto pack = [](const Model<4>& d) {
+      return static_cast<uint16_t>(d[0] | d[1] << 4 | d[2] << 8 | d[3] << 12);
+    };
+    Model<4> sum = unpack(a);
+    ModelAdd(sum, unpack(b), false);
+    Model<4> difference = unpack(a);
+    const bool model_borrow = ModelSubtract(difference, unpack(b), false);
+
+    bool borrow = false;
+    const uint16_t got_difference = fw::BcdWordSubtract(a, b, &borrow);
+    ASSERT_EQ(fw::BcdWordAdd(a, b), pack(sum)) << std::hex << a << " + " << b;
+    ASSERT_EQ(got_difference, pack(difference)) << std::hex << a << " - " << b;
+    ASSERT_EQ(borrow, model_borrow) << std::hex << a << " - " << b;
+  }
+}
+
 // Hand-picked groups whose carries and borrows cross the word boundary end to end.
 TEST(PackedDigitsTest, CarriesAndBorrowsRunThroughBothWords) {
   struct Case {
