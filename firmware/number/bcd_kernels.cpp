@@ -135,19 +135,19 @@ void Recombine() {
 void AssembleResult() {
   if (!WideIsZero(SlotW0)) {
     uint16_t exponent = StepCounter();
-    WideValue w = SlotW0.ReadWide();
-    while (w[25] != 0) {
-      ShiftDigitsDown(w, 1);
+    PackedDigits w = SlotW0.ReadPackedWide();
+    while (DigitAt(w, 25) != 0) {
+      w = ShiftPackedDown<26>(w, 1);
       exponent = BcdWordAdd(exponent, 1);
     }
-    while (w[24] == 0) {
-      ShiftDigitsUp(w, 1);
+    while (DigitAt(w, 24) == 0) {
+      w = ShiftPackedUp<26>(w, 1);
       exponent = BcdWordSubtract(exponent, 1);
     }
-    WideValue half{};
-    half[1] = 5;
-    AddDigits(w, half);  // a carry into d1 is left for the normalisation
-    SlotW0.WriteWide(w);
+    PackedDigits half;
+    SetDigit(half, 1, 5);
+    AddPacked<26>(w, half);  // a carry into d1 is left for the normalisation
+    SlotW0.WritePackedWide(w);
     SlotW0.SetExponentWord(exponent);
   }
   BcdNormalise();
