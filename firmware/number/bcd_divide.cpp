@@ -32,7 +32,8 @@ class DigitDeveloper {
   DigitDeveloper(const PackedDigits& divisor, bool decimal)
       : divisor_(divisor), by_multiples_(decimal && DigitAt(divisor, 23) == 0), decimal_(decimal) {
     if (!by_multiples_) return;
-    for (unsigned k = 1; k < 10; ++k) {
+    multiples_[0] = divisor;
+    for (unsigned k = 1; k < 9; ++k) {
       multiples_[k] = multiples_[k - 1];
       AddDecimal<24>(multiples_[k], divisor);
     }
@@ -41,9 +42,9 @@ class DigitDeveloper {
   uint8_t Develop(PackedDigits& remainder) const {
     uint8_t q = 0;
     if (by_multiples_) {
-      // Counted without a branch per multiple: which of them fit is hard to foretell.
-      for (unsigned k = 1; k < 10; ++k) q = static_cast<uint8_t>(q + (LessPacked(remainder, multiples_[k]) ? 0 : 1));
-      SubtractDecimal<24>(remainder, multiples_[q]);
+      while (q < 9 && !LessPacked(remainder, multiples_[q])) ++q;
+      if (q == 0) return 0;
+      SubtractDecimal<24>(remainder, multiples_[q - 1]);
     }
     if (decimal_) {
       for (; !LessPacked(remainder, divisor_); ++q) SubtractDecimal<24>(remainder, divisor_);
@@ -56,7 +57,7 @@ class DigitDeveloper {
 
  private:
   PackedDigits divisor_;
-  PackedDigits multiples_[10];  // divisor x 0 .. 9
+  PackedDigits multiples_[9];  // divisor x 1 .. 9
   bool by_multiples_;
   bool decimal_;
 };
