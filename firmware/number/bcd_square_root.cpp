@@ -26,7 +26,7 @@ void DevelopRootDigit(PackedDigits& a, PackedDigits& b, unsigned position, bool 
     SetDigit(b, position, q);
     if (decimal) {
       if (LessPacked(a, b)) return;
-      SubtractPacked<26>(a, b);
+      SubtractDecimal<26>(a, b);
     } else if (SubtractPacked<26>(a, b)) {
       AddPacked<26>(a, b);
       return;
