@@ -48,11 +48,20 @@ def decimal_ns(operation):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("bench", help="the number_bench executable (a Release build)")
+    parser.add_argument("--repetitions", type=int, default=1,
+                        help="runs of each benchmark; their median is shown (for a busy machine)")
     args = parser.parse_args()
 
     reference = {name: decimal_ns(op) for name, op in OPERATIONS.items()}
-    run = subprocess.run([args.bench, "--benchmark_format=json"], check=True, capture_output=True, text=True)
+    command = [args.bench, "--benchmark_format=json"]
+    if args.repetitions > 1:
+        command += [f"--benchmark_repetitions={args.repetitions}", "--benchmark_report_aggregates_only=true"]
+    run = subprocess.run(command, check=True, capture_output=True, text=True)
     results = json.loads(run.stdout)["benchmarks"]
+    if args.repetitions > 1:
+        results = [r for r in results if r.get("aggregate_name") == "median"]
+        for r in results:
+            r["name"] = r["run_name"]
 
     print(f"{'entry':<24}{'engine ns':>12}{'decimal ns':>12}{'ratio':>8}")
     for result in results:
