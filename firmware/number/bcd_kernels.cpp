@@ -74,17 +74,29 @@ void CopyForUpdate(uint8_t mode) {
   if (mode == kVector) SlotW3.CopyFrom(SlotW0);
 }
 
+// W0 := W0 - W1 when that does not go below zero, with C set when it would have. On
+// decimal digits the comparison comes first: W0 is then left as the subtraction and its
+// undoing would leave it, and C as the undoing's carry. Other nibbles take both steps.
+bool SubtractW1IfItFits() {
+  const PackedDigits w0 = SlotW0.ReadPackedWide();
+  const PackedDigits w1 = SlotW1.ReadPackedWide();
+  if (!HasNonDigit(w0) && !HasNonDigit(w1) && LessPacked(w0, w1)) {
+    Regs.SetFlag(emu::FlagC, true);
+    return false;
+  }
+  BcdWideSubW0W1();
+  if (!Regs.Flag(emu::FlagC)) return true;
+  BcdWideAddW0W1();
+  return false;
+}
+
 void Extract() {
   for (;;) {
     BcdKernelStepSetup();
     const uint8_t mode = BcdKernelMode;
     for (;;) {
       CopyForUpdate(mode);
-      BcdWideSubW0W1();
-      if (Regs.Flag(emu::FlagC)) {
-        BcdWideAddW0W1();
-        break;
-      }
+      if (!SubtractW1IfItFits()) break;
       NewestDigitByte() = static_cast<uint8_t>(BcdWordAdd(NewestDigitByte(), 1));
       if (BcdKernelShiftCode >= kNoUpdate) {
         // W3 is restored afterwards: the next pass copies it afresh.
