@@ -1,6 +1,7 @@
 // Packed BCD groups held in two 64-bit words, for the engine's hot loops: the same meaning
 // as the digit helpers of bcd_digits.h (a group of N digits, least significant first), but
-// sixteen digits are handled by one word operation instead of one digit per step.
+// sixteen digits are handled by one word operation instead of one digit per step. The
+// word step itself is with the exponent words' arithmetic in bcd_digits.h.
 #pragma once
 
 #include <bit>
@@ -30,10 +31,6 @@ template <std::size_t N>
 constexpr unsigned HighCount() {
   return N > kWordDigits ? static_cast<unsigned>(N - kWordDigits) : 0;
 }
-
-}  // namespace packed_detail
-
-namespace packed_detail {
 
 // Up to 8 bytes, least significant first, as one word. On a little-endian host the bytes
 // are read in pieces of 4, 2 and 1 straight into registers: a narrower write to a word in
