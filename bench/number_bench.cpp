@@ -209,6 +209,7 @@ void BcdGcd(benchmark::State& state) {
   add("BcdIntDivRem", worker, fw::BcdIntDivRem, fw::BcdLiteral("0.0000987654321"));
 
   add("BcdAdd", entry, fw::BcdAdd, kA);
+  add("BcdSub", entry, fw::BcdSub, kA);
   add("BcdMul", entry, fw::BcdMul, kA);
   add("BcdDiv", entry, fw::BcdDiv, kA);
   add("BcdSqrt", entry, fw::BcdSqrt, kA);

@@ -44,16 +44,18 @@ uint8_t MagnitudeLess() {
   }
   bool borrow = false;
   if (BcdWordSubtract(w0, w1, &borrow) != 0 || borrow) return borrow ? 1 : 0;
-  Mantissa m0 = SlotW0.ReadMantissa();
-  return SubtractDigits(m0, SlotW1.ReadMantissa()) ? 1 : 0;
+  return LessPacked(SlotW0.ReadPackedMantissa(), SlotW1.ReadPackedMantissa()) ? 1 : 0;
 }
 
 // Counts leading zero digits of the difference from position 23 down.
-unsigned LeadingZeros(const Mantissa& m) {
+unsigned LeadingZeros(const PackedDigits& m) {
   unsigned zeros = 0;
-  while (zeros < 24 && m[23 - zeros] == 0) ++zeros;
+  while (zeros < 24 && (ShiftPackedDown<24>(m, 23 - zeros).low & 0x0F) == 0) ++zeros;
   return zeros;
 }
+
+// Positions 0..11: the low half of the mantissa.
+constexpr uint64_t kLowTwelve = (uint64_t{1} << 48) - 1;
 
 void AddBody(Prepare prepare, bool user_level) {
   ReturnSlot frame;
@@ -80,38 +82,32 @@ void AddBody(Prepare prepare, bool user_level) {
   // A subtraction keeps one guard digit below the larger operand's last digit.
   if (subtract) {
     SlotW0.SetExponentWord(BcdWordSubtract(SlotW0.ExponentWord(), 1) & 0x0FFF);
-    Mantissa m0 = SlotW0.ReadMantissa();
-    ShiftDigitsUp(m0, 1);
-    SlotW0.WriteMantissa(m0);
+    SlotW0.WritePackedMantissa(ShiftPackedUp<24>(SlotW0.ReadPackedMantissa(), 1));
   }
 
   const uint16_t distance = BcdWordSubtract(SlotW0.ExponentWord(), SlotW1.ExponentWord()) & 0x0FFF;
   if (distance == kMinusOne || distance < kOutOfReach) {
     unsigned shift = 0;
     if (distance == kMinusOne) {
-      Mantissa m1 = SlotW1.ReadMantissa();
-      ShiftDigitsUp(m1, 1);
-      SlotW1.WriteMantissa(m1);
+      SlotW1.WritePackedMantissa(ShiftPackedUp<24>(SlotW1.ReadPackedMantissa(), 1));
     } else {
       shift = FromBcdByte(static_cast<uint8_t>(distance));
     }
     BcdShiftCount = static_cast<uint8_t>(shift);
     BcdAlignOperand();
 
-    Mantissa m0 = SlotW0.ReadMantissa();
-    const Mantissa m1 = SlotW1.ReadMantissa();
+    PackedDigits m0 = SlotW0.ReadPackedMantissa();
+    const PackedDigits m1 = SlotW1.ReadPackedMantissa();
     if (subtract) {
-      SubtractDigits(m0, m1);
+      SubtractPacked<24>(m0, m1);
     } else {
-      AddDigits(m0, m1);
+      AddPacked<24>(m0, m1);
     }
     if (user_level && subtract) {
       BcdCancelKeepDigits = 4;
-      if (LeadingZeros(m0) >= 23u - BcdCancelKeepDigits) {
-        for (unsigned p = 0; p < 12; ++p) m0[p] = 0;
-      }
+      if (LeadingZeros(m0) >= 23u - BcdCancelKeepDigits) m0.low &= ~kLowTwelve;
     }
-    SlotW0.WriteMantissa(m0);
+    SlotW0.WritePackedMantissa(m0);
   }
   BcdNormalise();
 }

@@ -29,35 +29,25 @@ void ShiftWideDown(const WorkSlot& slot) {
   const unsigned n = TakeShiftCount(26);
   if (n == 0) return;
   SavedRamBlock buffer(kShiftBufferStart, kShiftBufferBytes);
-  WideValue w = slot.ReadWide();
-  ShiftDigitsDown(w, n);
-  slot.WriteWide(w);
+  slot.WritePackedWide(ShiftPackedDown<26>(slot.ReadPackedWide(), n));
 }
 
 }  // namespace
 
 void BcdMantissaDivTen() {
-  Mantissa m = UnpackDigits<24>(&Regs.R[0]);
-  ShiftDigitsDown(m, 1);
-  PackDigits(&Regs.R[0], m);
+  StorePacked<24>(&Regs.R[0], ShiftPackedDown<24>(LoadPacked<24>(&Regs.R[0]), 1));
 }
 
 void BcdWideDivTen() {
-  WideValue w = UnpackDigits<26>(&Regs.R[1]);
-  ShiftDigitsDown(w, 1);
-  PackDigits(&Regs.R[1], w);
+  StorePacked<26>(&Regs.R[1], ShiftPackedDown<26>(LoadPacked<26>(&Regs.R[1]), 1));
 }
 
 void BcdMantissaTimesTen() {
-  Mantissa m = UnpackDigits<24>(&Regs.R[0]);
-  ShiftDigitsUp(m, 1);
-  PackDigits(&Regs.R[0], m);
+  StorePacked<24>(&Regs.R[0], ShiftPackedUp<24>(LoadPacked<24>(&Regs.R[0]), 1));
 }
 
 void BcdWideTimesTen() {
-  WideValue w = UnpackDigits<26>(&Regs.R[1]);
-  ShiftDigitsUp(w, 1);
-  PackDigits(&Regs.R[1], w);
+  StorePacked<26>(&Regs.R[1], ShiftPackedUp<26>(LoadPacked<26>(&Regs.R[1]), 1));
 }
 
 void BcdAlignOperand() {
@@ -73,9 +63,7 @@ void BcdShiftLeftW3() {
   const unsigned n = TakeShiftCount(26);
   if (n == 0) return;
   SavedRamBlock buffer(kShiftBufferStart, kShiftBufferBytes);
-  WideValue w = SlotW3.ReadWide();
-  ShiftDigitsUp(w, n);
-  SlotW3.WriteWide(w);
+  SlotW3.WritePackedWide(ShiftPackedUp<26>(SlotW3.ReadPackedWide(), n));
   SlotW3.Bytes()[0] = 0;
 }
 
@@ -85,9 +73,7 @@ void BcdDenormaliseW0() {
   if (n == 0) return;
   {
     SavedRamBlock buffer(kShiftBufferStart, kShiftBufferBytes);
-    Mantissa m = SlotW0.ReadMantissa();
-    ShiftDigitsDown(m, n);
-    SlotW0.WriteMantissa(m);
+    SlotW0.WritePackedMantissa(ShiftPackedDown<24>(SlotW0.ReadPackedMantissa(), n));
   }
   SlotW0.SetExponentWord(BcdWordAdd(SlotW0.ExponentWord(), ToBcdByte(n)));
 }

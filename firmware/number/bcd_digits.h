@@ -81,7 +81,44 @@ bool SubtractDigits(Digits<N>& a, const Digits<N>& b, bool borrow = false) {
   return borrow;
 }
 
-// Four-digit BCD words, modulo 10000, as the decimal-adjusted byte chains compute them.
+// ---- Packed digits a word at a time ------------------------------------------------
+
+namespace packed_detail {
+
+inline constexpr uint64_t kNibbleOnes = 0x1111111111111111;
+inline constexpr unsigned kWordDigits = 16;
+
+// The nibbles of the lowest `count` digits of a word (count 0..16).
+constexpr uint64_t DigitMask(unsigned count) {
+  return count >= kWordDigits ? ~uint64_t{0} : (uint64_t{1} << (4 * count)) - 1;
+}
+
+// True when a nibble holds 10..15: its 8 bit is set together with its 4 or 2 bit.
+constexpr bool WordHasNonDigit(uint64_t w) {
+  return ((w >> 3) & ((w >> 2) | (w >> 1)) & kNibbleOnes) != 0;
+}
+
+// a + b + carry over `count` decimal digits (all nibbles 0..9). The carry trick of packed
+// decimal: each nibble of a is biased by 6, so a decimal carry out of a nibble is exactly a
+// binary one; the carries show in sum ^ biased ^ b, and every nibble that did not carry
+// gives its 6 back (no borrow crosses a nibble: such a nibble holds at least 6).
+constexpr uint64_t AddWord(uint64_t a, uint64_t b, unsigned count, bool& carry) {
+  const uint64_t mask = DigitMask(count);
+  const uint64_t biased = a + (6 * kNibbleOnes & mask);
+  const uint64_t sum = biased + b + (carry ? 1 : 0);
+  const uint64_t carries = sum ^ biased ^ b;  // bit 4i: nibble i - 1 carried
+  // The top nibble's carry leaves the word when it is full; b + carry stays below 2^64.
+  carry = count >= kWordDigits ? sum < biased : ((sum >> (4 * count)) & 1) != 0;
+  const uint64_t kept = ~carries & (kNibbleOnes << 4) & mask;
+  uint64_t give_back = (kept >> 2) | (kept >> 3);
+  if (!carry) give_back |= uint64_t{6} << (4 * (count - 1));
+  return (sum - give_back) & mask;
+}
+
+}  // namespace packed_detail
+
+// Four-digit BCD words, modulo 10000, as the decimal-adjusted byte chains compute them:
+// in one step when all nibbles are digits, else digit by digit.
 inline Digits<4> WordDigits(uint16_t word) {
   return {static_cast<uint8_t>(word & 0x0F), static_cast<uint8_t>((word >> 4) & 0x0F),
           static_cast<uint8_t>((word >> 8) & 0x0F), static_cast<uint8_t>(word >> 12)};
@@ -90,11 +127,22 @@ inline uint16_t WordFromDigits(const Digits<4>& d) {
   return static_cast<uint16_t>(d[0] | (d[1] << 4) | (d[2] << 8) | (d[3] << 12));
 }
 inline uint16_t BcdWordAdd(uint16_t a, uint16_t b) {
+  if (!packed_detail::WordHasNonDigit(a) && !packed_detail::WordHasNonDigit(b)) {
+    bool carry = false;
+    return static_cast<uint16_t>(packed_detail::AddWord(a, b, 4, carry));
+  }
   Digits<4> x = WordDigits(a);
   AddDigits(x, WordDigits(b));
   return WordFromDigits(x);
 }
 inline uint16_t BcdWordSubtract(uint16_t a, uint16_t b, bool* borrow = nullptr) {
+  if (!packed_detail::WordHasNonDigit(a) && !packed_detail::WordHasNonDigit(b)) {
+    // Plus the nines' complement of b and one: the carry out is no borrow.
+    bool carry = true;
+    const auto word = static_cast<uint16_t>(packed_detail::AddWord(a, 0x9999u - b, 4, carry));
+    if (borrow != nullptr) *borrow = !carry;
+    return word;
+  }
   Digits<4> x = WordDigits(a);
   const bool out = SubtractDigits(x, WordDigits(b));
   if (borrow != nullptr) *borrow = out;

@@ -21,17 +21,46 @@ uint16_t QuotientExponentWord(uint16_t e0, uint16_t e1) {
   return BcdWordSubtract(BcdWordAdd(BcdWordSubtract(e0, e1), 0x0100) & 0x0FFF, 1) & 0x0FFF;
 }
 
-// Subtracts the divisor from positions 0..23 of the remainder while it fits; the count
-// is the quotient digit (at most 9, since the remainder stays below ten divisors).
-uint8_t DevelopDigit(WideValue& remainder, const Mantissa& divisor) {
-  Mantissa r;
-  for (unsigned p = 0; p < 24; ++p) r[p] = remainder[WidePositionZero + p];
-  uint8_t q = 0;
-  while (!SubtractDigits(r, divisor)) ++q;
-  AddDigits(r, divisor);  // the subtraction that went below zero is undone
-  for (unsigned p = 0; p < 24; ++p) remainder[WidePositionZero + p] = r[p];
-  return q;
-}
+// Subtracts the divisor from the remainder's positions 0..23 while it fits; the count is
+// the quotient digit (at most 9, since the remainder stays below ten divisors).
+class DigitDeveloper {
+ public:
+  // On decimal digits with position 23 of the divisor free, its multiples up to nine
+  // times fit in the group: the digit is the count of those not above the remainder, and
+  // one subtraction takes them away. A group holding another nibble takes the repeated
+  // subtraction and its undoing, as those need not give the group back unchanged.
+  DigitDeveloper(const PackedDigits& divisor, bool decimal)
+      : divisor_(divisor), by_multiples_(decimal && DigitAt(divisor, 23) == 0), decimal_(decimal) {
+    if (!by_multiples_) return;
+    multiples_[0] = divisor;
+    for (unsigned k = 1; k < 9; ++k) {
+      multiples_[k] = multiples_[k - 1];
+      AddDecimal<24>(multiples_[k], divisor);
+    }
+  }
+
+  uint8_t Develop(PackedDigits& remainder) const {
+    uint8_t q = 0;
+    if (by_multiples_) {
+      while (q < 9 && !LessPacked(remainder, multiples_[q])) ++q;
+      if (q == 0) return 0;
+      SubtractDecimal<24>(remainder, multiples_[q - 1]);
+    }
+    if (decimal_) {
+      for (; !LessPacked(remainder, divisor_); ++q) SubtractDecimal<24>(remainder, divisor_);
+      return q;
+    }
+    while (!SubtractPacked<24>(remainder, divisor_)) ++q;
+    AddPacked<24>(remainder, divisor_);
+    return q;
+  }
+
+ private:
+  PackedDigits divisor_;
+  PackedDigits multiples_[9];  // divisor x 1 .. 9
+  bool by_multiples_;
+  bool decimal_;
+};
 
 // From the push of W3 on, with W0 = X (W0 byte +1 not yet taken), W1 = Y and W2's
 // exponent word holding the dividend's extension digits in its high byte.
@@ -50,18 +79,26 @@ void DivideBody() {
     QuotientDigitCount = kQuotientDigits;
     BcdExtensionDigits = 0;
 
-    const Mantissa divisor = SlotW1.ReadMantissa();
-    WideValue remainder = SlotW0.ReadWide();
-    WideValue quotient = SlotW2.ReadWide();
-    for (;;) {
-      const uint8_t q = DevelopDigit(remainder, divisor);
+    // The remainder is kept as its positions 0..23 and the byte of positions -2 and -1,
+    // which the shifts bring up.
+    const PackedDigits divisor = SlotW1.ReadPackedMantissa();
+    PackedDigits remainder = SlotW0.ReadPackedMantissa();
+    uint8_t below = SlotW0.Bytes()[1];
+    const bool decimal = !HasNonDigit(remainder) && !HasNonDigit(divisor) &&
+                         !HasNonDigit(PackedDigits{below, 0});
+    // Each digit enters position 0 of the quotient image and moves up one place per step:
+    // after the 25 kept ones, q1 is in position 25 and q25 in position 1.
+    const DigitDeveloper developer(divisor, decimal);
+    WideValue quotient{};
+    for (unsigned developed = 1;; ++developed) {
+      const uint8_t q = developer.Develop(remainder);
       QuotientDigitCount = static_cast<uint8_t>(QuotientDigitCount - 1);
       if (QuotientDigitCount == 0) break;
-      quotient[0] = q;
-      ShiftDigitsUp(quotient, 1);
-      ShiftDigitsUp(remainder, 1);
+      quotient[quotient.size() - developed] = q;
+      remainder = ShiftPackedUp<24>(remainder, 1);
+      remainder.low |= below >> 4;
+      below = static_cast<uint8_t>(below << 4);
     }
-    // The image now holds q1 in position 23 down to q25 in position -1.
     SlotW2.WriteWide(quotient);
     SlotW0.CopyFrom(SlotW2);
     BcdExtensionDigits = DigitsAfterResult(quotient);

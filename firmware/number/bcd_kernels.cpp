@@ -50,15 +50,11 @@ bool WideIsZero(const WorkSlot& slot) {
 }
 
 void WideTimesTen(const WorkSlot& slot) {
-  WideValue w = slot.ReadWide();
-  ShiftDigitsUp(w, 1);
-  slot.WriteWide(w);
+  slot.WritePackedWide(ShiftPackedUp<26>(slot.ReadPackedWide(), 1));
 }
 
 void WideDivTen(const WorkSlot& slot) {
-  WideValue w = slot.ReadWide();
-  ShiftDigitsDown(w, 1);
-  slot.WriteWide(w);
+  slot.WritePackedWide(ShiftPackedDown<26>(slot.ReadPackedWide(), 1));
 }
 
 // The digit register W2: the newest digit sits in d26, the low nibble of byte +1.
@@ -78,24 +74,36 @@ void CopyForUpdate(uint8_t mode) {
   if (mode == kVector) SlotW3.CopyFrom(SlotW0);
 }
 
+// W0 := W0 - W1 when that does not go below zero, with C set when it would have. On
+// decimal digits the comparison comes first: W0 is then left as the subtraction and its
+// undoing would leave it, and C as the undoing's carry. Other nibbles take both steps.
+bool SubtractW1IfItFits() {
+  const PackedDigits w0 = SlotW0.ReadPackedWide();
+  const PackedDigits w1 = SlotW1.ReadPackedWide();
+  if (!HasNonDigit(w0) && !HasNonDigit(w1) && LessPacked(w0, w1)) {
+    Regs.SetFlag(emu::FlagC, true);
+    return false;
+  }
+  BcdWideSubW0W1();
+  if (!Regs.Flag(emu::FlagC)) return true;
+  BcdWideAddW0W1();
+  return false;
+}
+
 void Extract() {
   for (;;) {
     BcdKernelStepSetup();
     const uint8_t mode = BcdKernelMode;
     for (;;) {
       CopyForUpdate(mode);
-      BcdWideSubW0W1();
-      if (Regs.Flag(emu::FlagC)) {
-        BcdWideAddW0W1();
-        break;
-      }
+      if (!SubtractW1IfItFits()) break;
       NewestDigitByte() = static_cast<uint8_t>(BcdWordAdd(NewestDigitByte(), 1));
       if (BcdKernelShiftCode >= kNoUpdate) {
         // W3 is restored afterwards: the next pass copies it afresh.
-        const WideValue unshifted = SlotW3.ReadWide();
+        const PackedDigits unshifted = SlotW3.ReadPackedWide();
         ShiftW3ForUpdate();
         BcdWideAddW1W3();
-        SlotW3.WriteWide(unshifted);
+        SlotW3.WritePackedWide(unshifted);
       }
     }
     if (SlotW2.Lead() != 0) return;  // 25 digits, the first non-zero one in d2
@@ -139,19 +147,19 @@ void Recombine() {
 void AssembleResult() {
   if (!WideIsZero(SlotW0)) {
     uint16_t exponent = StepCounter();
-    WideValue w = SlotW0.ReadWide();
-    while (w[25] != 0) {
-      ShiftDigitsDown(w, 1);
+    PackedDigits w = SlotW0.ReadPackedWide();
+    while (DigitAt(w, 25) != 0) {
+      w = ShiftPackedDown<26>(w, 1);
       exponent = BcdWordAdd(exponent, 1);
     }
-    while (w[24] == 0) {
-      ShiftDigitsUp(w, 1);
+    while (DigitAt(w, 24) == 0) {
+      w = ShiftPackedUp<26>(w, 1);
       exponent = BcdWordSubtract(exponent, 1);
     }
-    WideValue half{};
-    half[1] = 5;
-    AddDigits(w, half);  // a carry into d1 is left for the normalisation
-    SlotW0.WriteWide(w);
+    PackedDigits half;
+    SetDigit(half, 1, 5);
+    AddPacked<26>(w, half);  // a carry into d1 is left for the normalisation
+    SlotW0.WritePackedWide(w);
     SlotW0.SetExponentWord(exponent);
   }
   BcdNormalise();

@@ -86,10 +86,10 @@ void LogBody() {
   }
   if (SlotW1.Lead() == 0) return BcdSetInvalidW0();
 
-  Mantissa a = SlotW0.ReadMantissa();
-  SubtractDigits(a, SlotW1.ReadMantissa());
-  a[23] = 0;
-  SlotW0.WriteMantissa(a);
+  PackedDigits a = SlotW0.ReadPackedMantissa();
+  SubtractPacked<24>(a, SlotW1.ReadPackedMantissa());
+  SetDigit(a, 23, 0);
+  SlotW0.WritePackedMantissa(a);
   const uint16_t integer = BcdWordSubtract(SlotW0.ExponentWord(), SlotW1.ExponentWord());
   BcdIntExponent = static_cast<uint16_t>(integer & 0x0FFF);
 
@@ -119,16 +119,16 @@ void ExpBody() {
   if (SlotW0.Lead() != 0) {
     int exponent = SlotW0.Exponent();
     if (exponent >= 0) {
-      WideValue group = SlotW2.ReadWide();
+      PackedDigits group = SlotW2.ReadPackedWide();
       uint8_t integer = 0;
       for (unsigned taken = 0; exponent >= 0; ++taken, --exponent) {
-        ShiftDigitsUp(group, 1);
-        const uint8_t digit = group[25];
-        group[25] = 0;
+        group = ShiftPackedUp<26>(group, 1);
+        const uint8_t digit = DigitAt(group, 25);
+        SetDigit(group, 25, 0);
         integer = taken < 2 ? static_cast<uint8_t>(integer << 4 | digit)
                             : static_cast<uint8_t>(kOverflowMark | digit);
       }
-      SlotW2.WriteWide(group);
+      SlotW2.WritePackedWide(group);
       SetIntExponent(IntExponentSign(), integer);
       std::memcpy(SlotW0.Bytes() + 2, SlotW2.Bytes() + 2, BcdSlotBytes - 2);
       SlotW0.SetExponentWord(0x0099);
@@ -200,13 +200,13 @@ void BcdLogAddExponent() {
 
   BcdShiftCount = static_cast<uint8_t>(distance);
   BcdAlignOperand();
-  Mantissa sum = SlotW0.ReadMantissa();
-  AddDigits(sum, SlotW1.ReadMantissa());
-  if (sum[23] != 0) {
+  PackedDigits sum = SlotW0.ReadPackedMantissa();
+  AddPacked<24>(sum, SlotW1.ReadPackedMantissa());
+  if (DigitAt(sum, 23) != 0) {
     uint8_t& below = SlotW1.Bytes()[1];
-    below = static_cast<uint8_t>(sum[0] << 4 | below >> 4);
+    below = static_cast<uint8_t>(DigitAt(sum, 0) << 4 | below >> 4);
   }
-  SlotW0.WriteMantissa(sum);
+  SlotW0.WritePackedMantissa(sum);
   BcdNormalise();
 }
 

@@ -38,26 +38,24 @@ void BcdNormalise() {
   if (SlotW0.IsSpecial()) return;
   {
     SavedRamBlock scratch(kScratchStart, kScratchBytes);
-    Mantissa m = SlotW0.ReadMantissa();
+    PackedDigits m = SlotW0.ReadPackedMantissa();
     uint16_t word = SlotW0.ExponentWord();
     Range range;
-    if (m[23] != 0) {
-      ShiftDigitsDown(m, 1);
+    const int top = TopNonZeroDigit(m);
+    if (top == 23) {
+      m = ShiftPackedDown<24>(m, 1);
       word = BcdWordAdd(word, 1);
       range = ClassifyExponentWord(word);
+    } else if (top < 0) {
+      range = Range::Zero;
     } else {
-      unsigned zeros = 0;
-      while (zeros < 23 && m[22 - zeros] == 0) ++zeros;
-      if (zeros == 23) {
-        range = Range::Zero;
-      } else {
-        BcdShiftCount = static_cast<uint8_t>(zeros);
-        ShiftDigitsUp(m, zeros);
-        word = BcdWordSubtract(word, ToBcdByte(zeros));
-        range = ClassifyExponentWord(word);
-      }
+      const unsigned zeros = static_cast<unsigned>(22 - top);
+      BcdShiftCount = static_cast<uint8_t>(zeros);
+      m = ShiftPackedUp<24>(m, zeros);
+      word = BcdWordSubtract(word, ToBcdByte(zeros));
+      range = ClassifyExponentWord(word);
     }
-    SlotW0.WriteMantissa(m);
+    SlotW0.WritePackedMantissa(m);
     SlotW0.SetExponentWord(word);
     if (range == Range::Overflow) BcdSetInvalidW0();
     if (range == Range::Zero) SlotW0.Clear();

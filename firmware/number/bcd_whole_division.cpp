@@ -17,13 +17,6 @@ constexpr unsigned kQuotientDigits = 23;
 // from looping for ever.
 constexpr unsigned kMostSubtractions = 99;
 
-bool AtLeast(const Mantissa& a, const Mantissa& b) {
-  for (unsigned i = 24; i-- > 0;) {
-    if (a[i] != b[i]) return a[i] > b[i];
-  }
-  return true;
-}
-
 // The exponent word of a value whose mantissa position 22 has the given decimal place:
 // BCD of place + 100 in three digits, plus 0x500 when negative. Places of 100 and more
 // read as overflow and places of -100 and less as underflow in BcdNormalise.
@@ -44,13 +37,13 @@ struct Quotient {
 // move the register up one digit, down to the quotient's units place or until
 // `most_digits` significant quotient digits exist. The register is left holding the
 // remainder; `place` its place.
-void LongDivide(Mantissa& remainder, int& place, const Mantissa& divisor, int divisor_place,
+void LongDivide(PackedDigits& remainder, int& place, const PackedDigits& divisor, int divisor_place,
                 unsigned most_digits, Quotient& quotient) {
   if (place < divisor_place) return;  // no quotient digit: the dividend is the remainder
   for (;;) {
     uint8_t digit = 0;
-    for (unsigned n = 0; n < kMostSubtractions && AtLeast(remainder, divisor); ++n) {
-      SubtractDigits(remainder, divisor);
+    for (unsigned n = 0; n < kMostSubtractions && !LessPacked(remainder, divisor); ++n) {
+      SubtractPacked<24>(remainder, divisor);
       ++digit;
     }
     if (digit != 0 || quotient.count != 0) {
@@ -59,24 +52,24 @@ void LongDivide(Mantissa& remainder, int& place, const Mantissa& divisor, int di
       quotient.last_place = place - divisor_place;
     }
     if (place == divisor_place || quotient.count >= most_digits) return;
-    ShiftDigitsUp(remainder, 1);
+    remainder = ShiftPackedUp<24>(remainder, 1);
     --place;
   }
 }
 
 // W0 := the register with its place and sign, normalised.
-void RegisterIntoW0(const Mantissa& digits, int place, bool negative) {
-  SlotW0.WriteMantissa(digits);
+void RegisterIntoW0(const PackedDigits& digits, int place, bool negative) {
+  SlotW0.WritePackedMantissa(digits);
   SlotW0.SetExponentWord(WordForPlace(place, negative));
   BcdNormalise();
 }
 
 // W0 := W0 mod W1 in magnitude, keeping W0's sign.
 void RemainderOfW0ByW1() {
-  Mantissa remainder = SlotW0.ReadMantissa();
+  PackedDigits remainder = SlotW0.ReadPackedMantissa();
   int place = SlotW0.Exponent();
   Quotient unused;
-  LongDivide(remainder, place, SlotW1.ReadMantissa(), SlotW1.Exponent(), ~0u, unused);
+  LongDivide(remainder, place, SlotW1.ReadPackedMantissa(), SlotW1.Exponent(), ~0u, unused);
   RegisterIntoW0(remainder, place, SlotW0.IsNegative());
 }
 
@@ -92,14 +85,14 @@ void BcdIntDivRem() {
     return;
   }
   const bool negative = SlotW0.IsNegative();
-  Mantissa remainder = SlotW0.ReadMantissa();
+  PackedDigits remainder = SlotW0.ReadPackedMantissa();
   int place = SlotW0.Exponent();
   Quotient quotient;
   if (!SlotW1.IsNegative() && SlotW0.Lead() != 0)
-    LongDivide(remainder, place, SlotW1.ReadMantissa(), SlotW1.Exponent(), kQuotientDigits, quotient);
+    LongDivide(remainder, place, SlotW1.ReadPackedMantissa(), SlotW1.Exponent(), kQuotientDigits, quotient);
 
-  Mantissa q{};
-  for (unsigned i = 0; i < quotient.count && i < kQuotientDigits; ++i) q[22 - i] = quotient.digits[i];
+  PackedDigits q;
+  for (unsigned i = 0; i < quotient.count && i < kQuotientDigits; ++i) SetDigit(q, 22 - i, quotient.digits[i]);
   const int top_place = quotient.last_place + static_cast<int>(quotient.count) - 1;
   if (quotient.count == 0) {
     SlotW0.Clear();

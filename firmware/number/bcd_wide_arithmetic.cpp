@@ -8,10 +8,10 @@ namespace fw {
 namespace {
 
 void Combine(const WorkSlot& target, const WorkSlot& operand, bool subtract) {
-  WideValue a = target.ReadWide();
-  const WideValue b = operand.ReadWide();
-  const bool out = subtract ? SubtractDigits(a, b) : AddDigits(a, b);
-  target.WriteWide(a);
+  PackedDigits a = target.ReadPackedWide();
+  const PackedDigits b = operand.ReadPackedWide();
+  const bool out = subtract ? SubtractPacked<26>(a, b) : AddPacked<26>(a, b);
+  target.WritePackedWide(a);
   emu::Regs.SetFlag(emu::FlagC, out);
 }
 

@@ -6,6 +6,7 @@
 
 #include "firmware/number/bcd_digits.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/number/bcd_packed.h"
 #include "runtime/emu_memory.h"
 
 namespace fw {
@@ -33,6 +34,11 @@ class WorkSlot {
   void WriteMantissa(const Mantissa& m) const { PackDigits(Bytes() + 2, m); }
   WideValue ReadWide() const { return UnpackDigits<26>(Bytes() + 1); }
   void WriteWide(const WideValue& w) const { PackDigits(Bytes() + 1, w); }
+  // The same groups two words at a time, for the hot loops.
+  PackedDigits ReadPackedMantissa() const { return LoadPacked<24>(Bytes() + 2); }
+  void WritePackedMantissa(const PackedDigits& m) const { StorePacked<24>(Bytes() + 2, m); }
+  PackedDigits ReadPackedWide() const { return LoadPacked<26>(Bytes() + 1); }
+  void WritePackedWide(const PackedDigits& w) const { StorePacked<26>(Bytes() + 1, w); }
 
   // The stored (memory-order) form and back.
   BcdNumber ToNumber() const {
