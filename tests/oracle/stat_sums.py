@@ -253,6 +253,56 @@ def write_case(out, ident, two, values, ys, freqs):
         out.append(f"E {ident} {name} {text(v)}")
 
 
+def shifted_kernels(out, ident, two, values, ys, freqs):
+    """The kernels as the regressions call them, shift values in slots 8 and 9: raw frame
+    slots, before any snap. Selectors without the logarithm, so every digit is modelled."""
+    a, b = values[0], (ys[0] if two else Decimal(0))
+
+    def f(i, t):
+        return t if freqs is None else mul(t, freqs[i])
+
+    selectors = [0x10, 0x30] + ([0x11] if two else [])
+    for sel in selectors:
+        column = ys if sel & 1 else values
+        s1 = s2 = Decimal(0)
+        for i, v in enumerate(column):
+            if sel & 0x20:
+                v = div(Decimal(1), v)
+            v = sub(v, b if sel & 1 else a)
+            s1, s2 = add(s1, f(i, v)), add(s2, f(i, mul(v, v)))
+            if bad(s1) and bad(s2):
+                break
+        first = 12 if sel & 1 else 10
+        out.append(f"K {ident} sum {sel} {text(a)} {text(b)} {first} {text(s1)}")
+        out.append(f"K {ident} sum {sel} {text(a)} {text(b)} {first + 1} {text(s2)}")
+    s3 = s4 = Decimal(0)
+    for i, v in enumerate(values):
+        v = sub(v, a)
+        cube = mul(mul(v, v), v)
+        s3, s4 = add(s3, f(i, cube)), add(s4, f(i, mul(v, cube)))
+        if bad(s3) and bad(s4):
+            break
+    out.append(f"K {ident} power 16 {text(a)} {text(b)} 15 {text(s3)}")
+    out.append(f"K {ident} power 16 {text(a)} {text(b)} 16 {text(s4)}")
+    if not two:
+        return
+    for sel in (0x10, 0x30):
+        sxy = Decimal(0)
+        for i in range(len(values)):
+            x = div(Decimal(1), values[i]) if sel & 0x20 else values[i]
+            sxy = add(sxy, mul(f(i, sub(x, a)), sub(ys[i], b)))
+            if bad(sxy):
+                break
+        out.append(f"K {ident} xy {sel} {text(a)} {text(b)} 14 {text(sxy)}")
+    sx2y = Decimal(0)
+    for i in range(len(values)):
+        x = sub(values[i], a)
+        sx2y = add(sx2y, mul(f(i, mul(x, x)), sub(ys[i], b)))
+        if bad(sx2y):
+            break
+    out.append(f"K {ident} x2y 16 {text(a)} {text(b)} 17 {text(sx2y)}")
+
+
 def numacc(out):
     """NIST StRD univariate NumAcc1-4, built from their definitions, with the certified
     mean and standard deviation."""
@@ -272,7 +322,7 @@ def numacc(out):
 
 def main():
     rng = random.Random(20261212)
-    out = ["# L id type frequencies rows cells... / E id variable expected / C id variable certified"]
+    out = ["# L id type frequencies rows cells... / E id variable expected / C id variable certified / K id kernel selector slot8 slot9 slot expected"]
     numacc(out)
     for i in range(60):
         two = i % 3 == 2
@@ -286,6 +336,7 @@ def main():
         ys = [value(rng) for _ in range(rows)] if two else None
         freqs = [frequency(rng) for _ in range(rows)] if with_freq else None
         write_case(out, f"r{i}", two, values, ys, freqs)
+        shifted_kernels(out, f"r{i}", two, values, ys, freqs)
     (HERE / "stat_sums.txt").write_text("\n".join(out) + "\n")
 
 

@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 
+#include "firmware/statcalc/statistics/stat_kernels.h"
 #include "firmware/statcalc/statistics/stat_quartiles.h"
 #include "firmware/statcalc/statistics/stat_variable_entries.h"
+#include "firmware/statcalc/statistics/stat_work_frame.h"
 #include "tests/firmware/statcalc/stat_list_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -84,6 +86,33 @@ TEST_F(StatSumsOracleTest, EveryVariableMatchesTheModel) {
     // both roads are taken.
     if (++checked % 3 == 0) DataChanged();
   }
+}
+
+// The kernels under the regressions' selectors, read from the frame before any snap.
+TEST_F(StatSumsOracleTest, KernelsUnderShiftAndReciprocalSelectors) {
+  const std::map<std::string, void (*)()> kernels = {{"sum", fw::StatSumKernel},
+                                                     {"power", fw::StatPowerSumKernel},
+                                                     {"xy", fw::StatSumXYKernel},
+                                                     {"x2y", fw::StatSumX2YKernel}};
+  unsigned checked = 0;
+  for (const OracleRow& row : ReadOracleTable("stat_sums.txt")) {
+    if (row.fields[0] == "L") Load(row);
+    if (row.fields[0] != "K") continue;
+    const bool invalid = row.fields[7] == "INVALID";
+    fw::BcdNumber got{};
+    {
+      fw::StatWorkFrame frame(NumberAddressA);
+      PutNumber(fw::StatSlot(fw::SlotShiftX), Num(row.fields[4]));
+      PutNumber(fw::StatSlot(fw::SlotShiftY), Num(row.fields[5]));
+      emu::Regs.R[12] = static_cast<uint8_t>(std::stoi(row.fields[3]));
+      kernels.at(row.fields[2])();
+      got = NumberAt(fw::StatSlot(static_cast<unsigned>(std::stoi(row.fields[6]))));
+    }
+    EXPECT_TRUE(SameNumber(got, Num(invalid ? "special:F3" : row.fields[7]))) << row.line;
+    EXPECT_EQ(fw::STAT_FLAG_X | fw::STAT_FLAG_Y, 0) << row.line << ": these selectors never cache";
+    ++checked;
+  }
+  EXPECT_GT(checked, 400u);
 }
 
 TEST_F(StatSumsOracleTest, NistNumAccMeanAndDeviationToFifteenDigits) {
