@@ -151,10 +151,8 @@ void StatCacheStoreSlots(uint8_t offset, unsigned slot, bool two) {
 void StatCacheLoad() {
   const uint8_t offset = emu::Regs.R[2];
   const uint16_t to = emu::Regs.ER(0);
-  // The cache holds 14 numbers; an offset past them reads nothing.
-  if (offset + BcdBytes > StatSumCache.Size()) return;
   StatCopyNumber(to, static_cast<uint16_t>(StatSumCache.Address() + offset));
-  if (emu::Regs.R[13] != 0 && offset + 2 * BcdBytes <= StatSumCache.Size())
+  if (emu::Regs.R[13] != 0)
     StatCopyNumber(static_cast<uint16_t>(to - BcdBytes),
                    static_cast<uint16_t>(StatSumCache.Address() + offset + BcdBytes));
 }
@@ -162,9 +160,8 @@ void StatCacheLoad() {
 void StatCacheStore() {
   const uint8_t offset = emu::Regs.R[0];
   const uint16_t from = emu::Regs.ER(2);
-  if (offset + BcdBytes > StatSumCache.Size()) return;
   StatCopyNumber(static_cast<uint16_t>(StatSumCache.Address() + offset), from);
-  if (emu::Regs.R[13] != 0 && offset + 2 * BcdBytes <= StatSumCache.Size())
+  if (emu::Regs.R[13] != 0)
     StatCopyNumber(static_cast<uint16_t>(StatSumCache.Address() + offset + BcdBytes),
                    static_cast<uint16_t>(from - BcdBytes));
 }

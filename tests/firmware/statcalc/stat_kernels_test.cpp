@@ -276,6 +276,40 @@ TEST_F(StatKernelTest, ExcludedSelectorsNeitherReadNorWriteTheCache) {
   }
 }
 
+TEST_F(StatKernelTest, SetupAndCacheMovesInRegisters) {
+  SetData(2, true, {{"1", "2", "3"}, {"4", "5", "6"}});
+  {
+    fw::StatWorkFrame frame(NumberAddressA);
+    emu::Regs.R[12] = 0x01;
+    fw::StatListSetup();
+    EXPECT_EQ(emu::Regs.ER(4), fw::StatList.Address() + 14);  // row 1's y
+    EXPECT_EQ(emu::Regs.ER(8), fw::StatList.Address() + 28);  // row 1's frequency
+    EXPECT_EQ(emu::Regs.R[6], 42);
+    EXPECT_EQ(emu::Regs.R[7], 2);
+    EXPECT_EQ(emu::Regs.PSW & emu::FlagZ, 0);
+    fw::StatPairListSetup();
+    EXPECT_EQ(emu::Regs.ER(4), fw::StatList.Address());
+    EXPECT_EQ(emu::Regs.ER(10), fw::StatList.Address() + 14);
+  }
+  PutNumber(fw::StatSumCache.Address() + fw::CacheSumY, Num("11"));
+  PutNumber(fw::StatSumCache.Address() + fw::CacheSumY + 14, Num("22"));
+  // Two numbers with R13 set: the second goes 14 bytes below the first.
+  emu::Regs.R[2] = fw::CacheSumY;
+  emu::Regs.R[13] = 1;
+  emu::Regs.SetER(0, NumberAddressB);
+  fw::StatCacheLoad();
+  EXPECT_TRUE(SameNumber(NumberAt(NumberAddressB), Num("11")));
+  EXPECT_TRUE(SameNumber(NumberAt(NumberAddressB - 14), Num("22")));
+  // One number without it.
+  PutNumber(NumberAddressA, Num("-5"));
+  emu::Regs.R[0] = fw::CacheMaxX;
+  emu::Regs.R[13] = 0;
+  emu::Regs.SetER(2, NumberAddressA);
+  fw::StatCacheStore();
+  EXPECT_TRUE(SameNumber(NumberAt(fw::StatSumCache.Address() + fw::CacheMaxX), Num("-5")));
+  EXPECT_TRUE(SameNumber(NumberAt(fw::StatSumCache.Address() + fw::CacheMaxX + 14), Num("0")));
+}
+
 // ---- The break key, answered by the real service thread ------------------------------
 
 constexpr uint16_t Results = 0x9A00;
