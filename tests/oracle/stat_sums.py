@@ -303,6 +303,60 @@ def shifted_kernels(out, ident, two, values, ys, freqs):
     out.append(f"K {ident} x2y 16 {text(a)} {text(b)} 17 {text(sx2y)}")
 
 
+def ln(v):
+    """ln v cut to 23 digits, from mpmath at 40."""
+    if bad(v) or v <= 0:
+        return INVALID
+    with mpmath.workdps(40):
+        return bcd.in_range(Decimal(mpmath.nstr(mpmath.log(mpmath.mpf(str(v))), 35, strip_zeros=False)))
+
+
+def log_kernels(out, ident, two, values, ys, freqs):
+    """The logarithmic selectors: the engine's ln may differ from the cut value in its last
+    digits, so each sum carries a bound, 1e-20 K times the sum of its terms' magnitudes,
+    K the largest (|p| + |q|) / |p - q| of the row shifts p - q."""
+    if any(v <= 0 for v in values) or (two and any(y <= 0 for y in ys)):
+        return
+
+    def f(i, t):
+        return t if freqs is None else mul(t, freqs[i])
+
+    def shift(p, q):
+        return 1 if p == q else (abs(p) + abs(q)) / abs(p - q)
+
+    a = ln(values[0])
+    b = ln(ys[0]) if two else Decimal(0)
+    for sel in [0x50] + ([0x51] if two else []):
+        column = ys if sel & 1 else values
+        origin = b if sel & 1 else a
+        s1 = s2 = Decimal(0)
+        k, m1, m2 = Decimal(1), Decimal(0), Decimal(0)
+        for i, v in enumerate(column):
+            p = ln(v)
+            k = max(k, shift(p, origin))
+            v = sub(p, origin)
+            t1, t2 = f(i, v), f(i, mul(v, v))
+            m1, m2 = m1 + abs(t1), m2 + abs(t2)
+            s1, s2 = add(s1, t1), add(s2, t2)
+        first = 12 if sel & 1 else 10
+        for slot, total, size in ((first, s1, m1), (first + 1, s2, m2)):
+            bound = Decimal("1e-20") * k * max(size, Decimal("1e-30"))
+            out.append(f"T {ident} sum {sel} {text(a)} {text(b)} {slot} {text(total)} {bound:.3e}")
+    if not two:
+        return
+    for sel in (0x90, 0xD0):
+        sxy, k, m = Decimal(0), Decimal(1), Decimal(0)
+        for i in range(len(values)):
+            x = ln(values[i]) if sel & 0x40 else values[i]
+            y = ln(ys[i])
+            k = max(k, shift(x, a), shift(y, b))
+            t = mul(f(i, sub(x, a)), sub(y, b))
+            m += abs(t)
+            sxy = add(sxy, t)
+        bound = Decimal("1e-20") * k * max(m, Decimal("1e-30"))
+        out.append(f"T {ident} xy {sel} {text(a)} {text(b)} 14 {text(sxy)} {bound:.3e}")
+
+
 def numacc(out):
     """NIST StRD univariate NumAcc1-4, built from their definitions, with the certified
     mean and standard deviation."""
@@ -322,7 +376,7 @@ def numacc(out):
 
 def main():
     rng = random.Random(20261212)
-    out = ["# L id type frequencies rows cells... / E id variable expected / C id variable certified / K id kernel selector slot8 slot9 slot expected"]
+    out = ["# L id type frequencies rows cells... / E id variable expected / C id variable certified / K id kernel selector slot8 slot9 slot expected / T the same with a bound"]
     numacc(out)
     for i in range(60):
         two = i % 3 == 2
@@ -331,12 +385,17 @@ def main():
         rows = rng.choice([1, 2, 3, 4, 5, 8, 13, limit // 2, limit]) if i > 3 else [1, 2, limit, limit][i]
         rows = min(rows, limit)
         values = [value(rng) for _ in range(rows)]
+        if i % 4 == 3:  # positive data, for the logarithmic selectors
+            values = [abs(v) for v in values]
         if i % 5 == 0 and rows > 2:
             values[rng.randrange(rows)] = values[0]  # duplicates
         ys = [value(rng) for _ in range(rows)] if two else None
+        if two and i % 4 == 3:
+            ys = [abs(y) for y in ys]
         freqs = [frequency(rng) for _ in range(rows)] if with_freq else None
         write_case(out, f"r{i}", two, values, ys, freqs)
         shifted_kernels(out, f"r{i}", two, values, ys, freqs)
+        log_kernels(out, f"r{i}", two, values, ys, freqs)
     (HERE / "stat_sums.txt").write_text("\n".join(out) + "\n")
 
 

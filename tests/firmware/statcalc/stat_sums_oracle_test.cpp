@@ -115,6 +115,47 @@ TEST_F(StatSumsOracleTest, KernelsUnderShiftAndReciprocalSelectors) {
   EXPECT_GT(checked, 400u);
 }
 
+// |actual - expected| from the digits of both, exact up to the last digit of either.
+long double Distance(const fw::BcdNumber& actual, const std::string& expected) {
+  ExactDecimal a = DecimalFromNumber(actual);
+  ExactDecimal e = DecimalFromText(expected);
+  if (a.mantissa == 0) a.exponent = e.exponent;
+  if (e.mantissa == 0) e.exponent = a.exponent;
+  const int shift = std::abs(a.exponent - e.exponent);
+  if (shift > 12) return HUGE_VALL;
+  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
+  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
+  higher.exponent -= shift;
+  const __int128 signed_a = a.negative ? -a.mantissa : a.mantissa;
+  const __int128 signed_e = e.negative ? -e.mantissa : e.mantissa;
+  const __int128 difference = signed_a > signed_e ? signed_a - signed_e : signed_e - signed_a;
+  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
+}
+
+// The logarithmic selectors, within the bound the model gives each sum.
+TEST_F(StatSumsOracleTest, KernelsUnderLogarithmicSelectors) {
+  const std::map<std::string, void (*)()> kernels = {{"sum", fw::StatSumKernel}, {"xy", fw::StatSumXYKernel}};
+  unsigned checked = 0;
+  for (const OracleRow& row : ReadOracleTable("stat_sums.txt")) {
+    if (row.fields[0] == "L") Load(row);
+    if (row.fields[0] != "T") continue;
+    fw::BcdNumber got{};
+    {
+      fw::StatWorkFrame frame(NumberAddressA);
+      PutNumber(fw::StatSlot(fw::SlotShiftX), Num(row.fields[4]));
+      PutNumber(fw::StatSlot(fw::SlotShiftY), Num(row.fields[5]));
+      emu::Regs.R[12] = static_cast<uint8_t>(std::stoi(row.fields[3]));
+      kernels.at(row.fields[2])();
+      got = NumberAt(fw::StatSlot(static_cast<unsigned>(std::stoi(row.fields[6]))));
+    }
+    ASSERT_LT(got[0], 0xF0) << row.line;
+    EXPECT_LE(Distance(got, row.fields[7]), std::strtold(row.fields[8].c_str(), nullptr))
+        << row.line << " got " << BcdText(got);
+    ++checked;
+  }
+  EXPECT_GT(checked, 50u);
+}
+
 TEST_F(StatSumsOracleTest, NistNumAccMeanAndDeviationToFifteenDigits) {
   unsigned certified = 0;
   for (const OracleRow& row : ReadOracleTable("stat_sums.txt")) {
