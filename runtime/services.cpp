@@ -7,6 +7,10 @@
 
 #include "firmware/apps/matrix_kernels.h"
 #include "firmware/apps/sheet_work.h"
+#include "firmware/apps/stat_list_sort.h"
+#include "firmware/apps/stat_work.h"
+#include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/equation_kernels.h"
 #include "firmware/system/admin_mcs.h"
@@ -216,6 +220,26 @@ void SvcListTable() {
   Regs.R[0] = fw::xListLine;
   WriteWord(*word, APPWORK.Address());
   SetZeroAndSign(APPWORK.Address());
+}
+
+void SvcStatSortedCopy() {
+  const uint16_t address = Regs.ER(0);
+  const unsigned stride = fw::IsFrequency != 0 ? 2 * fw::BcdBytes : fw::BcdBytes;
+  // A damaged row count is cut to what the list holds, so the copy never passes its buffer.
+  const unsigned rows = std::min<unsigned>(fw::xListLine, fw::StatListBytes / stride);
+  const auto buffer = WritableRecord(address, rows * stride);
+  if (!IsRamAddress(address) || !buffer) {
+    Regs.R[0] = 3;
+    return;
+  }
+  std::memmove(buffer->data(), fw::StatList.Data(), buffer->size());
+  for (unsigned row = 0; row < rows; ++row) {
+    Regs.SetER(0, static_cast<uint16_t>(address + row * stride));
+    fw::BcdDropFlag();
+    Regs.SetER(0, static_cast<uint16_t>(address + row * stride));
+    fw::BcdNormalizeCode3();
+  }
+  Regs.R[0] = fw::SortStatList(*buffer, rows, stride, 0);
 }
 
 void SvcGetCellValue() {

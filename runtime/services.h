@@ -39,6 +39,10 @@ void SvcSkipCharCode();
 void SvcListCellAddress();
 // ER2 word: R0 = xListLine, [ER2] = the list's address; Z and S from it.
 void SvcListTable();
+// ER0 buffer: the statistics list's xListLine rows (x, and its frequency when IsFrequency
+// is not 0) copied there, each x unmarked and in plain decimal form, sorted ascending by
+// x; R0 = the sort's answer (0), or 3 when the rows do not fit in RAM at ER0.
+void SvcStatSortedCopy();
 // R0 row, R1 column: ER0 = the address of the sheet cell's value, or 0.
 void SvcGetCellValue();
 // R0 row, R1 column: R0 = 1 and PSW 0 when the cell's flag bit is set, else R0 = 0 and Z.

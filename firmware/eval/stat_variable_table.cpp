@@ -2,6 +2,8 @@
 
 #include "firmware/not_yet_built.h"
 #include "firmware/number/bcd_number_utilities.h"
+#include "firmware/statcalc/statistics/stat_quartiles.h"
+#include "firmware/statcalc/statistics/stat_variable_entries.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -22,12 +24,39 @@ void LoadPi() {
   emu::Regs.R[0] = 0;
 }
 
-// The statistics routines are not built yet; the constants and Ran# are the engine's.
+// The regression coefficients (17-20) are not built yet; the constants and Ran# are the
+// engine's.
 constexpr std::array<emu::Routine, 33> Entries() {
   std::array<emu::Routine, 33> table = EverySlot<33>(StatVariableNotYetBuilt);
   table[kEuler] = LoadEuler;
   table[kPi] = LoadPi;
+  table[2] = StatSumX2;
+  table[3] = StatSumX;
+  table[4] = StatCountN;
+  table[5] = StatSumY2;
+  table[6] = StatSumY;
+  table[7] = StatSumXY;
+  table[8] = StatSumX3;
+  table[9] = StatSumX2Y;
+  table[10] = StatSumX4;
+  table[11] = StatMinX;
+  table[12] = StatMaxX;
+  table[13] = StatMinY;
+  table[14] = StatMaxY;
+  table[15] = StatMeanX;
+  table[16] = StatMeanY;
+  table[21] = StatPopSdX;
+  table[22] = StatSampleSdX;
+  table[23] = StatPopSdY;
+  table[24] = StatSampleSdY;
   table[kRandomNumber] = BcdRandom;
+  table[26] = StatQuartile1;
+  table[27] = StatQuartile3;
+  table[28] = StatMedian;
+  table[29] = StatPopVarX;
+  table[30] = StatSampleVarX;
+  table[31] = StatPopVarY;
+  table[32] = StatSampleVarY;
   return table;
 }
 
