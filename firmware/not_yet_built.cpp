@@ -301,7 +301,6 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 
 #include "firmware/eval/matrix/matrix_routing.h"
 #include "firmware/eval/scan/calc_value.h"
-#include "firmware/eval/values/base_n_operators.h"
 #include "firmware/eval/values/complex_operators.h"
 #include "firmware/eval/values/display_rounding.h"
 #include "firmware/eval/values/exact_trig.h"
@@ -373,24 +372,6 @@ void TokenFunctionNoName45() {
   HandlerNotYetBuilt();
 }
 void TokenFunctionNoName46() {
-  HandlerNotYetBuilt();
-}
-void BaseNNot() {
-  HandlerNotYetBuilt();
-}
-void BaseNNeg() {
-  HandlerNotYetBuilt();
-}
-void BaseNOr() {
-  HandlerNotYetBuilt();
-}
-void BaseNXor() {
-  HandlerNotYetBuilt();
-}
-void BaseNXnor() {
-  HandlerNotYetBuilt();
-}
-void BaseNAnd() {
   HandlerNotYetBuilt();
 }
 
@@ -476,11 +457,6 @@ void RouteMatrixOperands() {
   emu::Regs.R[0] = RouteToNumberPath;
 }
 
-// No range check yet: outside base-N calculation nothing changes, and in it no result
-// passes unchecked.
-void CheckBaseNRange() {
-  if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
-}
 
 }  // namespace fw
 
@@ -552,17 +528,13 @@ bool IsValueEntryState() {
 
 // ---- Result display: exact forms from the evaluator -------------------------------------
 // Until the exact forms land no decimal is recognised as an exact form and no root form
-// gives a usable group; an inequality has no solution items and a value no base-N digits.
+// gives a usable group; an inequality has no solution items.
 
-#include "firmware/eval/values/base_n_digits.h"
 #include "firmware/statcalc/solution_items.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 
-void FormatBaseNDigits() {
-  if (uint8_t* text = emu::EmuHostAddress(emu::Regs.ER(2)); text != nullptr) *text = 0;
-}
 void ExamineNumberForm() {
   emu::Regs.R[0] = 0;
 }
@@ -624,12 +596,11 @@ uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
 // ---- Evaluator: the scanner's operands, postfix commands and special functions ----------
 // A handler that cannot read its token yet answers the syntax error at that token; a
 // special function answers it without reading its arguments. A matrix result cannot be
-// finished, a base-N literal cannot be read, and no recurring decimal becomes a fraction.
+// finished and no recurring decimal becomes a fraction.
 
 #include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/eval/scan/operand_tokens.h"
 #include "firmware/eval/scan/postfix_commands.h"
-#include "firmware/eval/values/base_n_literal.h"
 #include "firmware/statcalc/special_functions.h"
 
 namespace fw {
@@ -648,9 +619,6 @@ void SpecialFunctionNotYetBuilt() {
 }  // namespace
 
 void LoadMatrixReference() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanBaseNLiteral() {
   ScannerHandlerNotYetBuilt();
 }
 
