@@ -299,7 +299,6 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 // A handler that cannot compute yet answers the syntax error, as the table's default entries
 // do; a number-engine entry that cannot compute yet leaves the error value.
 
-#include "firmware/eval/matrix/matrix_routing.h"
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/values/complex_operators.h"
 #include "firmware/eval/values/display_rounding.h"
@@ -325,10 +324,6 @@ void HandlerNotYetBuilt() {
 void EntryNotYetBuilt() {
   emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
   emu::Regs.R[0] = MathError;
-}
-
-bool IsReference(uint8_t byte0) {
-  return (byte0 >= 0x60 && byte0 < 0x80) || byte0 >= 0x90;
 }
 
 uint8_t ByteAt(uint16_t address) {
@@ -443,20 +438,6 @@ void BcdComplexPartSelect() {
   }
   emu::Regs.R[0] = 0;
 }
-
-// No matrix routing yet: numbers take the number path, a reference is not handled.
-void RouteMatrixOperands() {
-  const uint16_t frame = emu::Regs.ER(12);
-  const bool two_operands = emu::Regs.R[5] == 0xFF;
-  if (IsReference(ByteAt(frame)) ||
-      (two_operands && IsReference(ByteAt(static_cast<uint16_t>(frame + ScanSlot1))))) {
-    emu::Regs.R[2] = SyntaxError;
-    return;
-  }
-  emu::Regs.R[2] = 0;
-  emu::Regs.R[0] = RouteToNumberPath;
-}
-
 
 }  // namespace fw
 
@@ -607,20 +588,12 @@ namespace fw {
 
 namespace {
 
-void ScannerHandlerNotYetBuilt() {
-  emu::Regs.R[2] = SyntaxError;
-}
-
 void SpecialFunctionNotYetBuilt() {
   emu::Regs.R[2] = SyntaxError;
   emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace
-
-void LoadMatrixReference() {
-  ScannerHandlerNotYetBuilt();
-}
 
 void FinishMatrixElements() {
   emu::Regs.R[2] = MathError;
@@ -692,10 +665,9 @@ void VerifyEntry() {
 
 // ---- Running calculations: the verify prompt, the input screen and the result view --------
 // No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left; no entry is marked current and no matrix is copied.
+// left and no entry is marked current.
 
 #include "firmware/apps/verify_prompt.h"
-#include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/input/line_editor.h"
 
@@ -707,7 +679,6 @@ uint8_t RunVerifyPrompt(uint8_t*) {
 uint8_t LastEditRowIndex() {
   return 0;
 }
-void CopyMatrixSlotB() {}
 
 }  // namespace fw
 
@@ -754,6 +725,19 @@ void SimplifyPairStatus() {
 
 void HandleCellReference() {
   emu::Regs.R[0] = 0;
+}
+
+}  // namespace fw
+
+// ---- Matrix and vector operands ------------------------------------------------------------
+// No matrix product yet: a product, and so a square or cube, answers the syntax error.
+
+#include "firmware/eval/matrix/matrix_products.h"
+
+namespace fw {
+
+void MatMultiply() {
+  emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace fw
