@@ -443,10 +443,9 @@ void BcdComplexPartSelect() {
 
 // ---- Applications and solvers reached through the services --------------------------------
 // Until the solvers exist, a kernel answers its failure status and leaves its records as
-// they are; the sheet has no cell values.
+// they are.
 
 #include "firmware/apps/matrix_kernels.h"
-#include "firmware/apps/sheet_work.h"
 #include "firmware/statcalc/equation_kernels.h"
 
 namespace fw {
@@ -483,9 +482,6 @@ uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
 }
 uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
   return 0;
-}
-uint8_t* GetCellValue(uint8_t, uint8_t) {
-  return nullptr;
 }
 
 }  // namespace fw
@@ -685,9 +681,7 @@ uint8_t LastEditRowIndex() {
 // ---- Evaluator families -----------------------------------------------------------------
 // No random generator and no exact pair arithmetic yet: a Ran# and every combination of
 // two-part values give the error value, and so does every simplification of a fraction.
-// No spreadsheet cell reference can be read: every variable token is a variable.
 
-#include "firmware/eval/scan/cell_references.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_power_entries.h"
@@ -723,9 +717,6 @@ void SimplifyPairStatus() {
   EntryNotYetBuilt();
 }
 
-void HandleCellReference() {
-  emu::Regs.R[0] = 0;
-}
 
 }  // namespace fw
 
