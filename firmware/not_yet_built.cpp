@@ -289,9 +289,7 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 // A handler that cannot compute yet answers the syntax error, as the table's default entries
 // do; a number-engine entry that cannot compute yet leaves the error value.
 
-#include "firmware/eval/matrix/matrix_routing.h"
 #include "firmware/eval/scan/calc_value.h"
-#include "firmware/eval/values/base_n_operators.h"
 #include "firmware/eval/values/complex_operators.h"
 #include "firmware/eval/values/display_rounding.h"
 #include "firmware/eval/values/exact_trig.h"
@@ -316,10 +314,6 @@ void HandlerNotYetBuilt() {
 void EntryNotYetBuilt() {
   emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
   emu::Regs.R[0] = MathError;
-}
-
-bool IsReference(uint8_t byte0) {
-  return (byte0 >= 0x60 && byte0 < 0x80) || byte0 >= 0x90;
 }
 
 uint8_t ByteAt(uint16_t address) {
@@ -360,24 +354,6 @@ void TokenFunctionNoName45() {
   HandlerNotYetBuilt();
 }
 void TokenFunctionNoName46() {
-  HandlerNotYetBuilt();
-}
-void BaseNNot() {
-  HandlerNotYetBuilt();
-}
-void BaseNNeg() {
-  HandlerNotYetBuilt();
-}
-void BaseNOr() {
-  HandlerNotYetBuilt();
-}
-void BaseNXor() {
-  HandlerNotYetBuilt();
-}
-void BaseNXnor() {
-  HandlerNotYetBuilt();
-}
-void BaseNAnd() {
   HandlerNotYetBuilt();
 }
 
@@ -450,33 +426,13 @@ void BcdComplexPartSelect() {
   emu::Regs.R[0] = 0;
 }
 
-// No matrix routing yet: numbers take the number path, a reference is not handled.
-void RouteMatrixOperands() {
-  const uint16_t frame = emu::Regs.ER(12);
-  const bool two_operands = emu::Regs.R[5] == 0xFF;
-  if (IsReference(ByteAt(frame)) ||
-      (two_operands && IsReference(ByteAt(static_cast<uint16_t>(frame + ScanSlot1))))) {
-    emu::Regs.R[2] = SyntaxError;
-    return;
-  }
-  emu::Regs.R[2] = 0;
-  emu::Regs.R[0] = RouteToNumberPath;
-}
-
-// No range check yet: outside base-N calculation nothing changes, and in it no result
-// passes unchecked.
-void CheckBaseNRange() {
-  if (MODE_Main == ModeBaseN && emu::Regs.R[0] == 0) emu::Regs.R[0] = MathError;
-}
-
 }  // namespace fw
 
 // ---- Applications and solvers reached through the services --------------------------------
 // Until the solvers exist, a kernel answers its failure status and leaves its records as
-// they are; the sheet has no cell values.
+// they are.
 
 #include "firmware/apps/matrix_kernels.h"
-#include "firmware/apps/sheet_work.h"
 #include "firmware/statcalc/equation_kernels.h"
 
 namespace fw {
@@ -514,25 +470,18 @@ uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
 uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
   return 0;
 }
-uint8_t* GetCellValue(uint8_t, uint8_t) {
-  return nullptr;
-}
 
 }  // namespace fw
 
 // ---- Result display: exact forms from the evaluator -------------------------------------
 // Until the exact forms land no decimal is recognised as an exact form and no root form
-// gives a usable group; an inequality has no solution items and a value no base-N digits.
+// gives a usable group; an inequality has no solution items.
 
-#include "firmware/eval/values/base_n_digits.h"
 #include "firmware/statcalc/solution_items.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 
-void FormatBaseNDigits() {
-  if (uint8_t* text = emu::EmuHostAddress(emu::Regs.ER(2)); text != nullptr) *text = 0;
-}
 void ExamineNumberForm() {
   emu::Regs.R[0] = 0;
 }
@@ -579,21 +528,16 @@ uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
 // ---- Evaluator: the scanner's operands, postfix commands and special functions ----------
 // A handler that cannot read its token yet answers the syntax error at that token; a
 // special function answers it without reading its arguments. A matrix result cannot be
-// finished, a base-N literal cannot be read, and no recurring decimal becomes a fraction.
+// finished and no recurring decimal becomes a fraction.
 
 #include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/eval/scan/operand_tokens.h"
 #include "firmware/eval/scan/postfix_commands.h"
-#include "firmware/eval/values/base_n_literal.h"
 #include "firmware/statcalc/special_functions.h"
 
 namespace fw {
 
 namespace {
-
-void ScannerHandlerNotYetBuilt() {
-  emu::Regs.R[2] = SyntaxError;
-}
 
 void SpecialFunctionNotYetBuilt() {
   emu::Regs.R[2] = SyntaxError;
@@ -601,13 +545,6 @@ void SpecialFunctionNotYetBuilt() {
 }
 
 }  // namespace
-
-void LoadMatrixReference() {
-  ScannerHandlerNotYetBuilt();
-}
-void ScanBaseNLiteral() {
-  ScannerHandlerNotYetBuilt();
-}
 
 void FinishMatrixElements() {
   emu::Regs.R[2] = MathError;
@@ -675,10 +612,9 @@ void VerifyEntry() {
 
 // ---- Running calculations: the verify prompt, the input screen and the result view --------
 // No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left; no entry is marked current and no matrix is copied.
+// left and no entry is marked current.
 
 #include "firmware/apps/verify_prompt.h"
-#include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/input/line_editor.h"
 
@@ -690,16 +626,13 @@ uint8_t RunVerifyPrompt(uint8_t*) {
 uint8_t LastEditRowIndex() {
   return 0;
 }
-void CopyMatrixSlotB() {}
 
 }  // namespace fw
 
 // ---- Evaluator families -----------------------------------------------------------------
 // No random generator and no exact pair arithmetic yet: a Ran# and every combination of
 // two-part values give the error value, and so does every simplification of a fraction.
-// No spreadsheet cell reference can be read: every variable token is a variable.
 
-#include "firmware/eval/scan/cell_references.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_power_entries.h"
@@ -735,8 +668,18 @@ void SimplifyPairStatus() {
   EntryNotYetBuilt();
 }
 
-void HandleCellReference() {
-  emu::Regs.R[0] = 0;
+
+}  // namespace fw
+
+// ---- Matrix and vector operands ------------------------------------------------------------
+// No matrix product yet: a product, and so a square or cube, answers the syntax error.
+
+#include "firmware/eval/matrix/matrix_products.h"
+
+namespace fw {
+
+void MatMultiply() {
+  emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace fw

@@ -19,7 +19,9 @@ void RecallVariableForEval() {
   if (MODE_Main == ModeBaseN) {
     Regs.SetER(0, destination);
     BcdIntPart();
-    // R0 holds the status for the range check: ER0 is not the operand's address here.
+    // The range check reads the value at ER12: here that is the destination, which for
+    // M+ and M- is not the frame's slot 0.
+    Regs.SetER(12, destination);
     Regs.R[6] = MODE_Main;
     CheckBaseNRange();
   }

@@ -11,8 +11,9 @@ void BaseNXor();
 void BaseNXnor();
 void BaseNAnd();
 
-// R0 = the status of an operation on [ER0], R6 = MODE_Main. In MODE_Main 2 a successful
-// result outside the signed 32-bit range turns into the math error 3; otherwise R0 stands.
+// R0 = the status of an operation, R6 = MODE_Main, the result at [ER12]. In MODE_Main 2 a
+// successful result outside the signed 32-bit range turns into the math error 3; otherwise
+// R0 stands. ER2 and R4-R15 kept.
 void CheckBaseNRange();
 
 }  // namespace fw
