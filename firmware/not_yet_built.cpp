@@ -744,31 +744,6 @@ uint8_t RegressionCorrelationR(BcdNumber& number) {
 
 }  // namespace fw
 
-// ---- Vector options: copying a vector into another slot ----------------------------------
-// Until the matrix operands land, the copy is the plain one: the size record and the 224
-// bytes of elements, slots held to the size table.
-
-#include <cstring>
-
-#include "firmware/eval/matrix/matrix_copies.h"
-#include "runtime/ram_areas.h"
-
-namespace fw {
-
-void CopyMatrixSlot() {
-  const uint8_t chosen = emu::Regs.R[0];
-  const uint8_t edited = emu::Regs.R[1];
-  if (chosen >= MatrixSizeTable::Slots || edited >= MatrixSizeTable::Slots) return;
-  const uint8_t rows = MatKanriAll[edited].bGyou;
-  const uint8_t columns = MatKanriAll[edited].bRetu;
-  MatKanriAll[chosen].bGyou = rows;
-  MatKanriAll[chosen].bRetu = columns;
-  constexpr std::size_t kSlotBytes = 224;
-  std::memmove(emu::APPWORK.Data() + chosen * kSlotBytes, emu::APPWORK.Data() + edited * kSlotBytes, kSlotBytes);
-}
-
-}  // namespace fw
-
 // ---- Statistics: sorting the copied list --------------------------------------------
 // Until the statistics lists' own sort lands: ascending by the key, equal keys kept in
 // their order, compared as the engine compares (the keys are normalised copies).
