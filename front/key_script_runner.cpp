@@ -531,6 +531,7 @@ bool KeyScriptRunner::SendKeyToken(std::string_view token) {
       oneShotOther_ = at(16) == '*';
     captureRequested_ = true;
   }
+  lastToken_ = std::string(token);
   const KeyPacket packet = MakeKeyPacket(hex);
   if (target) target(packet);
   lastCode_[0] = hex[0];

@@ -98,6 +98,8 @@ class KeyScriptRunner {
   bool shiftFlag() const { return shift_; }
   std::string lastCode() const { return std::string(lastCode_, 2); }
   bool keySent() const { return keySent_; }
+  // The token of the last key sent.
+  const std::string& lastToken() const { return lastToken_; }
   int lineNumber() const { return lineIndex_ + 1; }
   int callDepth() const { return static_cast<int>(stack_.size()); }
   void SetScriptError() { scriptError_ = true; }
@@ -152,6 +154,7 @@ class KeyScriptRunner {
   // keys and captures
   bool shift_ = false;
   char lastCode_[2] = {'0', '0'};
+  std::string lastToken_;
   bool keySent_ = false;
   bool captureRequested_ = false;
   std::int32_t answerNumber_ = 0;

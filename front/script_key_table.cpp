@@ -1,6 +1,9 @@
 #include "front/script_key_table.h"
 
 #include <cstdint>
+#include <set>
+
+#include "front/key_name_text.h"
 
 namespace {
 
@@ -129,4 +132,28 @@ int PacketCode(const KeyPacket& packet) {
   if (high < 0 || low < 0 || checkHigh < 0 || checkLow < 0) return -1;
   if (((packet[1] + packet[2] + checkHigh * 16 + checkLow) & 0xFF) != 0) return -1;
   return high * 16 + low;
+}
+
+std::string DefaultScriptKeyCodes() {
+  std::string text;
+  std::set<std::string> numbers;
+  int second = 0x91;
+  std::size_t start = 0;
+  while (start < KeyNameText.size()) {
+    std::size_t end = KeyNameText.find('\n', start);
+    if (end == std::string_view::npos) end = KeyNameText.size();
+    std::string_view line = KeyNameText.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const std::string number(line.substr(0, tab));
+    std::string code = number;
+    if (!numbers.insert(number).second) {
+      code = {kHexDigits[second >> 4], kHexDigits[second & 0xF]};
+      ++second;
+    }
+    text += code + "\t" + std::string(line.substr(tab + 1)) + "\n";
+  }
+  return text;
 }

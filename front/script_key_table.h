@@ -30,6 +30,10 @@ struct ScriptKeyTable {
   bool Lookup(std::string_view token, char hex[2], int& code) const;
 };
 
+// The key-code file that comes with the tool: each key of the key-name text under its key
+// number read as hex ([AC], key 35, is 0x35), the second names of keys from 0x91 on.
+std::string DefaultScriptKeyCodes();
+
 // STX, two hex digits of the code, two of the checksum, NUL.
 using KeyPacket = std::array<unsigned char, 6>;
 
