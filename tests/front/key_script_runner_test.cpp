@@ -175,6 +175,15 @@ TEST_F(ScriptFolder, CaptureTokensSetNumbersMarksAndNotes) {
   }
 }
 
+TEST_F(ScriptFolder, AOneShotMarkHoldsForItsOwnCaptureOnly) {
+  Write(root_ / "s.key", "[Cap.Screen:0001]*\n[Cap.Screen:0002](lower half)\n[Cap.Ans:0003]*\n[Cap.Ans:0004]\n");
+  runner_.targetPath = (root_ / "s.key").string();
+  std::vector<bool> marks;
+  for (int outcome = runner_.RunEvaluationBatch(); outcome == 1; outcome = runner_.Step())
+    marks.push_back(runner_.lineNumber() <= 2 ? runner_.screenMark() : runner_.answerMark());
+  EXPECT_EQ(marks, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(ScriptFolder, TheShiftFlagTogglesAndAnyOtherKeyClearsIt) {
   Write(root_ / "s.key", "[SHIFT][SHIFT][SHIFT][1]");
   runner_.targetPath = (root_ / "s.key").string();
