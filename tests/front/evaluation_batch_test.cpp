@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "front/key_script_runner.h"
@@ -145,6 +146,39 @@ TEST_F(Batch, TheReportLinksEachFailedScriptToItsFolder) {
   EXPECT_EQ(links, "file\t" + odd.parent_path().string() + "/\t" + odd.string() + "\n" + "file\t" +
                        root_.string() + "/\t" + plain.string() + "\n")
       << python.readAllStandardError().toStdString();
+}
+
+TEST_F(Batch, AWorkerThreadTakesTheFirstStepAndTheOwnerTheRest) {
+  Write(root_ / "one.key", "[1][2]");
+  runner_.targetPath = (root_ / "one.key").string();
+  std::thread::id keyThread;
+  runner_.target = [&](const KeyPacket&) { keyThread = std::this_thread::get_id(); };
+  int first = KeyScriptRunner::kNotStarted;
+  std::thread worker(EvaluationThreadProc, std::ref(runner_), &first);
+  const std::thread::id workerId = worker.get_id();
+  worker.join();
+  EXPECT_EQ(first, KeyScriptRunner::kKeySent);
+  EXPECT_EQ(keyThread, workerId);
+  EXPECT_EQ(runner_.Step(), KeyScriptRunner::kKeySent);
+  EXPECT_EQ(keyThread, std::this_thread::get_id());
+  EXPECT_EQ(runner_.Step(), KeyScriptRunner::kBatchPassed);
+}
+
+TEST_F(Batch, ThePathMirrorFollowsTheScriptsWhileItIsOn) {
+  Write(root_ / "one.key", "[1]\n#call two.key\n[1]");
+  Write(root_ / "two.key", "[2]");
+  Write(root_ / "set.lst", "one.key\n");
+  runner_.SetPathMirror(true);
+  runner_.targetPath = (root_ / "set.lst").string();
+  std::vector<std::string> seen;
+  for (int outcome = runner_.RunEvaluationBatch(); outcome == 1; outcome = runner_.Step())
+    seen.push_back(runner_.PathMirror());
+  EXPECT_EQ(seen, (std::vector<std::string>{(root_ / "one.key").string(), (root_ / "two.key").string(),
+                                            (root_ / "one.key").string()}));
+  EXPECT_EQ(runner_.PathMirror(), "");
+  runner_.SetPathMirror(false);
+  EXPECT_EQ(runner_.RunEvaluationBatch(), KeyScriptRunner::kKeySent);
+  EXPECT_EQ(runner_.PathMirror(), "");
 }
 
 TEST(ErrorReportNames, NineHoursAheadOfUtcWhateverTheLocalZone) {
