@@ -12,31 +12,9 @@
 #include <QThread>
 #include <QUrl>
 
-#include <algorithm>
-#include <cstring>
-
+#include "front/calculator_captures.h"
 #include "front/velquist_emulator_dlg.h"
-#include "runtime/host_mailbox.h"
-#include "runtime/host_report.h"
 #include "runtime/link_state.h"
-
-namespace {
-
-constexpr std::uint8_t kAnswerHead[] = {0x40, 0x00, 0x43, 0x09};
-
-std::optional<std::string> AnswerReport() {
-  constexpr std::size_t TextSize = emu::ReportNumberTextSize;
-  const auto& area = emu::HostMailbox.ReportArea;
-  if (!std::equal(std::begin(kAnswerHead), std::end(kAnswerHead), area.begin()) || area[4 + TextSize] != 0x09)
-    return {};
-  const auto text = [&](std::size_t at) {
-    const auto* p = reinterpret_cast<const char*>(area.data() + at);
-    return std::string(p, strnlen(p, TextSize));
-  };
-  return text(4) + "\t" + text(5 + TextSize);
-}
-
-}  // namespace
 
 EvaluationToolDialog::EvaluationToolDialog(CVelquistEmulatorDlg& main, std::filesystem::path dataFolder)
     : QDialog(&main), main_(main), dataFolder_(std::move(dataFolder)) {
@@ -91,17 +69,9 @@ void EvaluationToolDialog::OnRun() {
   runner_->SetPathMirror(true);
   EvaluationMachine machine;
   machine.key = [this](std::int32_t bKI, std::int32_t bKO) { return TakeKey(bKI, bKO); };
-  machine.answer = [] { return AnswerReport(); };
-  machine.other = []() -> std::optional<EvaluationMachine::Report> {
-    const auto& marker = emu::HostMailbox.ReportMarker;
-    const std::uint32_t value = std::uint32_t{marker[0]} << 24 | std::uint32_t{marker[1]} << 16 |
-                                std::uint32_t{marker[2]} << 8 | marker[3];
-    if (value == 0xFFFFFFFFu) return {};
-    const auto* text = reinterpret_cast<const char*>(emu::HostMailbox.ReportText.data());
-    return EvaluationMachine::Report{value, std::string(text, strnlen(text, emu::HostMailbox.ReportText.size()))};
-  };
-  // Screens are not captured from this window.
-  machine.screen = [] { return std::optional<std::vector<std::uint8_t>>(); };
+  machine.answer = AnswerCapture;
+  machine.other = OtherCapture;
+  machine.screen = [] { return std::optional<std::vector<std::uint8_t>>(ScreenCapture()); };
   owner_ = std::make_unique<EvaluationOwner>(*runner_, std::move(machine));
   running_ = true;
   stopping_ = keyPending_ = stepDone_ = false;
@@ -134,8 +104,7 @@ bool EvaluationToolDialog::TakeKey(std::int32_t bKI, std::int32_t bKO) {
 
 void EvaluationToolDialog::PressOnCalculator(std::int32_t bKI, std::int32_t bKO) {
   // What a capture key rewrites is cleared first, so that an earlier report cannot pass for it.
-  emu::HostMailbox.ReportArea.fill(0);
-  emu::HostMailbox.ReportMarker.fill(0xFF);
+  ClearCaptureReports();
   keyPending_ = true;
   ++keys_;
   const uint64_t pushes = emu::KeyPushCount();

@@ -1,20 +1,17 @@
-// A key script played on the real firmware thread with fresh RAM: its answer capture
-// recorded, then the rerun checked against that replay, and a changed expectation caught.
+// A key script played on the headless calculator (the real firmware thread, fresh RAM): its
+// captures recorded, the rerun checked against that replay, and a changed answer caught.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "front/evaluation_owner.h"
-#include "runtime/host_mailbox.h"
-#include "runtime/host_report.h"
-#include "tests/support/machine_harness.h"
+#include "front/headless_calculator.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -27,52 +24,24 @@ std::string Read(const fs::path& path) {
   return bytes.str();
 }
 
-// The calculator as the headless runner meets it: one key per key wait; the answer report
-// read from the report area, which is cleared before the capture key so that a report left
-// from before cannot pass for this one.
-EvaluationMachine HarnessMachine(dorvelle::test::MachineHarness& machine) {
-  EvaluationMachine calculator;
-  calculator.key = [&machine](std::int32_t bKI, std::int32_t bKO) {
-    emu::HostMailbox.ReportArea.fill(0);
-    machine.PressPair(bKI, bKO);
-    return machine.WaitUntilIdle();
-  };
-  calculator.answer = [&machine]() -> std::optional<std::string> {
-    constexpr std::size_t TextSize = emu::ReportNumberTextSize;
-    constexpr std::uint8_t Head[] = {0x40, 0x00, 0x43, 0x09};
-    const auto& area = emu::HostMailbox.ReportArea;
-    if (!std::equal(std::begin(Head), std::end(Head), area.begin()) || area[4 + TextSize] != 0x09) return {};
-    const auto text = [&](std::size_t at) {
-      const auto* p = reinterpret_cast<const char*>(area.data() + at);
-      return std::string(p, strnlen(p, TextSize));
-    };
-    return text(4) + "\t" + text(5 + TextSize);
-  };
-  calculator.other = [] { return std::optional<EvaluationMachine::Report>(); };
-  calculator.screen = [] { return std::optional<std::vector<std::uint8_t>>(); };
-  return calculator;
-}
-
 TEST(EvaluationOnTheMachine, AnAnswerCaptureRecordedThenChecked) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const fs::path root = dir.path().toStdString();
-  std::ofstream(root / "sum.key") << "[OK] // leave the mode menu\n[1][+][2][=]\n[Cap.Ans:0001]\n";
+  std::ofstream(root / "sum.key") << "[OK] // leave the mode menu\n[1][+][2][=]\n[Cap.Ans:0001]\n[Cap.Screen:0001]\n";
 
   const auto play = [&] {
-    dorvelle::test::MachineHarness machine;
-    machine.Start();
-    EXPECT_TRUE(machine.WaitUntilIdle());
+    dorvelle::test::ResetMachine();
+    HeadlessCalculator calculator;
+    EXPECT_TRUE(calculator.Restart());
     KeyScriptRunner runner;
     runner.keyCodeBytes = DefaultScriptKeyCodes();
     runner.targetPath = (root / "sum.key").string();
     runner.batchName = "batch";
     runner.recordFolder = root.string();
     runner.errorFolder = (root / "Errors").string();
-    EvaluationOwner owner(runner, HarnessMachine(machine));
-    const int outcome = owner.Run(runner.RunEvaluationBatch());
-    machine.Stop();
-    return outcome;
+    EvaluationOwner owner(runner, calculator.Machine());
+    return owner.Run(runner.RunEvaluationBatch());
   };
 
   ASSERT_EQ(play(), KeyScriptRunner::kBatchPassed);
@@ -80,7 +49,13 @@ TEST(EvaluationOnTheMachine, AnAnswerCaptureRecordedThenChecked) {
   const std::string replay = Read(root / "sum_replay.ans");
   EXPECT_EQ(replay, "0001\t+3.0000000000000000000000E+000\t+0.0000000000000000000000E+000\n");
 
+  const std::string screen = Read(root / "sum_replay.cpi");
+  ASSERT_EQ(screen.size(), 4 + 8 + 1 + 2 + 2 * 64 * 24u);
+  EXPECT_EQ(screen.substr(0, 15), std::string("CPI1\x01\0\0\0\0\0\0\0\0\0\0", 15));
+  EXPECT_NE(screen.find_first_not_of('\0', 15), std::string::npos) << "a blank display";
+
   fs::copy_file(root / "sum_replay.ans", root / "sum.ans");
+  fs::copy_file(root / "sum_replay.cpi", root / "sum.cpi");
   EXPECT_EQ(play(), KeyScriptRunner::kBatchPassed);
   EXPECT_FALSE(fs::exists(root / "Errors") && !fs::is_empty(root / "Errors"));
 
