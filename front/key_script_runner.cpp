@@ -552,7 +552,8 @@ int KeyScriptRunner::Step() {
     if (NextToken(token)) {
       position_ = tokenEnd_;
       if (SendKeyToken(token)) return kKeySent;
-      LogLine(token + ": no key of that name, or a malformed capture");
+      lastError_ = token + ": no key of that name, or a malformed capture";
+      LogLine(lastError_);
       if (!skip) return kStopped;
       continue;
     }

@@ -68,6 +68,7 @@ TEST_F(EvaluationCommand, ExitStatusesAndPrintedLines) {
   Write("unknown.key", "[OK][nokey]\n");
   EXPECT_EQ(Run({(root_ / "unknown.key").string()}), 2);
   EXPECT_NE(out_.str().find("STOPPED " + (root_ / "unknown.key").string()), std::string::npos);
+  EXPECT_NE(err_.str().find("[nokey]: no key of that name"), std::string::npos) << err_.str();
   EXPECT_TRUE(fs::exists(root_ / "data" / "EvaluationTool" / "EvaluationTool.efl"));
 
   Write("right.key", "[OK][1][+][2][=][Cap.Ans:0001]\n");
