@@ -536,7 +536,6 @@ bool KeyScriptRunner::SendKeyToken(std::string_view token) {
   if (target) target(packet);
   lastCode_[0] = hex[0];
   lastCode_[1] = hex[1];
-  keySent_ = true;
   return true;
 }
 
@@ -629,7 +628,7 @@ int KeyScriptRunner::RunEvaluationBatch() {
   openFailed_ = false;
   lines_.clear();
   ResetCursor();
-  keySent_ = captureRequested_ = shift_ = false;
+  captureRequested_ = shift_ = false;
   answerNumber_ = otherNumber_ = 0;
   screenNumber_ = 0;
   oneShotAnswer_ = oneShotScreen_ = oneShotOther_ = false;

@@ -71,9 +71,6 @@ class KeyScriptRunner {
   // ---- the language ----
   bool NextToken(std::string& token);
   bool SendKeyToken(std::string_view token);
-  bool LookupKeyCode(std::string_view token, char hex[2], int& code) const {
-    return keys_.Lookup(token, hex, code);
-  }
   const ScriptKeyTable& Keys() const { return keys_; }
 
   // ---- files ----
@@ -97,7 +94,6 @@ class KeyScriptRunner {
   const std::string& screenNote() const { return screenNote_; }
   bool shiftFlag() const { return shift_; }
   std::string lastCode() const { return std::string(lastCode_, 2); }
-  bool keySent() const { return keySent_; }
   // The token of the last key sent.
   const std::string& lastToken() const { return lastToken_; }
   int lineNumber() const { return lineIndex_ + 1; }
@@ -155,7 +151,6 @@ class KeyScriptRunner {
   bool shift_ = false;
   char lastCode_[2] = {'0', '0'};
   std::string lastToken_;
-  bool keySent_ = false;
   bool captureRequested_ = false;
   std::int32_t answerNumber_ = 0;
   std::uint64_t screenNumber_ = 0;
