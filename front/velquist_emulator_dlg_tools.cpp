@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "front/data_folder.h"
+#include "front/evaluation_tool_dialog.h"
 #include "front/keylog_editor.h"
 #include "front/log_player_dialog.h"
 #include "front/ram_map_dialog.h"
@@ -60,6 +61,14 @@ bool CVelquistEmulatorDlg::OnToolCommand(int command) {
     case Command::RamMap:
       ShowRamMapWindow(this);
       return true;
+    case Command::EvaluationTool: {
+      // One window, kept as the main window's child until it closes with it.
+      auto* tool = findChild<EvaluationToolDialog*>();
+      if (tool == nullptr) tool = new EvaluationToolDialog(*this, DataFolder().Path());
+      tool->show();
+      tool->raise();
+      return true;
+    }
     case Command::KeyLogCopy:
     case Command::KeyLogMenuCopy:
       if (keyLog_) keyLog_->CopyToClipboard();
@@ -155,6 +164,7 @@ void CVelquistEmulatorDlg::NoteRedrawForReady(bool keyWait) {
 }
 
 void CVelquistEmulatorDlg::DestroyToolWindows() {
+  delete findChild<EvaluationToolDialog*>();
   delete keyLog_;
   delete logPlayer_;
 }

@@ -1,0 +1,153 @@
+#include "front/evaluation_command.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "front/evaluation_owner.h"
+#include "front/headless_calculator.h"
+#include "runtime/emu_memory.h"
+#include "runtime/emulator_control.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/register_file.h"
+#include "runtime/startup_registration.h"
+
+namespace {
+
+bool ReadInt(const std::string& text, long long low, long long high, long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end && value >= low && value <= high;
+}
+
+// Each script starts on a calculator as it is after a reset: cleared RAM and display.
+void ClearMachine() {
+  emu::StopEmulator();
+  emu::EmuRam.fill(0);
+  emu::LcdArea.fill(0);
+  emu::HostMailbox = emu::HostMailboxBlock{};
+  emu::Regs = emu::RegisterFile{};
+}
+
+}  // namespace
+
+std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector<std::string>& args,
+                                                               std::ostream& err) {
+  EvaluationCommandOptions options;
+  bool haveTarget = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) return nullptr;
+      return &args[++i];
+    };
+    const std::string* given = nullptr;
+    long long number = 0;
+    if (arg == "--keep-state") {
+      options.keepState = true;
+    } else if (arg == "--keys" || arg == "--batch" || arg == "--out" || arg == "--error-mode" ||
+               arg == "--key-timeout") {
+      given = value();
+      if (given == nullptr) {
+        err << arg << " needs a value\n";
+        return std::nullopt;
+      }
+      if (arg == "--keys") {
+        options.keyFile = *given;
+      } else if (arg == "--batch") {
+        options.batchName = *given;
+      } else if (arg == "--out") {
+        options.outFolder = *given;
+      } else if (arg == "--error-mode") {
+        if (!ReadInt(*given, 0, 4, number)) {
+          err << "--error-mode takes 0 to 4\n";
+          return std::nullopt;
+        }
+        options.errorMode = static_cast<int>(number);
+      } else {
+        if (!ReadInt(*given, 1, 24 * 3600, number)) {
+          err << "--key-timeout takes a number of seconds\n";
+          return std::nullopt;
+        }
+        options.keyTimeout = std::chrono::seconds(number);
+      }
+    } else if (!arg.empty() && arg[0] == '-') {
+      err << "unknown option " << arg << "\n";
+      return std::nullopt;
+    } else if (haveTarget) {
+      err << "one script or list only\n";
+      return std::nullopt;
+    } else {
+      options.target = arg;
+      haveTarget = true;
+    }
+  }
+  if (!haveTarget) {
+    err << "no script or list given\n";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
+                         std::ostream& out, std::ostream& err) {
+  const std::optional<EvaluationCommandOptions> options = ParseEvaluationCommand(args, err);
+  if (!options) {
+    err << "usage: dorvelle_eval [--keys F] [--batch N] [--out DIR] [--error-mode N] [--keep-state] "
+           "[--key-timeout S] TARGET\n";
+    return kEvaluationUsageError;
+  }
+  KeyScriptRunner runner;
+  if (options->keyFile.empty()) {
+    runner.keyCodeBytes = DefaultScriptKeyCodes();
+  } else {
+    std::ifstream keys(options->keyFile, std::ios::binary);
+    if (!keys) {
+      err << "cannot read the key-code file " << options->keyFile << "\n";
+      return 2;
+    }
+    std::ostringstream bytes;
+    bytes << keys.rdbuf();
+    runner.keyCodeBytes = bytes.str();
+  }
+  const std::filesystem::path folder =
+      options->outFolder.empty() ? dataFolder / "EvaluationTool" : std::filesystem::path(options->outFolder);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  runner.targetPath = options->target;
+  runner.batchName = options->batchName;
+  runner.recordFolder = folder.string();
+  runner.errorFolder = (folder / "Errors").string();
+  runner.ErrorMode = options->errorMode;
+
+  emu::RunStartupRegistration();
+  ClearMachine();
+  HeadlessCalculator calculator(options->keyTimeout);
+  EvaluationOwner owner(runner, calculator.Machine());
+  bool started = false;
+  runner.onTopScriptOpened = [&] {
+    if (started && !options->keepState) ClearMachine();
+    // A calculator that never waits for a key refuses every key: the script stops.
+    if (!started || !options->keepState) calculator.Restart();
+    started = true;
+  };
+  int passed = 0;
+  int failed = 0;
+  const auto checkLeftovers = runner.onScriptEnded;
+  runner.onScriptEnded = [&] {
+    checkLeftovers();
+    if (runner.callDepth() != 0) return;
+    out << (runner.scriptError() ? "FAIL " : "PASS ") << runner.scriptPath() << "\n";
+    ++(runner.scriptError() ? failed : passed);
+  };
+  const int outcome = owner.Run(runner.RunEvaluationBatch());
+  calculator.Stop();
+  if (outcome == KeyScriptRunner::kNotStarted || outcome == KeyScriptRunner::kStopped) {
+    const std::string why = runner.lastError().empty() ? "the batch stopped" : runner.lastError();
+    err << why << " (line " << runner.lineNumber() << " of " << runner.scriptPath() << ")\n";
+    out << "STOPPED " << runner.scriptPath() << "\n";
+  }
+  if (outcome == KeyScriptRunner::kBatchFailed) out << "report: " << runner.keptReport() << "\n";
+  out << passed << " passed, " << failed << " failed\n";
+  return outcome == KeyScriptRunner::kBatchPassed ? 0 : outcome == KeyScriptRunner::kBatchFailed ? 1 : 2;
+}
