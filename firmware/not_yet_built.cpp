@@ -308,9 +308,7 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 #include "firmware/eval/values/fraction_template.h"
 #include "firmware/eval/values/unit_conversion.h"
 #include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_power_entries.h"
-#include "firmware/number/bcd_token_operators.h"
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/statcalc/stat_token_functions.h"
 #include "firmware/system/modes.h"
@@ -363,9 +361,6 @@ void RegEstimateXQuad1() {
 void RegEstimateXQuad2() {
   HandlerNotYetBuilt();
 }
-void TokenFunctionEntEx() {
-  HandlerNotYetBuilt();
-}
 void TokenFunctionNoName44() {
   HandlerNotYetBuilt();
 }
@@ -394,25 +389,6 @@ void BaseNAnd() {
   HandlerNotYetBuilt();
 }
 
-
-void BcdConjugate() {
-  EntryNotYetBuilt();
-}
-void BcdArgument() {
-  EntryNotYetBuilt();
-}
-void BcdRealPart() {
-  EntryNotYetBuilt();
-}
-void BcdImagPart() {
-  EntryNotYetBuilt();
-}
-void BcdPolarPartB() {
-  EntryNotYetBuilt();
-}
-void BcdPolarToRect() {
-  EntryNotYetBuilt();
-}
 void BcdPowerExact() {
   EntryNotYetBuilt();
 }
@@ -433,34 +409,6 @@ void BcdComplexSquare() {
 }
 void BcdComplexCube() {
   EntryNotYetBuilt();
-}
-void BcdRandomInt() {
-  EntryNotYetBuilt();
-}
-
-void BcdComplexPartSelect() {
-  ReturnSlot frame;
-  const uint16_t real = emu::Regs.ER(0);
-  const auto imaginary = static_cast<uint16_t>(real + BcdBytes);
-  const uint8_t lead = ByteAt(real);
-  if (lead >= BcdSpecialLead) {
-    emu::Regs.R[0] = static_cast<uint8_t>(lead & 0x0F);
-    return;
-  }
-  BcdAdjustKeepFlag();
-  uint8_t kind = emu::Regs.R[0];
-  emu::Regs.SetER(0, imaginary);
-  BcdAdjustKeepFlag();
-  kind = static_cast<uint8_t>(kind | emu::Regs.R[0]);
-  emu::Regs.SetER(0, real);
-  if (kind != 0) {
-    const BcdNumber zero{};
-    emu::EmuStore(real, BcdInvalidValue.data(), BcdBytes);
-    emu::EmuStore(imaginary, zero.data(), BcdBytes);
-    emu::Regs.R[0] = MathError;
-    return;
-  }
-  emu::Regs.R[0] = 0;
 }
 
 // No matrix routing yet: numbers take the number path, a reference is not handled.
@@ -731,37 +679,13 @@ void CopyMatrixSlotB() {}
 }  // namespace fw
 
 // ---- Evaluator families -----------------------------------------------------------------
-// No random generator and no exact pair arithmetic yet: a Ran# and every combination of
-// two-part values give the error value, and so does every simplification of a fraction.
+// No fraction can be simplified yet: every simplification gives the error value.
 // No spreadsheet cell reference can be read: every variable token is a variable.
 
 #include "firmware/eval/scan/cell_references.h"
-#include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_pair_operators.h"
-#include "firmware/number/bcd_power_entries.h"
 #include "firmware/statcalc/manual_simplification.h"
 
 namespace fw {
-
-void BcdRandom() {
-  EntryNotYetBuilt();
-}
-
-void BcdPairAdd() {
-  EntryNotYetBuilt();
-}
-void BcdPairSub() {
-  EntryNotYetBuilt();
-}
-void BcdPairMul() {
-  EntryNotYetBuilt();
-}
-void BcdPairDiv() {
-  EntryNotYetBuilt();
-}
-void BcdPowerSetup() {
-  EntryNotYetBuilt();
-}
 
 // No fraction can be simplified yet.
 void SimplifyPairWithDivisor() {
