@@ -123,11 +123,10 @@ void RegressionCorrelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Number engine and evaluator: root forms and number-form recognition -------------
+// ---- Number engine and evaluator: root forms -------------------------------------------
 // Until the root-form routines exist, a root form cannot be evaluated or combined: both
 // give the error value, never a made-up number.
 
-#include "firmware/eval/number_form.h"
 #include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_root_form.h"
@@ -174,12 +173,6 @@ void RootFormDivide() {
 // No root form is tried: the square root falls back to the exact square root.
 void BcdSqrtRootFormAttempt() {
   emu::Regs.R[0] = RootFormAttemptGivesWay;
-}
-
-// No exact form is recognised.
-void ExamineNumberFormFlag() {
-  emu::Regs.R[0] = 0;
-  emu::Regs.SetFlag(emu::FlagZ, true);
 }
 
 }  // namespace fw
