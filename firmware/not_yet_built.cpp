@@ -236,7 +236,6 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 #include "firmware/eval/values/fraction_template.h"
 #include "firmware/eval/values/unit_conversion.h"
 #include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_power_entries.h"
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/statcalc/stat_token_functions.h"
 #include "firmware/system/modes.h"
@@ -317,27 +316,6 @@ void BaseNAnd() {
   HandlerNotYetBuilt();
 }
 
-void BcdPowerExact() {
-  EntryNotYetBuilt();
-}
-void BcdPowerGeneral() {
-  EntryNotYetBuilt();
-}
-void BcdXthRoot() {
-  EntryNotYetBuilt();
-}
-void BcdPostfixReciprocal() {
-  EntryNotYetBuilt();
-}
-void BcdPostfixCube() {
-  EntryNotYetBuilt();
-}
-void BcdComplexSquare() {
-  EntryNotYetBuilt();
-}
-void BcdComplexCube() {
-  EntryNotYetBuilt();
-}
 
 // No matrix routing yet: numbers take the number path, a reference is not handled.
 void RouteMatrixOperands() {
