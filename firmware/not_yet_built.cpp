@@ -124,8 +124,8 @@ void RegressionCorrelationNotYetBuilt() {
 }  // namespace fw
 
 // ---- Number engine and evaluator: root forms -------------------------------------------
-// Until the root-form routines exist, a root form cannot be evaluated or combined: both
-// give the error value, never a made-up number.
+// Until the root-form operators exist, a root form cannot be combined: the operation gives
+// the error value, never a made-up number.
 
 #include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_operand_transfer.h"
@@ -145,16 +145,6 @@ void RootFormNotYetBuilt() {
 }
 
 }  // namespace
-
-// The record is left as it is: nothing reads it before BcdRootFormToDecimal below.
-void BcdRootFormUnpack() {}
-
-void BcdRootFormToDecimal() {
-  StandardFrame frame;
-  BcdResultAddress = emu::Regs.ER(2);
-  BcdSetInvalidW0();
-  BcdStoreResult();
-}
 
 // The root-form operators cannot compute yet: the operation gives the error value.
 void RootFormAdd() {
