@@ -189,7 +189,7 @@ void BcdRootFormToDecimal() {
   BcdKindOfW0();
 }
 
-void BcdRootFormPack() {
+void BcdRootFormCombine() {
   const unsigned base = Regs.R[0];
   const uint16_t destination = Regs.ER(2);
   ReturnSlot frame;
@@ -240,7 +240,7 @@ void BcdRootFormPack() {
   Regs.R[0] = 0;
 }
 
-void BcdRootFormFromNumber() {
+void BcdFractionToPair() {
   ReturnSlot frame;
   SavedRegisters r4_to_r15(4, 12);
   const BcdNumber v = Load(Regs.ER(0));

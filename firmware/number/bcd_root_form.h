@@ -27,10 +27,10 @@ inline constexpr unsigned char RootFormAttemptGivesWay = 0xFF;
 // R0 = record index, ER2 = destination: the record as 0, an exact fraction or whole number
 // (no first term, e = 1), a compact root form (a, c, d, f up to 99, b and e up to 999),
 // or else its decimal value. R0 := the kind.
-void BcdRootFormPack();
+void BcdRootFormCombine();
 // ER0 = a plain number or an exact fraction, R2 = record index: the record of that value
 // (first term absent, e = 1, or 0 for a zero value).
-void BcdRootFormFromNumber();
+void BcdFractionToPair();
 // R0, R1 = operand element indexes, R2 = result index: element arithmetic on whole numbers
 // (a flagged or special element gives the error value). R0 := the kind.
 void BcdRootWorkAdd();

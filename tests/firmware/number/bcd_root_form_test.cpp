@@ -71,7 +71,7 @@ class RootFormTest : public BcdTest {
       EXPECT_TRUE(SameNumber(NumberAt(ElementAddress(base + k)), ExactValue(parts[k])))
           << what << " part " << k;
   }
-  uint8_t Pack(unsigned base) { return CallEntry(fw::BcdRootFormPack, Pair(base, 0), kStored); }
+  uint8_t Pack(unsigned base) { return CallEntry(fw::BcdRootFormCombine, Pair(base, 0), kStored); }
 };
 
 TEST_F(RootFormTest, RecordsAgainstTheOracle) {
@@ -128,7 +128,7 @@ TEST_F(RootFormTest, NamedImages) {
   EXPECT_EQ(CallEntry(fw::BcdRootFormToDecimal, Pair(0, 0), NumberAddressB), 3);
 }
 
-TEST_F(RootFormTest, FromNumber) {
+TEST_F(RootFormTest, FractionToPair) {
   const std::pair<const char*, std::array<std::string, 6>> cases[] = {
       {"7", {"0", "0", "1", "7", "1", "1"}},
       {"0", {"0", "0", "1", "0", "0", "1"}},
@@ -137,7 +137,7 @@ TEST_F(RootFormTest, FromNumber) {
   };
   for (const auto& [value, record] : cases) {
     PutNumber(kStored, ExactValue(value));
-    CallEntry(fw::BcdRootFormFromNumber, kStored, Pair(18, 0));
+    CallEntry(fw::BcdFractionToPair, kStored, Pair(18, 0));
     ExpectRecord(18, record, value);
   }
 }
