@@ -124,41 +124,10 @@ void RegressionCorrelationNotYetBuilt() {
 }  // namespace fw
 
 // ---- Number engine and evaluator: root forms -------------------------------------------
-// Until the root-form operators exist, a root form cannot be combined: the operation gives
-// the error value, never a made-up number.
 
-#include "firmware/eval/root_form_operators.h"
-#include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_root_form.h"
-#include "firmware/number/bcd_routine_frame.h"
-#include "firmware/number/bcd_work_slot.h"
 
 namespace fw {
-
-namespace {
-
-void RootFormNotYetBuilt() {
-  StandardFrame frame;
-  BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
-}
-
-}  // namespace
-
-// The root-form operators cannot compute yet: the operation gives the error value.
-void RootFormAdd() {
-  RootFormNotYetBuilt();
-}
-void RootFormSubtract() {
-  RootFormNotYetBuilt();
-}
-void RootFormMultiply() {
-  RootFormNotYetBuilt();
-}
-void RootFormDivide() {
-  RootFormNotYetBuilt();
-}
 
 // No root form is tried: the square root falls back to the exact square root.
 void BcdSqrtRootFormAttempt() {
