@@ -123,19 +123,6 @@ void RegressionCorrelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Number engine and evaluator: root forms -------------------------------------------
-
-#include "firmware/number/bcd_root_form.h"
-
-namespace fw {
-
-// No root form is tried: the square root falls back to the exact square root.
-void BcdSqrtRootFormAttempt() {
-  emu::Regs.R[0] = RootFormAttemptGivesWay;
-}
-
-}  // namespace fw
-
 // ---- Graph application: view-window presets ---------------------------------------------
 // Only the initial preset has a caller so far (the graph record's reset values); the other
 // presets come with the view-window editor that offers them.
