@@ -5,6 +5,8 @@
 
 #include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_exact_entries.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/number/bcd_operand_prep.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
 
@@ -80,6 +82,25 @@ TEST_F(RootFormAttemptTest, RootFormsThroughTheExactEntries) {
   PutNumber(kSecond, RootForm(1, 2, 1));
   EXPECT_EQ(CallEntry(fw::BcdSubExact, kFirst, kSecond), 0);
   EXPECT_TRUE(SameNumber(NumberAt(kFirst), RootForm(1, 2, 1)));
+}
+
+// A root form where a plain number is expected: its sign from its value, its decimal value
+// for the plain entries, and exact sums with fractions.
+TEST_F(RootFormAttemptTest, RootFormOperandsElsewhere) {
+  const BcdNumber one_minus_root_two = Hex("80 01 01 01 00 02 01 01 00 00 00 00 06 01");
+  const BcdNumber root_two_minus_one = Hex("80 01 01 01 00 02 01 01 00 00 00 00 01 06");
+  PutNumber(kFirst, one_minus_root_two);
+  EXPECT_EQ(CallEntry(fw::BcdSignOf, kFirst), fw::BcdSignNegative);
+  PutNumber(kFirst, root_two_minus_one);
+  EXPECT_EQ(CallEntry(fw::BcdSignOf, kFirst), fw::BcdSignPositive);
+  PutNumber(kFirst, one_minus_root_two);
+  CallEntry(fw::BcdPrepareOperand, kFirst);
+  EXPECT_TRUE(SameNumber(NumberAt(kFirst), Num("-0.4142135623730950488016")));
+  // sqrt 2 + 1/2 keeps both terms, the rational one first.
+  PutNumber(kFirst, RootForm(1, 2, 1));
+  PutNumber(kSecond, ExactValue("1/2"));
+  EXPECT_EQ(CallEntry(fw::BcdAddExact, kFirst, kSecond), 0);
+  EXPECT_TRUE(SameNumber(NumberAt(kFirst), Hex("80 01 01 02 00 02 01 01 00 00 00 00 01 01")));
 }
 
 }  // namespace
