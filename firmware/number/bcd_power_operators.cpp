@@ -86,6 +86,28 @@ void ExactEntry(uint8_t code) {
   StoreResultAndKind();
 }
 
+// X' := x and Y' := y, without the degree-minute-second mark.
+void BcdPowerOperandCopies(uint16_t x_copy, uint16_t x, uint16_t y_copy, uint16_t y) {
+  On(BcdCopy, x_copy, x);
+  On(BcdCopy, y_copy, y);
+  On(BcdDropFlag, x_copy);
+  On(BcdDropFlag, y_copy);
+}
+
+// The operand becomes the exact fraction recognised in its decimal, tried on the scratch
+// copy; it stays as it was when there is none.
+void BcdToFractionInFrame(uint16_t operand, uint16_t scratch) {
+  On(BcdCopy, scratch, operand);
+  if (On(BcdToFraction, scratch) == 0) On(BcdCopy, operand, scratch);
+}
+
+// [u] := ln(1 + u^2).
+void BcdLogOnePlusSquare(uint16_t u) {
+  On(BcdSquare, u);
+  On(BcdAddAlt, u, Constant(1));
+  On(BcdLn, u);
+}
+
 // The shared body of x^y and the x-th root: X' = [ER0], Y' = [ER2] in the frame.
 void PowerOrRoot(bool root) {
   ReturnSlot frame;
@@ -99,10 +121,7 @@ void PowerOrRoot(bool root) {
   const uint16_t x_copy = static_cast<uint16_t>(Regs.ER(14) - 14);
   const uint16_t y_copy = static_cast<uint16_t>(Regs.ER(14) - 28);
   const uint16_t scratch = static_cast<uint16_t>(Regs.ER(14) - 98);
-  On(BcdCopy, x_copy, x);
-  On(BcdCopy, y_copy, y);
-  On(BcdDropFlag, x_copy);
-  On(BcdDropFlag, y_copy);
+  BcdPowerOperandCopies(x_copy, x, y_copy, y);
 
   uint8_t kind = 0;
   const uint8_t code = root ? 0 : SmallExponentCode(NumberAt(y_copy));
@@ -127,8 +146,7 @@ void PowerOrRoot(bool root) {
     const uint16_t base = root ? y_copy : x_copy;
     const bool negative_base = NumberAt(base)[BcdExponentHigh] >= 4;
     if (negative_base && BcdFlagNibble(NumberAt(operand)[0]) != BcdFractionForm) {
-      On(BcdCopy, scratch, operand);
-      if (On(BcdToFraction, scratch) == 0) On(BcdCopy, operand, scratch);
+      BcdToFractionInFrame(operand, scratch);
     }
     kind = On(root ? BcdRootExactEntry : BcdPowerExactEntry, x_copy, y_copy);
   }
@@ -315,9 +333,7 @@ void BcdPowerGeneralCore() {
     const uint16_t larger = real_larger ? scratch : ImaginaryOf(scratch);
     const uint16_t smaller = real_larger ? ImaginaryOf(scratch) : scratch;
     On(BcdDiv, smaller, larger);
-    On(BcdSquare, smaller);
-    On(BcdAddAlt, smaller, Constant(1));
-    On(BcdLn, smaller);
+    BcdLogOnePlusSquare(smaller);
     On(BcdDiv, smaller, Constant(2));
     On(BcdLn, larger);
     On(BcdAdd, larger, smaller);
