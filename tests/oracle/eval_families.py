@@ -509,6 +509,28 @@ for a, b, c, d in gaussian_operands:
         assert abs(quotient - complex(float(re_value), float(im_value))) < 1e-9
         row(tokens, 0, "end", "bytes", exact_text(re_value), exact_text(im_value), mode=COMPLEX, text=text)
 
+# Powers: "^(" closes with a bracket. In complex calculation a two-part base goes through
+# repeated products or the polar form; an exponent with an imaginary part is refused.
+POWER = 0xC9
+for base, exponent, text in (((1, 1), "2", "(1+i)^2"), ((1, 1), "4", "(1+i)^4"), ((1, 2), "3", "(1+2i)^3"),
+                             ((3, 4), "-1", "(3+4i)^-1"), ((0, 2), "15", "(2i)^15")):
+    value = complex(*base) ** int(exponent)
+    re_part = Fraction(3, 25) if exponent == "-1" else Fraction(int(value.real))
+    im_part = Fraction(-4, 25) if exponent == "-1" else Fraction(int(value.imag))
+    assert abs(complex(float(re_part), float(im_part)) - value) < 1e-9
+    tokens = gaussian_tokens(*base) + [POWER] + literal(exponent) + [CLOSE]
+    row(tokens, 0, "end", "bytes", exact_text(re_part), exact_text(im_part), mode=COMPLEX, text=text)
+half_power = mpmath.mpc(1, 1) ** mpmath.mpf("0.5")
+row(gaussian_tokens(1, 1) + [POWER] + literal("0.5") + [CLOSE], 0, "end", "digits", digits_text(half_power.real),
+    digits_text(half_power.imag), unit=-21, mode=COMPLEX, text="(1+i)^0.5")
+imaginary_exponent = gaussian_tokens(1, 1) + [POWER, IMAG, CLOSE]
+row(imaginary_exponent, 3, len(imaginary_exponent) - 1, "error", mode=COMPLEX, text="(1+i)^i")
+row(literal("2") + [POWER] + literal("10") + [CLOSE], 0, "end", "bytes", "1024", text="2^10")
+row([OPEN, NEGATIVE] + literal("8") + [CLOSE, POWER] + literal("1") + [DIVIDE] + literal("3") + [CLOSE], 0, "end",
+    "bytes", "-2", text="(-8)^(1/3)")
+row([OPEN, NEGATIVE] + literal("8") + [CLOSE, POWER] + literal("2") + [DIVIDE] + literal("3") + [CLOSE], 0, "end",
+    "digits", digits_text(4), unit=-21, text="(-8)^(2/3)")
+
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")
 print(len(rows), "rows")
