@@ -11,7 +11,7 @@ coefficient. The result stays exact when at most two radicands keep a coefficien
   terms; |a|, c up to 99 and b up to 999, else the decimal value.
 
 Anything else (three or more radicands, a zero divisor) is the decimal value, within
-1e-20 of the scale |x| + |y| (+, -), |x| |y| (x) or |x| / |y| (/) of the terms' sizes,
+1e-21 of the scale |x| + |y| (+, -), |x| |y| (x) or |x| / |y| (/) of the terms' sizes,
 from mpmath at 50 digits.
 
 Each line: op x y expected tolerance
@@ -165,7 +165,7 @@ for _ in range(2000):
         continue
     scale = {"add": size(x) + size(y), "sub": size(x) + size(y), "mul": size(x) * size(y),
              "div": size(x) / abs(numeric(y))}[op]
-    rows.append(f"{op} {xt} {yt} {decimal_text(numeric(result))} {decimal_text(scale * mpmath.mpf('1e-20'))}")
+    rows.append(f"{op} {xt} {yt} {decimal_text(numeric(result))} {decimal_text(scale * mpmath.mpf('1e-21'))}")
 
 # Named rows.
 R2 = image([(1, 2, 1)])
