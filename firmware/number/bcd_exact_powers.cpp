@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_snap_round.h"
 #include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_whole_tests.h"
+#include "firmware/number/bcd_whole_values.h"
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/statcalc/simplify_setting.h"
 
@@ -74,28 +75,6 @@ void FlipSign(const WorkSlot& slot) {
                                          : static_cast<uint16_t>(word + kSignStep));
 }
 
-// A plain whole number of at most 23 digits.
-std::optional<Wide> WholeOf(const BcdNumber& n) {
-  if (n[0] >= BcdFlaggedLead) return std::nullopt;
-  if (n == BcdNumber{}) return Wide{0};
-  const auto digit = [&n](unsigned i) -> int {
-    return i == 0 ? n[0] & 0x0F : (i % 2 == 1 ? n[(i + 1) / 2] >> 4 : n[(i + 1) / 2] & 0x0F);
-  };
-  const uint16_t word = static_cast<uint16_t>(n[BcdExponentLow] | n[BcdExponentHigh] << 8);
-  const bool negative = (word >> 8) >= 5;
-  const int exponent = ((word >> 8) % 5) * 100 + ((word >> 4) & 0x0F) * 10 + (word & 0x0F) - 100;
-  if (exponent < 0 || exponent > 22) return std::nullopt;
-  Wide value = 0;
-  for (unsigned i = 0; i < BcdDigits; ++i) {
-    if (static_cast<int>(i) > exponent) {
-      if (digit(i) != 0) return std::nullopt;
-    } else {
-      value = value * 10 + digit(i);
-    }
-  }
-  return negative ? -value : value;
-}
-
 // The nearest whole number to a plain value below 10^23 in magnitude.
 std::optional<Wide> NearestWhole(const BcdNumber& n) {
   if (n[0] >= BcdFlaggedLead) return std::nullopt;
@@ -116,33 +95,11 @@ std::optional<Wide> NearestWhole(const BcdNumber& n) {
   return negative ? -value : value;
 }
 
-BcdNumber WholeNumber(Wide value) {
-  BcdNumber n{};
-  if (value == 0) return n;
-  const bool negative = value < 0;
-  if (negative) value = -value;
-  uint8_t digits[BcdDigits] = {};
-  int count = 0;
-  for (Wide v = value; v != 0; v /= 10) ++count;
-  Wide v = value;
-  for (int i = count - 1; i >= 0; --i) {
-    if (i < static_cast<int>(BcdDigits)) digits[i] = static_cast<uint8_t>(v % 10);
-    v /= 10;
-  }
-  n[0] = digits[0];
-  for (unsigned i = 1; i < BcdDigits; i += 2)
-    n[(i + 1) / 2] = static_cast<uint8_t>(digits[i] << 4 | digits[i + 1]);
-  const unsigned word = static_cast<unsigned>(count - 1) + 100;
-  n[BcdExponentLow] = static_cast<uint8_t>(((word / 10) % 10) << 4 | word % 10);
-  n[BcdExponentHigh] = static_cast<uint8_t>(word / 100 + (negative ? 5 : 0));
-  return n;
-}
-
 // A whole radicand and index: the root rounded to a whole r is taken when r^index gives
 // the radicand back exactly, so that the cube root of 27 is 3 and not 2.99...
 void TakeWholeRoot(const BcdNumber& radicand, const BcdNumber& index) {
-  const auto x = WholeOf(radicand);
-  const auto k = WholeOf(index);
+  const auto x = BcdWholeValue(radicand);
+  const auto k = BcdWholeValue(index);
   if (!x || !k || *k < 1 || *k > 80 || SlotW0.IsSpecial()) return;
   const auto r = NearestWhole(SlotW0.ToNumber());
   if (!r) return;
@@ -152,7 +109,7 @@ void TakeWholeRoot(const BcdNumber& radicand, const BcdNumber& index) {
     power *= *r;
     if (power > limit || power < -limit) return;
   }
-  if (power == *x) SlotW0.Set(WholeNumber(*r));
+  if (power == *x) SlotW0.Set(BcdWholeNumber(*r));
 }
 
 void UnaryBody(uint8_t code) {

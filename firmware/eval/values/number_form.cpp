@@ -1,7 +1,6 @@
 #include "firmware/eval/number_form.h"
 
 #include <array>
-#include <string>
 
 #include "firmware/eval/eval_constants.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
@@ -11,6 +10,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_whole_values.h"
 #include "runtime/code_tables.h"
 
 namespace fw {
@@ -18,7 +18,7 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-using Wide = unsigned __int128;
+using Wide = __int128;
 
 constexpr unsigned kGroupNumbers = 5;
 constexpr unsigned kGroupBytes = kGroupNumbers * BcdBytes;
@@ -85,24 +85,6 @@ Wide PowerOfTen(int k) {
   Wide p = 1;
   for (int i = 0; i < k; ++i) p *= 10;
   return p;
-}
-
-// A whole number as a stored number, cut after 23 digits as the engine's quotients are.
-BcdNumber WholeNumber(Wide value) {
-  if (value == 0) return BcdNumber{};
-  std::string digits;
-  for (Wide v = value; v != 0; v /= 10)
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-  const auto exponent = static_cast<unsigned>(digits.size() - 1);
-  digits.resize(BcdDigits, '0');
-  BcdNumber n{};
-  n[0] = static_cast<uint8_t>(digits[0] - '0');
-  for (unsigned i = 1; i < BcdDigits; i += 2)
-    n[(i + 1) / 2] = static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0'));
-  const unsigned word = exponent + 100;
-  n[BcdExponentLow] = static_cast<uint8_t>(((word / 10) % 10) << 4 | word % 10);
-  n[BcdExponentHigh] = static_cast<uint8_t>(word / 100);
-  return n;
 }
 
 int DigitCount(Wide value) {
@@ -229,9 +211,9 @@ void FindSimplestFraction() {
     }
   }
   if (count >= kMostQuotients) return answer(0);
-  Store(quotients, WholeNumber(whole));
+  Store(quotients, BcdWholeNumber(whole));
   for (unsigned k = 1; k <= count; ++k)
-    Store(static_cast<uint16_t>(quotients + k * BcdBytes), WholeNumber(low.q[k]));
+    Store(static_cast<uint16_t>(quotients + k * BcdBytes), BcdWholeNumber(low.q[k]));
 
   Wide n = 1;
   Wide d = low.q[count];
@@ -242,9 +224,9 @@ void FindSimplestFraction() {
   }
   const int size = (whole != 0 ? DigitCount(whole) + 1 : 0) + (DigitCount(n) - 1) + (DigitCount(d) - 1);
   if (DigitCount(n) > kSizeLimit || DigitCount(d) > kSizeLimit || size >= kSizeLimit) return answer(0);
-  Store(Element(group, 0), WholeNumber(whole));
-  Store(Element(group, 1), WholeNumber(n));
-  Store(Element(group, 2), WholeNumber(d));
+  Store(Element(group, 0), BcdWholeNumber(whole));
+  Store(Element(group, 1), BcdWholeNumber(n));
+  Store(Element(group, 2), BcdWholeNumber(d));
   answer(1);
 }
 

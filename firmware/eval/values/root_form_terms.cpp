@@ -1,7 +1,6 @@
 #include "firmware/eval/values/root_form_terms.h"
 
 #include <optional>
-#include <string>
 
 #include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_number.h"
@@ -9,6 +8,7 @@
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_root_form.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_whole_values.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -16,7 +16,7 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-using Wide = unsigned __int128;
+using Wide = __int128;
 
 constexpr unsigned kTermBytes = 3 * BcdBytes;
 constexpr unsigned kSwapTerm = 27;
@@ -101,38 +101,6 @@ void CountAndReduce(unsigned r) {
   Regs.R[3] = static_cast<uint8_t>(r + 2);
   BcdReducePair();
   AnswerByte(count);
-}
-
-std::optional<Wide> WholeOf(const BcdNumber& n) {
-  if (n[0] >= BcdFlaggedLead) return std::nullopt;
-  if (n[0] == 0) return Wide{0};
-  const int exponent =
-      (n[BcdExponentHigh] % 5) * 100 + (n[BcdExponentLow] >> 4) * 10 + (n[BcdExponentLow] & 0x0F) - 100;
-  if (exponent < 0 || exponent > 22) return std::nullopt;
-  Wide value = 0;
-  for (int i = 0; i <= exponent; ++i) {
-    const unsigned k = static_cast<unsigned>(i);
-    const int digit = k == 0 ? n[0] & 0x0F : (k % 2 == 1 ? n[(k + 1) / 2] >> 4 : n[(k + 1) / 2] & 0x0F);
-    value = value * 10 + static_cast<unsigned>(digit);
-  }
-  return value;
-}
-
-BcdNumber WholeNumber(Wide value) {
-  BcdNumber n{};
-  if (value == 0) return n;
-  std::string digits;
-  for (Wide v = value; v != 0; v /= 10)
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-  const auto exponent = static_cast<unsigned>(digits.size() - 1);
-  digits.resize(BcdDigits, '0');
-  n[0] = static_cast<uint8_t>(digits[0] - '0');
-  for (unsigned i = 1; i < BcdDigits; i += 2)
-    n[(i + 1) / 2] = static_cast<uint8_t>((digits[i] - '0') << 4 | (digits[i + 1] - '0'));
-  const unsigned word = exponent + 100;
-  n[BcdExponentLow] = static_cast<uint8_t>(((word / 10) % 10) << 4 | word % 10);
-  n[BcdExponentHigh] = static_cast<uint8_t>(word / 100);
-  return n;
 }
 
 }  // namespace
@@ -279,7 +247,7 @@ void RootFormDigitStep() {
   emu::EmuPush(nullptr, kDigitStepLocals);
   Wide k = 1;
   Wide m = 0;
-  const auto n = WholeOf(number);
+  const auto n = BcdWholeValue(number);
   if (number[BcdExponentLow] == 0 && number[BcdExponentHigh] <= 0x01) {
     // One digit: only 4, 8 and 9 hold a square factor.
     const uint8_t digit = number[0];
@@ -288,8 +256,8 @@ void RootFormDigitStep() {
       k = digit == 9 ? 3 : 2;
       m = digit == 8 ? 2 : 1;
     }
-    Store(out, WholeNumber(k));
-    Store(static_cast<uint16_t>(out + BcdBytes), WholeNumber(m));
+    Store(out, BcdWholeNumber(k));
+    Store(static_cast<uint16_t>(out + BcdBytes), BcdWholeNumber(m));
   } else {
     Wide rest = n.value_or(0);
     Wide divisor = 2;
@@ -320,8 +288,8 @@ void RootFormDigitStep() {
       next();
     }
     m = rest;
-    Store(out, WholeNumber(k));
-    Store(static_cast<uint16_t>(out + BcdBytes), WholeNumber(m));
+    Store(out, BcdWholeNumber(k));
+    Store(static_cast<uint16_t>(out + BcdBytes), BcdWholeNumber(m));
   }
   emu::EmuPop(nullptr, kDigitStepLocals);
 }
