@@ -4,7 +4,9 @@
 // change them, so one iteration is one call of the routine named.
 #include <benchmark/benchmark.h>
 
+#include "firmware/eval/number_form.h"
 #include "firmware/eval/operand_compare.h"
+#include "firmware/eval/root_form_operators.h"
 #include "firmware/number/bcd_add_sub.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_compare.h"
@@ -19,6 +21,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_power_entries.h"
 #include "firmware/number/bcd_snap_round.h"
 #include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_trig_entries.h"
@@ -259,6 +262,53 @@ void BcdGcd(benchmark::State& state) {
   add("BcdNegate", in_memory, fw::BcdNegate, kB);
   RegisterBenchmark("BcdScaleByPowerOfTen", BcdScaleByPowerOfTen);
   add("BcdCopy", in_memory, fw::BcdCopy, kB);
+  return true;
+}();
+
+// Exact forms: root-form products and quotients (1 + sqrt 2 times and over sqrt 3 -
+// sqrt(6)/2), the fraction recognition of 1/7 to 23 digits, and a complex power through
+// the polar form.
+constexpr fw::BcdNumber kOnePlusRootTwo{0x80, 0x00, 0x01, 0x01, 0x00, 0x02, 0x01,
+                                        0x01, 0,    0,    0,    0,    0x01, 0x01};
+constexpr fw::BcdNumber kRootThreeMinus{0x80, 0x03, 0x01, 0x01, 0x00, 0x06, 0x01,
+                                        0x02, 0,    0,    0,    0,    0x06, 0x01};
+const fw::BcdNumber kOneSeventh = fw::BcdLiteral("0.14285714285714285714285");
+
+void ExamineNumberForm(benchmark::State& state) {
+  Reset();
+  for (auto _ : state) {
+    Put(kFirst, kOneSeventh);
+    emu::Regs.SetER(0, kFirst);
+    fw::ExamineNumberForm();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+void BcdPowerGeneral(benchmark::State& state) {
+  Reset();
+  fw::MODE_Main = fw::ModeComplex;
+  Put(kSecond, fw::BcdLiteral("0.7"));
+  Put(kSecond + 14, fw::BcdNumber{});
+  for (auto _ : state) {
+    Put(kFirst - 14, fw::BcdLiteral("1.5"));
+    Put(kFirst, fw::BcdLiteral("2.5"));
+    emu::Regs.SetER(0, kFirst - 14);
+    emu::Regs.SetER(2, kSecond);
+    fw::BcdPowerGeneral();
+    benchmark::DoNotOptimize(emu::Regs.R[0]);
+  }
+}
+
+[[maybe_unused]] const bool kExactFormBenchmarks = [] {
+  using benchmark::RegisterBenchmark;
+  RegisterBenchmark("RootFormMultiply", [](benchmark::State& state) {
+    RunExactEntry(state, fw::RootFormMultiply, kOnePlusRootTwo, kRootThreeMinus);
+  });
+  RegisterBenchmark("RootFormDivide", [](benchmark::State& state) {
+    RunExactEntry(state, fw::RootFormDivide, kOnePlusRootTwo, kRootThreeMinus);
+  });
+  RegisterBenchmark("ExamineNumberForm", ExamineNumberForm);
+  RegisterBenchmark("BcdPowerGeneral", BcdPowerGeneral);
   return true;
 }();
 

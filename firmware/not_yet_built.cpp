@@ -113,132 +113,6 @@ void RegressionCorrelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Number engine and evaluator: root forms and number-form recognition -------------
-// Until the root-form routines exist, a root form cannot be evaluated or combined: both
-// give the error value, never a made-up number.
-
-#include "firmware/eval/number_form.h"
-#include "firmware/eval/root_form_operators.h"
-#include "firmware/number/bcd_operand_transfer.h"
-#include "firmware/number/bcd_root_form.h"
-#include "firmware/number/bcd_routine_frame.h"
-#include "firmware/number/bcd_work_slot.h"
-
-namespace fw {
-
-namespace {
-
-void RootFormNotYetBuilt() {
-  StandardFrame frame;
-  BcdSetInvalidW0();
-  BcdStoreResult();
-  BcdKindOfW0();
-}
-
-}  // namespace
-
-// The record is left as it is: nothing reads it before BcdRootFormToDecimal below.
-void BcdRootFormUnpack() {}
-
-void BcdRootFormToDecimal() {
-  StandardFrame frame;
-  BcdResultAddress = emu::Regs.ER(2);
-  BcdSetInvalidW0();
-  BcdStoreResult();
-}
-
-// The root-form operators cannot compute yet: the operation gives the error value.
-void RootFormAdd() {
-  RootFormNotYetBuilt();
-}
-void RootFormSubtract() {
-  RootFormNotYetBuilt();
-}
-void RootFormMultiply() {
-  RootFormNotYetBuilt();
-}
-void RootFormDivide() {
-  RootFormNotYetBuilt();
-}
-
-// No root form is tried: the square root falls back to the exact square root.
-void BcdSqrtRootFormAttempt() {
-  emu::Regs.R[0] = RootFormAttemptGivesWay;
-}
-
-// No exact form is recognised.
-void ExamineNumberFormFlag() {
-  emu::Regs.R[0] = 0;
-  emu::Regs.SetFlag(emu::FlagZ, true);
-}
-
-}  // namespace fw
-
-// ---- Number engine: workers of the exact powers and roots, the logarithms and the
-// special functions ---------------------------------------------------------------------
-// Until they exist, each leaves the error value where its result belongs. A special W0
-// passes through a worker unchanged, as it does through every worker.
-
-#include "firmware/number/bcd_divide.h"
-#include "firmware/number/bcd_exact_powers.h"
-#include "firmware/number/bcd_function_workers.h"
-#include "firmware/number/bcd_multiply.h"
-#include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_square_root.h"
-
-namespace fw {
-
-namespace {
-
-void WorkerNotYetBuilt() {
-  if (!SlotW0.IsSpecial()) BcdSetInvalidW0();
-}
-
-constexpr uint8_t kReciprocalCode = 0x0B;
-constexpr uint8_t kSquareRootCode = 0x0D;
-
-// The exact one-argument workers: a plain operand takes the decimal worker, as the real
-// routines do; a fraction cannot be kept exact yet and gives the error value.
-bool PlainOperand() {
-  if (SlotW0.IsSpecial()) return false;
-  if (BcdFlagNibble(SlotW0.Lead()) == 0) return true;
-  BcdSetInvalidW0();
-  return false;
-}
-
-}  // namespace
-
-void BcdExactUnaryB() {
-  ReturnSlot frame;
-  BcdFunctionCode = kReciprocalCode;
-  if (PlainOperand()) BcdReciprocalWorker();
-}
-void BcdExactUnaryD() {
-  ReturnSlot frame;
-  BcdFunctionCode = kSquareRootCode;
-  if (PlainOperand()) BcdSqrtWorker();
-}
-void BcdExactCube() {
-  ReturnSlot frame;
-  if (!PlainOperand()) return;
-  BcdMoveW0ToW3();
-  BcdSquareWorker();
-  BcdMoveW3ToW1();
-  BcdMultiplyWorker();
-}
-void BcdExactCubeRoot() {
-  WorkerNotYetBuilt();
-}
-
-void BcdCubeWorker() {
-  WorkerNotYetBuilt();
-}
-void BcdCubeRootWorker() {
-  WorkerNotYetBuilt();
-}
-
-}  // namespace fw
-
 // ---- Graph application: view-window presets ---------------------------------------------
 // Only the initial preset has a caller so far (the graph record's reset values); the other
 // presets come with the view-window editor that offers them.
@@ -289,19 +163,8 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 // A handler that cannot compute yet answers the syntax error, as the table's default entries
 // do; a number-engine entry that cannot compute yet leaves the error value.
 
-#include "firmware/eval/scan/calc_value.h"
-#include "firmware/eval/values/complex_operators.h"
-#include "firmware/eval/values/display_rounding.h"
-#include "firmware/eval/values/exact_trig.h"
-#include "firmware/eval/values/fraction_template.h"
-#include "firmware/eval/values/unit_conversion.h"
 #include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_pair_operators.h"
-#include "firmware/number/bcd_power_entries.h"
-#include "firmware/number/bcd_token_operators.h"
-#include "firmware/number/bcd_trig_entries.h"
 #include "firmware/statcalc/stat_token_functions.h"
-#include "firmware/system/modes.h"
 
 namespace fw {
 
@@ -314,11 +177,6 @@ void HandlerNotYetBuilt() {
 void EntryNotYetBuilt() {
   emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
   emu::Regs.R[0] = MathError;
-}
-
-uint8_t ByteAt(uint16_t address) {
-  const uint8_t* host = emu::EmuHostAddress(address);
-  return host != nullptr ? *host : 0;
 }
 
 }  // namespace
@@ -344,9 +202,6 @@ void RegEstimateXQuad1() {
 void RegEstimateXQuad2() {
   HandlerNotYetBuilt();
 }
-void TokenFunctionEntEx() {
-  HandlerNotYetBuilt();
-}
 void TokenFunctionNoName44() {
   HandlerNotYetBuilt();
 }
@@ -355,75 +210,6 @@ void TokenFunctionNoName45() {
 }
 void TokenFunctionNoName46() {
   HandlerNotYetBuilt();
-}
-
-
-void BcdConjugate() {
-  EntryNotYetBuilt();
-}
-void BcdArgument() {
-  EntryNotYetBuilt();
-}
-void BcdRealPart() {
-  EntryNotYetBuilt();
-}
-void BcdImagPart() {
-  EntryNotYetBuilt();
-}
-void BcdPolarPartB() {
-  EntryNotYetBuilt();
-}
-void BcdPolarToRect() {
-  EntryNotYetBuilt();
-}
-void BcdPowerExact() {
-  EntryNotYetBuilt();
-}
-void BcdPowerGeneral() {
-  EntryNotYetBuilt();
-}
-void BcdXthRoot() {
-  EntryNotYetBuilt();
-}
-void BcdPostfixReciprocal() {
-  EntryNotYetBuilt();
-}
-void BcdPostfixCube() {
-  EntryNotYetBuilt();
-}
-void BcdComplexSquare() {
-  EntryNotYetBuilt();
-}
-void BcdComplexCube() {
-  EntryNotYetBuilt();
-}
-void BcdRandomInt() {
-  EntryNotYetBuilt();
-}
-
-void BcdComplexPartSelect() {
-  ReturnSlot frame;
-  const uint16_t real = emu::Regs.ER(0);
-  const auto imaginary = static_cast<uint16_t>(real + BcdBytes);
-  const uint8_t lead = ByteAt(real);
-  if (lead >= BcdSpecialLead) {
-    emu::Regs.R[0] = static_cast<uint8_t>(lead & 0x0F);
-    return;
-  }
-  BcdAdjustKeepFlag();
-  uint8_t kind = emu::Regs.R[0];
-  emu::Regs.SetER(0, imaginary);
-  BcdAdjustKeepFlag();
-  kind = static_cast<uint8_t>(kind | emu::Regs.R[0]);
-  emu::Regs.SetER(0, real);
-  if (kind != 0) {
-    const BcdNumber zero{};
-    emu::EmuStore(real, BcdInvalidValue.data(), BcdBytes);
-    emu::EmuStore(imaginary, zero.data(), BcdBytes);
-    emu::Regs.R[0] = MathError;
-    return;
-  }
-  emu::Regs.R[0] = 0;
 }
 
 }  // namespace fw
@@ -473,24 +259,14 @@ uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
 
 }  // namespace fw
 
-// ---- Result display: exact forms from the evaluator -------------------------------------
-// Until the exact forms land no decimal is recognised as an exact form and no root form
-// gives a usable group; an inequality has no solution items.
+// ---- Result display: the solution list ---------------------------------------------------
+// Until the inequality solver lands an inequality has no solution items.
 
 #include "firmware/statcalc/solution_items.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 
-void ExamineNumberForm() {
-  emu::Regs.R[0] = 0;
-}
-void ConvertNumberForm() {
-  emu::Regs.R[0] = 0;
-}
-void PrepareRootFormResult() {
-  emu::Regs.R[0] = 1;
-}
 void BuildSolutionItemList() {
   emu::APPWORK.Data()[0] = 0;
   emu::Regs.R[0] = 0;
@@ -630,44 +406,18 @@ uint8_t LastEditRowIndex() {
 }  // namespace fw
 
 // ---- Evaluator families -----------------------------------------------------------------
-// No random generator and no exact pair arithmetic yet: a Ran# and every combination of
-// two-part values give the error value, and so does every simplification of a fraction.
+// No fraction can be simplified yet: every simplification gives the error value.
 
-#include "firmware/number/bcd_number_utilities.h"
-#include "firmware/number/bcd_pair_operators.h"
-#include "firmware/number/bcd_power_entries.h"
 #include "firmware/statcalc/manual_simplification.h"
 
 namespace fw {
 
-void BcdRandom() {
-  EntryNotYetBuilt();
-}
-
-void BcdPairAdd() {
-  EntryNotYetBuilt();
-}
-void BcdPairSub() {
-  EntryNotYetBuilt();
-}
-void BcdPairMul() {
-  EntryNotYetBuilt();
-}
-void BcdPairDiv() {
-  EntryNotYetBuilt();
-}
-void BcdPowerSetup() {
-  EntryNotYetBuilt();
-}
-
-// No fraction can be simplified yet.
 void SimplifyPairWithDivisor() {
   EntryNotYetBuilt();
 }
 void SimplifyPairStatus() {
   EntryNotYetBuilt();
 }
-
 
 }  // namespace fw
 

@@ -88,7 +88,8 @@ bool OffersRootForm(uint16_t x) {
   const uint8_t flag = BcdFlagNibble(n[0]);
   if (flag == 0) {
     const uint16_t word = static_cast<uint16_t>(n[BcdExponentLow] | n[BcdExponentHigh] << 8);
-    return word < 0x0107 && On(BcdToFraction, x) == 0;
+    // A whole number has no fraction form but may still have square factors (sqrt 8).
+    return word < 0x0107 && (On(BcdIsWholeBelow1e10, x) == 0 || On(BcdToFraction, x) == 0);
   }
   return flag == BcdFractionForm && n[BcdExponentHigh] == FractionSignPositive;
 }
@@ -166,9 +167,18 @@ void BcdSqrtRootForm() {
   SavedRegisters xr4(4, 4);
   SavedRegisters qr8(8, 8);
   const uint16_t x = Regs.ER(0);
-  if (NaturalDisplayOn() && OffersRootForm(x)) {
-    if (On(BcdSqrtRootFormAttempt, x) != RootFormAttemptGivesWay) {
-      SetByteFlags(Regs.R[0]);
+  if (NaturalDisplayOn()) {
+    // An attempt that gives way leaves the operand as it came in, not as the fraction the
+    // offer made of it.
+    emu::EmuPush(nullptr, BcdBytes);
+    const uint16_t incoming = Regs.SP;
+    On(BcdCopy, incoming, x);
+    const bool done = OffersRootForm(x) && On(BcdSqrtRootFormAttempt, x) != RootFormAttemptGivesWay;
+    const uint8_t answer = Regs.R[0];
+    if (!done) On(BcdCopy, x, incoming);
+    emu::EmuPop(nullptr, BcdBytes);
+    if (done) {
+      SetByteFlags(answer);
       return;
     }
   }

@@ -27,9 +27,9 @@ constexpr uint8_t kPairFraction = 0;
 constexpr uint8_t kPairQuotient = 1;
 constexpr uint8_t kPairGcd = 2;
 
-// BcdToFraction's three local numbers: the operand's copy L, a numerator N and a
-// denominator D, as the number-form examination fills them.
-constexpr unsigned kToFractionLocals = 3 * BcdBytes;
+// BcdToFraction's locals: the number-form examination's group of five numbers, whose
+// first three are the operand's copy L, then the numerator N and the denominator D.
+constexpr unsigned kToFractionLocals = 5 * BcdBytes;
 
 void PartConvertBody(uint8_t code) {
   StandardFrame frame;

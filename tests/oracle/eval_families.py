@@ -306,12 +306,26 @@ for _ in range(40):
         row(literal(xt) + [DIVIDE] + literal(yt), 0, "end", "digits", digits_text(mpmath.mpf(q.numerator) / q.denominator),
             "0", unit=-21 if abs(q) < 10 else int(mpmath.floor(mpmath.log10(abs(q)))) - 20, mode=COMPLEX, text=f"{xt}/{yt}")
 
-# Until the engine's pair arithmetic exists, two values with imaginary parts do not combine.
-for tokens, text in (([VARIABLE_A, PLUS, IMAG], "A+i"), ([VARIABLE_A, MINUS, IMAG], "A-i"),
-                     ([VARIABLE_A, TIMES, VARIABLE_A], "A*A"), ([VARIABLE_A, DIVIDE, IMAG], "A/i"),
-                     ([VARIABLE_A, RECIPROCAL], "A^-1"), (literal("2") + [ANGLE] + literal("90"), "2<90")):
-    end = len(tokens) if tokens[-1] != RECIPROCAL else len(tokens) - 1
-    row(tokens, 3, end if text != "A^-1" else len(tokens) - 1, "error", mode=COMPLEX, settings="A=3|4", text=text)
+# Two values with imaginary parts: the parts stay exact fractions (A = 3 + 4i).
+A_VALUE = complex(3, 4)
+for tokens, value, text in (([VARIABLE_A, PLUS, IMAG], (3, 5), "A+i"), ([VARIABLE_A, MINUS, IMAG], (3, 3), "A-i"),
+                            ([VARIABLE_A, TIMES, VARIABLE_A], (-7, 24), "A*A"),
+                            ([VARIABLE_A, DIVIDE, IMAG], (4, -3), "A/i"),
+                            ([VARIABLE_A, RECIPROCAL], (Fraction(3, 25), Fraction(-4, 25)), "A^-1")):
+    exact = complex(*value)
+    check = {"A+i": A_VALUE + 1j, "A-i": A_VALUE - 1j, "A*A": A_VALUE * A_VALUE, "A/i": A_VALUE / 1j,
+             "A^-1": 1 / A_VALUE}[text]
+    assert abs(check - exact) < 1e-12
+    complex_row(tokens, fraction_text(value[0]), fraction_text(value[1]), "A=3|4", f"{text},A=3|4")
+# Magnitude and angle (degrees): the handlers' exact sine and cosine at multiples of 15.
+complex_row(literal("2") + [ANGLE] + literal("90"), "0", "2", text="2<90")
+row(literal("2") + [ANGLE] + literal("30"), 0, "end", "digits", digits_text(2 * mpmath.cos(mpmath.pi / 6)),
+    digits_text(1),
+    unit=-22, mode=COMPLEX, text="2<30")
+row(literal("2") + [ANGLE, NEGATIVE] + literal("1"), 0, "end", "digits", digits_text(2 * mpmath.cos(mpmath.pi / 180)),
+    digits_text(-2 * mpmath.sin(mpmath.pi / 180)), unit=-22, mode=COMPLEX, text="2<-1")
+negative_magnitude = [NEGATIVE] + literal("2") + [ANGLE] + literal("30")
+row(negative_magnitude, 3, len(negative_magnitude), "error", mode=COMPLEX, text="-2<30")
 
 # Rnd( on both parts of a complex value.
 for disp, fig in ((8, 0), (8, 2), (8, 9), (9, 3), (9, 0), (0, 0)):
@@ -464,6 +478,58 @@ for tokens, status, offset, settings, text in (
         (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY], 3, 3, "simp=1", "6|4Simp,manual"),
         (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("2"), 3, 4, "simp=1", "6|4Simp2,manual")):
     row(tokens, status, offset, "error", settings=settings, text=text)
+
+# Gaussian operands in brackets: (a + bi) op (c + di) from Python's exact fractions.
+# Whole parts multiply and add exactly; a quotient's parts are reduced fractions.
+def gaussian_tokens(re_part, im_part):
+    tokens = [OPEN] + literal(str(re_part))
+    tokens += [PLUS if im_part >= 0 else MINUS] + literal(str(abs(im_part))) + [IMAG, CLOSE]
+    return tokens
+
+
+gaussian_operands = [(1, 2, 3, 4)] + [tuple(random_source.randint(-9, 9) for _ in range(4)) for _ in range(40)]
+for a, b, c, d in gaussian_operands:
+    x, y = complex(a, b), complex(c, d)
+    for op, name in ((PLUS, "+"), (MINUS, "-"), (TIMES, "*"), (DIVIDE, "/")):
+        tokens = gaussian_tokens(a, b) + [op] + gaussian_tokens(c, d)
+        text = f"({a}{b:+d}i){name}({c}{d:+d}i)"
+        if op == DIVIDE and c == d == 0:
+            row(tokens, 3, len(tokens), "error", mode=COMPLEX, text=text)
+            continue
+        if op == PLUS:
+            re_value, im_value = Fraction(a + c), Fraction(b + d)
+        elif op == MINUS:
+            re_value, im_value = Fraction(a - c), Fraction(b - d)
+        elif op == TIMES:
+            re_value, im_value = Fraction(a * c - b * d), Fraction(a * d + b * c)
+        else:
+            denominator = c * c + d * d
+            re_value, im_value = Fraction(a * c + b * d, denominator), Fraction(b * c - a * d, denominator)
+        quotient = {PLUS: x + y, MINUS: x - y, TIMES: x * y, DIVIDE: x / y if y else 0}[op]
+        assert abs(quotient - complex(float(re_value), float(im_value))) < 1e-9
+        row(tokens, 0, "end", "bytes", exact_text(re_value), exact_text(im_value), mode=COMPLEX, text=text)
+
+# Powers: "^(" closes with a bracket. In complex calculation a two-part base goes through
+# repeated products or the polar form; an exponent with an imaginary part is refused.
+POWER = 0xC9
+for base, exponent, text in (((1, 1), "2", "(1+i)^2"), ((1, 1), "4", "(1+i)^4"), ((1, 2), "3", "(1+2i)^3"),
+                             ((3, 4), "-1", "(3+4i)^-1"), ((0, 2), "15", "(2i)^15")):
+    value = complex(*base) ** int(exponent)
+    re_part = Fraction(3, 25) if exponent == "-1" else Fraction(int(value.real))
+    im_part = Fraction(-4, 25) if exponent == "-1" else Fraction(int(value.imag))
+    assert abs(complex(float(re_part), float(im_part)) - value) < 1e-9
+    tokens = gaussian_tokens(*base) + [POWER] + literal(exponent) + [CLOSE]
+    row(tokens, 0, "end", "bytes", exact_text(re_part), exact_text(im_part), mode=COMPLEX, text=text)
+half_power = mpmath.mpc(1, 1) ** mpmath.mpf("0.5")
+row(gaussian_tokens(1, 1) + [POWER] + literal("0.5") + [CLOSE], 0, "end", "digits", digits_text(half_power.real),
+    digits_text(half_power.imag), unit=-21, mode=COMPLEX, text="(1+i)^0.5")
+imaginary_exponent = gaussian_tokens(1, 1) + [POWER, IMAG, CLOSE]
+row(imaginary_exponent, 3, len(imaginary_exponent) - 1, "error", mode=COMPLEX, text="(1+i)^i")
+row(literal("2") + [POWER] + literal("10") + [CLOSE], 0, "end", "bytes", "1024", text="2^10")
+row([OPEN, NEGATIVE] + literal("8") + [CLOSE, POWER] + literal("1") + [DIVIDE] + literal("3") + [CLOSE], 0, "end",
+    "bytes", "-2", text="(-8)^(1/3)")
+row([OPEN, NEGATIVE] + literal("8") + [CLOSE, POWER] + literal("2") + [DIVIDE] + literal("3") + [CLOSE], 0, "end",
+    "digits", digits_text(4), unit=-21, text="(-8)^(2/3)")
 
 HEADER = "# mode angle 2d statedisp settings tokens status offset form real imag unit text\n"
 (HERE / "eval_families.txt").write_text(HEADER + "\n".join(rows) + "\n", encoding="utf-8")

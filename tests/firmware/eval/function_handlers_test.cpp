@@ -138,11 +138,30 @@ TEST_F(FunctionHandlersTest, AFailedCoordinateConversionStoresNothing) {
   const auto y = fw::VariableSlotRe(fw::VariableSlot::Y);
   PutNumber(x.Address(), Num("11"));
   PutNumber(y.Address(), Num("12"));
-  for (void (*conversion)() : {fw::EvalPolResult, fw::EvalRecResult}) {
-    EXPECT_NE(Call(conversion, Num("1"), Num("1")), 0);
+  struct Case {
+    void (*conversion)();
+    const char* first;
+    const char* second;
+  };
+  // A special operand, or a negative magnitude for the rectangular form.
+  for (const Case& c : {Case{fw::EvalPolResult, "special:F3", "1"}, Case{fw::EvalPolResult, "1", "special:F3"},
+                        Case{fw::EvalRecResult, "-1", "45"}, Case{fw::EvalRecResult, "1", "special:F3"}}) {
+    EXPECT_NE(Call(c.conversion, Num(c.first), Num(c.second)), 0) << c.first << " " << c.second;
     EXPECT_TRUE(SameNumber(NumberAt(x.Address()), Num("11")));
     EXPECT_TRUE(SameNumber(NumberAt(y.Address()), Num("12")));
   }
+}
+
+TEST_F(FunctionHandlersTest, CoordinateConversionsStoreXAndY) {
+  const auto x = fw::VariableSlotRe(fw::VariableSlot::X);
+  const auto y = fw::VariableSlotRe(fw::VariableSlot::Y);
+  fw::SETUP_ANGLE = 4;  // degrees
+  EXPECT_EQ(Call(fw::EvalPolResult, Num("-3"), Num("0")), 0);
+  EXPECT_TRUE(SameNumber(NumberAt(x.Address()), Num("3")));
+  EXPECT_TRUE(SameNumber(NumberAt(y.Address()), Num("180")));
+  EXPECT_EQ(Call(fw::EvalRecResult, Num("4"), Num("-90")), 0);
+  EXPECT_TRUE(SameNumber(NumberAt(x.Address()), Num("0")));
+  EXPECT_TRUE(SameNumber(NumberAt(y.Address()), Num("-4")));
 }
 
 TEST_F(FunctionHandlersTest, StoredFunctionsNeedSeventeenHundredBytesOfStack) {

@@ -249,9 +249,9 @@ TEST_F(ExactEntriesTest, RootSignUnderManualSimplificationOnTheNaturalDisplay) {
   EXPECT_TRUE(SameNumber(NumberAt(kFirst), Fraction("2/4", true)));
   EXPECT_EQ(Run(fw::BcdRootSign, Fraction("9/4")), 0);
   EXPECT_TRUE(SameNumber(NumberAt(kFirst), Fraction("3/2")));
-  // 6/2 reduces to the plain 3, whose square root goes on.
+  // 6/2 reduces to the plain 3, whose square root goes on: the packed root form of 3.
   EXPECT_EQ(Run(fw::BcdRootSign, Fraction("6/2")), 0);
-  EXPECT_TRUE(SameNumber(NumberAt(kFirst), Num("1.7320508075688772935274")));
+  EXPECT_TRUE(SameNumber(NumberAt(kFirst), Hex("80 00 00 01 00 03 01 01 00 00 00 00 01 00")));
   // Without manual simplification, or off the natural display, no fraction path: the
   // square root of the plain number.
   Use(Setting::Automatic);

@@ -190,7 +190,8 @@ TEST_F(VariablesTest, ConstantsAndTheirRefusals) {
       {"0xFD5F", kCalc, 0, {0xFD, 0x5F}, 2, 0, "-", "-"},
       {"0xFDFF", kCalc, 0, {0xFD, 0xFF}, 2, 0, "-", "-"},
       {"Ran# in an equation", kCalc, 0x40, {0xFD, 0x18}, 2, 0, "-", "-"},
-      {"Ran# until the generator exists", kCalc, 0, {0xFD, 0x18}, 3, 0, "-", "-"},
+      // The first draw after a reset: state 270369 over 2^32 - 1 (tests/oracle/bcd_random.txt).
+      {"Ran# from a reset generator", kCalc, 0, {0xFD, 0x18}, 0, 3, "6.2950188308709810559803e-5", "-"},
       {"a statistics variable until its routine exists", kCalc, 0, {0xFD, 0x03}, 3, 0, "-", "-"},
   };
   for (const ConstantCase& c : cases) {

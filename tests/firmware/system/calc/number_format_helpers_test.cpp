@@ -118,11 +118,13 @@ TEST_F(NumberFormatTest, ConversionStateSteersTheForm) {
       {0x00, "5", "5", 0, 0x00},
       {0x0A, "5", "5", 10, 0x0A},
       {0x02, "5", "5\x90\x91\xA0", 2, 0x02},  // the first form: always the exponent form
-      {0x3B, "5", "5", 3, 0x33},              // a kept code 3 comes back
-      {0x0D, "5", "5", 10, 0x0D},             // above 10 answers 10
-      {0x1B, "12.5",
+      // A value no exact form holds, so the exact writer gives way to the decimal.
+      {0x3B, "0.1234567891234567891234", "0.1234567891", 3, 0x33},  // a kept code 3 comes back
+      {0x0D, "0.1234567891234567891234", "0.1234567891", 10, 0x0D},  // above 10 answers 10
+      {0x0D, "5", "5\xFB?", 11, 0x0D},  // a whole number is its own exact form
+      {0x1B, "12.5123456789123456789",
        "12\x85"
-       "30'0\"",
+       "30'44.4444\"",
        1, 0x1B},  // kept code 1: degrees again
   };
   for (const Case& c : cases) {
