@@ -24,6 +24,8 @@ uint16_t QuotientExponentWord(uint16_t e0, uint16_t e1) {
 // Subtracts the divisor from the remainder's positions 0..23 while it fits; the count is
 // the quotient digit (at most 9, since the remainder stays below ten divisors).
 class DigitDeveloper {
+  static constexpr uint8_t kNibbleCountLimit = 15;
+
  public:
   // On decimal digits with position 23 of the divisor free, its multiples up to nine
   // times fit in the group: the digit is the count of those not above the remainder, and
@@ -50,8 +52,10 @@ class DigitDeveloper {
       for (; !LessPacked(remainder, divisor_); ++q) SubtractDecimal<24>(remainder, divisor_);
       return q;
     }
-    while (!SubtractPacked<24>(remainder, divisor_)) ++q;
-    AddPacked<24>(remainder, divisor_);
+    // Digits that wrap need not ever borrow: the count stops where a quotient nibble ends,
+    // so a damaged operand cannot keep the division going for good.
+    while (q < kNibbleCountLimit && !SubtractPacked<24>(remainder, divisor_)) ++q;
+    if (q < kNibbleCountLimit) AddPacked<24>(remainder, divisor_);
     return q;
   }
 
