@@ -71,7 +71,9 @@ const char* FailureName(Failure failure) {
 }
 
 void RunTrial(const KeySequence& keys, const TrialSetup& setup, TrialReport& report) {
-  test::MachineHarness machine;
+  // After a failure the machine is left as it is: a firmware thread that never comes back to
+  // a wait cannot be stopped, and the trial's process ends without any cleanup.
+  test::MachineHarness& machine = *new test::MachineHarness;
   {
     StartStopWatchdog watchdog(setup.timeout);
     machine.Start();
@@ -99,6 +101,7 @@ void RunTrial(const KeySequence& keys, const TrialSetup& setup, TrialReport& rep
   report.at.store(static_cast<int>(keys.size()));
   StartStopWatchdog watchdog(setup.timeout);
   machine.Stop();
+  delete &machine;
 }
 
 }  // namespace dorvelle::stress
