@@ -1,0 +1,192 @@
+// The calculation screen's other ways on the face: a line of statements run one "=" at a
+// time, the syntax error screen and the keys that leave it, the way back to the mode menu,
+// the history, insert mode, and what the catalogue, format and settings menus leave behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/history.h"
+#include "firmware/system/calc/variable_slots.h"
+#include "runtime/ram_areas.h"
+#include "tests/firmware/system/road/road_machine.h"
+
+namespace {
+
+using dorvelle::test::EnterCalculation;
+using dorvelle::test::HexBytes;
+using dorvelle::test::MachineHarness;
+using dorvelle::test::SameLeadingDigits;
+using dorvelle::test::TypeKeys;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kResultMarker = 0x22;
+constexpr uint8_t kLineMarker = 0x33;
+
+int HistoryEntries() {
+  const std::span<uint8_t> history = fw::HistoryBuffer();
+  int count = 0;
+  std::size_t at = 0;
+  while (const auto next = fw::NextHistoryEntry(history, at)) {
+    at = *next;
+    ++count;
+  }
+  return count;
+}
+
+bool PreAnsIsZero() {
+  const emu::RamArea re = fw::VariableSlotRe(fw::VariableSlot::PreAns);
+  for (std::size_t i = 0; i < re.Size(); ++i)
+    if (re[i] != 0) return false;
+  return true;
+}
+
+TEST(CalculationScreensTest, AWrittenLineOfStatementsRunsOneStatementAnEquals) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  // No face key types ":" here, so the line is written while the machine waits.
+  const Bytes line = HexBytes("31A6322333A834");  // 1+2:3×4
+  std::memcpy(emu::INPUTBUFTOP.Data(), line.data(), line.size());
+  TypeKeys(machine, "=");
+  EXPECT_EQ(machine.ReportText(), "3");
+  EXPECT_NE(machine.Variable("StateInput") & 0x40, 0u) << "statements remain";
+  TypeKeys(machine, "=");
+  EXPECT_EQ(machine.ReportText(), "12");
+  EXPECT_EQ(machine.ReportMarker()[0], kResultMarker);
+  EXPECT_EQ(machine.Variable("StateInput") & 0x40, 0u);
+  EXPECT_EQ(machine.InputLine(), line);
+  EXPECT_EQ(HistoryEntries(), 2);
+  EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "12", 23));
+}
+
+TEST(CalculationScreensTest, EachKeyThatLeavesTheSyntaxErrorPutsTheCursorOnTheFault) {
+  for (const char* key : {"OK", "AC", "BACK"}) {
+    SCOPED_TRACE(key);
+    MachineHarness machine;
+    EnterCalculation(machine);
+    TypeKeys(machine, "1 + 2 = 1 + × 2 =");
+    EXPECT_EQ(machine.ReportText(), "SyntaxERROR");
+    TypeKeys(machine, key);
+    EXPECT_EQ(machine.InputLine(), HexBytes("31A6A832"));
+    EXPECT_EQ(machine.ReportMarker()[0], kLineMarker);
+    EXPECT_EQ(machine.Variable("bCursolPos"), 2u);
+    EXPECT_EQ(machine.Variable("StateMain"), 0u);
+    EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "3", 23)) << "the answer is unchanged";
+  }
+}
+
+TEST(CalculationScreensTest, HomeOnTheErrorAndBackWhileTypingLeaveForTheModeMenu) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"HOME on the error screen", "1 + × 2 = HOME"},
+      {"BACK while typing", "1 BACK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MachineHarness machine;
+    EnterCalculation(machine);
+    TypeKeys(machine, "2 × 3 = 1 + 2 =");
+    ASSERT_EQ(HistoryEntries(), 2);
+    ASSERT_FALSE(PreAnsIsZero());
+    TypeKeys(machine, c.keys);
+    EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
+    TypeKeys(machine, "OK");
+    EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+    EXPECT_EQ(machine.Variable("StateMain"), 0u);
+    EXPECT_TRUE(machine.InputLine().empty());
+    EXPECT_EQ(HistoryEntries(), 0);
+    EXPECT_TRUE(PreAnsIsZero());
+    EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "3", 23)) << "Ans is kept";
+  }
+}
+
+TEST(CalculationScreensTest, UpAndDownWalkTheHistoryWithTheirResults) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  TypeKeys(machine, "1 + 2 = 2 × 3 =");
+  struct Step {
+    const char* key;
+    const char* line;
+    const char* result;
+  };
+  const Step steps[] = {
+      {"↑", "31A632", "3"},  // the older entry
+      {"↑", "31A632", ""},   // already the oldest: nothing is drawn again
+      {"↓", "32A833", "6"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    TypeKeys(machine, s.key);
+    EXPECT_EQ(machine.InputLine(), HexBytes(s.line));
+    EXPECT_EQ(machine.ReportText(), s.result);
+  }
+  TypeKeys(machine, "=");
+  EXPECT_EQ(machine.ReportText(), "6") << "the recalled line runs again";
+  EXPECT_EQ(HistoryEntries(), 3);
+}
+
+TEST(CalculationScreensTest, InsertModeOnTheFaceWrapsTheRootAroundTheNumber) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  TypeKeys(machine, "1 2 ← ← SHIFT DEL");
+  EXPECT_EQ(machine.Variable("cCursorCode"), 0x9Eu) << "the insert glyph";
+  TypeKeys(machine, "√");
+  EXPECT_EQ(machine.InputLine(), HexBytes("741A31321B"));
+  EXPECT_EQ(machine.Variable("bCursolPos"), 2u);
+  EXPECT_EQ(machine.Variable("cCursorCode"), 0x7Cu);
+  TypeKeys(machine, "=");
+  EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "3.46410161513775458705489268301", 22));
+}
+
+TEST(CalculationScreensTest, TheCatalogueInsertsItsTokenIntoTheLine) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  TypeKeys(machine, "CATALOG ↓ ↓ ↓ ↓ OK OK");
+  EXPECT_EQ(machine.InputLine(), Bytes{0x77}) << "sin(";
+  EXPECT_EQ(machine.ReportMarker()[0], kLineMarker);
+  EXPECT_EQ(dorvelle::test::ReportBytes(machine), Bytes{0x77});
+  TypeKeys(machine, "3 0 ) =");
+  EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "0.5", 20));
+}
+
+TEST(CalculationScreensTest, TheFormatMenuShowsTheDecimalOfAQuotient) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  TypeKeys(machine, "2 ÷ 3 = S<>D");
+  EXPECT_EQ(machine.Variable("StateMain"), 3u) << "the list is open";
+  TypeKeys(machine, "↓ OK");
+  EXPECT_EQ(machine.ReportText(), "0.6666666667");
+  EXPECT_EQ(machine.ReportMarker()[0], kResultMarker);
+  EXPECT_EQ(machine.Variable("StateMain"), 0u);
+}
+
+TEST(CalculationScreensTest, TheResetsKeepWhatTheyPromise) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  // Radians and Fix 3, an answer, then the variables reset.
+  TypeKeys(machine, "SETTINGS OK ↓ OK ↓ OK AC SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC sin 1 ) =");
+  ASSERT_EQ(machine.ReportText(), "0.841");
+  TypeKeys(machine, "SETTINGS ↓ ↓ OK ↓ OK OK");
+  EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "0", 23));
+  EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 5u);
+  EXPECT_EQ(machine.Variable("SETUP_DISP"), 8u);
+  EXPECT_EQ(machine.Variable("SETUP_FIG"), 3u);
+  EXPECT_EQ(machine.Variable("IsSetupFRACabc"), 0u);
+  EXPECT_EQ(machine.Variable("StateMain"), 0u);
+  // The setup reset: degrees and Norm 1 again, then the mode menu.
+  TypeKeys(machine, "SETTINGS ↓ ↓ OK OK OK");
+  EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 4u);
+  EXPECT_EQ(machine.Variable("SETUP_DISP"), 0u);
+  EXPECT_EQ(machine.Variable("StateMain"), 1u);
+  TypeKeys(machine, "OK sin 1 ) =");
+  EXPECT_EQ(machine.ReportText(), "0.01745240644");
+}
+
+}  // namespace
