@@ -16,6 +16,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/linear_layout.h"
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_mailbox.h"
@@ -237,6 +238,12 @@ uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
     ShowTwoRows(result);
     return ExactDecimalOnly;
   }
+
+  // An input whose rows reach the result row moves up a row first, so that the result
+  // never draws over the line's last row.
+  uint8_t below_input = ExpYsize;
+  PlaceResultLine(below_input);
+  ExpYsize = below_input;
 
   BuiltText built = BuildResultText(result, form, natural);
   bool drawn = false;

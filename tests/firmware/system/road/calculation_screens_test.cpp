@@ -107,6 +107,25 @@ TEST(CalculationScreensTest, HomeOnTheErrorAndBackWhileTypingLeaveForTheModeMenu
   }
 }
 
+TEST(CalculationScreensTest, ALinearLineReachingTheResultRowScrollsUpForTheResult) {
+  MachineHarness machine;
+  EnterCalculation(machine);
+  TypeKeys(machine, "SETTINGS OK OK ↓ ↓ OK AC");  // linear input and output
+  ASSERT_EQ(machine.Variable("IsSetup2D"), 0u);
+  // 59 characters: four rows of 17 in the large font, the last one reaching row 56.
+  for (int group = 0; group < 6; ++group) TypeKeys(machine, group == 0 ? "1 2 3 4 5 6 7 8 9" : "+ 1 2 3 4 5 6 7 8 9");
+  for (int i = 0; i < 59; ++i) machine.Press("←");  // the cursor out of the rows compared
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  ASSERT_EQ(machine.Variable("bCursolPos"), 0u);
+  const std::string typed = machine.ScreenArt(15, 42);
+  TypeKeys(machine, "=");
+  ASSERT_EQ(machine.ReportText(), "740740734");
+  EXPECT_EQ(machine.ScreenArt(1, 42), typed) << "the rows one row higher, none cut";
+  const dorvelle::test::InkSpan result = dorvelle::test::InkBetweenRows(machine, 50, 63);
+  EXPECT_GE(result.left, 64) << "only the result in the bottom row";
+  EXPECT_GE(result.right, 186);
+}
+
 TEST(CalculationScreensTest, UpAndDownWalkTheHistoryWithTheirResults) {
   MachineHarness machine;
   EnterCalculation(machine);
