@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/input/input_key_table.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -61,6 +63,12 @@ TEST(CalculationScreensTest, AWrittenLineOfStatementsRunsOneStatementAnEquals) {
   EXPECT_EQ(machine.InputLine(), line);
   EXPECT_EQ(HistoryEntries(), 2);
   EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "12", 23));
+}
+
+TEST(CalculationScreensTest, EveryExecuteCodeRunsTheLine) {
+  // = and OK give 0xFC30 and SHIFT = gives 0xFC2D (the scripts run both); 0xFC47 has no key.
+  for (const uint16_t code : {0xFC2D, 0xFC30, 0xFC47})
+    EXPECT_EQ(fw::InputKeyTable[code - fw::kFirstInputTableKey], &fw::ExecuteInputLine) << std::hex << code;
 }
 
 TEST(CalculationScreensTest, EachKeyThatLeavesTheSyntaxErrorPutsTheCursorOnTheFault) {
@@ -162,6 +170,29 @@ TEST(CalculationScreensTest, InsertModeOnTheFaceWrapsTheRootAroundTheNumber) {
   EXPECT_EQ(machine.Variable("cCursorCode"), 0x7Cu);
   TypeKeys(machine, "=");
   EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "3.46410161513775458705489268301", 22));
+}
+
+TEST(CalculationScreensTest, UndoingAnEditAfterAResultGivesBackTheLineNotTheResultText) {
+  // The result's text is kept where the line's undo copy lives; editing starts a new copy.
+  struct Case {
+    const char* keys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"← x^2 DEL", "32A933"},  // the prefilled power taken back
+      {"→ √ DEL", "32A933"},    // the root put before the line, taken back
+      {"x^2 DEL", "40"},        // on the answer: Ans stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    MachineHarness machine;
+    EnterCalculation(machine);
+    TypeKeys(machine, "2 ÷ 3 =");
+    ASSERT_EQ(machine.ReportText(), "0.6666666667");
+    TypeKeys(machine, c.keys);
+    EXPECT_EQ(machine.InputLine(), HexBytes(c.line));
+    EXPECT_EQ(machine.ReportMarker()[0], kLineMarker);
+  }
 }
 
 TEST(CalculationScreensTest, TheCatalogueInsertsItsTokenIntoTheLine) {
