@@ -65,6 +65,31 @@ TEST(CalculationScreensTest, AWrittenLineOfStatementsRunsOneStatementAnEquals) {
   EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "12", 23));
 }
 
+TEST(CalculationScreensTest, ALineStartedOnAResultIsTypedOnTheTopRow) {
+  struct Case {
+    const char* keys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"4", "34"},      // a new line
+      {"×", "40A8"},    // continuing from the answer
+      {"SHIFT S<>D", "40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    MachineHarness machine;
+    EnterCalculation(machine);
+    TypeKeys(machine, "1 + 2 =");
+    TypeKeys(machine, c.keys);
+    EXPECT_EQ(machine.InputLine(), HexBytes(c.line));
+    EXPECT_EQ(machine.Variable("bDispLocateY"), 1u);
+    const dorvelle::test::InkSpan top = dorvelle::test::InkBetweenRows(machine, 1, 14);
+    EXPECT_GE(top.left, 0) << "the line is on the top row";
+    EXPECT_LE(top.left, 4);
+    EXPECT_EQ(dorvelle::test::InkBetweenRows(machine, 15, 63).left, -1) << "and nothing below it";
+  }
+}
+
 TEST(CalculationScreensTest, EveryExecuteCodeRunsTheLine) {
   // = and OK give 0xFC30 and SHIFT = gives 0xFC2D (the scripts run both); 0xFC47 has no key.
   for (const uint16_t code : {0xFC2D, 0xFC30, 0xFC47})
