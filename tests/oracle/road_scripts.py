@@ -9,7 +9,9 @@ Each line: name keys line shown answer digits waits
 - keys: harness key names joined by commas.
 - line: the input line's bytes in hexadecimal after the script.
 - shown: the report text of the result; "hex:" and bytes for a natural result's tokens.
-- answer: Ans to 30 significant digits; digits: how many of them must agree (one unit).
+- answer: Ans to 30 significant digits; digits: how many of them must agree (one unit). An
+  exact fraction kept as one is "frac:" and the start of its report: sign, numerator, "a",
+  denominator.
 - waits: "-", or what the machine still lacks to compute the row (the row is skipped).
 
 Run:  /usr/bin/python3 tests/oracle/road_scripts.py   (rewrites road_scripts.txt)
@@ -70,7 +72,14 @@ def fix(value, places):
     return format(decimal_of(value).quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_UP), "f")
 
 
+class Kept(Fraction):
+    """A value the calculator keeps as an exact fraction."""
+
+
 def answer(value):
+    if isinstance(value, Kept):
+        # Its report: sign, numerator, "a", denominator.
+        return "frac:" + ("-" if value < 0 else "+") + "%da%d" % (abs(value.numerator), value.denominator)
     return mpmath.nstr(mpmath.mpf(value.numerator) / value.denominator if isinstance(value, Fraction) else value,
                        30, strip_zeros=False, min_fixed=1, max_fixed=0)
 
@@ -102,7 +111,7 @@ ROWS = [
     ("AnswerContinued", "1 + 2 = × 3 =", "Ans × 3", norm1(Fraction(9)), Fraction(9), 23, "variables"),
     ("AnswerKey", "3 × 3 = SHIFT S<>D + 1 =", "Ans + 1", norm1(Fraction(10)), Fraction(10), 23, "variables"),
     ("FractionTemplates", "\\ 1 ↓ 3 → + \\ 1 ↓ 6 → =", "{C8} {1D} {1A} 1 {1B} {1A} 3 {1B} {1E} + {C8} {1D} {1A} 1 "
-     "{1B} {1A} 6 {1B} {1E}", natural_fraction(1, 2), Fraction(1, 2), 23, "fraction-template"),
+     "{1B} {1A} 6 {1B} {1E}", natural_fraction(1, 2), Kept(1, 2), 23, "fraction-template"),
     ("ExactQuotient", "2 ÷ 3 =", "2 ÷ 3", natural_fraction(2, 3), Fraction(2, 3), 22, "number-form-recognition"),
     ("ManualSimplification", MANUAL + " 2 ÷ 4 =", "2 ÷ 4", natural_fraction(2, 4), Fraction(1, 2), 23,
      "number-form-recognition"),

@@ -227,8 +227,8 @@ TEST(CalculationScreensTest, TheCatalogueInsertsItsTokenIntoTheLine) {
   EXPECT_EQ(machine.InputLine(), Bytes{0x77}) << "sin(";
   EXPECT_EQ(machine.ReportMarker()[0], kLineMarker);
   EXPECT_EQ(dorvelle::test::ReportBytes(machine), Bytes{0x77});
-  TypeKeys(machine, "3 0 ) =");
-  EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "0.5", 20));
+  TypeKeys(machine, "1 ) =");
+  EXPECT_EQ(machine.ReportText(), "0.01745240644") << "the sine of 1 degree";
 }
 
 TEST(CalculationScreensTest, TheFormatMenuShowsTheDecimalOfAQuotient) {

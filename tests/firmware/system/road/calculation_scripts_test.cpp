@@ -41,6 +41,14 @@ std::vector<ScriptRow> ScriptRows() {
   return rows;
 }
 
+// A fraction's answer report: its digits ("+1a2"), blanks, and "B" where a decimal has its
+// exponent sign.
+::testing::AssertionResult IsFractionReport(const std::string& report, const std::string& digits) {
+  if (report.size() == 30 && report.starts_with(digits) && report[digits.size()] == ' ' && report[25] == 'B')
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << report << "\" is no fraction report starting " << digits;
+}
+
 class CalculationScriptTest : public ::testing::TestWithParam<ScriptRow> {};
 
 TEST_P(CalculationScriptTest, ShowsTheLineTheResultAndTheAnswer) {
@@ -67,7 +75,11 @@ TEST_P(CalculationScriptTest, ShowsTheLineTheResultAndTheAnswer) {
   EXPECT_LE(result.right, 191);
 
   const MachineHarness::AnsReport ans = machine.Ans();
-  EXPECT_TRUE(dorvelle::test::SameLeadingDigits(ans.real, row.answer, row.digits));
+  if (row.answer.starts_with("frac:")) {
+    EXPECT_TRUE(IsFractionReport(ans.real, row.answer.substr(5)));
+  } else {
+    EXPECT_TRUE(dorvelle::test::SameLeadingDigits(ans.real, row.answer, row.digits));
+  }
   EXPECT_TRUE(dorvelle::test::SameLeadingDigits(ans.imaginary, "0", 23));
 }
 
