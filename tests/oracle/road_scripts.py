@@ -44,7 +44,7 @@ def line_bytes(items):
     """Token bytes of a line written as items: digits, or texts of the token list."""
     out = []
     for item in items.split():
-        if item.isdigit():
+        if all(c in "0123456789." for c in item):
             out += [ord(c) for c in item]
         else:
             out.append(CODES[item])
@@ -91,6 +91,24 @@ def natural_fraction(numerator, denominator):
     return "hex:" + "".join(parts)
 
 
+def raw(text):
+    return "hex:" + "".join("%02X" % ord(c) for c in text)
+
+
+def ten_power(mantissa, exponent, natural):
+    """A number shown as mantissa ×10^exponent in the large font: the times-ten glyph, the
+    exponent's sign glyph and its digits (the tens digit only when not 0), as two-byte page
+    codes on a natural screen; on a linear one the tens digit carries the byte 04."""
+    sign = 0x3B if exponent >= 0 else 0x3C
+    tens, units = divmod(abs(exponent), 10)
+    if natural:
+        codes = [0xFB, 0x3A, 0xFB, sign] + ([0xFB, ord("D") + tens] if tens else []) + [0xFB, ord("D") + units]
+    else:
+        codes = [0x90, sign - 0x3B + 0x91] + ([0x04, 0xA0 + tens] if tens else []) + [0xA0 + units]
+    return raw(mantissa) + "".join("%02X" % c for c in codes)
+
+
+LINEAR = "SETTINGS OK OK ↓ ↓ OK AC"
 RADIANS = "SETTINGS OK ↓ OK ↓ OK AC"
 FIX3 = "SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC"
 MANUAL = "TOOLS OK ↓ OK AC"
@@ -108,6 +126,13 @@ ROWS = [
     ("SineInRadiansFix3", RADIANS + " " + FIX3 + " sin 1 ) =", "sin( 1 )", fix(mpmath.sin(1), 3),
      mpmath.sin(1), 19, "-"),
     ("SineInDegreesFix3", FIX3 + " sin 1 ) =", "sin( 1 )", fix(SIN1_DEG, 3), SIN1_DEG, 19, "-"),
+    ("NegativeDecimal", "SHIFT - 2 . 5 =", "− 2.5", "hex:C0322E35", Fraction(-5, 2), 23, "-"),
+    ("NegativeDecimalLinear", LINEAR + " SHIFT - 2 . 5 =", "− 2.5", "hex:60322E35", Fraction(-5, 2), 23, "-"),
+    ("LargeWhole", "1" + " 0" * 15 + " =", "1" + "0" * 15, ten_power("1", 15, True), Fraction(10**15), 23, "-"),
+    ("LargeWholeLinear", LINEAR + " 1" + " 0" * 15 + " =", "1" + "0" * 15, ten_power("1", 15, False),
+     Fraction(10**15), 23, "-"),
+    ("SmallDecimal", "0 . 0 0 1 2 3 =", "0.00123", ten_power("1.23", -3, True), Fraction(123, 100000), 23, "-"),
+    ("QuotientLinear", LINEAR + " 7 ÷ 3 =", "7 ÷ 3", norm1(Fraction(7, 3)), Fraction(7, 3), 22, "-"),
     ("AnswerContinued", "1 + 2 = × 3 =", "Ans × 3", norm1(Fraction(9)), Fraction(9), 23, "variables"),
     ("AnswerKey", "3 × 3 = SHIFT S<>D + 1 =", "Ans + 1", norm1(Fraction(10)), Fraction(10), 23, "variables"),
     ("FractionTemplates", "\\ 1 ↓ 3 → + \\ 1 ↓ 6 → =", "{C8} {1D} {1A} 1 {1B} {1A} 3 {1B} {1E} + {C8} {1D} {1A} 1 "

@@ -65,13 +65,13 @@ TEST_P(CalculationScriptTest, ShowsTheLineTheResultAndTheAnswer) {
     EXPECT_EQ(machine.ReportText(), row.shown);
   }
   EXPECT_EQ(machine.ReportMarker()[0], 0x22);
-  // The line starts at the left edge of the first text row; the result ends at the right
-  // edge further down.
+  // The line starts at the left edge of the first text row; the result ends in the last
+  // cell further down (a linear result measures its narrow exponent digits as whole cells).
   const dorvelle::test::InkSpan line = dorvelle::test::InkBetweenRows(machine, 1, 15);
   EXPECT_GE(line.left, 0);
   EXPECT_LE(line.left, 4);
   const dorvelle::test::InkSpan result = dorvelle::test::InkBetweenRows(machine, 16, 63);
-  EXPECT_GE(result.right, 186);
+  EXPECT_GE(result.right, 184);
   EXPECT_LE(result.right, 191);
 
   const MachineHarness::AnsReport ans = machine.Ans();
