@@ -248,12 +248,20 @@ TEST(CalculationScreensTest, TheResetsKeepWhatTheyPromise) {
   // Radians and Fix 3, an answer, then the variables reset.
   TypeKeys(machine, "SETTINGS OK ↓ OK ↓ OK AC SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC sin 1 ) =");
   ASSERT_EQ(machine.ReportText(), "0.841");
+  // Settings that every reset puts back, set while the machine waits.
+  fw::IsSetupENGDisp = 1;
+  fw::IsSetupFRACabc = 1;
+  fw::IsSetupDOT = 0;
+  fw::SETUP_Language = 1;
   TypeKeys(machine, "SETTINGS ↓ ↓ OK ↓ OK OK");
   EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "0", 23));
   EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 5u);
   EXPECT_EQ(machine.Variable("SETUP_DISP"), 8u);
   EXPECT_EQ(machine.Variable("SETUP_FIG"), 3u);
+  EXPECT_EQ(machine.Variable("IsSetupENGDisp"), 0u);
   EXPECT_EQ(machine.Variable("IsSetupFRACabc"), 0u);
+  EXPECT_EQ(machine.Variable("IsSetupDOT"), 1u);
+  EXPECT_EQ(machine.Variable("SETUP_Language"), 0u);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
   // The setup reset: degrees and Norm 1 again, then the mode menu.
   TypeKeys(machine, "SETTINGS ↓ ↓ OK OK OK");
