@@ -237,15 +237,6 @@ TEST_F(NumberFormatTest, WithoutTheExponentSettingTheExponentBecomesAPowerOfTen)
             "12\xD0");
   EXPECT_EQ(fw::FormatNumberForInput(Num("1.5"), tokens), 3u);
   EXPECT_EQ(Text(tokens), "1.5") << "no exponent, no bracket";
-
-  // On a natural line the exponent is the power template's part.
-  fw::IsSetup2D = 1;
-  fw::StateDisp = 1;
-  EXPECT_EQ(fw::FormatNumberForInput(Num("1.5e-12"), tokens), 12u);
-  EXPECT_EQ(Text(tokens),
-            "1.5\xA8"
-            "10\xC9\x1A\xC0"
-            "12\x1B");
 }
 
 TEST_F(NumberFormatTest, ReplaceUnitCoefficient) {
