@@ -239,11 +239,15 @@ uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
     return ExactDecimalOnly;
   }
 
-  // An input whose rows reach the result row moves up a row first, so that the result
-  // never draws over the line's last row.
-  uint8_t below_input = ExpYsize;
-  PlaceResultLine(below_input);
-  ExpYsize = below_input;
+  // An input whose rows end on the page in the result row moves up a row first, so that
+  // the result never draws over the line's last row. A line longer than the page keeps its
+  // window: its height is the whole line's, which every layout writes back, so each result
+  // shown again would scroll once more.
+  if (ExpYsize <= kScreenHeight) {
+    uint8_t below_input = ExpYsize;
+    PlaceResultLine(below_input);
+    ExpYsize = below_input;
+  }
 
   BuiltText built = BuildResultText(result, form, natural);
   bool drawn = false;

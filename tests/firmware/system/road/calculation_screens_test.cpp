@@ -159,6 +159,25 @@ TEST(CalculationScreensTest, ALinearLineReachingTheResultRowScrollsUpForTheResul
   EXPECT_GE(result.right, 186);
 }
 
+TEST(CalculationScreensTest, AResultShownAgainLeavesTheLinesWhereTheyAre) {
+  struct Case {
+    int groups;  // of "1 2 3 4 5 6 7 8 9 +": 6 end on the page's fourth row, 9 pass the page
+  };
+  for (const Case c : {Case{6}, Case{9}}) {
+    SCOPED_TRACE(c.groups);
+    MachineHarness machine;
+    EnterCalculation(machine);
+    TypeKeys(machine, "SETTINGS OK OK ↓ ↓ OK AC");
+    for (int group = 0; group < c.groups; ++group) TypeKeys(machine, "1 2 3 4 5 6 7 8 9 +");
+    TypeKeys(machine, "1 ÷ 3 =");
+    const std::string shown = machine.ScreenArt(1, 48);
+    for (int again = 0; again < 2; ++again) {
+      TypeKeys(machine, "S<>D OK");  // the same result in its first form again
+      EXPECT_EQ(machine.ScreenArt(1, 48), shown) << "shown again " << again + 1;
+    }
+  }
+}
+
 TEST(CalculationScreensTest, UpAndDownWalkTheHistoryWithTheirResults) {
   MachineHarness machine;
   EnterCalculation(machine);
