@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "firmware/system/admin_mcs.h"
 #include "front/user_memory_store.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
+#include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
 #include "tests/support/temporary_user_folders.h"
@@ -52,6 +54,31 @@ TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
   EXPECT_EQ(emu::INPUTBUFTOP[0], 0);
   EXPECT_EQ(emu::TBL_FX_KEEP[0], 0);
   EXPECT_EQ(emu::TBL_GX_KEEP[0], 0);
+}
+
+TEST_F(CalculationPersistenceTest, SettingsChosenOnTheMenusAndTheAnswerComeBackAfterAStop) {
+  dorvelle::test::MachineHarness machine;
+  dorvelle::test::EnterCalculation(machine);
+  // Radians, then Fix 3, then sin 1 in them.
+  dorvelle::test::TypeKeys(machine, "SETTINGS OK ↓ OK ↓ OK AC SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC sin 1 ) =");
+  ASSERT_EQ(machine.ReportText(), "0.841");
+  machine.Stop();
+  SaveUserMemory();
+  std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
+  ASSERT_TRUE(LoadUserMemory());
+
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
+  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_TRUE(machine.InputLine().empty());
+  EXPECT_EQ(emu::TBL_FX_KEEP[0], 0);
+  EXPECT_EQ(emu::TBL_GX_KEEP[0], 0);
+  const std::string sin1 = "8.41470984807896506652502321630e-1";  // mpmath, 30 digits
+  EXPECT_TRUE(dorvelle::test::SameLeadingDigits(machine.Ans().real, sin1, 19));
+  dorvelle::test::TypeKeys(machine, "sin 1 ) =");
+  EXPECT_EQ(machine.ReportText(), "0.841");
+  EXPECT_EQ(machine.ReportMarker()[0], 0x22);
 }
 
 }  // namespace

@@ -67,13 +67,12 @@ void ReenterInputAfterKey() {
   if (!reentry.enter) return;
   if ((StateDisp & 0x80) != 0 && (StateDispSub & 0xF0) != 0) BackToTyping();
   const uint8_t conversion = StateConve;
-  // The input screen's entry clears the expression's height: read it first, or the line
-  // could never keep the row below the shown expression.
-  const uint8_t expression_rows = ExpYsize;
   EnterInputScreen(reentry.flags);
   StateConve = conversion;
+  // The height is the one the entry leaves: the height of the expression shown before the
+  // key would put the new line below a page the entry may just have cleared.
   const bool keeps_row = ((StateDisp & 0x10) != 0 && StateInput == Typing) || IsValueEntryState();
-  if (!keeps_row && expression_rows != 0) bDispLocateY = expression_rows;
+  if (!keeps_row && ExpYsize != 0) bDispLocateY = ExpYsize;
   ContinueFromAnswer(reentry.kind);
   StateConve = 0;
 }

@@ -16,6 +16,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/linear_layout.h"
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_mailbox.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::size_t kTextBytes = 200;
 constexpr uint8_t kFormDecimal = 10;
+constexpr uint8_t kFormUnchosenNatural = 13;  // what ResetResultView leaves with natural output
 constexpr uint8_t kTwoPartOutcome = 21;
 constexpr uint8_t kShortOutcome = 19;
 constexpr uint8_t kRectangularOutcome = 0x11;
@@ -132,7 +134,10 @@ uint8_t ChooseForm(bool natural) {
   uint8_t form = StateConve & 0x0F;
   if (IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex) && natural)
     form = kFormDecimal;
-  if (form == 0 && (IsSetupMathLineOUT != 0 || NowKeyCode == kShiftedEquals) &&
+  // The reset view leaves 13 in natural output: no form is chosen yet there either, so
+  // shifted = still asks for the decimal.
+  const bool unchosen = form == 0 || form == kFormUnchosenNatural;
+  if (unchosen && (IsSetupMathLineOUT != 0 || NowKeyCode == kShiftedEquals) &&
       StateInputSub != kTwoPartOutcome) {
     form = kFormDecimal;
     StateConve = static_cast<uint8_t>((StateConve & 0xF0) | kFormDecimal);
@@ -236,6 +241,16 @@ uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
   if (IsTwoRowOutcome()) {
     ShowTwoRows(result);
     return ExactDecimalOnly;
+  }
+
+  // An input whose rows end on the page in the result row moves up a row first, so that
+  // the result never draws over the line's last row. A line longer than the page keeps its
+  // window: its height is the whole line's, which every layout writes back, so each result
+  // shown again would scroll once more.
+  if (ExpYsize <= kScreenHeight) {
+    uint8_t below_input = ExpYsize;
+    PlaceResultLine(below_input);
+    ExpYsize = below_input;
   }
 
   BuiltText built = BuildResultText(result, form, natural);

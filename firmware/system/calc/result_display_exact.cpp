@@ -218,6 +218,8 @@ uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultR
       FractionParts parts{};
       const Recognised form = RecogniseDecimal(number, kind, parts);
       if (form == Recognised::None) return ExactDecimalOnly;
+      // A whole number is its own decimal: no exact form (and no end mark) for it.
+      if (form == Recognised::Fraction && IsOne(parts[2])) return ExactDecimalOnly;
       const std::size_t start = StrLenOrZero(text.empty() ? nullptr : text.data());
       answer = WriteFraction(text, parts, sign, token_form, kind);
       if (form == Recognised::PiMultiple) {

@@ -57,9 +57,13 @@ int DrawString(int x, int y, std::string_view text) {
   const int limit = kPageWidth - FontCellWidth();
   TextWalker walker(text);
   int count = 0;
-  while (x <= limit) {
+  for (;;) {
     const TextWalker::Step step = walker.Next();
     if (step.kind == TextWalker::Kind::End) break;
+    // A narrow cell is two columns short of a full one: an exponent's last digit set
+    // right-aligned starts past the full cell's limit and still ends on the page.
+    const bool narrow = step.kind == TextWalker::Kind::NarrowCell && large;
+    if (x > (narrow ? kPageWidth - kNarrowCellWidth : limit)) break;
     ++count;
     if (step.kind == TextWalker::Kind::NarrowSpace) {
       const uint8_t write_type = bWriteType;
@@ -69,7 +73,6 @@ int DrawString(int x, int y, std::string_view text) {
       x += kNarrowSpaceAdvance;
       continue;
     }
-    const bool narrow = step.kind == TextWalker::Kind::NarrowCell && large;
     const GlyphCell cell = ComposeGlyphCell(step.code, narrow);
     DrawCell(x, y, cell);
     x += cell.width;

@@ -117,6 +117,24 @@ TEST_F(TextDrawingTest, ThePenStopsWhereACellWouldPassTheRightEdge) {
   }
 }
 
+TEST_F(TextDrawingTest, ANarrowCellIsDrawnWhereverItEndsOnThePage) {
+  // Nine columns: from x 183 it ends on column 191, from 184 it would pass the edge.
+  struct Case {
+    int x;
+    const char* text;
+    int drawn;
+  };
+  const Case cases[] = {{183, "\x04" "A", 1}, {184, "\x04" "A", 0}, {182, "A", 0}, {172, "A\x04" "B", 2}};
+  for (const Case& c : cases) {
+    ClearDrawingPage();
+    EXPECT_EQ(fw::DrawString(c.x, 20, c.text), c.drawn) << "x " << c.x;
+    EXPECT_EQ(LitPixels(fw::FirstPage()) > 0, c.drawn > 0) << "x " << c.x;
+  }
+  ClearDrawingPage();
+  fw::DrawString(183, 20, "\x04" "H");
+  EXPECT_NE(PixelLevel(fw::FirstPage(), 183 + 8, 21), 0) << "H's right stem on the last column";
+}
+
 TEST_F(TextDrawingTest, NarrowSpaceMovesFourPixelsAndKeepsWhatIsLeftOfIt) {
   // H's right stem lies in the last columns of its cell, where the space glyph is ORed.
   fw::DrawGlyph(0, 20, 'H');

@@ -53,9 +53,10 @@ TEST_F(InputReentryTest, AKeyOnAResultReentersTheInputByMode) {
     fw::ReenterInputAfterKey();
     EXPECT_EQ(fw::StateConve == 0, c.reentered)
         << std::hex << int{c.mode} << " " << int{c.state_disp} << " " << int{c.state_input};
-    // A screen of StateDisp bit 4 is typing again after the entry and keeps its own row, and
-    // so does a value entry (state 9 typing).
-    EXPECT_EQ(fw::bDispLocateY == 12, c.reentered && (c.state_disp & 0x10) == 0 && c.state_disp != 9)
+    // The entry clears the page's expression height, so a re-entered line starts on the
+    // top row rather than below an expression no longer shown; a screen of StateDisp bit 4
+    // and a value entry (state 9 typing) keep their own rows.
+    EXPECT_EQ(fw::bDispLocateY == 1, c.reentered && (c.state_disp & 0x10) == 0 && c.state_disp != 9)
         << std::hex << int{c.mode} << " " << int{c.state_disp} << " " << int{c.state_input};
   }
 }

@@ -121,7 +121,7 @@ TEST_F(NumberFormatTest, ConversionStateSteersTheForm) {
       // A value no exact form holds, so the exact writer gives way to the decimal.
       {0x3B, "0.1234567891234567891234", "0.1234567891", 3, 0x33},  // a kept code 3 comes back
       {0x0D, "0.1234567891234567891234", "0.1234567891", 10, 0x0D},  // above 10 answers 10
-      {0x0D, "5", "5\xFB?", 11, 0x0D},  // a whole number is its own exact form
+      {0x0D, "5", "5", 10, 0x0D},  // a whole number is its own decimal
       {0x1B, "12.5123456789123456789",
        "12\x85"
        "30'44.4444\"",

@@ -309,8 +309,8 @@ TEST_F(ResultFormRoutinesTest, WholeNumbersAndWholeMultiplesOfPiShowNoDenominato
     std::string text;
   };
   const Case cases[] = {
-      {"4 from the examiner", false, GroupOf({Num("4"), Num("0"), Num("1")}), "34FB3F"},
-      {"-4 from the examiner", false, GroupOf({Num("-4"), Num("0"), Num("1")}), "6034FB3F"},
+      {"4 from the examiner: its own decimal", false, GroupOf({Num("4"), Num("0"), Num("1")}), "-"},
+      {"-4 from the examiner: its own decimal", false, GroupOf({Num("-4"), Num("0"), Num("1")}), "-"},
       {"2 pi", true, GroupOf({Num("1"), Num("0"), Num("2")}), "3280FB3F"},
       {"-2 pi: the sign is on the denominator", true, GroupOf({Num("-1"), Num("0"), Num("2")}), "603280FB3F"},
       {"-pi/3", true, GroupOf({Num("-3"), Num("-1"), Num("0")}), "6031933380FB3F"},
