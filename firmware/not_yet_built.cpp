@@ -301,15 +301,13 @@ uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
 
 }  // namespace fw
 
-// ---- Evaluator: the scanner's operands, postfix commands and special functions ----------
-// A handler that cannot read its token yet answers the syntax error at that token; a
-// special function answers it without reading its arguments. A matrix result cannot be
-// finished and no recurring decimal becomes a fraction.
+// ---- Evaluator: matrix results, recurring decimals and the calculus and range functions ---
+// A matrix result cannot be finished, no recurring decimal becomes a fraction, and a
+// calculus or range function answers the syntax error without reading its arguments.
 
 #include "firmware/eval/matrix/matrix_operands.h"
-#include "firmware/eval/scan/operand_tokens.h"
-#include "firmware/eval/scan/postfix_commands.h"
-#include "firmware/statcalc/special_functions.h"
+#include "firmware/number/bcd_number_utilities.h"
+#include "firmware/statcalc/calculus_and_range_functions.h"
 
 namespace fw {
 

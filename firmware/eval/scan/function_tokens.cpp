@@ -7,7 +7,7 @@
 #include "firmware/eval/values/base_n_literal.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
-#include "firmware/statcalc/special_functions.h"
+#include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
 #include "runtime/services.h"
