@@ -133,13 +133,13 @@ ROWS = [
      Fraction(10**15), 23, "-"),
     ("SmallDecimal", "0 . 0 0 1 2 3 SHIFT =", "0.00123", ten_power("1.23", -3, True), Fraction(123, 100000), 23, "-"),
     ("QuotientLinear", LINEAR + " 7 ÷ 3 =", "7 ÷ 3", norm1(Fraction(7, 3)), Fraction(7, 3), 22, "-"),
-    ("AnswerContinued", "1 + 2 = × 3 =", "Ans × 3", norm1(Fraction(9)), Fraction(9), 23, "variables"),
-    ("AnswerKey", "3 × 3 = SHIFT S<>D + 1 =", "Ans + 1", norm1(Fraction(10)), Fraction(10), 23, "variables"),
+    ("AnswerContinued", "1 + 2 = × 3 =", "Ans × 3", norm1(Fraction(9)), Fraction(9), 23, "-"),
+    ("AnswerKey", "3 × 3 = SHIFT S<>D + 1 =", "Ans + 1", norm1(Fraction(10)), Fraction(10), 23, "-"),
     ("FractionTemplates", "\\ 1 ↓ 3 → + \\ 1 ↓ 6 → =", "{C8} {1D} {1A} 1 {1B} {1A} 3 {1B} {1E} + {C8} {1D} {1A} 1 "
-     "{1B} {1A} 6 {1B} {1E}", natural_fraction(1, 2), Kept(1, 2), 23, "fraction-template"),
-    ("ExactQuotient", "2 ÷ 3 =", "2 ÷ 3", natural_fraction(2, 3), Fraction(2, 3), 22, "number-form-recognition"),
+     "{1B} {1A} 6 {1B} {1E}", natural_fraction(1, 2), Kept(1, 2), 23, "-"),
+    ("ExactQuotient", "2 ÷ 3 =", "2 ÷ 3", natural_fraction(2, 3), Fraction(2, 3), 22, "-"),
     ("ManualSimplification", MANUAL + " 2 ÷ 4 =", "2 ÷ 4", natural_fraction(2, 4), Fraction(1, 2), 23,
-     "number-form-recognition"),
+     "unreduced-quotient"),
 ]
 
 
