@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +57,25 @@ ExactDecimal DecimalFromNumber(const fw::BcdNumber& n) {
   d.exponent = hundreds * 100 + (n[12] >> 4) * 10 + (n[12] & 0x0F) - 100 - 22;
   if (d.mantissa == 0) d.exponent = 0;
   return d;
+}
+
+long double Approximate(const ExactDecimal& d) {
+  const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
+  return d.negative ? -v : v;
+}
+
+long double AbsoluteError(const fw::BcdNumber& actual, const std::string& expected_text) {
+  ExactDecimal a = DecimalFromNumber(actual);
+  ExactDecimal e = DecimalFromText(expected_text);
+  if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
+    return std::fabs(Approximate(a) - Approximate(e));
+  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
+  const int shift = std::abs(a.exponent - e.exponent);
+  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
+  higher.exponent -= shift;
+  __int128 difference = (a.negative ? -a.mantissa : a.mantissa) - (e.negative ? -e.mantissa : e.mantissa);
+  if (difference < 0) difference = -difference;
+  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
 }
 
 }  // namespace dorvelle::test

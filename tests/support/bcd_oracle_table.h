@@ -34,4 +34,9 @@ ExactDecimal DecimalFromText(const std::string& text);
 // A plain stored number; zero has exponent 0.
 ExactDecimal DecimalFromNumber(const fw::BcdNumber& number);
 
+// The decimal's value, near enough for an error bound.
+long double Approximate(const ExactDecimal& d);
+// |actual - expected|, exact where the two line up within the 128-bit mantissa.
+long double AbsoluteError(const fw::BcdNumber& actual, const std::string& expected_text);
+
 }  // namespace dorvelle::test

@@ -21,26 +21,6 @@ using fw::BcdNumber;
 constexpr uint16_t kFirst = NumberAddressA;
 constexpr uint16_t kSecond = NumberAddressB;
 
-long double Approximate(const ExactDecimal& d) {
-  const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
-  return d.negative ? -v : v;
-}
-
-// |actual - expected|, exact where the two align within the 128-bit mantissa.
-long double AbsoluteError(const BcdNumber& actual, const std::string& expected_text) {
-  ExactDecimal a = DecimalFromNumber(actual);
-  ExactDecimal e = DecimalFromText(expected_text);
-  if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
-    return std::fabs(Approximate(a) - Approximate(e));
-  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
-  const int shift = std::abs(a.exponent - e.exponent);
-  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
-  higher.exponent -= shift;
-  __int128 difference = (a.negative ? -a.mantissa : a.mantissa) - (e.negative ? -e.mantissa : e.mantissa);
-  if (difference < 0) difference = -difference;
-  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
-}
-
 // "r:" and 28 hex digits, or an exact value with "_" between whole part and fraction.
 BcdNumber Value(std::string text) {
   if (text.rfind("r:", 0) == 0) {

@@ -22,26 +22,6 @@ using fw::BcdNumber;
 constexpr uint16_t kFirst = 0x9A00;   // a + bi
 constexpr uint16_t kSecond = 0x9A40;  // c + di
 
-long double Approximate(const ExactDecimal& d) {
-  const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
-  return d.negative ? -v : v;
-}
-
-// |actual - expected|, exact where the two align within the 128-bit mantissa.
-long double AbsoluteError(const BcdNumber& actual, const std::string& expected_text) {
-  ExactDecimal a = DecimalFromNumber(actual);
-  ExactDecimal e = DecimalFromText(expected_text);
-  if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
-    return std::fabs(Approximate(a) - Approximate(e));
-  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
-  const int shift = std::abs(a.exponent - e.exponent);
-  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
-  higher.exponent -= shift;
-  __int128 difference = (a.negative ? -a.mantissa : a.mantissa) - (e.negative ? -e.mantissa : e.mantissa);
-  if (difference < 0) difference = -difference;
-  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
-}
-
 class PairOperatorsTest : public BcdTest {
  protected:
   void SetUp() override {

@@ -31,26 +31,6 @@ BcdNumber FromHex(const std::string& hex) {
   return n;
 }
 
-long double Approximate(const ExactDecimal& d) {
-  const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
-  return d.negative ? -v : v;
-}
-
-// |actual - expected|, exact where the two align within the 128-bit mantissa.
-long double AbsoluteError(const BcdNumber& actual, const std::string& expected_text) {
-  ExactDecimal a = DecimalFromNumber(actual);
-  ExactDecimal e = DecimalFromText(expected_text);
-  if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
-    return std::fabs(Approximate(a) - Approximate(e));
-  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
-  const int shift = std::abs(a.exponent - e.exponent);
-  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
-  higher.exponent -= shift;
-  __int128 difference = (a.negative ? -a.mantissa : a.mantissa) - (e.negative ? -e.mantissa : e.mantissa);
-  if (difference < 0) difference = -difference;
-  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
-}
-
 // Index registers: R0, R1 in the first word, R2, R3 in the second.
 uint16_t Pair(unsigned low, unsigned high) {
   return static_cast<uint16_t>(low | high << 8);

@@ -20,28 +20,6 @@ namespace {
 using namespace dorvelle::test;
 using fw::BcdNumber;
 
-long double Approximate(const ExactDecimal& d) {
-  const long double v = static_cast<long double>(d.mantissa) * std::pow(10.0L, d.exponent);
-  return d.negative ? -v : v;
-}
-
-// |actual - expected|, exact where the two align within the 128-bit mantissa.
-long double AbsoluteError(const BcdNumber& actual, const std::string& expected_text) {
-  ExactDecimal a = DecimalFromNumber(actual);
-  ExactDecimal e = DecimalFromText(expected_text);
-  if (a.mantissa == 0 || e.mantissa == 0 || std::abs(a.exponent - e.exponent) > 8)
-    return std::fabs(Approximate(a) - Approximate(e));
-  ExactDecimal& higher = a.exponent > e.exponent ? a : e;
-  const int shift = std::abs(a.exponent - e.exponent);
-  for (int i = 0; i < shift; ++i) higher.mantissa *= 10;
-  higher.exponent -= shift;
-  const __int128 sa = a.negative ? -a.mantissa : a.mantissa;
-  const __int128 se = e.negative ? -e.mantissa : e.mantissa;
-  __int128 difference = sa - se;
-  if (difference < 0) difference = -difference;
-  return static_cast<long double>(difference) * std::pow(10.0L, a.exponent);
-}
-
 struct Tolerance {
   long double relative;
   long double absolute;
