@@ -2,6 +2,7 @@
 // references in lines run through the calculation entry, with formulas evaluated on demand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -71,8 +72,8 @@ void Pack(const Sheet& sheet) {
     }
   }
   ASSERT_LE(values.size() + texts.size(), fw::SheetDataBytes);
-  std::memcpy(&Ram(fw::SheetData), values.data(), values.size());
-  std::memcpy(&Ram(static_cast<uint16_t>(fw::SheetData + values.size())), texts.data(), texts.size());
+  std::copy(values.begin(), values.end(), &Ram(fw::SheetData));
+  std::copy(texts.begin(), texts.end(), &Ram(static_cast<uint16_t>(fw::SheetData + values.size())));
   fw::SheetValueBytes = static_cast<uint16_t>(values.size());
   fw::SheetFormulaBytes = static_cast<uint16_t>(texts.size());
   fw::SheetUsedBytes = static_cast<uint16_t>(values.size() + texts.size());
