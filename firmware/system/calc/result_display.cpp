@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/display/fill_rect.h"
@@ -40,6 +41,8 @@ constexpr uint16_t kShiftedEquals = 0xFC2D;
 constexpr uint8_t kModesWithCopy = 0x40;
 constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
 constexpr uint8_t kImaginaryToken = 0x20;
+constexpr uint8_t kAngleGlyph = 0x84;  // the angle sign of the polar form
+constexpr uint8_t kAngleToken = 0xAC;
 constexpr uint8_t kEndMarkToken = 0x97;
 constexpr uint8_t kLineGrey = 3;
 constexpr int kScreenWidth = 192;
@@ -93,12 +96,46 @@ struct BuiltText {
   uint8_t kind = ExactDecimalOnly;
 };
 
+void AppendEndMark(Text& text, bool token_form) {
+  TextWriter out(text);
+  if (token_form) {
+    out.Put(kEndMarkToken);
+  } else {
+    out.PutPair(EndMarkLead, EndMarkSecond);
+  }
+}
+
+// The polar view shows every result but a real one that is not negative: a negative real
+// number has the angle of a half turn.
+bool ShowsPolarView(const BcdNumber& real, const BcdNumber& imaginary) {
+  if (ResultViewKind() != 0) return false;
+  if (emu::CallBcdSignOf(imaginary.data()) != BcdSignZero) return true;
+  return emu::CallBcdSignOf(real.data()) == BcdSignNegative;
+}
+
+// The magnitude, the angle sign and the angle in the angle unit of the setup.
+BuiltText BuildPolarText(BcdNumber magnitude, BcdNumber angle, uint8_t form, bool token_form) {
+  BuiltText built;
+  emu::CallBcdPolarPartB(magnitude.data(), angle.data());
+  built.kind = PartText(magnitude, form, token_form, built.text);
+  bool marked = DropEndMark(built.text, token_form);
+  Text part{};
+  PartText(angle, form, token_form, part);
+  marked = DropEndMark(part, token_form) || marked;
+  TextWriter out(built.text);
+  out.Put(token_form ? kAngleToken : kAngleGlyph);
+  out.Put(std::string_view(part.data()));
+  if (marked) AppendEndMark(built.text, token_form);
+  return built;
+}
+
 // The whole result: the real part, then a nonzero imaginary part with its sign and the
 // imaginary unit (a coefficient 1 left out); a zero part is left out when the other is not.
 BuiltText BuildResultText(std::span<const uint8_t, ResultRecordBytes> result, uint8_t form, bool token_form) {
-  BuiltText built;
   const BcdNumber real = PartOf(result, 0);
   const BcdNumber imaginary = PartOf(result, 1);
+  if (ShowsPolarView(real, imaginary)) return BuildPolarText(real, imaginary, form, token_form);
+  BuiltText built;
   const uint8_t imaginary_class = emu::CallBcdSignOf(imaginary.data());
   const bool complex = imaginary_class == BcdSignNegative || imaginary_class == BcdSignPositive;
   const bool real_shown = !complex || emu::CallBcdSignOf(real.data()) != BcdSignZero;
@@ -117,14 +154,7 @@ BuiltText BuildResultText(std::span<const uint8_t, ResultRecordBytes> result, ui
     if (real_shown && imaginary_class == BcdSignPositive) AppendPlusSign(built.text, token_form);
     TextWriter(built.text).Put(std::string_view(part.data()));
   }
-  if (marked) {
-    TextWriter out(built.text);
-    if (token_form) {
-      out.Put(kEndMarkToken);
-    } else {
-      out.PutPair(EndMarkLead, EndMarkSecond);
-    }
-  }
+  if (marked) AppendEndMark(built.text, token_form);
   return built;
 }
 

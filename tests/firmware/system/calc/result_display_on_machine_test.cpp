@@ -36,6 +36,7 @@ void ShowOneResultThenWait() {
   fw::bWriteType = 0;
   fw::bFontSize = 14;
   fw::IsSetupDOT = 1;
+  fw::IsSetupComplexDisp = 1;  // the rectangular form, as the factory setup has it
   fw::MODE_Main = g_shown.mode;
   fw::IsSetup2D = g_shown.natural;
   fw::SETUP_MultiLineFontSize = 14;

@@ -30,6 +30,7 @@ class ResultDisplayTest : public PageDrawingTest {
     PageDrawingTest::SetUp();
     fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupDOT = 1;
+    fw::IsSetupComplexDisp = 1;  // the rectangular form, as the factory setup has it
     fw::bFontSize = 14;
   }
   uint8_t Show(const BcdNumber& real, const BcdNumber& imaginary = {}) {
@@ -134,6 +135,51 @@ TEST_F(ResultDisplayTest, TheLinearFormLeavesTheShiftedPageOff) {
 }  // namespace
 
 namespace {
+
+// Angles from mpmath: atan2(4, 3) = 53.130102354155978703…° = 0.92729521800161223242… rad.
+TEST_F(ResultDisplayTest, ThePolarViewShowsMagnitudeAndAngle) {
+  struct Case {
+    const char* what;
+    uint8_t rectangular_setup;
+    uint8_t angle_unit;
+    BcdNumber real;
+    BcdNumber imaginary;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"3+4i in degrees", 0, 4, Num("3"), Num("4"), "5\x84" "53.13010235"},
+      {"3+4i in radians", 0, 5, Num("3"), Num("4"), "5\x84" "0.927295218"},
+      {"-1-i", 0, 4, Num("-1"), Num("-1"), "1.414213562\x84\x60" "135"},
+      {"a negative real number", 0, 4, Num("-2"), Num("0"), "2\x84" "180"},
+      {"a positive real number stays plain", 0, 4, Num("2"), Num("0"), "2"},
+      {"zero stays plain", 0, 4, Num("0"), Num("0"), "0"},
+      {"the rectangular setup", 1, 4, Num("3"), Num("4"), "3+4\x82"},
+  };
+  for (const Case& c : cases) {
+    ResetMachine();
+    SetUp();
+    fw::MODE_Main = fw::ModeComplex;
+    fw::IsSetupComplexDisp = c.rectangular_setup;
+    fw::ComplexDispState = 0;
+    fw::SETUP_ANGLE = c.angle_unit;
+    fw::StateConve = 10;
+    EXPECT_EQ(Show(c.real, c.imaginary), fw::ExactDecimalOnly) << c.what;
+    EXPECT_EQ(Report(), c.report) << c.what;
+    EXPECT_LE(LitArea().right, 191) << c.what;
+  }
+}
+
+TEST_F(ResultDisplayTest, NaturalPolarResultsUseTheAngleToken) {
+  fw::IsSetup2D = 1;
+  fw::SETUP_MultiLineFontSize = 14;
+  fw::MODE_Main = fw::ModeComplex;
+  fw::IsSetupComplexDisp = 0;
+  fw::SETUP_ANGLE = 4;
+  fw::StateConve = 10;
+  Show(Num("-2"), Num("0"));
+  EXPECT_EQ(Report(), "2\xAC" "180");
+  EXPECT_EQ(fw::FcdShift, 1);
+}
 
 TEST_F(ResultDisplayTest, NaturalResultsAreLaidOutFromTheirTokens) {
   struct Case {
