@@ -1,5 +1,6 @@
 #include "front/evaluation_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -20,10 +21,12 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
   return error == std::errc() && at == end && value >= low && value <= high;
 }
 
-// Each script starts on a calculator as it is after a reset: cleared RAM and display.
-void ClearMachine() {
+// Each script starts on a calculator as it is after a reset, cleared RAM and display, or
+// with the RAM of a memory file.
+void ClearMachine(const std::vector<uint8_t>& savedRam) {
   emu::StopEmulator();
   emu::EmuRam.fill(0);
+  std::copy_n(savedRam.begin(), std::min(savedRam.size(), emu::EmuRam.size()), emu::EmuRam.begin());
   emu::LcdArea.fill(0);
   emu::HostMailbox = emu::HostMailboxBlock{};
   emu::Regs = emu::RegisterFile{};
@@ -46,7 +49,7 @@ std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector
     if (arg == "--keep-state") {
       options.keepState = true;
     } else if (arg == "--keys" || arg == "--batch" || arg == "--out" || arg == "--error-mode" ||
-               arg == "--key-timeout") {
+               arg == "--memory" || arg == "--key-timeout") {
       given = value();
       if (given == nullptr) {
         err << arg << " needs a value\n";
@@ -58,6 +61,8 @@ std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector
         options.batchName = *given;
       } else if (arg == "--out") {
         options.outFolder = *given;
+      } else if (arg == "--memory") {
+        options.memoryFile = *given;
       } else if (arg == "--error-mode") {
         if (!ReadInt(*given, 0, 4, number)) {
           err << "--error-mode takes 0 to 4\n";
@@ -90,12 +95,22 @@ std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector
 }
 
 int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
-                         std::ostream& out, std::ostream& err) {
+                         std::ostream& out, std::ostream& err, const MemoryFileReader& readMemory) {
   const std::optional<EvaluationCommandOptions> options = ParseEvaluationCommand(args, err);
   if (!options) {
-    err << "usage: dorvelle_eval [--keys F] [--batch N] [--out DIR] [--error-mode N] [--keep-state] "
-           "[--key-timeout S] TARGET\n";
+    err << "usage: dorvelle_eval [--keys F] [--batch N] [--out DIR] [--error-mode N] [--memory F] "
+           "[--keep-state] [--key-timeout S] TARGET\n";
     return kEvaluationUsageError;
+  }
+  std::vector<uint8_t> savedRam;
+  if (!options->memoryFile.empty()) {
+    std::optional<std::vector<uint8_t>> ram;
+    if (readMemory) ram = readMemory(options->memoryFile);
+    if (!ram) {
+      err << "cannot use the memory file " << options->memoryFile << "\n";
+      return 2;
+    }
+    savedRam = std::move(*ram);
   }
   KeyScriptRunner runner;
   if (options->keyFile.empty()) {
@@ -121,12 +136,12 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   runner.ErrorMode = options->errorMode;
 
   emu::RunStartupRegistration();
-  ClearMachine();
+  ClearMachine(savedRam);
   HeadlessCalculator calculator(options->keyTimeout);
   EvaluationOwner owner(runner, calculator.Machine());
   bool started = false;
   runner.onTopScriptOpened = [&] {
-    if (started && !options->keepState) ClearMachine();
+    if (started && !options->keepState) ClearMachine(savedRam);
     // A calculator that never waits for a key refuses every key: the script stops.
     if (!started || !options->keepState) calculator.Restart();
     started = true;

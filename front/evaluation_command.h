@@ -1,16 +1,22 @@
 // The command-line evaluation runner: plays a key script or a list of them on the headless
 // calculator and prints PASS or FAIL for each script, the kept error report's path and a
-// closing "N passed, N failed" line. No Qt; the program's main gives it its arguments and
-// the user-data folder.
+// closing "N passed, N failed" line. No Qt; the program's main gives it its arguments, the
+// user-data folder and the reader of memory files.
 //
-//   [--keys F] [--batch N] [--out DIR] [--error-mode N] [--keep-state] [--key-timeout S] TARGET
+//   [--keys F] [--batch N] [--out DIR] [--error-mode N] [--memory F] [--keep-state]
+//   [--key-timeout S] TARGET
+//
+// --memory starts every script from the RAM saved in a memory file instead of cleared RAM;
+// the file is only read.
 //
 // Exit status: 0 every script passed, 1 some failed, 2 the batch stopped or did not start,
 // 64 a usage error.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +27,7 @@ struct EvaluationCommandOptions {
   std::string batchName = "EvaluationTool";
   std::string outFolder;  // empty: <user-data folder>/EvaluationTool
   int errorMode = 0;
+  std::string memoryFile;  // empty: cleared RAM
   bool keepState = false;
   std::chrono::milliseconds keyTimeout{std::chrono::seconds(30)};
   std::string target;
@@ -31,5 +38,8 @@ inline constexpr int kEvaluationUsageError = 64;
 // The options, or nothing (with the reason written to err) when they are not usable.
 std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector<std::string>& args,
                                                                std::ostream& err);
+// The saved RAM of the memory file at a path, or nothing when the file is not usable.
+using MemoryFileReader = std::function<std::optional<std::vector<uint8_t>>(const std::filesystem::path&)>;
+
 int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
-                         std::ostream& out, std::ostream& err);
+                         std::ostream& out, std::ostream& err, const MemoryFileReader& readMemory = {});

@@ -46,8 +46,8 @@ void SaveUserMemory() {
   platform::ReplaceFileContents(DataFolder().DataFilePath(DataFolder::UserMemoryKind), bytes);
 }
 
-bool LoadEncryptedFile(UserMemoryImage& image) {
-  std::ifstream in(DataFolder().DataFilePath(DataFolder::UserMemoryKind), std::ios::binary);
+bool LoadEncryptedFile(const std::filesystem::path& file, UserMemoryImage& image) {
+  std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
@@ -56,11 +56,23 @@ bool LoadEncryptedFile(UserMemoryImage& image) {
   return UserMemoryFile::ChecksumMatches(image.bytes);
 }
 
-bool LoadUserMemory() {
+bool LoadEncryptedFile(UserMemoryImage& image) {
+  return LoadEncryptedFile(DataFolder().DataFilePath(DataFolder::UserMemoryKind), image);
+}
+
+std::optional<std::vector<uint8_t>> ReadUserMemoryRam(const std::filesystem::path& file) {
   UserMemoryImage image;
-  if (!LoadEncryptedFile(image)) return false;
+  if (!LoadEncryptedFile(file, image)) return std::nullopt;
   const ProductNameScope product;
-  if (!UserMemoryFile::HeaderMatches(image.bytes, ProductNameString, ApplicationName())) return false;
-  std::copy_n(image.bytes.begin(), UserMemoryFile::RamImageSize, emu::EmuRam.begin());
+  if (!UserMemoryFile::HeaderMatches(image.bytes, ProductNameString, ApplicationName())) return std::nullopt;
+  image.bytes.resize(UserMemoryFile::RamImageSize);
+  return std::move(image.bytes);
+}
+
+bool LoadUserMemory() {
+  const std::optional<std::vector<uint8_t>> ram =
+      ReadUserMemoryRam(DataFolder().DataFilePath(DataFolder::UserMemoryKind));
+  if (!ram) return false;
+  std::copy(ram->begin(), ram->end(), emu::EmuRam.begin());
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 // The decrypted contents of the file.
@@ -25,5 +27,10 @@ void SaveUserMemory();
 // RAM image copied into the emulated RAM.
 bool LoadUserMemory();
 
+// The saved RAM of a memory file at any path, when the file is valid for this product and
+// application name. Nothing is written, to the file or to the emulated RAM.
+std::optional<std::vector<uint8_t>> ReadUserMemoryRam(const std::filesystem::path& file);
+
 // True when the file was read and decrypted and its checksum matched.
 bool LoadEncryptedFile(UserMemoryImage& image);
+bool LoadEncryptedFile(const std::filesystem::path& file, UserMemoryImage& image);

@@ -1,5 +1,6 @@
 // The command-line evaluation runner on the headless calculator: its usage errors, exit
-// statuses and printed lines, fresh RAM per script unless the state is kept.
+// statuses and printed lines, fresh RAM per script unless the state is kept, and scripts
+// started from the RAM of a memory file.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "front/evaluation_command.h"
+#include "front/user_memory_store.h"
+#include "tests/support/temporary_user_folders.h"
 
 namespace {
 
@@ -51,7 +54,8 @@ TEST_F(EvaluationCommand, UsageErrors) {
                         {"--error-mode", "2x", "x.key"},
                         {"--key-timeout", "0", "x.key"},
                         {"a.key", "b.key"},
-                        {"--keys"}};
+                        {"--keys"},
+                        {"x.key", "--memory"}};
   for (const Args& args : cases) {
     EXPECT_EQ(Run(args), kEvaluationUsageError) << (args.empty() ? "" : args[0]);
     EXPECT_NE(err_.str().find("usage: dorvelle_eval"), std::string::npos);
@@ -95,6 +99,62 @@ TEST_F(EvaluationCommand, EachScriptStartsOnFreshRamUnlessTheStateIsKept) {
   EXPECT_EQ(Read(root_ / "ans_replay.ans").find(kThree), std::string::npos) << Read(root_ / "ans_replay.ans");
   ASSERT_EQ(Run({"--keep-state", (root_ / "both.lst").string()}), 0) << err_.str();
   EXPECT_EQ(Read(root_ / "ans_replay.ans"), std::string("0001\t") + kThree + "\n");
+}
+
+class EvaluationCommandWithMemory : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  int Run(const Args& args, const MemoryFileReader& reader = ReadUserMemoryRam) {
+    out_.str("");
+    err_.str("");
+    return RunEvaluationCommand(args, Root() / "eval", out_, err_, reader);
+  }
+  void Write(const std::string& name, const std::string& bytes) { std::ofstream(Root() / name) << bytes; }
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(EvaluationCommandWithMemory, ScriptsStartFromTheSavedRamAndTheFileStaysAsItWas) {
+  Write("sum.key", "[OK][1][+][2][=]\n");
+  Write("ans.key", "[Cap.Ans:0001]\n");
+  ASSERT_EQ(Run({(Root() / "sum.key").string()}), 0) << err_.str();
+  SaveUserMemory();  // the RAM the calculator was left with: Ans = 3
+  const fs::path saved = Root() / "saved.mem";
+  fs::copy_file(ExpectedDataFolder() / "UData.mem", saved);
+  const std::string file = Read(saved);
+
+  ASSERT_EQ(Run({"--memory", saved.string(), (Root() / "ans.key").string()}), 0) << err_.str();
+  EXPECT_EQ(Read(Root() / "ans_replay.ans"), std::string("0001\t") + kThree + "\n");
+  EXPECT_EQ(Read(saved), file);
+
+  ASSERT_EQ(Run({(Root() / "ans.key").string()}), 0) << err_.str();
+  EXPECT_EQ(Read(Root() / "ans_replay.ans").find(kThree), std::string::npos) << "cleared RAM without --memory";
+}
+
+TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
+  Write("ans.key", "[Cap.Ans:0001]\n");
+  Write("garbage.mem", std::string(20000, 'x'));
+  struct Case {
+    const char* what;
+    std::string file;
+    MemoryFileReader reader;
+  };
+  const Case cases[] = {
+      {"no such file", (Root() / "missing.mem").string(), ReadUserMemoryRam},
+      {"not a memory file", (Root() / "garbage.mem").string(), ReadUserMemoryRam},
+      {"no reader", (Root() / "garbage.mem").string(), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"--memory", c.file, (Root() / "ans.key").string()}, c.reader), 2) << c.what;
+    EXPECT_EQ(err_.str(), "cannot use the memory file " + c.file + "\n") << c.what;
+    EXPECT_EQ(out_.str(), "") << c.what;
+    EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans")) << c.what;
+  }
 }
 
 }  // namespace

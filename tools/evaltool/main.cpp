@@ -9,11 +9,12 @@
 
 #include "front/data_folder.h"
 #include "front/evaluation_command.h"
+#include "front/user_memory_store.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   // The main program's name, so that both keep their data in the same user-data folder.
   QCoreApplication::setApplicationName(QStringLiteral("dorvelle"));
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr);
+  return RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr, ReadUserMemoryRam);
 }
