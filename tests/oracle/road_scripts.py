@@ -78,8 +78,11 @@ class Kept(Fraction):
 
 def answer(value):
     if isinstance(value, Kept):
-        # Its report: sign, numerator, "a", denominator.
-        return "frac:" + ("-" if value < 0 else "+") + "%da%d" % (abs(value.numerator), value.denominator)
+        # Its report: the sign, then the parts the number keeps, each followed by "a": the whole
+        # part (only when not 0), the numerator and the denominator.
+        whole, numerator = divmod(abs(value.numerator), value.denominator)
+        parts = ([whole] if whole else []) + [numerator, value.denominator]
+        return "frac:" + ("-" if value < 0 else "+") + "a".join(map(str, parts))
     return mpmath.nstr(mpmath.mpf(value.numerator) / value.denominator if isinstance(value, Fraction) else value,
                        30, strip_zeros=False, min_fixed=1, max_fixed=0)
 
@@ -106,6 +109,28 @@ def ten_power(mantissa, exponent, natural):
     else:
         codes = [0x90, sign - 0x3B + 0x91] + ([0x04, 0xA0 + tens] if tens else []) + [0xA0 + units]
     return raw(mantissa) + "".join("%02X" % c for c in codes)
+
+
+def token_named(description):
+    """The code of the token the token list describes so."""
+    for line in TOKENS_TSV.read_text(encoding="utf-8").splitlines():
+        fields = line.split("\t")
+        if len(fields) >= 3 and fields[2] == description:
+            return int(fields[0], 16)
+    raise KeyError(description)
+
+
+def sexagesimal(degrees, minutes, seconds):
+    """A natural result in degrees, minutes and seconds, drawn from the shifted page: the digits,
+    the degree glyph D9, then the two-byte minute and second marks FB 3D and FB 3E."""
+    codes = [ord(c) for c in str(degrees)] + [0xD9]
+    codes += [ord(c) for c in str(minutes)] + [0xFB, 0x3D]
+    codes += [ord(c) for c in str(seconds)] + [0xFB, 0x3E]
+    return "hex:" + "".join("%02X" % c for c in codes)
+
+
+# The sexagesimal mark the ° key types into the line.
+DMS = "{%02X}" % token_named("sexagesimal mark (degrees, minutes, seconds)")
 
 
 LINEAR = "SETTINGS OK OK ↓ ↓ OK AC"
@@ -138,6 +163,14 @@ ROWS = [
     ("FractionTemplates", "\\ 1 ↓ 3 → + \\ 1 ↓ 6 → =", "{C8} {1D} {1A} 1 {1B} {1A} 3 {1B} {1E} + {C8} {1D} {1A} 1 "
      "{1B} {1A} 6 {1B} {1E}", natural_fraction(1, 2), Kept(1, 2), 23, "-"),
     ("ExactQuotient", "2 ÷ 3 =", "2 ÷ 3", natural_fraction(2, 3), Fraction(2, 3), 22, "-"),
+    ("Sexagesimal", "1 2 SHIFT + 3 0 SHIFT + =", f"12 {DMS} 30 {DMS}", sexagesimal(12, 30, 0), Fraction(25, 2), 23, "-"),
+    ("SexagesimalReadBack", "1 2 SHIFT + 3 4 SHIFT + 5 6 . 7 8 SHIFT + =",
+     f"12 {DMS} 34 {DMS} 56.78 {DMS}",
+     sexagesimal(12, 34, "56.78"), 12 + Fraction(34, 60) + Fraction(5678, 360000), 22, "-"),
+    ("SineOfThirty", "sin 3 0 ) =", "sin( 30 )", natural_fraction(1, 2), Kept(1, 2), 23, "-"),
+    ("SineOfThirtyLinear", LINEAR + " sin 3 0 ) =", "sin( 30 )", norm1(Fraction(1, 2)), Fraction(1, 2), 23, "-"),
+    ("FractionKey", "\\ 6 ↓ 4 =", "{C8} {1D} {1A} 6 {1B} {1A} 4 {1B} {1E}", natural_fraction(3, 2), Kept(3, 2),
+     23, "-"),
     ("ManualSimplification", MANUAL + " 2 ÷ 4 =", "2 ÷ 4", natural_fraction(2, 4), Fraction(1, 2), 23,
      "unreduced-quotient"),
 ]
