@@ -106,4 +106,13 @@ TEST_F(PrimeFactorsTest, TheSkipTableDecidesWhichDivisorsAreTried) {
   EXPECT_TRUE(list);
 }
 
+TEST_F(PrimeFactorsTest, BeyondTheCallersRangeTheListStopsAtItsLastSlot) {
+  // The product of the first 14 primes: a 14th slot's exponent byte would be the first
+  // factor's first byte, so the list ends with 13 factors and reports the rest unsplit.
+  EXPECT_EQ(Factor(Num("13082761331670030")), 1);
+  EXPECT_TRUE(HasList(
+      {"2^1", "3^1", "5^1", "7^1", "11^1", "13^1", "17^1", "19^1", "23^1", "29^1", "31^1", "37^1", "41^1"}));
+  EXPECT_TRUE(WrittenOnlyUpToTheLastFactor());
+}
+
 }  // namespace
