@@ -161,7 +161,7 @@ void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
 // ---- Evaluator: the handlers and routines the dispatcher and the function-token table
 // reach in other parts of the firmware -------------------------------------------------------
 // A handler that cannot compute yet answers the syntax error, as the table's default entries
-// do; a number-engine entry that cannot compute yet leaves the error value.
+// do.
 
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/stat_token_functions.h"
@@ -172,11 +172,6 @@ namespace {
 
 void HandlerNotYetBuilt() {
   emu::Regs.R[0] = SyntaxError;
-}
-
-void EntryNotYetBuilt() {
-  emu::EmuStore(emu::Regs.ER(0), BcdInvalidValue.data(), BcdBytes);
-  emu::Regs.R[0] = MathError;
 }
 
 }  // namespace
@@ -200,15 +195,6 @@ void RegEstimateXQuad1() {
   HandlerNotYetBuilt();
 }
 void RegEstimateXQuad2() {
-  HandlerNotYetBuilt();
-}
-void TokenFunctionNoName44() {
-  HandlerNotYetBuilt();
-}
-void TokenFunctionNoName45() {
-  HandlerNotYetBuilt();
-}
-void TokenFunctionNoName46() {
   HandlerNotYetBuilt();
 }
 
@@ -255,21 +241,6 @@ uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
 }
 uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
   return 0;
-}
-
-}  // namespace fw
-
-// ---- Result display: the solution list ---------------------------------------------------
-// Until the inequality solver lands an inequality has no solution items.
-
-#include "firmware/statcalc/solution_items.h"
-#include "runtime/ram_areas.h"
-
-namespace fw {
-
-void BuildSolutionItemList() {
-  emu::APPWORK.Data()[0] = 0;
-  emu::Regs.R[0] = 0;
 }
 
 }  // namespace fw
@@ -399,22 +370,6 @@ uint8_t RunVerifyPrompt(uint8_t*) {
 }
 uint8_t LastEditRowIndex() {
   return 0;
-}
-
-}  // namespace fw
-
-// ---- Evaluator families -----------------------------------------------------------------
-// No fraction can be simplified yet: every simplification gives the error value.
-
-#include "firmware/statcalc/manual_simplification.h"
-
-namespace fw {
-
-void SimplifyPairWithDivisor() {
-  EntryNotYetBuilt();
-}
-void SimplifyPairStatus() {
-  EntryNotYetBuilt();
 }
 
 }  // namespace fw

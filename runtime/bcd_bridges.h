@@ -105,7 +105,7 @@ void CallFormatBaseNDigits(Routine routine, const uint8_t* number, uint8_t* text
 inline constexpr unsigned NumberGroupBytes = 5 * 14;
 uint8_t CallNumberGroupRoutine(Routine routine, uint8_t* group);
 
-// `routine` (BuildSolutionItemList) on the result `value` (28 bytes, not changed); its R0.
+// `routine` (PrimeFactorList) on the result `value` (28 bytes, not changed); its R0.
 uint8_t CallWithResultValue(Routine routine, const uint8_t* value);
 
 }  // namespace emu

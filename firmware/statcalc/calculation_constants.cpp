@@ -31,7 +31,32 @@ constinit const std::array<BcdNumber, 19> GaussKronrodConstants = {
 
 constinit const BcdNumber LargestNumber = BcdLiteral("9.9999999999999999999999e99");
 
-constinit const std::array<uint8_t, 200> CompositeSkipTable{};
+namespace {
+
+constexpr bool HasDivisorBelow(unsigned n, unsigned limit) {
+  for (unsigned d = 2; d < limit && d * d <= n; ++d)
+    if (n % d == 0) return true;
+  return false;
+}
+
+constexpr std::array<uint8_t, 200> BuildCompositeSkipTable() {
+  std::array<uint8_t, 200> table{};
+  std::size_t at = 0;
+  for (unsigned n = 7; n < 1000 && at < table.size(); ++n) {
+    if (n % 2 == 0 || n % 3 == 0 || n % 5 == 0 || !HasDivisorBelow(n, n)) continue;
+    // Byte 0 is the flag nibble and the first digit, byte 1 the next two digits.
+    const unsigned hundreds = n / 100, tens = n / 10 % 10, units = n % 10;
+    const auto byte0 = static_cast<uint8_t>(n >= 100 ? hundreds : tens);
+    const auto byte1 = static_cast<uint8_t>(n >= 100 ? (tens << 4 | units) : units << 4);
+    table[at++] = byte1;
+    table[at++] = byte0;
+  }
+  return table;
+}
+
+}  // namespace
+
+constinit const std::array<uint8_t, 200> CompositeSkipTable = BuildCompositeSkipTable();
 
 constinit const BcdNumber PrimeFactorBound = BcdLiteral("1018081");
 

@@ -23,8 +23,8 @@ extern const std::array<BcdNumber, 19> GaussKronrodConstants;
 // 9.9999999999999999999999e99: all 23 digits 9.
 extern const BcdNumber LargestNumber;
 
-// The composite numbers below 1000 prime to 2, 3 and 5, as the first two bytes of their
-// memory form. Their values are not part of this build: the table holds zero.
+// The 100 composite numbers below 1000 prime to 2, 3 and 5, in increasing order: each the
+// word byte 0 x 256 + byte 1 of its memory form, stored low byte first (49: 0x90 0x04).
 extern const std::array<uint8_t, 200> CompositeSkipTable;
 
 // 1009^2: a cofactor left after trial division by every prime below 1000 is proven prime

@@ -12,4 +12,8 @@ void SimplifyPairWithDivisor();
 // it. R0 := 0, or 3 / 5 / 8 as above.
 void SimplifyPairStatus();
 
+// ER0 = a whole number from 2 to 9999: replaced by its smallest prime factor; R0 := 0. A
+// number below 2 has none and is left as it is.
+void SmallestPrimeFactor();
+
 }  // namespace fw

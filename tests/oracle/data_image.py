@@ -397,7 +397,18 @@ for label, value, known in gk:
 assert str(nearest(kronrod_weights[0])).startswith("0.20948214108472782801")
 
 number("object 34: largest number", Decimal("9.9999999999999999999999e99"))
-zeros("object 35: composite skip table (not given yet)", 200)
+# Object 35: the composite numbers below 1000 that 2, 3 and 5 do not divide, found by trial
+# division here; each entry is the word byte 0 * 256 + byte 1 of the number's own encoding,
+# written low byte first.
+skip_composites = [n for n in range(7, 1000)
+                   if n % 2 and n % 3 and n % 5 and any(n % d == 0 for d in range(7, int(n**0.5) + 1))]
+assert len(skip_composites) == 100 and skip_composites[:4] == [49, 77, 91, 119] and skip_composites[-1] == 989
+skip_words = bytearray()
+for n in skip_composites:
+    stored = encode(Decimal(n))
+    skip_words += bytes([stored[1], stored[0]])
+assert skip_words[:2] == b"\x90\x04" and skip_words[6:8] == b"\x19\x01"
+raw("object 35: composite skip table", skip_words)
 number("object 36", Decimal(1018081))
 for text in ["0.2316419", "0.31938153", "-0.356563782", "1.781477937", "-1.821255978", "1.330274429"]:
     number("object 37", Decimal(text))

@@ -468,16 +468,39 @@ for tokens, status, offset, text in (
         ([IMAG, MARK], 3, 1, "i°")):
     row(tokens, status, offset, "error", mode=COMPLEX if text == "i°" else CALC, text=text)
 
-# The simplification command: the divisor's syntax; the simplification itself answers the
-# error value while its routines do not exist.
+# The simplification command: the divisor's syntax, then with manual simplification on the
+# value reduced by its smallest common prime or by the typed divisor, which the result's
+# second part reports (the marker 0x70 when there is nothing left to divide by).
 for tokens, status, offset, settings, text in (
         (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("0"), 2, 4, "-", "6|4Simp0"),
         (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("12345"), 2, 8, "-", "6|4Simp12345"),
         (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY, PLUS], 2, 4, "-", "6|4Simp+"),
         (literal("5") + [SIMPLIFY], 8, 1, "simp=1", "5Simp,manual"),
-        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY], 3, 3, "simp=1", "6|4Simp,manual"),
-        (literal("6") + [FRACTION] + literal("4") + [SIMPLIFY] + literal("2"), 3, 4, "simp=1", "6|4Simp2,manual")):
+        (literal("12") + [FRACTION] + literal("18") + [SIMPLIFY] + literal("4"), 5, 6, "simp=1", "12|18Simp4,manual")):
     row(tokens, status, offset, "error", settings=settings, text=text)
+
+
+def unreduced_text(numerator, denominator):
+    """A fraction as manual simplification keeps it: marked while it can still be reduced."""
+    from math import gcd
+    return f"{numerator}/{denominator}" + (" marked" if gcd(numerator, denominator) != 1 else "")
+
+
+SIMPLIFIED = 0x26
+for n, d, typed in ((6, 4, None), (6, 4, 2), (12, 18, None), (12, 18, 6), (12, 18, 3), (7, 21, None), (2, 3, None),
+                    (9973, 19946, None)):
+    tokens = literal(str(n)) + [FRACTION] + literal(str(d)) + [SIMPLIFY] + (literal(str(typed)) if typed else [])
+    if typed is None:
+        from math import gcd
+        g = gcd(n, d)
+        smallest = next(p for p in range(2, g + 1) if g % p == 0) if g != 1 else None
+        divisor = str(smallest) if smallest else "h:70" + "00" * 13
+        factor = smallest or 1
+    else:
+        divisor, factor = str(typed), typed
+    real = unreduced_text(n // factor, d // factor).replace(" ", "_")
+    row(tokens, SIMPLIFIED, "end", "bytes", real, divisor, settings="simp=1",
+        text=f"{n}|{d}Simp{typed or ''},manual")
 
 # Gaussian operands in brackets: (a + bi) op (c + di) from Python's exact fractions.
 # Whole parts multiply and add exactly; a quotient's parts are reduced fractions.

@@ -35,7 +35,7 @@ uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultR
 inline constexpr std::size_t FractionPartsBytes = 3 * BcdBytes;
 uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes> record);
 
-// The solution list of an inequality result; ExactSolutionList.
+// The factor form of a whole-number result, from its prime factor list; ExactSolutionList.
 uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value);
 
 // Layout handler of the recurring-decimal template 0x2F.

@@ -1,43 +1,34 @@
-// The solution list of an inequality result: one item per bound, the variable with its
-// index and the relation before the bound's number, the items parted by commas.
+// The factor form of a whole-number result: its prime factors parted by the multiplication
+// sign, each exponent of 2 or more as an index, and the last factor in brackets when trial
+// division left it unsplit (not proven prime).
 //
-// The pieces are the token table's and the character set's own: 𝑥 (token 0x47, character
-// 0x10), the relations > < ≥ ≤ (tokens 0xFB02, 0xFB01, 0xFB05, 0xFB04; characters 0x3E,
-// 0x3C, 0x96, 0x94, in the order of the inequality forms) and the comma, which is token
-// and character 0x2C alike.
+// With natural input the text is tokens (the index as the power template's part), otherwise
+// characters (the index as two-byte characters 0xFB and a digit code each).
 
 #include <algorithm>
-#include <array>
 
+#include "firmware/statcalc/factor_list_work.h"
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/calc/result_display.h"
 #include "firmware/system/calc/result_form_routines.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/token_classes.h"
+#include "firmware/system/text/charset.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/ram_areas.h"
 
 namespace fw {
 
 namespace {
 
-// The code bytes end where the numbers start, so a count above 15 cannot be the list's.
-constexpr uint8_t kMostItems = 15;
-constexpr std::size_t kCodesAt = 1;
-constexpr std::size_t kNumbersAt = 16;
-constexpr uint8_t kFirstIndexedCode = 2;
-constexpr uint8_t kVariableToken = 0x47;
-constexpr uint8_t kVariableChar = 0x10;
+constexpr uint8_t kLastFactorUnsplit = 1;
+constexpr uint8_t kFirstIndex = 2;
+constexpr uint8_t kTokenMultiply = 0xA8;
+constexpr uint8_t kCharOpenBracket = 0x28;
+constexpr uint8_t kCharCloseBracket = 0x29;
 constexpr uint8_t kTwoByteLead = 0xFB;
 
-struct Relation {
-  uint8_t token_second;  // after kTwoByteLead
-  uint8_t character;
-};
-constexpr std::array<Relation, 4> kRelations = {{{0x02, 0x3E}, {0x01, 0x3C}, {0x05, 0x96}, {0x04, 0x94}}};
-
-void PutDigit(TextWriter& out, uint8_t digit, bool natural) {
+void PutIndexDigit(TextWriter& out, uint8_t digit, bool natural) {
   const auto code = static_cast<uint8_t>('0' + digit);
   if (natural) {
     out.Put(code);
@@ -46,37 +37,34 @@ void PutDigit(TextWriter& out, uint8_t digit, bool natural) {
   }
 }
 
-// The variable, its index (for codes of 2 and more, the tens digit only when not 0) and the
-// relation.
-void PutRelationPieces(std::span<char> text, const Relation& relation, uint8_t code, bool natural) {
+// The exponent's digits, the tens digit only when not 0.
+void PutIndex(std::span<char> text, uint8_t exponent, bool natural) {
   TextWriter out(text);
-  out.Put(natural ? kVariableToken : kVariableChar);
-  if (code >= kFirstIndexedCode) {
-    if (code / 10 != 0) PutDigit(out, code / 10, natural);
-    PutDigit(out, code % 10, natural);
-  }
   if (natural) {
-    out.PutPair(kTwoByteLead, relation.token_second);
-  } else {
-    out.Put(relation.character);
+    out.Put(TokenPower);
+    out.Put(PartOpen);
   }
+  if (exponent / 10 != 0) PutIndexDigit(out, static_cast<uint8_t>(exponent / 10 % 10), natural);
+  PutIndexDigit(out, exponent % 10, natural);
+  if (natural) out.Put(PartClose);
 }
 
 }  // namespace
 
 uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value) {
   if (!text.empty()) text[0] = 0;
-  const uint8_t relation = emu::CallWithResultValue(ResultFormRoutines.solution_items, value.data());
-  const uint8_t* items = emu::APPWORK.Data();
-  const uint8_t count = std::min(items[0], kMostItems);
+  const uint8_t status = emu::CallWithResultValue(ResultFormRoutines.solution_items, value.data());
+  const uint8_t count = std::min<uint8_t>(ANS, FactorSlots);
   const bool natural = IsMathInput();
   for (uint8_t i = 0; i < count; ++i) {
-    if (i != 0) TextWriter(text).Put(TokenComma);
-    if (relation < kRelations.size())
-      PutRelationPieces(text, kRelations[relation], items[kCodesAt + i], natural);
-    BcdNumber number{};
-    std::copy_n(items + kNumbersAt + i * BcdBytes, BcdBytes, number.begin());
-    AppendNumberText(text, number);
+    if (i != 0) TextWriter(text).Put(natural ? kTokenMultiply : kCharTimes);
+    const bool bracketed = status == kLastFactorUnsplit && i + 1 == count;
+    if (bracketed) TextWriter(text).Put(natural ? TokenOpenBracket : kCharOpenBracket);
+    BcdNumber factor{};
+    std::copy_n(OBCD.Data() + i * BcdBytes, BcdBytes, factor.begin());
+    AppendNumberText(text, factor);
+    if (bracketed) TextWriter(text).Put(natural ? TokenCloseBracket : kCharCloseBracket);
+    if (TIMES[i] >= kFirstIndex) PutIndex(text, TIMES[i], natural);
   }
   return ExactSolutionList;
 }

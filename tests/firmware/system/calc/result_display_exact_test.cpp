@@ -75,7 +75,7 @@ TEST_F(ExactResultTest, KindsAndMarksBesideTheFractionTable) {
       {"special value", fw::BcdInvalidValue, false, 0, 0, 0, "-", fw::ExactNothing},
       {"plain decimal", Num("2.5"), false, 0, 0, 0, "-", fw::ExactDecimalOnly},
       {"large decimal", Num("1e15"), true, 13, 0, 0, "-", fw::ExactDecimalOnly},
-      {"solution list, empty", Num("2"), false, 15, 0, 0, "-", fw::ExactSolutionList},
+      {"factor form of 1: no factors", Num("1"), false, 15, 0, 0, "-", fw::ExactSolutionList},
       {"kind 12 forces the mixed form", Fraction("2 1/3"), false, 12, 0, 0, "3293319333FB3F",
        fw::ExactMixedFraction},
       {"plus before a positive part", Fraction("1/2"), false, 0, 1, 0, "2B319332FB3F", fw::ExactFraction},

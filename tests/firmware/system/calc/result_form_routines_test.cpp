@@ -401,14 +401,16 @@ TEST_F(ResultFormRoutinesTest, RootFormsFallBackToTheDecimal) {
   }
 }
 
-// ---- The solution list ----------------------------------------------------------------------
+// ---- The factor form -------------------------------------------------------------------
 
-Bytes Items(std::initializer_list<uint8_t> codes, std::initializer_list<const char*> numbers,
-            uint8_t count_byte) {
-  Bytes appwork(16 + 14 * numbers.size(), 0);
+// The factor list as the factorisation leaves it in APPWORK: the count, one exponent byte
+// per factor from byte 1, the factors from byte 14.
+Bytes Factors(std::initializer_list<uint8_t> exponents, std::initializer_list<const char*> numbers,
+              uint8_t count_byte) {
+  Bytes appwork(14 + 14 * std::max<std::size_t>(numbers.size(), 13), 0);
   appwork[0] = count_byte;
-  std::copy(codes.begin(), codes.end(), appwork.begin() + 1);
-  std::size_t at = 16;
+  std::copy(exponents.begin(), exponents.end(), appwork.begin() + 1);
+  std::size_t at = 14;
   for (const char* n : numbers) {
     const BcdNumber number = Num(n);
     std::copy(number.begin(), number.end(), appwork.begin() + static_cast<std::ptrdiff_t>(at));
@@ -417,50 +419,53 @@ Bytes Items(std::initializer_list<uint8_t> codes, std::initializer_list<const ch
   return appwork;
 }
 
-TEST_F(ResultFormRoutinesTest, SolutionListsAreWrittenFromTheirItems) {
-  // x: token 47 / character 10; relations by code 0-3: > < >= <= (tokens FB02 FB01 FB05 FB04,
-  // characters 3E 3C 96 94); index digits: tokens 3x, characters FB 3x; comma 2C.
+TEST_F(ResultFormRoutinesTest, FactorFormsAreWrittenFromTheFactorList) {
+  // Characters: times 24, brackets 28 29, exponent digits FB 3x. Natural input: times A8,
+  // brackets 60 D0, the exponent as the power's part C9 1A ... 1B.
   struct Case {
     const char* what;
     uint8_t natural;
-    uint8_t relation;
+    uint8_t unsplit;
     Bytes appwork;
     std::string text;
   };
   const Case cases[] = {
-      {"no items", 0, 1, Items({}, {}, 0), "-"},
-      {"one bound", 0, 1, Items({0}, {"3"}, 1), "103C33"},
-      {"two bounds", 0, 0, Items({0, 1}, {"-1", "2"}, 2), "103E60312C103E32"},
-      {"greater or equal", 0, 2, Items({0}, {"5"}, 1), "109635"},
-      {"less or equal, natural", 1, 3, Items({0}, {"5"}, 1), "47FB0435"},
-      {"index 2 and 12", 0, 1, Items({2, 12}, {"1", "4"}, 2), "10FB323C312C10FB31FB323C34"},
-      {"index 2 and 12, natural", 1, 1, Items({2, 12}, {"1", "4"}, 2), "4732FB01312C473132FB0134"},
-      {"no relation known: the numbers alone", 0, 9, Items({0, 0}, {"1", "4"}, 2), "312C34"},
+      {"no factors", 0, 0, Factors({}, {}, 0), "-"},
+      {"360", 0, 0, Factors({3, 2, 1}, {"2", "3", "5"}, 3), "32FB3324 33FB3224 35"},
+      {"360, natural", 1, 0, Factors({3, 2, 1}, {"2", "3", "5"}, 3), "32C91A331BA833C91A321BA835"},
+      {"2^33", 0, 0, Factors({33}, {"2"}, 1), "32FB33FB33"},
+      {"2^33, natural", 1, 0, Factors({33}, {"2"}, 1), "32C91A33331B"},
+      {"an unsplit cofactor", 0, 1, Factors({1, 1}, {"2", "1022117"}, 2), "3224 28 31303232313137 29"},
+      {"an unsplit cofactor, natural", 1, 1, Factors({1}, {"1018081"}, 1), "60 31303138303831 D0"},
+      {"the last factor only in brackets", 0, 1, Factors({2, 1}, {"3", "1018081"}, 2),
+       "33FB3224 28 31303138303831 29"},
   };
   for (const Case& c : cases) {
     seam = Seam{};
     fw::IsSetup2D = c.natural;
     fw::ResultFormRoutines.solution_items = RecordSolutionItems;
     seam.write_appwork = c.appwork;
-    seam.answer = c.relation;
+    seam.answer = c.unsplit;
     EXPECT_EQ(Exact(Num("7"), false, 15), fw::ExactSolutionList) << c.what;
-    EXPECT_EQ(Written(), c.text) << c.what;
+    std::string expected = c.text;
+    std::erase(expected, ' ');
+    EXPECT_EQ(Written(), expected) << c.what;
     EXPECT_EQ(seam.calls, 1);
     EXPECT_TRUE(SameNumber(seam.number_seen, Num("7"))) << "the result value at ER0";
   }
 }
 
-TEST_F(ResultFormRoutinesTest, ASolutionCountBeyondTheCodeBytesIsHeldToFifteen) {
+TEST_F(ResultFormRoutinesTest, AFactorCountBeyondTheListIsHeldToThirteen) {
   fw::ResultFormRoutines.solution_items = RecordSolutionItems;
-  Bytes appwork = Items({}, {}, 0xC8);
-  appwork.resize(16 + 14 * 20, 0);
-  for (std::size_t i = 0; i < 20; ++i) appwork[16 + 14 * i] = 0x01, appwork[16 + 14 * i + 13] = 0x01;  // 1
+  Bytes appwork = Factors({}, {}, 0xC8);
+  appwork.resize(14 + 14 * 20, 0);
+  for (std::size_t i = 0; i < 20; ++i) appwork[14 + 14 * i] = 0x01, appwork[14 + 14 * i + 13] = 0x01;  // 1
   seam.write_appwork = appwork;
-  seam.answer = 9;
+  seam.answer = 0;
   std::array<uint8_t, fw::ResultRecordBytes> value{};
   fw::BuildSolutionText(text_, value);
   std::string ones;
-  for (int i = 0; i < 15; ++i) ones += i == 0 ? "31" : "2C31";
+  for (int i = 0; i < 13; ++i) ones += i == 0 ? "31" : "2431";
   EXPECT_EQ(Written(), ones);
 }
 
