@@ -5,7 +5,6 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_token_operators.h"
-#include "firmware/statcalc/stat_token_functions.h"
 #include "runtime/code_tables.h"
 
 namespace fw {
@@ -25,10 +24,6 @@ void BcdFloor() {
     On(BcdSubAlt, x, emu::DataObjectAddress(&BcdConstImage[1]));
   emu::EmuPop(nullptr, BcdBytes);
   emu::Regs.R[0] = 0;
-}
-
-void TokenFunctionEntEx() {
-  BcdFloor();
 }
 
 }  // namespace fw

@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_rounding_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/number/bcd_token_operators.h"
 #include "firmware/statcalc/stat_token_functions.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
@@ -174,6 +175,20 @@ void TokenFunctionNoName45() {
 
 void TokenFunctionNoName46() {
   RunWithOperands(RoundToPlaces);
+}
+
+// "EntEx(": the largest whole number not above x; a special operand is refused as a math
+// error before the floor sees it.
+void TokenFunctionEntEx() {
+  ReturnSlot return_slot;
+  const uint16_t x = Regs.ER(0);
+  On(BcdClearFlagNormalize, x);
+  if (KindOf(x) != 0) {
+    Regs.R[0] = Special(x, kMathError);
+    return;
+  }
+  Regs.SetER(0, x);
+  BcdFloor();
 }
 
 }  // namespace fw

@@ -76,7 +76,16 @@ class Kept(Fraction):
     """A value the calculator keeps as an exact fraction."""
 
 
+class Unreduced:
+    """A fraction kept with the numerator and denominator it was typed with."""
+
+    def __init__(self, numerator, denominator):
+        self.numerator, self.denominator = numerator, denominator
+
+
 def answer(value):
+    if isinstance(value, Unreduced):
+        return "frac:+%da%d" % (value.numerator, value.denominator)
     if isinstance(value, Kept):
         # Its report: the sign, then the parts the number keeps, each followed by "a": the whole
         # part (only when not 0), the numerator and the denominator.
@@ -136,7 +145,7 @@ DMS = "{%02X}" % token_named("sexagesimal mark (degrees, minutes, seconds)")
 LINEAR = "SETTINGS OK OK ↓ ↓ OK AC"
 RADIANS = "SETTINGS OK ↓ OK ↓ OK AC"
 FIX3 = "SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC"
-MANUAL = "TOOLS OK ↓ OK AC"
+MANUAL = "TOOLS ↓ OK ↓ OK AC"
 SIN1_DEG = mpmath.sin(mpmath.pi / 180)
 
 # name, keys, line items, shown, answer value, digits, waits
@@ -171,8 +180,10 @@ ROWS = [
     ("SineOfThirtyLinear", LINEAR + " sin 3 0 ) =", "sin( 30 )", norm1(Fraction(1, 2)), Fraction(1, 2), 23, "-"),
     ("FractionKey", "\\ 6 ↓ 4 =", "{C8} {1D} {1A} 6 {1B} {1A} 4 {1B} {1E}", natural_fraction(3, 2), Kept(3, 2),
      23, "-"),
-    ("ManualSimplification", MANUAL + " 2 ÷ 4 =", "2 ÷ 4", natural_fraction(2, 4), Fraction(1, 2), 23,
-     "unreduced-quotient"),
+    # Under manual simplification a typed fraction stays as typed: 2/4 with its parts 2 and 4.
+    # (2 ÷ 4 is a plain quotient, 0.5, which the display shows as 1/2 whatever the setting.)
+    ("ManualSimplification", MANUAL + " \\ 2 ↓ 4 → =", "{C8} {1D} {1A} 2 {1B} {1A} 4 {1B} {1E}",
+     natural_fraction(2, 4), Unreduced(2, 4), 23, "-"),
 ]
 
 

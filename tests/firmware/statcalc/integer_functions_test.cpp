@@ -49,14 +49,7 @@ TEST_F(IntegerFunctionsTest, EveryRowOfTheOracle) {
     void (*handler)() = nullptr;
     if (what == "floor") {
       PutNumber(NumberAddressA, Operand(row.fields[1]));
-      const uint8_t status = CallEntry(fw::TokenFunctionEntEx, NumberAddressA);
-      if (row.fields[1].starts_with("special:")) {
-        // The floor handler of the number engine leaves the error value but answers 0 for
-        // it: the value is checked here, the answer waits for the handler's own refusal.
-        EXPECT_EQ(NumberAt(NumberAddressA)[0], 0xF3) << row.line;
-      } else {
-        ExpectOutcome(row.line, status, row.fields[2]);
-      }
+      ExpectOutcome(row.line, CallEntry(fw::TokenFunctionEntEx, NumberAddressA), row.fields[2]);
       ++rows;
       continue;
     }
