@@ -14,11 +14,13 @@
 #include "firmware/apps/distr_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "runtime/emulator_control.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/register_file.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace dorvelle::test {
 
@@ -36,6 +38,15 @@ class DistrMachine {
     Job() = std::move(job);
     machine_.UseFirmwareMain(Main);
     machine_.Start();
+    return machine_.WaitUntilIdle(std::chrono::milliseconds(60000));
+  }
+  // The same with AC typed before the start, for the first break poll to find.
+  [[nodiscard]] bool RunWithAcQueued(std::function<void()> job) {
+    Job() = std::move(job);
+    machine_.UseFirmwareMain(Main);
+    const auto ac = KeyPairOf(35);
+    machine_.Control().PushKey(ac.bKI, ac.bKO);
+    if (emu::StartEmulator() != 0) return false;  // a start keeps the queued key
     return machine_.WaitUntilIdle(std::chrono::milliseconds(60000));
   }
   MachineHarness& Harness() { return machine_; }
