@@ -15,8 +15,10 @@ within 1e-12 of the tolerance 3e-7, where a rounding may stop the loop one step 
 Run: /usr/bin/python3 tests/oracle/distributions.py > tests/oracle/distributions.txt
 """
 
+from decimal import Decimal
 from fractions import Fraction
 from math import comb
+import random
 
 import mpmath
 from mpmath import mp, mpf
@@ -456,6 +458,39 @@ def main():
                    ("90", "100"), ("1000", "1000"), ("9900", "10000"), ("0", "0.5"), ("-1", "3"),
                    ("3", "0.001"), ("30", "12.5")]:
         X, L = D(x), D(lam)
+        cumulative_row("pcd", [x, lam], lambda: model_poisson_cd(X, L), true_poisson_cd(X, L))
+    # A fixed-seed spread between the hand-picked points.
+    rng = random.Random(39)
+    for _ in range(24):
+        x = "%.6g" % rng.uniform(-6.5, 6.5)
+        row("erf", [x], model_erf(D(x)), mpmath.erf(D(x)))
+        row("erfc", [x], model_erfc(D(x)), mpmath.erfc(D(x)))
+    for _ in range(16):
+        lo, up = sorted("%.5g" % rng.uniform(-40, 40) for _ in range(2))
+        if D(lo) > D(up):
+            lo, up = up, lo
+        mu, s = "%.4g" % rng.uniform(-3, 3), "%.4g" % rng.uniform(0.2, 3)
+        L, U, M, S = D(lo), D(up), D(mu), D(s)
+        row("ncd", [lo, up, mu, s], model_normal_cd(L, U, M, S), true_normal_cd(L, U, M, S))
+    for _ in range(16):
+        exponent = rng.uniform(-99, -0.31)
+        tail = "%.6g" % (10 ** exponent)
+        area = tail if rng.random() < 0.5 or D(tail) < D("1e-15") else str(Decimal(1) - Decimal(tail))
+        if D(area) >= D("0.999999999999999") and area != tail:
+            area = tail
+        A = D(area)
+        row("invn", [area, "0", "1"], model_inverse_normal(A, D(0), D(1), area), true_quantile(A, D(0), D(1)))
+    for _ in range(10):
+        n = rng.choice([10, 57, 300, 2500, 10000])
+        x, p = str(rng.randint(0, n)), "%.4g" % rng.uniform(0.01, 0.99)
+        X, N, P = D(x), D(n), D(p)
+        row("bpd", [x, n, p], model_binomial_pd(X, N, P), true_binomial_pd(X, N, P))
+        cumulative_row("bcd", [x, n, p], lambda: model_binomial_cd(X, N, P), true_binomial_cd(X, N, P))
+    for _ in range(10):
+        lam = "%.4g" % (10 ** rng.uniform(-2, 4))
+        x = str(max(0, int(D(lam) + rng.gauss(0, 2) * mpmath.sqrt(D(lam)))))
+        X, L = D(x), D(lam)
+        row("ppd", [x, lam], model_poisson_pd(X, L), mpmath.exp(X * mpmath.log(L) - L - mpmath.loggamma(X + 1)))
         cumulative_row("pcd", [x, lam], lambda: model_poisson_cd(X, L), true_poisson_cd(X, L))
     for which in "PQR":
         for t in ["0", "1", "-1", "1.96", "-1.96", "0.5", "2.5", "-0.3", "4", "6", "-6", "999", "1000", "-1000",

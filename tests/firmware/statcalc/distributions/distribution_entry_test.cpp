@@ -2,6 +2,7 @@
 // limits and the break key, on the firmware thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -109,17 +110,22 @@ TEST(DistributionWorkerTest, ChecksFixedResultsAndRefusals) {
        {{DistrX, "5e7"}, {DistrTrials, "1e8"}, {DistrP, "0.5"}}, 11, 0, nullptr},
   };
   std::vector<DistrRecord> records;
+  std::vector<bool> parameters_kept;
   DistrMachine machine;
   ASSERT_TRUE(machine.Run([&] {
     for (const WorkerCase& c : cases) {
       WriteParameters(c.parameters);
       if (std::string(c.name) == "Poisson λ holding an error value") PutNumber(DistrLambda, ErrorValue(3));
+      std::vector<uint8_t> before(fw::DistrParams.Data(), fw::DistrParams.Data() + fw::DistrParams.Size());
       records.push_back(DistrMachine::Call(c.worker));
+      parameters_kept.push_back(std::equal(before.begin(), before.end(), fw::DistrParams.Data()));
     }
   }));
   ASSERT_EQ(records.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i)
+  for (std::size_t i = 0; i < cases.size(); ++i) {
     ExpectRecord(records[i], cases[i].status, cases[i].r1, cases[i].result, cases[i].name);
+    EXPECT_TRUE(parameters_kept[i]) << cases[i].name << ": the parameters are only read";
+  }
 }
 
 // Ans and the result record after a run of the entry; the entry's record.
