@@ -1,6 +1,6 @@
 // The distribution overlay of APPWORK: the list of x values with their probabilities, the
-// result cell, and the working copy of the parameters (the DISTR block of APPDATA, copied
-// in when the mode starts and saved back when it ends).
+// result cell, and the working copy of the parameters, copied in from APPDATA when the mode
+// starts and saved back when it ends.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,11 @@ namespace fw {
 // 45 rows of two numbers: the row's x, then its probability.
 inline constexpr uint8_t DistrListRows = 45;
 inline constexpr uint16_t DistrListRowBytes = 2 * BcdBytes;
-inline constexpr emu::RamArea DistrList{0xBA68, DistrListRows * DistrListRowBytes};
+inline constexpr emu::RamArea DistrList{0xBA68, DistrListRows* DistrListRowBytes};
 // The first 14 bytes hold the result or the error value of the last calculation.
 inline constexpr emu::RamArea DistrResult{0xBF54, 560};
-// Nine numbers; each type reads only its own.
+// Nine numbers; each type reads only its own. Their lasting copy is APPDATA_DISTR.
 inline constexpr emu::RamArea DistrParams{0xC184, 9 * BcdBytes};
-inline constexpr emu::RamArea DistrSavedParams{0xA62E, 9 * BcdBytes};
 
 // Emulated addresses of the parameters.
 inline constexpr uint16_t DistrX = 0xC184;

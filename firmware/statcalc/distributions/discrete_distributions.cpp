@@ -149,7 +149,8 @@ WorkerOutcome PoissonCdSteps() {
   Copy(a, DistrX);
   AddAlt(a, One());
   Copy(y, DistrLambda);
-  if (const uint8_t status = GammaQAt(y, a, ConstantAt(&DistrToleranceCopy)); status != 0) return Refused(status);
+  if (const uint8_t status = GammaQAt(y, a, ConstantAt(&DistrToleranceCopy)); status != 0)
+    return Refused(status);
   return Done(StoreResult(y));
 }
 

@@ -39,13 +39,26 @@ uint8_t StoreConstant(uint16_t constant) {
 WorkerOutcome RunWorker(uint8_t type) {
   void (*worker)() = NormalPd;
   switch (type) {
-    case DistrNormalCd: worker = NormalCd; break;
-    case DistrInverseNormal: worker = InverseNormal; break;
-    case DistrPoissonPd: worker = PoissonPd; break;
-    case DistrPoissonCd: worker = PoissonCd; break;
-    case DistrBinomialPd: worker = BinomialPd; break;
-    case DistrBinomialCd: worker = BinomialCd; break;
-    default: break;
+    case DistrNormalCd:
+      worker = NormalCd;
+      break;
+    case DistrInverseNormal:
+      worker = InverseNormal;
+      break;
+    case DistrPoissonPd:
+      worker = PoissonPd;
+      break;
+    case DistrPoissonCd:
+      worker = PoissonCd;
+      break;
+    case DistrBinomialPd:
+      worker = BinomialPd;
+      break;
+    case DistrBinomialCd:
+      worker = BinomialCd;
+      break;
+    default:
+      break;
   }
   worker();
   return {emu::Regs.R[0], emu::Regs.R[1] == SharedRefusedMark};

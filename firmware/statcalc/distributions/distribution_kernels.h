@@ -33,13 +33,13 @@ void BcdLog1p();  // ln(1 + v)
 void LnGamma();
 void LnBeta();  // ln B(a, b), b at [ER2]
 
-void BetaI();          // I_x(a, b); b stacked
-void BetaPrefactor();  // x^a (1 - x)^b / B(a, b)
-void BetaFraction();   // the continued fraction of I_x(a, b)
-void GammaQ();         // Q(a, x); the tolerance stacked
-void GammaPSeries();   // P(a, x) by the series
-void GammaQFraction(); // Q(a, x) by the continued fraction
-void GammaPrefactor(); // e^(a ln x - x - ln Γ(a))
+void BetaI();           // I_x(a, b); b stacked
+void BetaPrefactor();   // x^a (1 - x)^b / B(a, b)
+void BetaFraction();    // the continued fraction of I_x(a, b)
+void GammaQ();          // Q(a, x); the tolerance stacked
+void GammaPSeries();    // P(a, x) by the series
+void GammaQFraction();  // Q(a, x) by the continued fraction
+void GammaPrefactor();  // e^(a ln x - x - ln Γ(a))
 // Tests, nothing stored: R0 = 1 when |[ER0]| <= |[ER2]| x [stacked], else 0; and when
 // |[ER0] - 1| <= [ER2].
 void SeriesConverged();

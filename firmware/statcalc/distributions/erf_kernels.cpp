@@ -1,7 +1,6 @@
 // The error function from fixed rational approximations: erf on |x| <= 0.5 in x², erfc in x
 // up to 4 and in 1/x² beyond. No refinement follows, so the results carry the
 // approximations' own error (about 7E-8 relative near 0, 7E-6 at x = 4).
-#include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/distribution_constants.h"
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
@@ -21,8 +20,7 @@ enum BlockNumber : unsigned { Scratch, Power, Numerator, Denominator };
 
 template <std::size_t Degree>
 uint8_t Rational(const RationalCoefficients<Degree>& table, uint16_t t, const Frame& frame, unsigned first) {
-  const uint8_t status = RationalEvalAt(Degree, ConstantAt(&table.numerator), t, frame[first]);
-  return status;
+  return RationalEvalAt(Degree, ConstantAt(&table.numerator), t, frame[first]);
 }
 
 uint16_t Half() {

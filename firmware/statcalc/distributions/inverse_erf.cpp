@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint8_t Break = 1;
 
-// N := c[0] + Σ power^i c[i] (i = 1 .. n_terms) with power = z^i; the sum's failure returned.
+// sum := first + Σ z^i c_i over `terms` coefficients from `coefficients` on, polling the
+// break key before each term; a failing addition's status returned.
 uint8_t PowerSum(uint16_t sum, uint16_t first_coefficient, uint16_t coefficients, unsigned terms, uint16_t z,
                  const Frame& frame, unsigned scratch) {
   const uint16_t power = frame[scratch];
@@ -30,10 +31,6 @@ uint8_t PowerSum(uint16_t sum, uint16_t first_coefficient, uint16_t coefficients
   return 0;
 }
 
-const ErfInvCoefficientTables& Tables() {
-  return ErfInvCoefficients;
-}
-
 }  // namespace
 
 uint8_t ErfInvCentralAt(uint16_t y) {
@@ -43,9 +40,9 @@ uint8_t ErfInvCentralAt(uint16_t y) {
   const uint16_t d = frame[2];
   Copy(z, y);
   Square(z);
-  const uint16_t a = ConstantAt(&Tables().central_numerator);
+  const uint16_t a = ConstantAt(&ErfInvCoefficients.central_numerator);
   if (const uint8_t status = PowerSum(n, a, a + BcdBytes, 3, z, frame, 3); status != 0) return status;
-  if (const uint8_t status = PowerSum(d, One(), ConstantAt(&Tables().central_denominator), 4, z, frame, 3);
+  if (const uint8_t status = PowerSum(d, One(), ConstantAt(&ErfInvCoefficients.central_denominator), 4, z, frame, 3);
       status != 0)
     return status;
   Mul(y, n);
@@ -62,9 +59,9 @@ uint8_t ErfInvTailAt(uint16_t q) {
   Ln(z);
   Negate(z);
   SquareRoot(z);
-  const uint16_t c = ConstantAt(&Tables().tail_numerator);
+  const uint16_t c = ConstantAt(&ErfInvCoefficients.tail_numerator);
   if (const uint8_t status = PowerSum(n, c, c + BcdBytes, 3, z, frame, 3); status != 0) return status;
-  if (const uint8_t status = PowerSum(d, One(), ConstantAt(&Tables().tail_denominator), 2, z, frame, 3);
+  if (const uint8_t status = PowerSum(d, One(), ConstantAt(&ErfInvCoefficients.tail_denominator), 2, z, frame, 3);
       status != 0)
     return status;
   Copy(q, n);

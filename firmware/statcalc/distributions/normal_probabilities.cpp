@@ -86,16 +86,20 @@ void NormalProbability(Probability which) {
       };
       switch (which) {
         case Probability::Below:
-          if (negative) Copy(result, tail);
-          else one_minus_tail();
+          if (negative)
+            Copy(result, tail);
+          else
+            one_minus_tail();
           break;
         case Probability::Between:
           SetHalf(result);
           On(BcdSubAlt, result, tail);
           break;
         case Probability::Above:
-          if (negative) one_minus_tail();
-          else Copy(result, tail);
+          if (negative)
+            one_minus_tail();
+          else
+            Copy(result, tail);
           break;
       }
       On(BcdRoundDigits, result, RoundingDigits);

@@ -19,8 +19,8 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/register_file.h"
 #include "tests/support/bcd_fixture.h"
-#include "tests/support/machine_harness.h"
 #include "tests/support/bcd_oracle_table.h"
+#include "tests/support/machine_harness.h"
 
 namespace dorvelle::test {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "firmware/apps/distr_work.h"
+#include "firmware/statcalc/distribution_constants.h"
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_entry.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
@@ -45,14 +46,15 @@ fw::BcdNumber ErrorValue(uint8_t kind) {
   return special;
 }
 
-void ExpectRecord(const DistrRecord& r, uint8_t status, uint8_t r1, const char* result, const std::string& name) {
+void ExpectRecord(const DistrRecord& r, uint8_t status, uint8_t r1, const char* result,
+                  const std::string& name) {
   EXPECT_EQ(r.status, status) << name;
   EXPECT_EQ(r.r1, r1) << name;
   EXPECT_TRUE(SameNumber(r.value, result != nullptr ? Num(result) : ErrorValue(status))) << name;
 }
 
-using fw::DistrArea, fw::DistrLambda, fw::DistrLower, fw::DistrMu, fw::DistrP, fw::DistrSigma, fw::DistrTrials,
-    fw::DistrUpper, fw::DistrX;
+using fw::DistrArea, fw::DistrLambda, fw::DistrLower, fw::DistrMu, fw::DistrP, fw::DistrSigma,
+    fw::DistrTrials, fw::DistrUpper, fw::DistrX;
 
 TEST(DistributionWorkerTest, ChecksFixedResultsAndRefusals) {
   const std::vector<WorkerCase> cases = {
@@ -61,42 +63,89 @@ TEST(DistributionWorkerTest, ChecksFixedResultsAndRefusals) {
       {"density |z| 100 is 0 unevaluated", fw::NormalPd, {{DistrX, "100"}, {DistrSigma, "1"}}, 0, 0, "0"},
       {"density |z| 99.9 underflows", fw::NormalPd, {{DistrX, "-99.9"}, {DistrSigma, "1"}}, 0, 0, "0"},
       {"density of x = μ, σ 1", fw::NormalPd, {{DistrSigma, "1"}}, 0, 0, "0.39894228040143267793994"},
-      {"cumulative lower > upper", fw::NormalCd, {{DistrLower, "3"}, {DistrUpper, "2"}, {DistrSigma, "1"}}, 8, 0,
+      {"cumulative lower > upper",
+       fw::NormalCd,
+       {{DistrLower, "3"}, {DistrUpper, "2"}, {DistrSigma, "1"}},
+       8,
+       0,
        nullptr},
       {"cumulative σ 0", fw::NormalCd, {{DistrUpper, "1"}}, 8, 0, nullptr},
-      {"cumulative lower = upper", fw::NormalCd, {{DistrLower, "2"}, {DistrUpper, "2"}, {DistrSigma, "1"}}, 0, 0,
+      {"cumulative lower = upper",
+       fw::NormalCd,
+       {{DistrLower, "2"}, {DistrUpper, "2"}, {DistrSigma, "1"}},
+       0,
+       0,
        "0"},
       {"cumulative from -9.99E99", fw::NormalCd, {{DistrLower, "-9.99e99"}, {DistrSigma, "1"}}, 0, 0, "0.5"},
       {"inverse area 1.2", fw::InverseNormal, {{DistrArea, "1.2"}, {DistrSigma, "1"}}, 8, 0, nullptr},
       {"inverse σ -1", fw::InverseNormal, {{DistrArea, "0.5"}, {DistrSigma, "-1"}}, 8, 0, nullptr},
       {"inverse area 0", fw::InverseNormal, {{DistrSigma, "1"}}, 0, 0, "-9.99e99"},
       {"inverse area 1", fw::InverseNormal, {{DistrArea, "1"}, {DistrSigma, "1"}}, 0, 0, "9.99e99"},
-      {"inverse area 0.5 is μ", fw::InverseNormal, {{DistrArea, "0.5"}, {DistrMu, "3"}, {DistrSigma, "7"}}, 0, 0,
+      {"inverse area 0.5 is μ",
+       fw::InverseNormal,
+       {{DistrArea, "0.5"}, {DistrMu, "3"}, {DistrSigma, "7"}},
+       0,
+       0,
        "3"},
       {"inverse saturates", fw::InverseNormal, {{DistrArea, "0.999"}, {DistrSigma, "9e99"}}, 0, 0, "9.99e99"},
-      {"inverse saturates below", fw::InverseNormal, {{DistrArea, "0.001"}, {DistrSigma, "9e99"}}, 0, 0,
+      {"inverse saturates below",
+       fw::InverseNormal,
+       {{DistrArea, "0.001"}, {DistrSigma, "9e99"}},
+       0,
+       0,
        "-9.99e99"},
       {"binomial p 1.5 is shared", fw::BinomialPd, {{DistrTrials, "10"}, {DistrP, "1.5"}}, 8, 0xFF, nullptr},
       {"binomial N 0 is shared", fw::BinomialPd, {{DistrP, "0.5"}}, 8, 0xFF, nullptr},
       {"binomial N 2.5 is shared", fw::BinomialCd, {{DistrTrials, "2.5"}, {DistrP, "0.5"}}, 8, 0xFF, nullptr},
-      {"binomial x 2.5 marks the row", fw::BinomialPd, {{DistrX, "2.5"}, {DistrTrials, "10"}, {DistrP, "0.5"}}, 8,
-       0, nullptr},
+      {"binomial x 2.5 marks the row",
+       fw::BinomialPd,
+       {{DistrX, "2.5"}, {DistrTrials, "10"}, {DistrP, "0.5"}},
+       8,
+       0,
+       nullptr},
       {"binomial p 1E-16", fw::BinomialPd, {{DistrTrials, "10"}, {DistrP, "1e-16"}}, 3, 0, nullptr},
-      {"binomial cumulative p 1E-16", fw::BinomialCd, {{DistrTrials, "10"}, {DistrP, "1e-16"}}, 3, 0, nullptr},
-      {"binomial p 1E-15 computed", fw::BinomialPd, {{DistrX, "1"}, {DistrTrials, "1"}, {DistrP, "1e-15"}}, 0, 0,
+      {"binomial cumulative p 1E-16",
+       fw::BinomialCd,
+       {{DistrTrials, "10"}, {DistrP, "1e-16"}},
+       3,
+       0,
+       nullptr},
+      {"binomial p 1E-15 computed",
+       fw::BinomialPd,
+       {{DistrX, "1"}, {DistrTrials, "1"}, {DistrP, "1e-15"}},
+       0,
+       0,
        "1e-15"},
       {"binomial N 1E97", fw::BinomialPd, {{DistrTrials, "1e97"}, {DistrP, "0.5"}}, 3, 0, nullptr},
       {"binomial p 0, x 0", fw::BinomialPd, {{DistrTrials, "1"}}, 0, 0, "1"},
       {"binomial p 0, x 1", fw::BinomialPd, {{DistrX, "1"}, {DistrTrials, "1"}}, 0, 0, "0"},
       {"binomial p 1, x = N", fw::BinomialPd, {{DistrX, "5"}, {DistrTrials, "5"}, {DistrP, "1"}}, 0, 0, "1"},
       {"binomial p 1, x 4", fw::BinomialPd, {{DistrX, "4"}, {DistrTrials, "5"}, {DistrP, "1"}}, 0, 0, "0"},
-      {"binomial x 11 of 10", fw::BinomialPd, {{DistrX, "11"}, {DistrTrials, "10"}, {DistrP, "0.5"}}, 0, 0, "0"},
-      {"binomial cumulative x = N", fw::BinomialCd, {{DistrX, "10"}, {DistrTrials, "10"}, {DistrP, "0.5"}}, 0, 0,
+      {"binomial x 11 of 10",
+       fw::BinomialPd,
+       {{DistrX, "11"}, {DistrTrials, "10"}, {DistrP, "0.5"}},
+       0,
+       0,
+       "0"},
+      {"binomial cumulative x = N",
+       fw::BinomialCd,
+       {{DistrX, "10"}, {DistrTrials, "10"}, {DistrP, "0.5"}},
+       0,
+       0,
        "1"},
-      {"binomial cumulative x -1", fw::BinomialCd, {{DistrX, "-1"}, {DistrTrials, "10"}, {DistrP, "0.5"}}, 0, 0,
+      {"binomial cumulative x -1",
+       fw::BinomialCd,
+       {{DistrX, "-1"}, {DistrTrials, "10"}, {DistrP, "0.5"}},
+       0,
+       0,
        "0"},
       {"binomial cumulative p 0", fw::BinomialCd, {{DistrX, "2"}, {DistrTrials, "10"}}, 0, 0, "1"},
-      {"binomial cumulative p 1", fw::BinomialCd, {{DistrX, "2"}, {DistrTrials, "10"}, {DistrP, "1"}}, 0, 0, "0"},
+      {"binomial cumulative p 1",
+       fw::BinomialCd,
+       {{DistrX, "2"}, {DistrTrials, "10"}, {DistrP, "1"}},
+       0,
+       0,
+       "0"},
       {"Poisson λ 0 is shared", fw::PoissonPd, {}, 8, 0xFF, nullptr},
       {"Poisson cumulative λ -2 is shared", fw::PoissonCd, {{DistrLambda, "-2"}}, 8, 0xFF, nullptr},
       {"Poisson x 2.5", fw::PoissonPd, {{DistrX, "2.5"}, {DistrLambda, "2"}}, 8, 0, nullptr},
@@ -104,10 +153,18 @@ TEST(DistributionWorkerTest, ChecksFixedResultsAndRefusals) {
       {"Poisson x -1", fw::PoissonPd, {{DistrX, "-1"}, {DistrLambda, "2"}}, 0, 0, "0"},
       {"Poisson ln Γ overflowing gives 0", fw::PoissonPd, {{DistrX, "1e99"}, {DistrLambda, "2"}}, 0, 0, "0"},
       {"Poisson λ holding an error value", fw::PoissonPd, {{DistrX, "1"}}, 3, 0xFF, nullptr},
-      {"Poisson cumulative past its series", fw::PoissonCd, {{DistrX, "1e5"}, {DistrLambda, "1e5"}}, 11, 0,
+      {"Poisson cumulative past its series",
+       fw::PoissonCd,
+       {{DistrX, "1e5"}, {DistrLambda, "1e5"}},
+       11,
+       0,
        nullptr},
-      {"binomial cumulative past its fraction", fw::BinomialCd,
-       {{DistrX, "5e7"}, {DistrTrials, "1e8"}, {DistrP, "0.5"}}, 11, 0, nullptr},
+      {"binomial cumulative past its fraction",
+       fw::BinomialCd,
+       {{DistrX, "5e7"}, {DistrTrials, "1e8"}, {DistrP, "0.5"}},
+       11,
+       0,
+       nullptr},
   };
   std::vector<DistrRecord> records;
   std::vector<bool> parameters_kept;
@@ -176,7 +233,8 @@ struct ListOutcome {
   fw::BcdNumber x{};
 };
 
-ListOutcome RunList(uint8_t type, uint8_t rows_used, const std::vector<std::string>& xs, const Parameters& parameters) {
+ListOutcome RunList(uint8_t type, uint8_t rows_used, const std::vector<std::string>& xs,
+                    const Parameters& parameters) {
   WriteParameters(parameters);
   std::memset(fw::DistrList.Data(), 0, fw::DistrList.Size());
   PutNumber(fw::DistrResult.Address(), Num("7"));
@@ -273,14 +331,16 @@ TEST(DistributionKernelTest, LogGammaRegionsAndConvergenceTests) {
       PutNumber(Scratch, Num(u));
       PutNumber(Scratch + 0x20, Num("-1"));
       Outcome o;
-      o.record.status = fw::distr::CallWithStacked(fw::SeriesConverged, Scratch, Scratch + 0x20, Scratch + 0x40);
+      o.record.status =
+          fw::distr::CallWithStacked(fw::SeriesConverged, Scratch, Scratch + 0x20, Scratch + 0x40);
       outcomes.push_back(o);
     }
   }));
   ASSERT_EQ(outcomes.size(), 15u);
   EXPECT_LE(AbsoluteError(outcomes[0].record.value, "0.69314718055994530941723"), 1e-22L);
   EXPECT_LE(AbsoluteError(outcomes[1].record.value, "148.47776695177303206754"), 1e-18L) << "ln 50!";
-  EXPECT_LE(AbsoluteError(outcomes[2].record.value, "152.40959258449735783918"), 1e-5L) << "Stirling's, near ln 51!";
+  EXPECT_LE(AbsoluteError(outcomes[2].record.value, "152.40959258449735783918"), 1e-5L)
+      << "Stirling's, near ln 51!";
   EXPECT_FALSE(SameNumber(outcomes[2].record.value, Num("152.40959258449735783918"))) << "not the table";
   EXPECT_EQ(outcomes[3].record.status, 8);
   EXPECT_TRUE(SameNumber(outcomes[3].record.value, Num("2.5"))) << "operand kept";
@@ -295,6 +355,56 @@ TEST(DistributionKernelTest, LogGammaRegionsAndConvergenceTests) {
   EXPECT_EQ(outcomes[12].record.status, 0);
   EXPECT_EQ(outcomes[13].record.status, 1);
   EXPECT_EQ(outcomes[14].record.status, 0);
+}
+
+// The kernels' register contracts: the rational evaluator's block in the caller's frame, and
+// the third operand stacked.
+TEST(DistributionKernelTest, RationalEvaluatorAndStackedOperands) {
+  constexpr uint16_t Block = Scratch + 0x40;  // four numbers
+  uint8_t rational_status = 0xEE;
+  uint16_t er14 = 0;
+  fw::BcdNumber rational{};
+  DistrRecord beta;
+  DistrRecord gamma;
+  DistrRecord beta_refused;
+  DistrMachine machine;
+  ASSERT_TRUE(machine.Run([&] {
+    PutNumber(Scratch, Num("0.25"));
+    emu::Regs.R[4] = 2;
+    emu::Regs.SetER(6, fw::distr::ConstantAt(&fw::ErfSmallCoefficients.numerator));
+    emu::Regs.SetER(8, Block);
+    emu::Regs.SetER(10, Scratch);
+    emu::Regs.SetER(14, 0x1234);
+    const uint16_t sp = emu::Regs.SP;
+    fw::RationalEval();
+    rational_status = emu::Regs.SP == sp && emu::Regs.R[4] == 2 ? emu::Regs.R[0] : 0xEE;
+    er14 = emu::Regs.ER(14);
+    rational = NumberAt(Block + 2 * fw::BcdBytes);
+
+    const auto stacked = [](void (*routine)(), const char* x, const char* a, const char* third) {
+      PutNumber(Scratch, Num(x));
+      PutNumber(Scratch + 0x10, Num(a));
+      PutNumber(Scratch + 0x20, Num(third));
+      const uint16_t sp = emu::Regs.SP;
+      DistrRecord r;
+      r.status = fw::distr::CallWithStacked(routine, Scratch, Scratch + 0x10, Scratch + 0x20);
+      if (emu::Regs.SP != sp) r.status = 0xEE;
+      r.value = NumberAt(Scratch);
+      return r;
+    };
+    beta = stacked(fw::BetaI, "0.3", "2", "3");
+    gamma = stacked(fw::GammaQ, "2", "1", "3e-7");
+    beta_refused = stacked(fw::BetaI, "1.5", "2", "3");
+  }));
+  EXPECT_EQ(rational_status, 0);
+  EXPECT_EQ(er14, 0x1234);
+  EXPECT_LE(AbsoluteError(rational, "1.04099982504364727085599594469"), 1e-21L);
+  EXPECT_EQ(beta.status, 0);
+  EXPECT_LE(AbsoluteError(beta.value, "0.3483"), 1e-6L) << "I_0.3(2, 3)";
+  EXPECT_EQ(gamma.status, 0);
+  EXPECT_LE(AbsoluteError(gamma.value, "0.13533528323661269189"), 1e-6L) << "Q(1, 2) = e^-2";
+  EXPECT_EQ(beta_refused.status, 8);
+  EXPECT_TRUE(SameNumber(beta_refused.value, Num("1.5"))) << "nothing stored";
 }
 
 // ---- The break key, answered by the real service thread --------------------------------

@@ -49,8 +49,10 @@ Bounds BoundsOf(const OracleRow& row) {
     const long double ax = std::fabs(x);
     const long double erfc_abs = name == "erfc" ? (x > 0 ? truth : 2 - truth) : 1 - std::fabs(truth);
     long double bound = 0;
-    if (ax <= 0.5L) bound = name == "erf" ? Relative(7e-8L, truth) : 7e-8L * ax;
-    else bound = (ax <= 4 ? 7e-6L : 1e-8L) * erfc_abs;
+    if (ax <= 0.5L)
+      bound = name == "erf" ? Relative(7e-8L, truth) : 7e-8L * ax;
+    else
+      bound = (ax <= 4 ? 7e-6L : 1e-8L) * erfc_abs;
     return {1e-18L, floor, bound + floor};
   }
   if (name == "npd") return {1e-18L, floor, Relative(2e-18L, truth) + floor};
