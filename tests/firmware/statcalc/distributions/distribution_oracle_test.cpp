@@ -55,7 +55,7 @@ Bounds BoundsOf(const OracleRow& row) {
       bound = (ax <= 4 ? 7e-6L : 1e-8L) * erfc_abs;
     return {1e-18L, floor, bound + floor};
   }
-  if (name == "npd") return {1e-18L, floor, Relative(2e-18L, truth) + floor};
+  if (name == "npd") return {1e-18L, floor, Relative(1e-19L, truth) + 1e-99L};
   if (name == "ncd") return {1e-18L, floor, std::max(3e-8L, 1e-5L * truth)};
   if (name == "invn") {
     const long double area = Value(f[1]);
