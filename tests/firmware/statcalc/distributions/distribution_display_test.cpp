@@ -43,8 +43,8 @@ std::string Shown(const fw::BcdNumber& number) {
 }
 
 TEST(DistributionDisplayTest, TenDigitsOfEachType) {
-  using fw::DistrArea, fw::DistrLambda, fw::DistrLower, fw::DistrP, fw::DistrSigma, fw::DistrTrials,
-      fw::DistrUpper, fw::DistrX;
+  using fw::DistrArea, fw::DistrLambda, fw::DistrP, fw::DistrSigma, fw::DistrTrials, fw::DistrUpper,
+      fw::DistrX;
   const std::vector<ShownCase> cases = {
       {1, {{DistrSigma, "1"}}, "0.3989422804"},
       {2, {{DistrUpper, "1"}, {DistrSigma, "1"}}, "0.3413447461"},

@@ -148,9 +148,10 @@ TEST(DistributionOracleTest, EveryRoutineAgainstItsModelAndTheTruth) {
     }
     const long double model = Value(model_text);
     const long double to_model = AbsoluteError(r.value, model_text);
-    if (!near)
+    if (!near) {
       EXPECT_LE(to_model, std::max(b.model_relative * std::fabs(model), b.model_absolute))
           << row.line << "\n  got " << static_cast<double>(ValueOf(r.value));
+    }
     const long double to_truth = AbsoluteError(r.value, truth_text);
     EXPECT_LE(to_truth, b.truth) << row.line << "\n  got " << static_cast<double>(ValueOf(r.value));
   }
