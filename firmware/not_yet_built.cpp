@@ -176,15 +176,6 @@ void HandlerNotYetBuilt() {
 
 }  // namespace
 
-void StatNormalP() {
-  HandlerNotYetBuilt();
-}
-void StatNormalQ() {
-  HandlerNotYetBuilt();
-}
-void StatNormalR() {
-  HandlerNotYetBuilt();
-}
 void RegEstimateX() {
   HandlerNotYetBuilt();
 }
@@ -475,6 +466,26 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
     }
   }
   return 0;
+}
+
+}  // namespace fw
+
+// ---- Distributions: finishing a result for the display -------------------------------------
+// Until the result storing of the applications lands, the value goes into the result record
+// with a zero imaginary part, which the result screen reads; nothing else is reset.
+
+#include "firmware/statcalc/result_storing.h"
+
+namespace fw {
+
+void StoreResultForDisplay() {
+  uint8_t* record = emu::KEKKADATA.Data();
+  const uint16_t value = emu::Regs.ER(0);
+  for (unsigned i = 0; i < BcdBytes; ++i) {
+    record[i] = emu::IsRamAddress(value + i) ? emu::EmuRam[value + i - emu::RamStart] : 0;
+    record[BcdBytes + i] = 0;
+  }
+  emu::Regs.R[0] = 0;
 }
 
 }  // namespace fw
