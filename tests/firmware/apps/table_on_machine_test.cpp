@@ -1,0 +1,165 @@
+// The table as a person uses it: functions defined on the FUNCTION key, the range screen of
+// TOOLS, the rows it generates and the list's keys, on the real firmware thread.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "firmware/apps/table_app.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "runtime/ram_areas.h"
+#include "runtime/u8_control.h"
+#include "tests/firmware/system/road/road_machine.h"
+#include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
+
+namespace {
+
+using dorvelle::test::MachineHarness;
+using dorvelle::test::Num;
+using dorvelle::test::SameNumber;
+using dorvelle::test::TypeKeys;
+
+constexpr const char* DefineF = "FUNCTION ↓ ↓ OK";
+constexpr const char* DefineG = "FUNCTION ↓ ↓ ↓ OK";
+constexpr const char* RangeScreen = "TOOLS OK";
+
+void EnterTable(MachineHarness& machine) {
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  TypeKeys(machine, "↓ → → OK");
+  ASSERT_EQ(machine.Variable("MODE_Main"), 0x88u);
+}
+
+void Type(MachineHarness& machine, const std::string& keys) {
+  TypeKeys(machine, keys);
+}
+
+fw::BcdNumber Cell(int column, int row) {
+  const int columns = fw::SETupTableGX == 0 ? 3 : 2;
+  fw::BcdNumber number;
+  std::memcpy(number.data(), emu::APPWORK.Data() + ((row - 1) * columns + column) * fw::BcdBytes, fw::BcdBytes);
+  return number;
+}
+
+uint8_t KindOf(const fw::BcdNumber& cell) {
+  return cell[0] >= fw::BcdSpecialLead ? cell[0] & 0x0F : 0;
+}
+
+unsigned CursorRow(const MachineHarness& machine) {
+  return machine.Variable("bDispTop") + machine.Variable("bCurGyou") - 1;
+}
+
+bool Dark(const MachineHarness& machine, int x, int y) {
+  return (machine.Pixels()[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3) != 0;
+}
+
+TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
+  MachineHarness machine;
+  EnterTable(machine);
+  Type(machine, std::string(DefineF) + " x × x + 1 OK " + DefineG + " sin x ) OK " + RangeScreen);
+
+  EXPECT_EQ(machine.Variable("StateDisp"), 6u);
+  EXPECT_EQ(machine.Variable("StateDispSub"), 1u);
+  EXPECT_EQ(machine.ReportText(), "0") << "Start, the selected row";
+  EXPECT_EQ(machine.ReportMarker()[0], 0x22);
+  // Row 1 is inverted from y 17 over 15 rows; the title row above it is not.
+  int inverted = 0;
+  for (int y = 17; y < 32; ++y) inverted += Dark(machine, 186, y) ? 1 : 0;
+  EXPECT_EQ(inverted, 15) << machine.ScreenArt();
+  EXPECT_FALSE(Dark(machine, 186, 16));
+  EXPECT_FALSE(Dark(machine, 186, 32));
+  // The thumb of page 0: rows 1-50 at x 188-190.
+  for (int y : {1, 25, 50}) EXPECT_TRUE(Dark(machine, 189, y)) << y;
+  EXPECT_FALSE(Dark(machine, 189, 51));
+
+  Type(machine, "↓ ↓ ↓ OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  ASSERT_EQ(machine.Variable("xListLine"), 6u);
+  int checked = 0;
+  for (const auto& row : dorvelle::test::ReadOracleTable("table_rows.txt")) {
+    const auto& f = row.fields;
+    if (f[0] != "value") continue;
+    SCOPED_TRACE(row.line);
+    const int r = std::stoi(f[1]) + 1;
+    EXPECT_TRUE(SameNumber(Cell(0, r), Num(f[1])));
+    EXPECT_TRUE(SameNumber(Cell(1, r), Num(f[2])));
+    EXPECT_LT(dorvelle::test::AbsoluteError(Cell(2, r), f[3]), 1e-20L);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
+  EXPECT_EQ(machine.ReportText(), "0") << "the cursor cell, x of row 1";
+  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+}
+
+TEST(TableOnMachine, RangeErrorsShowTheErrorAndTheRangeScreenAgain) {
+  MachineHarness machine;
+  EnterTable(machine);
+  // End 30 with step 1 would make 31 rows of both functions.
+  Type(machine, std::string(RangeScreen) + " ↓ 3 0 OK ↓ OK");
+  EXPECT_EQ(machine.Variable("StateInput"), 0x80u) << "the range error is shown";
+  Type(machine, "AC");
+  EXPECT_EQ(machine.Variable("StateDisp"), 6u);
+  EXPECT_EQ(machine.Variable("StateDispSub"), 1u);
+  EXPECT_EQ(machine.Variable("xListLine"), 0u);
+  // With f(x) only (SETTINGS), 45 rows fit.
+  Type(machine, "AC");
+  fw::SETupTableGX = 1;
+  Type(machine, std::string(RangeScreen) + " ↓ 4 4 OK ↓ OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("xListLine"), 45u);
+  EXPECT_TRUE(SameNumber(Cell(0, 45), Num("44")));
+}
+
+TEST(TableOnMachine, UndefinedAndFailingFunctionsStayInTheirCellsWithoutErrorScreen) {
+  MachineHarness machine;
+  EnterTable(machine);
+  Type(machine, std::string(DefineF) + " 1 ÷ ( x - 2 ) OK " + RangeScreen + " ↓ ↓ ↓ OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateInput"), 3u) << "no error screen";
+  ASSERT_EQ(machine.Variable("xListLine"), 6u);
+  EXPECT_TRUE(SameNumber(Cell(1, 1), Num("-0.5")));
+  EXPECT_EQ(KindOf(Cell(1, 3)), fw::TableMathError) << "x = 2";
+  EXPECT_TRUE(SameNumber(Cell(1, 4), Num("1")));
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(KindOf(Cell(2, r)), fw::CellKindUndefined) << "g(x) row " << r;
+}
+
+TEST(TableOnMachine, TheListsKeysMakeAndRecalculateRows) {
+  MachineHarness machine;
+  EnterTable(machine);
+  Type(machine, std::string(DefineF) + " x × x OK " + RangeScreen + " ↓ 1 OK 0 . 5 OK OK");
+  ASSERT_EQ(machine.Variable("xListLine"), 3u);  // 0, 0.5, 1
+  // On the entry row, + makes x + Step and its values.
+  Type(machine, "↓ ↓ ↓ +");
+  ASSERT_EQ(machine.Variable("xListLine"), 4u);
+  EXPECT_TRUE(SameNumber(Cell(0, 4), Num("1.5")));
+  EXPECT_TRUE(SameNumber(Cell(1, 4), Num("2.25")));
+  // x typed over row 2: its row is recalculated and the cursor goes down.
+  Type(machine, "↑ ↑ ↑ 3 OK");
+  EXPECT_TRUE(SameNumber(Cell(0, 2), Num("3")));
+  EXPECT_TRUE(SameNumber(Cell(1, 2), Num("9")));
+  EXPECT_EQ(CursorRow(machine), 3u);
+  // A value typed into f(x) is ignored outside the verify exercise.
+  Type(machine, "→ 7");
+  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_TRUE(SameNumber(Cell(1, 3), Num("1")));
+  // There an execute key still makes a step row: x of row 2 plus Step.
+  Type(machine, "OK");
+  EXPECT_TRUE(SameNumber(Cell(0, 3), Num("3.5")));
+  EXPECT_TRUE(SameNumber(Cell(1, 3), Num("12.25")));
+  // DEL takes row 1 out; the others move up.
+  Type(machine, "← PAGEUP");
+  ASSERT_EQ(CursorRow(machine), 1u);
+  Type(machine, "DEL");
+  EXPECT_EQ(machine.Variable("xListLine"), 3u);
+  EXPECT_TRUE(SameNumber(Cell(0, 1), Num("3")));
+  EXPECT_TRUE(SameNumber(Cell(0, 3), Num("1.5")));
+  EXPECT_TRUE(SameNumber(Cell(0, 4), Num("0"))) << "the freed row is zeroed";
+  // "-" below row 3 steps back from its x.
+  Type(machine, "↓ ↓ ↓ -");
+  ASSERT_EQ(machine.Variable("xListLine"), 4u);
+  EXPECT_TRUE(SameNumber(Cell(0, 4), Num("1")));
+}
+
+}  // namespace
