@@ -109,6 +109,11 @@ void Abandon() {
   StateInput = EntryEnded;
 }
 
+std::size_t InputLineLength() {
+  const uint8_t* line = emu::INPUTBUFTOP.Data();
+  return static_cast<std::size_t>(std::find(line, line + emu::INPUTBUFTOP.Size(), 0) - line);
+}
+
 bool InputLineEmpty() {
   return emu::INPUTBUFTOP[0] == 0;
 }
@@ -192,7 +197,9 @@ Next Commit() {
   std::array<uint8_t, ValueRecordBytes> value{};
   std::span<uint8_t> position(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
   const uint8_t status = emu::CallCalcWithText(CalcEntry, position, value.data());
-  const std::size_t stop = static_cast<std::size_t>(position.data() - emu::INPUTBUFTOP.Data());
+  // The evaluation may read past the terminator; the cursor's place ends with the line.
+  const std::size_t stop = std::min(static_cast<std::size_t>(position.data() - emu::INPUTBUFTOP.Data()),
+                                    InputLineLength());
   if (status >= 1 && status <= 31) return ShowEntryError(status, static_cast<uint8_t>(stop));
   if (const uint8_t failed = CheckValue(value.data()); failed != 0) return ShowEntryError(failed, TokenBefore(stop));
 
