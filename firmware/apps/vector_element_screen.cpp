@@ -93,6 +93,9 @@ void RunVectorElementScreen() {
         StateDisp = 1;
         return;
       }
+      // The input screen is not re-entered on an element screen, so a value starts on an
+      // empty line here: the last value typed would otherwise prefix the next.
+      if (key != KeyCodeRefresh) EnterInputScreen(0);
       RunValueEntry();
       if (NowKeyCode == KeyCodeHome) return;
       continue;
