@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "firmware/apps/table_app.h"
 #include "firmware/number/bcd_number.h"
@@ -160,6 +161,34 @@ TEST(TableOnMachine, TheListsKeysMakeAndRecalculateRows) {
   Type(machine, "↓ ↓ ↓ -");
   ASSERT_EQ(machine.Variable("xListLine"), 4u);
   EXPECT_TRUE(SameNumber(Cell(0, 4), Num("1")));
+}
+
+TEST(TableOnMachine, TheVerifyExerciseComparesEachTypedValue) {
+  MachineHarness machine;
+  EnterTable(machine);
+  fw::IsVerify = 1;
+  Type(machine, std::string(DefineF) + " x × x OK " + RangeScreen + " ↓ ↓ ↓ OK");
+  ASSERT_EQ(machine.Variable("xListLine"), 6u);
+  for (int r = 1; r <= 6; ++r) EXPECT_TRUE(fw::IsEmptyCell(Cell(1, r).data())) << r;
+  // Row 3 holds x = 2. Until the relation handlers of the verify feature exist, no value
+  // compares equal: 4 is refused like a wrong value, the line comes back with its text.
+  Type(machine, "↓ ↓ →");
+  ASSERT_EQ(CursorRow(machine), 3u);
+  Type(machine, "4 OK");
+  EXPECT_EQ(machine.Variable("IsResultVerify"), 1u) << "the message screen is shown";
+  Type(machine, "OK");
+  EXPECT_EQ(machine.Variable("IsResultVerify"), 0u);
+  EXPECT_TRUE(fw::IsEmptyCell(Cell(1, 3).data()));
+  EXPECT_EQ(machine.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x34}));
+  EXPECT_EQ(CursorRow(machine), 3u);
+  Type(machine, "BACK");
+  EXPECT_TRUE(machine.InputLine().empty());
+  // An x typed in the verify table empties its row's function cells.
+  std::memcpy(emu::APPWORK.Data() + (2 * 3 + 1) * fw::BcdBytes, Num("4").data(), fw::BcdBytes);
+  Type(machine, "← 5 OK");
+  EXPECT_TRUE(SameNumber(Cell(0, 3), Num("5")));
+  EXPECT_TRUE(fw::IsEmptyCell(Cell(1, 3).data()));
 }
 
 }  // namespace
