@@ -94,6 +94,39 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   EXPECT_EQ(machine.Variable("StateInput"), 3u);
 }
 
+TEST(TableOnMachine, TheRangeScreensRowsAndPage) {
+  MachineHarness machine;
+  EnterTable(machine);
+  Type(machine, RangeScreen);
+  const struct {
+    const char* keys;
+    unsigned row, page;
+  } steps[] = {
+      {"↑", 4, 1},  {"↑", 3, 1},  {"↑", 2, 1}, {"↑", 1, 0}, {"↓", 2, 0}, {"↓", 3, 0},
+      {"↓", 4, 1},  {"↓", 1, 0},  {"PAGEDOWN", 4, 1}, {"PAGEUP", 1, 0}, {"→", 1, 0},
+  };
+  for (const auto& step : steps) {
+    Type(machine, step.keys);
+    if (std::string(step.keys) == "→") {
+      EXPECT_EQ(machine.Variable("StateInput"), 1u) << "→ edits the row";
+      Type(machine, "BACK");
+    }
+    EXPECT_EQ(machine.Variable("StateDispSub"), step.row) << step.keys;
+    EXPECT_EQ(machine.Variable("SetupPageNo"), step.page) << step.keys;
+  }
+  // Page 1 shows End, Step and the execute row: the thumb starts at row 14.
+  Type(machine, "PAGEDOWN");
+  EXPECT_FALSE(Dark(machine, 189, 13));
+  EXPECT_TRUE(Dark(machine, 189, 14));
+  EXPECT_TRUE(Dark(machine, 189, 63));
+  EXPECT_EQ(machine.ReportText(), "") << "the execute row has no value";
+  // AC leaves for the list; HOME after a value entry leaves the table.
+  Type(machine, "AC");
+  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  Type(machine, std::string(RangeScreen) + " 2 HOME");
+  EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
+}
+
 TEST(TableOnMachine, RangeErrorsShowTheErrorAndTheRangeScreenAgain) {
   MachineHarness machine;
   EnterTable(machine);
