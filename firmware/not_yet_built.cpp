@@ -492,7 +492,9 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
   constexpr unsigned LongestRow = 3 * BcdBytes;
   if (stride == 0 || stride > LongestRow || (column + 1) * BcdBytes > stride) return 0;
   rows = std::min<unsigned>(rows, static_cast<unsigned>(buffer.size() / stride));
-  auto key = [&](unsigned row) { return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes); };
+  auto key = [&](unsigned row) {
+    return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes);
+  };
   std::array<uint8_t, LongestRow> held{};
   for (unsigned i = 1; i < rows; ++i) {
     for (unsigned j = i; j > 0 && On(BcdCompare, key(j - 1), key(j)) == BcdGreater; --j) {

@@ -198,10 +198,11 @@ Next Commit() {
   std::span<uint8_t> position(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
   const uint8_t status = emu::CallCalcWithText(CalcEntry, position, value.data());
   // The evaluation may read past the terminator; the cursor's place ends with the line.
-  const std::size_t stop = std::min(static_cast<std::size_t>(position.data() - emu::INPUTBUFTOP.Data()),
-                                    InputLineLength());
+  const std::size_t stop =
+      std::min(static_cast<std::size_t>(position.data() - emu::INPUTBUFTOP.Data()), InputLineLength());
   if (status >= 1 && status <= 31) return ShowEntryError(status, static_cast<uint8_t>(stop));
-  if (const uint8_t failed = CheckValue(value.data()); failed != 0) return ShowEntryError(failed, TokenBefore(stop));
+  if (const uint8_t failed = CheckValue(value.data()); failed != 0)
+    return ShowEntryError(failed, TokenBefore(stop));
 
   if (IsTableListState() && IsVerify != 0) {
     switch (VerifyTableEntry(value)) {
@@ -253,7 +254,8 @@ Next HandleKey(uint16_t key) {
     return Next::RefreshAndWait;
   }
   if (key != KeyCodeDel && key != KeyCodeRight && key != KeyCodeLeft) natCountMax = 0;
-  if ((key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodeDel || key == KeyCodeStart || key == KeyCodeEnd) {
+  if ((key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodeDel || key == KeyCodeStart ||
+      key == KeyCodeEnd) {
     InputKeyDispatch(key);
     return Next::RefreshAndWait;
   }

@@ -62,7 +62,8 @@ void StoreMathBoxEntry(uint8_t* value) {
   }
   if (page == RangePage || page == AttemptsPage) {
     std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
-    std::memcpy(emu::INPUTBUFTOP.Data(), text.data(), std::min<std::size_t>(PageTextBytes, emu::INPUTBUFTOP.Size()));
+    std::memcpy(emu::INPUTBUFTOP.Data(), text.data(),
+                std::min<std::size_t>(PageTextBytes, emu::INPUTBUFTOP.Size()));
   }
   bSetDispType = 3;
 }

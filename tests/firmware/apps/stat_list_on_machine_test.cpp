@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
@@ -129,7 +129,9 @@ TEST(StatisticsListOnMachine, AFullListTakesNoMoreRowsAndDelPastTheEndChangesNoD
     TypeKeys(machine, "DEL");
     EXPECT_EQ(std::vector<uint8_t>(emu::APPWORK.Data(), emu::APPWORK.Data() + 2240), before);
     EXPECT_EQ(machine.Variable("xListLine"), 1u);
-    EXPECT_EQ(machine.Variable("IsStatBIOSok") + machine.Variable("STAT_FLAG_X") + machine.Variable("STAT_FLAG_Y"), 0u);
+    EXPECT_EQ(
+        machine.Variable("IsStatBIOSok") + machine.Variable("STAT_FLAG_X") + machine.Variable("STAT_FLAG_Y"),
+        0u);
   }
 }
 

@@ -18,7 +18,7 @@ TEST_F(StatisticsTypeTest, ANewNumberOfVariablesEmptiesTheList) {
     uint8_t type;
     bool kept;
   } cases[] = {
-      {1, 0xED01, 1, true},  {1, 0xED02, 2, false}, {5, 0xED02, 5, true}, {8, 0xED02, 8, true},
+      {1, 0xED01, 1, true},  {1, 0xED02, 2, false}, {5, 0xED02, 5, true},  {8, 0xED02, 8, true},
       {5, 0xED01, 1, false}, {0, 0xED01, 1, false}, {0, 0xED02, 2, false}, {9, 0xED02, 2, false},
   };
   for (const auto& c : cases) {

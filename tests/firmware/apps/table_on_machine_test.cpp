@@ -40,7 +40,8 @@ void Type(MachineHarness& machine, const std::string& keys) {
 fw::BcdNumber Cell(int column, int row) {
   const int columns = fw::SETupTableGX == 0 ? 3 : 2;
   fw::BcdNumber number;
-  std::memcpy(number.data(), emu::APPWORK.Data() + ((row - 1) * columns + column) * fw::BcdBytes, fw::BcdBytes);
+  std::memcpy(number.data(), emu::APPWORK.Data() + ((row - 1) * columns + column) * fw::BcdBytes,
+              fw::BcdBytes);
   return number;
 }
 
@@ -102,8 +103,8 @@ TEST(TableOnMachine, TheRangeScreensRowsAndPage) {
     const char* keys;
     unsigned row, page;
   } steps[] = {
-      {"↑", 4, 1},  {"↑", 3, 1},  {"↑", 2, 1}, {"↑", 1, 0}, {"↓", 2, 0}, {"↓", 3, 0},
-      {"↓", 4, 1},  {"↓", 1, 0},  {"PAGEDOWN", 4, 1}, {"PAGEUP", 1, 0}, {"→", 1, 0},
+      {"↑", 4, 1}, {"↑", 3, 1}, {"↑", 2, 1},        {"↑", 1, 0},      {"↓", 2, 0}, {"↓", 3, 0},
+      {"↓", 4, 1}, {"↓", 1, 0}, {"PAGEDOWN", 4, 1}, {"PAGEUP", 1, 0}, {"→", 1, 0},
   };
   for (const auto& step : steps) {
     Type(machine, step.keys);

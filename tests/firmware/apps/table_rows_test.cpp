@@ -13,11 +13,11 @@
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "runtime/firmware_wait.h"
+#include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
-#include "runtime/firmware_wait.h"
-#include "runtime/host_mailbox.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -39,7 +39,8 @@ void Put(const emu::RamArea& area, const fw::BcdNumber& number) {
 fw::BcdNumber Cell(int column, int row) {
   const int columns = fw::SETupTableGX == 0 ? 3 : 2;
   fw::BcdNumber number;
-  std::memcpy(number.data(), emu::APPWORK.Data() + ((row - 1) * columns + column) * fw::BcdBytes, fw::BcdBytes);
+  std::memcpy(number.data(), emu::APPWORK.Data() + ((row - 1) * columns + column) * fw::BcdBytes,
+              fw::BcdBytes);
   return number;
 }
 
@@ -114,7 +115,9 @@ TEST_F(TableRowsTest, RangesGenerateTheRowsOfTheModel) {
       EXPECT_TRUE(SameNumber(Cell(0, static_cast<int>(i + 1)), Num(xs[i]))) << "row " << i + 1;
     // Neither function is defined: every function cell tells so.
     EXPECT_EQ(KindOf(Cell(1, 1)), fw::CellKindUndefined);
-    if (fw::SETupTableGX == 0) EXPECT_EQ(KindOf(Cell(2, static_cast<int>(xs.size()))), fw::CellKindUndefined);
+    if (fw::SETupTableGX == 0) {
+      EXPECT_EQ(KindOf(Cell(2, static_cast<int>(xs.size()))), fw::CellKindUndefined);
+    }
   }
 }
 
@@ -195,9 +198,9 @@ TEST_F(TableRowsTest, TheCursorTakesAnEntryWhereTheTableAllowsIt) {
     uint8_t mode, disp, verify, column, row;
     bool taken;
   } cases[] = {
-      {0x88, 18, 0, 1, 1, true},  {0x88, 18, 0, 2, 1, true},  {0x88, 18, 1, 1, 3, true},
-      {0x88, 18, 1, 2, 1, true},  {0x88, 18, 1, 2, 2, false}, {0x88, 18, 1, 3, 3, false},
-      {0x88, 6, 0, 1, 1, false},  {0x03, 18, 0, 1, 1, false},
+      {0x88, 18, 0, 1, 1, true}, {0x88, 18, 0, 2, 1, true},  {0x88, 18, 1, 1, 3, true},
+      {0x88, 18, 1, 2, 1, true}, {0x88, 18, 1, 2, 2, false}, {0x88, 18, 1, 3, 3, false},
+      {0x88, 6, 0, 1, 1, false}, {0x03, 18, 0, 1, 1, false},
   };
   for (const auto& c : cases) {
     fw::MODE_Main = c.mode;
@@ -206,8 +209,9 @@ TEST_F(TableRowsTest, TheCursorTakesAnEntryWhereTheTableAllowsIt) {
     fw::bCurRetu = c.column;
     fw::bDispTop = 1;
     fw::bCurGyou = c.row;
-    EXPECT_EQ(fw::TableCursorInRange(), c.taken) << int{c.mode} << " " << int{c.disp} << " verify "
-                                                 << int{c.verify} << " cell " << int{c.column} << "," << int{c.row};
+    EXPECT_EQ(fw::TableCursorInRange(), c.taken)
+        << int{c.mode} << " " << int{c.disp} << " verify " << int{c.verify} << " cell " << int{c.column}
+        << "," << int{c.row};
   }
 }
 

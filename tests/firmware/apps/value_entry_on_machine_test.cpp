@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "firmware/apps/graph_work.h"
+#include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry.h"
 #include "firmware/apps/value_entry_stores.h"
-#include "firmware/apps/graph_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "runtime/firmware_wait.h"
@@ -60,9 +61,9 @@ struct EntryCase {
   uint16_t first;
   const char* keys;
   bool returned;
-  uint16_t key;          // when returned
-  uint8_t state_input;   // when returned; 0 not checked
-  const char* start;     // Start afterwards
+  uint16_t key;         // when returned
+  uint8_t state_input;  // when returned; 0 not checked
+  const char* start;    // Start afterwards
   std::vector<uint8_t> line;
 };
 
@@ -73,7 +74,14 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
       {"HOME keeps the line", 0x37, "HOME", true, 0xFC24, 0, "0", {0x37}},
       {"BACK drops the line", 0x37, "BACK", true, 0xFC46, 3, "0", {}},
       {"AC empties the line and goes on", 0x37, "AC 8 OK", true, 0xFC30, 3, "8", {0x38}},
-      {"an error closed by AC goes back to the line", 0x31, "÷ 0 OK AC", false, 0, 0, "0", {0x31, 0xA9, 0x30}},
+      {"an error closed by AC goes back to the line",
+       0x31,
+       "÷ 0 OK AC",
+       false,
+       0,
+       0,
+       "0",
+       {0x31, 0xA9, 0x30}},
       {"an error closed by HOME abandons", 0x31, "÷ 0 OK HOME", true, 0xFC26, 3, "0", {}},
       {"a first key the mode filters out", 0xFC51, "", true, 0xFC51, 3, "0", {}},
       {"the template key 0xFC5F", 0xFC5F, "HOME", true, 0xFC24, 0, "0", {0x50}},
@@ -92,7 +100,9 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
     EXPECT_EQ(Result.returned, c.returned);
     if (c.returned) {
       EXPECT_EQ(Result.key, c.key);
-      if (c.state_input != 0) EXPECT_EQ(Result.state_input, c.state_input);
+      if (c.state_input != 0) {
+        EXPECT_EQ(Result.state_input, c.state_input);
+      }
     }
     EXPECT_TRUE(SameNumber(Stored(fw::TableStart), Num(c.start)));
     EXPECT_EQ(machine.InputLine(), c.line);
@@ -135,7 +145,8 @@ TEST_F(ValueEntryTest, OnlyTheInputScreensCommandKeysAreDispatched) {
     fw::bCursolPos = 1;
     fw::InputKeyDispatch(key);
     EXPECT_EQ(std::vector<uint8_t>(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Data() + 4),
-              (std::vector<uint8_t>{0x31, 0x32, 0x33, 0})) << key;
+              (std::vector<uint8_t>{0x31, 0x32, 0x33, 0}))
+        << key;
     EXPECT_EQ(fw::bCursolPos, 1) << key;
   }
 }
@@ -147,9 +158,9 @@ TEST_F(ValueEntryTest, TheGraphStoreByViewAndItem) {
     const emu::RamArea* target;
     const char* stored;
   } cases[] = {
-      {2, 3, "-2", &fw::graph_scale_x, "2"}, {2, 7, "-2.5", &fw::graph_scale_y, "2.5"},
-      {2, 5, "-7", &fw::graph_ymin, "-7"},   {2, 6, "9", &fw::graph_ymax, "9"},
-      {2, 1, "-4", &fw::graph_xmin, "-4"},   {2, 2, "4", &fw::graph_xmax, "4"},
+      {2, 3, "-2", &fw::graph_scale_x, "2"},         {2, 7, "-2.5", &fw::graph_scale_y, "2.5"},
+      {2, 5, "-7", &fw::graph_ymin, "-7"},           {2, 6, "9", &fw::graph_ymax, "9"},
+      {2, 1, "-4", &fw::graph_xmin, "-4"},           {2, 2, "4", &fw::graph_xmax, "4"},
       {3, 9, "1.5", &fw::graph_gsolve_input, "1.5"}, {4, 0, "-1.5", &fw::graph_gsolve_input, "-1.5"},
   };
   for (const auto& c : cases) {
@@ -172,6 +183,43 @@ TEST_F(ValueEntryTest, TheGraphStoreByViewAndItem) {
     fw::StoreGraphEntry(value.data());
   }
   EXPECT_EQ(std::vector<uint8_t>(emu::APPWORK.Data(), emu::APPWORK.Data() + 0x100), before);
+}
+
+TEST_F(ValueEntryTest, TheReriZazStoreByPageAndRow) {
+  const struct {
+    uint8_t page, row;
+    const emu::RamArea* target;  // null: nothing stored
+    bool line;                   // the value's text goes into the input line
+  } cases[] = {
+      {22, 0, &fw::line_result_data.scaleSize, true},
+      {22, 1, &fw::line_result_data.center, true},
+      {22, 2, nullptr, true},
+      {5, 0, &fw::dicecoin_attempts, true},
+      {27, 0, nullptr, false},
+      {28, 1, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    fw::MODE_Main = 0x4F;
+    fw::StateDispSub = c.row;
+    std::fill_n(emu::APPWORK.Data(), emu::APPWORK.Size(), 0);
+    std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);
+    fw::now_page = c.page;
+    std::array<uint8_t, 28> value{};
+    const fw::BcdNumber typed = Num("12");
+    std::copy(typed.begin(), typed.end(), value.begin());
+    fw::StoreMathBoxEntry(value.data());
+    const std::string at = std::to_string(c.page) + "/" + std::to_string(c.row);
+    if (c.target != nullptr) {
+      EXPECT_TRUE(SameNumber(Stored(*c.target), Num("12"))) << at;
+    }
+    for (const emu::RamArea* other :
+         {&fw::line_result_data.scaleSize, &fw::line_result_data.center, &fw::dicecoin_attempts})
+      if (other != c.target) {
+        EXPECT_TRUE(SameNumber(Stored(*other), Num("0"))) << at;
+      }
+    EXPECT_EQ(emu::INPUTBUFTOP[0] != 0, c.line) << at;
+    EXPECT_EQ(fw::bSetDispType, 3) << at;
+  }
 }
 
 }  // namespace

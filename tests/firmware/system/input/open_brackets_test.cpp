@@ -32,7 +32,9 @@ TEST_F(CloseOpenBracketsTest, AppendsOneCloseForEachGroupLeftOpen) {
       {"balanced", {0x77, 0x60, 0x31, Close, Close}, 0},
       {"a linear root opens a group", {0x74, 0x32}, 1},
       {"a root template holding an open (", {0x74, 0x1A, 0x60, 0x31, 0x1B}, 0},
-      {"( after an index-root template", {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x38, 0x1B, 0x1E, 0xA6, 0x60, 0x31}, 1},
+      {"( after an index-root template",
+       {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x38, 0x1B, 0x1E, 0xA6, 0x60, 0x31},
+       1},
       {"a template's ) does not close an outer (", {0x60, 0x74, 0x1A, 0x31, Close, 0x1B}, 1},
       {"two-byte token before (", {0xFD, 0x18, 0x60, 0x31}, 1},
       {"empty line", {}, 0},
@@ -56,10 +58,8 @@ TEST_F(CloseOpenBracketsTest, TheLineStopsOneByteShortOfItsLimit) {
     std::size_t result;
   } cases[] = {
       {197, 3, 0xC1, 199},  // limit 200
-      {196, 3, 0xC1, 199},
-      {195, 3, 0xC1, 198},
-      {199, 2, 0xC1, 199},
-      {47, 3, 0x4F, 49},  // a Reri Zaz line takes 50
+      {196, 3, 0xC1, 199}, {195, 3, 0xC1, 198},
+      {199, 2, 0xC1, 199}, {47, 3, 0x4F, 49},  // a Reri Zaz line takes 50
       {49, 1, 0x4F, 49},
   };
   for (const auto& c : cases) {
