@@ -45,6 +45,12 @@ fw::BcdNumber Cell(int column, int row) {
   return number;
 }
 
+fw::BcdNumber Stored(const emu::RamArea& area) {
+  fw::BcdNumber number;
+  std::memcpy(number.data(), area.Data(), fw::BcdBytes);
+  return number;
+}
+
 uint8_t KindOf(const fw::BcdNumber& cell) {
   return cell[0] >= fw::BcdSpecialLead ? cell[0] & 0x0F : 0;
 }
@@ -93,6 +99,29 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   EXPECT_EQ(checked, 6);
   EXPECT_EQ(machine.ReportText(), "0") << "the cursor cell, x of row 1";
   EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  // The cursor cell's text is the value rounded to ten digits (mpmath: 0.0348994967025...).
+  Type(machine, "→ → ↓ ↓");
+  EXPECT_EQ(machine.ReportText(), "0.0348994967");
+  Type(machine, "← ↓");
+  EXPECT_EQ(machine.ReportText(), "10");
+}
+
+TEST(TableOnMachine, AFullTableTakesNoRowPastItsCells) {
+  MachineHarness machine;
+  EnterTable(machine);
+  Type(machine, std::string(DefineF) + " x OK " + RangeScreen + " ↓ 2 9 OK ↓ OK");
+  ASSERT_EQ(machine.Variable("xListLine"), 30u);
+  for (int i = 0; i < 29; ++i) Type(machine, "↓");
+  EXPECT_EQ(CursorRow(machine), 30u);
+  Type(machine, "↓");
+  EXPECT_EQ(CursorRow(machine), 1u) << "no entry row below a full table";
+  Type(machine, "↑");
+  ASSERT_EQ(CursorRow(machine), 30u);
+  Type(machine, "+");
+  EXPECT_EQ(machine.Variable("xListLine"), 30u);
+  EXPECT_TRUE(SameNumber(Cell(0, 30), Num("29"))) << "x of row 29 plus Step";
+  EXPECT_TRUE(SameNumber(Cell(1, 30), Num("29")));
+  EXPECT_TRUE(SameNumber(Stored(fw::TableStart), Num("0"))) << "the cell after the rows";
 }
 
 TEST(TableOnMachine, TheRangeScreensRowsAndPage) {
