@@ -9,11 +9,16 @@
 #include "firmware/apps/table_app.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 #include "runtime/u8_control.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
+#include "tests/support/screen_pages.h"
 
 namespace {
 
@@ -59,6 +64,46 @@ unsigned CursorRow(const MachineHarness& machine) {
   return machine.Variable("bDispTop") + machine.Variable("bCurGyou") - 1;
 }
 
+// The range screen as its texts draw it on a scratch first page: the title, the three
+// rows with their values, row 1 inverted. Columns 0-187: the scroll bar is not part of it.
+std::string ExpectedRangeScreen(const char* start, const char* end, const char* step) {
+  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType;
+  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
+  fw::IsWriteVRAM = 1;
+  fw::ClearVramPage();
+  fw::bFontSize = 14;
+  fw::GradationType = 3;
+  fw::DrawMessageText(0, 2, "Plage du tableau");
+  fw::DrawMessageText(0, 18, "D\xd3\x62ut");
+  fw::DrawString(66, 18, std::string(":") + start);
+  fw::DrawMessageText(0, 34, "Fin");
+  fw::DrawString(66, 34, std::string(":") + end);
+  fw::DrawMessageText(0, 50, "Pas");
+  fw::DrawString(66, 50, std::string(":") + step);
+  fw::bWriteType = 3;
+  fw::FillRect(0, 17, 188, 15, 1);
+  fw::bWriteType = 0;
+  std::string art;
+  for (int y = 1; y < 64; ++y) art += dorvelle::test::RowArt(fw::FirstPage(), y, 0, 188) + "\n";
+  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
+  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
+  fw::IsWriteVRAM = write;
+  fw::bFontSize = font;
+  fw::GradationType = grey;
+  return art;
+}
+
+std::string Shown(const MachineHarness& machine) {
+  std::string art;
+  const emu::PixelBuffer pixels = machine.Pixels();
+  for (int y = 1; y < 64; ++y) {
+    for (int x = 0; x < 188; ++x)
+      art += " .o#"[pixels[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3];
+    art += "\n";
+  }
+  return art;
+}
+
 bool Dark(const MachineHarness& machine, int x, int y) {
   return (machine.Pixels()[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3) != 0;
 }
@@ -71,6 +116,7 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   EXPECT_EQ(machine.Variable("StateDisp"), 6u);
   EXPECT_EQ(machine.Variable("StateDispSub"), 1u);
   EXPECT_EQ(machine.ReportText(), "0") << "Start, the selected row";
+  EXPECT_EQ(Shown(machine), ExpectedRangeScreen("0", "5", "1"));
   EXPECT_EQ(machine.ReportMarker()[0], 0x22);
   // Row 1 is inverted from y 17 over 15 rows; the title row above it is not.
   int inverted = 0;
