@@ -143,12 +143,23 @@ TEST_F(ValueEntryTest, OnlyTheInputScreensCommandKeysAreDispatched) {
     std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);
     std::copy(line.begin(), line.end(), emu::INPUTBUFTOP.Data());
     fw::bCursolPos = 1;
+    fw::NowKeyCode = key;
     fw::InputKeyDispatch(key);
     EXPECT_EQ(std::vector<uint8_t>(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Data() + 4),
               (std::vector<uint8_t>{0x31, 0x32, 0x33, 0}))
         << key;
     EXPECT_EQ(fw::bCursolPos, 1) << key;
   }
+  // DEL reaches the line editor's handler, which reads the key in hand.
+  std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);
+  std::copy(line.begin(), line.end(), emu::INPUTBUFTOP.Data());
+  fw::bCursolPos = 1;
+  fw::StateInput = 1;
+  fw::NowKeyCode = 0xFC3E;
+  fw::InputKeyDispatch(0xFC3E);
+  EXPECT_EQ(std::vector<uint8_t>(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Data() + 3),
+            (std::vector<uint8_t>{0x32, 0x33, 0}))
+      << "the token before the cursor";
 }
 
 TEST_F(ValueEntryTest, TheGraphStoreByViewAndItem) {
