@@ -11,8 +11,10 @@
 
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/graph_indicators.h"
+#include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mode_handlers.h"
-#include "firmware/apps/table_cursor.h"
+#include "firmware/apps/sheet_commit.h"
+#include "firmware/apps/view_window.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -46,11 +48,6 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// The table's list has no rows in use.
-bool TableCursorInRange() {
-  return false;
-}
-
 // The applications.
 // No graph has been plotted, so no function leaves the view window.
 void DrawGraphArrowIndicators() {}
@@ -71,15 +68,6 @@ void RunRatioMode() {
 }
 void RunSpreadsheetMode() {
   WaitForOneKey();
-}
-void RunListEditor() {
-  WaitForOneKey();
-}
-void RunVectorElementScreen() {
-  WaitForOneKey();
-}
-bool IsStateDisp19Or20() {
-  return StateDisp == 19 || StateDisp == 20;
 }
 
 // Routine-table slots.
@@ -250,11 +238,6 @@ void ShowSheetFreeSpace() {}
 bool SheetCursorHoldsFormula() {
   return false;
 }
-void CalculateTableRows(uint8_t) {}
-uint8_t RunTableRangeEntry() {
-  return 1;
-}
-void RunStatEditorChoice(uint16_t) {}
 void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
 uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
@@ -455,7 +438,9 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
   constexpr unsigned LongestRow = 3 * BcdBytes;
   if (stride == 0 || stride > LongestRow || (column + 1) * BcdBytes > stride) return 0;
   rows = std::min<unsigned>(rows, static_cast<unsigned>(buffer.size() / stride));
-  auto key = [&](unsigned row) { return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes); };
+  auto key = [&](unsigned row) {
+    return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes);
+  };
   std::array<uint8_t, LongestRow> held{};
   for (unsigned i = 1; i < rows; ++i) {
     for (unsigned j = i; j > 0 && On(BcdCompare, key(j - 1), key(j)) == BcdGreater; --j) {
@@ -486,6 +471,38 @@ void StoreResultForDisplay() {
     record[BcdBytes + i] = 0;
   }
   emu::Regs.R[0] = 0;
+}
+
+}  // namespace fw
+
+// ---- Value entry: the checks and commits of the applications it stores into -------------
+
+namespace fw {
+
+// No Reri Zaz value passes before its page's checks exist.
+uint8_t CheckMathBoxValue(const BcdNumber&, uint8_t& status) {
+  status = 4;
+  return 1;
+}
+
+// No graph value passes before the view window's checks exist.
+uint8_t CheckGraphEntry(const BcdNumber&, uint8_t& status) {
+  status = 4;
+  return 1;
+}
+uint8_t ComputeDotSize(uint8_t, const BcdNumber&, const BcdNumber&, bool, BcdNumber*) {
+  return 4;
+}
+uint8_t SetXmaxFromDot(const BcdNumber&, const BcdNumber&, BcdNumber*) {
+  return 4;
+}
+
+// The sheet's cell store and fill form take nothing yet.
+uint8_t CommitSheetCell(ConstValueRecord) {
+  return 0;
+}
+uint8_t CommitFillField() {
+  return 0;
 }
 
 }  // namespace fw

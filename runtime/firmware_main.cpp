@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/vector_element_screen.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -38,8 +39,6 @@ constexpr RamArea SheetCellTable{0xC3FC, 470};
 constexpr RamArea SheetValues{APPWORK.Address(), 2380};
 constexpr RamU16 GraphFxDefined{0xBB02};
 constexpr RamU16 GraphGxDefined{0xBB04};
-
-constexpr std::array<uint16_t, 3> InputKeyFilter = {0xFC4F, 0x00A5, 0xFC51};
 
 bool IsHomeOrBack(uint16_t key) {
   return key == fw::KeyCodeHome || key == fw::KeyCodeBack;
@@ -256,7 +255,7 @@ void RamReset() {
 }
 
 uint16_t FilterInputKey(uint16_t key) {
-  return std::find(InputKeyFilter.begin(), InputKeyFilter.end(), key) != InputKeyFilter.end() ? 0 : key;
+  return fw::FilterVectorBlockedKey(key);
 }
 
 int EmptyHandler() {

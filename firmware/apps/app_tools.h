@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "firmware/apps/table_app.h"
+
 namespace fw {
 
 // Spreadsheet.
@@ -18,18 +20,14 @@ void ClearSheetData();
 // Whether the cell under the cursor holds a formula.
 bool SheetCursorHoldsFormula();
 
-// Function table.
-// Fills the table's result rows from f(x) and g(x); `which` is what the definition screen
-// answered (0 recalculates as the table stands).
-void CalculateTableRows(uint8_t which);
-// The table's range entry; 1 or 4 when it was left without a new range.
-uint8_t RunTableRangeEntry();
+// Function table (its rows and range screen: table_app.h).
 // The result columns of every row become blank; 2 when the table has no rows, else 0.
 uint8_t ClearTableResults();
 
 // Statistics.
-// The editor's type (item 0xED01) and data (0xED02) choices.
-void RunStatEditorChoice(uint16_t item);
+// One-variable data (item 0xED01) or the two-variable type kept or first (0xED02); the
+// list is emptied when the number of variables changes, and opens. Answers 1.
+uint8_t SetStatisticsType(uint16_t item);
 // Sorts the list by a column, ascending or descending (items 0xED1C-0xED21).
 void SortStatColumn(uint16_t item);
 

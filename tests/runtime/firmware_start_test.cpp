@@ -139,11 +139,11 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   fw::AppDataHojiState = 1;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
-  // The statistics option list comes first; its first item leads on to the input screen.
+  // The statistics option list comes first; its first item opens the one-variable list.
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("MODE_sub"), 1u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
   EXPECT_EQ(machine.Variable("AppDataHojiState"), 0u);
   machine.Stop();
 

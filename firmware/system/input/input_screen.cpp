@@ -75,7 +75,8 @@ void ClearFirstPagePlanes() {
   std::memset(page.plane2, 0, kPlaneBytes);
 }
 
-// The host's copy of the line, in linear form.
+}  // namespace
+
 void CopyLineToHost() {
   const std::span<uint8_t> text(emu::MailboxRefs.ReportText, emu::HostMailbox.ReportText.size());
   text[0] = 0;
@@ -88,8 +89,6 @@ void CopyLineToHost() {
   }
   if (text[0] != 0) emu::MailboxRefs.ReportMarker[0] = kHostLineMarker;
 }
-
-}  // namespace
 
 bool IsCellEntryState() {
   const uint8_t disp = StateDisp;

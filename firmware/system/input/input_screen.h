@@ -22,6 +22,8 @@ bool IsMathOutput();
 
 // Lays out and draws the line and hands the host a copy of it.
 void RefreshInputLine();
+// The host's copy of the line, in linear form, with the line marker when it is not empty.
+void CopyLineToHost();
 
 // Back to an empty line; 1 when the plain calculation state was restored, 0 when an input
 // that was pending got its result drawn again.

@@ -107,7 +107,7 @@ uint8_t RunTableTools() {
       ClearListData();
       break;
     case 0xED05: {
-      const uint8_t answer = RunTableRangeEntry();
+      const uint8_t answer = RunOptionEntryScreen();
       if (answer != 1 && answer != 4) TableCursorHome();
       break;
     }
@@ -247,8 +247,7 @@ uint8_t RunStatisticsMenu(uint16_t list) {
   switch (code) {
     case 0xED01:
     case 0xED02:
-      RunStatEditorChoice(code);
-      return 1;
+      return SetStatisticsType(code);
     case 0xED15:
       InsertListRow(ListRowUnderCursor());
       return 1;

@@ -1,0 +1,196 @@
+// The table's range screen: Start, End and Step typed row by row, and the row that
+// generates the table from them.
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "firmware/apps/table_app.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/messages.h"
+#include "runtime/host_mailbox.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t RangeDisp = 6;
+constexpr uint8_t ListDisp = 18;
+constexpr uint8_t ExecuteRow = 4;
+constexpr uint8_t GeneratingSub = 5;
+constexpr uint8_t ErrorShown = 0x80;
+constexpr uint16_t KeyCodeRefresh = 0xFC42;
+constexpr uint16_t KeyCodeStart = 0xFC48;
+constexpr uint16_t KeyCodeEnd = 0xFC49;
+constexpr uint16_t FlagsOnExecuteRow = 0x0601;
+constexpr uint16_t FlagsOnValueRow = 0x8A01;
+constexpr uint8_t ReportIsText = 0x22;
+constexpr uint16_t ExecuteGlyph = 0xF033;
+constexpr int MessageTitle = 57;
+constexpr int MessageFirstLabel = 58;
+constexpr int MessageExecute = 571;
+constexpr int ValueColumn = 66;
+constexpr int ThumbLength = 50;
+
+constexpr std::array<emu::RamArea, 3> RangeValues = {TableStart, TableEnd, TableStep};
+
+bool IsExecuteKey(uint16_t key) {
+  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
+}
+
+bool StartsTyping(uint16_t key) {
+  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+std::string RangeValueText(uint8_t row) {
+  std::array<char, 50> text{};
+  BcdNumber value;
+  std::memcpy(value.data(), RangeValues[row].Data(), BcdBytes);
+  FormatMenuItemValue(text, value, 0, 13);
+  return std::string(text.data());
+}
+
+void ReportSelectedText(const std::string& text) {
+  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
+  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
+  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
+  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
+}
+
+void StepUp() {
+  const uint8_t row = StateDispSub;
+  if (row == 1) {
+    StateDispSub = ExecuteRow;
+    SetupPageNo = 1;
+  } else {
+    if (row == 2 && SetupPageNo == 1) SetupPageNo = 0;
+    StateDispSub = static_cast<uint8_t>(row - 1);
+  }
+  if (StateDispSub == 1) IsRepeatKey = 0;
+}
+
+void StepDown() {
+  const uint8_t row = StateDispSub;
+  if (row >= ExecuteRow) {
+    StateDispSub = 1;
+    SetupPageNo = 0;
+  } else {
+    if (row == 3 && SetupPageNo == 0) SetupPageNo = 1;
+    StateDispSub = static_cast<uint8_t>(row + 1);
+  }
+  if (StateDispSub == ExecuteRow) IsRepeatKey = 0;
+}
+
+enum class Outcome { Redraw, Restart, Generated, Left, Home };
+
+Outcome AfterValueEntry() {
+  return NowKeyCode == KeyCodeHome ? Outcome::Home : Outcome::Redraw;
+}
+
+Outcome HandleRangeKey(uint16_t key) {
+  const uint8_t row = StateDispSub;
+  if (row < ExecuteRow && StartsTyping(key)) {
+    FillRect(190, 1, 2, 63, 0);
+    RunValueEntry();
+    return AfterValueEntry();
+  }
+  if (key == KeyCodeUp) {
+    StepUp();
+  } else if (key == KeyCodeDown) {
+    StepDown();
+  } else if (key == KeyCodeStart) {
+    StateDispSub = 1;
+    SetupPageNo = 0;
+  } else if (key == KeyCodeEnd) {
+    StateDispSub = ExecuteRow;
+    SetupPageNo = 1;
+  } else if (row < ExecuteRow && (key == KeyCodeRight || IsExecuteKey(key))) {
+    EnterInputScreen(0);
+    NowKeyCode = KeyCodeRefresh;
+    RunValueEntry();
+    return AfterValueEntry();
+  } else if (row == ExecuteRow && IsExecuteKey(key)) {
+    StateDispSub = GeneratingSub;
+    const uint8_t status = BuildTableFromRange();
+    if (status == 0) {
+      StateDisp = ListDisp;
+      StateDispSub = GeneratingSub;
+      return Outcome::Generated;
+    }
+    StateInput = ErrorShown;
+    ShowError(status);
+    return Outcome::Restart;
+  } else if (key == KeyCodeAc || key == KeyCodeBack) {
+    StateDisp = ListDisp;
+    StateDispSub = GeneratingSub;
+    return Outcome::Left;
+  }
+  return Outcome::Redraw;
+}
+
+}  // namespace
+
+void DrawTableRangeScreen() {
+  ClearVram(ClearFirstPage);
+  bFontSize = 14;
+  DrawMessageText(0, 2, GetMessage(MessageTitle));
+  const uint8_t page = SetupPageNo > 1 ? 1 : SetupPageNo;
+  for (uint8_t b = page; b <= 3 && b < page + 3; ++b) {
+    const int y = 16 * (b - page) + 18;
+    std::string value;
+    if (b < 3) {
+      DrawMessageText(0, y, GetMessage(MessageFirstLabel + b));
+      value = RangeValueText(b);
+      DrawString(ValueColumn, y, ":" + value);
+    } else {
+      DrawGlyph(0, y, ExecuteGlyph);
+      DrawMessageText(11, y, GetMessage(MessageExecute));
+    }
+    if (b + 1 == StateDispSub) {
+      ReportSelectedText(value);
+      const uint8_t write_type = bWriteType;
+      bWriteType = 3;
+      FillRect(0, 16 * (b + 1 - page) + 1, 188, 15, 1);
+      bWriteType = write_type;
+    }
+  }
+  FillRect(188, (126 * page + 5) / 10 + 1, 3, ThumbLength, 1);
+}
+
+uint8_t RunOptionEntryScreen() {
+  for (;;) {
+    StateMain = 0;
+    StateDisp = RangeDisp;
+    StateDispSub = 1;
+    SetupPageNo = 0;
+    Outcome outcome = Outcome::Redraw;
+    while (outcome == Outcome::Redraw) {
+      StateInput = 3;
+      DrawTableRangeScreen();
+      VramToLcd(0);
+      const uint16_t key = GetKey(StateDispSub == ExecuteRow ? FlagsOnExecuteRow : FlagsOnValueRow);
+      NowKeyCode = key;
+      if (key == 0) continue;
+      outcome = HandleRangeKey(key);
+    }
+    switch (outcome) {
+      case Outcome::Generated:
+        return 0;
+      case Outcome::Left:
+        return 1;
+      case Outcome::Home:
+        return 4;
+      default:
+        break;  // the range error was shown: the screen starts again
+    }
+  }
+}
+
+}  // namespace fw

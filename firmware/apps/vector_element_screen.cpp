@@ -1,0 +1,136 @@
+#include "firmware/apps/vector_element_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/input/input_key_table.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screens/value_editors.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t MatrixDisp = 19;
+constexpr uint8_t VectorDisp = 20;
+constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
+constexpr uint16_t KeyCodeRefresh = 0xFC42;
+constexpr uint16_t KeyCodeStart = 0xFC48;
+constexpr uint16_t KeyCodeEnd = 0xFC49;
+constexpr uint8_t ReportIsText = 0x22;
+
+bool IsTemplateKey(uint16_t key) {
+  return key >= 0xFC4E && key <= 0xFC5F;
+}
+
+bool IsTypingKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == KeyCodeRefresh || IsTemplateKey(key);
+}
+
+bool IsExecuteKey(uint16_t key) {
+  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
+}
+
+bool IsCursorKey(uint16_t key) {
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodeStart || key == KeyCodeEnd;
+}
+
+// At the grid's edge: the host is told the value in KEKKADATA instead.
+void ReportResultText() {
+  BcdNumber number;
+  std::memcpy(number.data(), emu::KEKKADATA.Data(), BcdBytes);
+  std::array<char, 64> text{};
+  FormatNumberText(number, text, 0);
+  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
+  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
+  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
+  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
+}
+
+}  // namespace
+
+uint16_t FilterVectorBlockedKey(uint16_t key) {
+  for (const uint16_t blocked : VectorBlockedKeys) {
+    if (blocked == 0) break;
+    if (key == blocked) return 0;
+  }
+  return key;
+}
+
+bool IsStateDisp19Or20() {
+  return StateDisp == MatrixDisp || StateDisp == VectorDisp;
+}
+
+void RunVectorElementScreen() {
+  ExpYsize = 1;
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      StateInput = 3;
+      DrawTitledValueGrid(MODE_sub);
+      VramToLcd(0);
+    }
+    redraw = true;
+    const uint16_t key = FilterVectorBlockedKey(GetKey(1));
+    NowKeyCode = key;
+    const bool read_only = MODE_sub > LastEditableObject;
+    if (key == 0) continue;
+    if (IsTypingKey(key)) {
+      if (read_only) {
+        if (IsTemplateKey(key)) NowKeyCode = TemplateKeyToken(key);
+        ReenterInputAfterKey();
+        StateDisp = 1;
+        return;
+      }
+      // The input screen is not re-entered on an element screen, so a value starts on an
+      // empty line here: the last value typed would otherwise prefix the next.
+      if (key != KeyCodeRefresh) EnterInputScreen(0);
+      RunValueEntry();
+      if (NowKeyCode == KeyCodeHome) return;
+      continue;
+    }
+    if (key == KeyCodeAc) {
+      StateDisp = 1;
+      return;
+    }
+    if (IsExecuteKey(key) || key == KeyCodeBack) {
+      StateDisp = 1;
+      if (read_only) {
+        NowKeyCode = KeyCodeLeft;
+        return;
+      }
+      EnterInputScreen(1);
+      NowKeyCode = KeyCodeAc;
+      return;
+    }
+    if (IsCursorKey(key)) {
+      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      const uint8_t stayed =
+          MODE_Main == ModeMatrix ? MoveMatrixCursor(MODE_sub, key) : MoveVectorCursor(MODE_sub, key);
+      if (stayed != 0) {
+        IsRepeatKey = 0;
+        ReportResultText();
+        redraw = false;
+      }
+      continue;
+    }
+    if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
+      InputKeyDispatch(key);
+      continue;
+    }
+    if (key == KeyCodeHome) return;
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,16 @@
+// The element screen of the vector application: one object as a titled grid of values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fw {
+
+// Keys this screen and the statistics and vector loops turn into key 0 as soon as they are
+// read; zero-terminated.
+inline constexpr std::array<uint16_t, 4> VectorBlockedKeys = {0xFC4F, 0x00A5, 0xFC51, 0};
+
+// The key, or 0 for a key on VectorBlockedKeys.
+uint16_t FilterVectorBlockedKey(uint16_t key);
+
+}  // namespace fw
