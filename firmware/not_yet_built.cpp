@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "firmware/apps/app_tools.h"
-#include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
@@ -52,15 +51,10 @@ bool TableCursorInRange() {
 }
 
 // The applications.
-// No graph has been plotted, so no function leaves the view window.
-void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
 void RunDistributionMode() {
-  WaitForOneKey();
-}
-void RunGraphMode() {
   WaitForOneKey();
 }
 void RunMathBoxMode() {
@@ -109,51 +103,6 @@ void RegressionEstimateNotYetBuilt() {
 
 void RegressionCorrelationNotYetBuilt() {
   emu::Regs.R[0] = 0xF0;
-}
-
-}  // namespace fw
-
-// ---- Graph application: view-window presets ---------------------------------------------
-// Only the initial preset has a caller so far (the graph record's reset values); the other
-// presets come with the view-window editor that offers them.
-
-#include <cstring>
-
-#include "firmware/apps/view_window.h"
-#include "runtime/bcd_bridges.h"
-
-namespace fw {
-namespace {
-
-void PutPresetNumber(uint8_t* target, const BcdNumber& number) {
-  std::memcpy(target, number.data(), BcdBytes);
-}
-
-// (max - min) / steps, each step rounded as the view window's arithmetic rounds.
-void PresetDotSize(uint8_t* target, const uint8_t* min, const uint8_t* max, uint8_t steps) {
-  BcdNumber size{};
-  BcdNumber divisor{};
-  emu::CallBcdCopy(size.data(), max);
-  emu::CallBcdSubAlt(size.data(), min);
-  emu::CallBcdAdjustKeepFlag(size.data());
-  emu::CallBcdFromByte(steps, divisor.data());
-  emu::CallBcdDiv(size.data(), divisor.data());
-  emu::CallBcdAdjustKeepFlag(size.data());
-  PutPresetNumber(target, size);
-}
-
-}  // namespace
-
-void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
-  if (item != ViewWindowInitial) return;
-  PutPresetNumber(targets.xmax, BcdLiteral("9.5"));
-  PutPresetNumber(targets.xmin, BcdLiteral("-9.5"));
-  PutPresetNumber(targets.xscale, BcdLiteral("1"));
-  PutPresetNumber(targets.ymax, BcdLiteral("3.1"));
-  PutPresetNumber(targets.ymin, BcdLiteral("-3.1"));
-  PutPresetNumber(targets.yscale, BcdLiteral("1"));
-  if (targets.xdot != nullptr) PresetDotSize(targets.xdot, targets.xmin, targets.xmax, 190);
-  if (targets.ydot != nullptr) PresetDotSize(targets.ydot, targets.ymin, targets.ymax, 62);
 }
 
 }  // namespace fw
@@ -295,9 +244,6 @@ uint8_t RunTableRangeEntry() {
 void RunStatEditorChoice(uint16_t) {}
 void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
-uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
-  return 0xFC46;  // BACK: the graph screen stays as it is
-}
 
 }  // namespace fw
 
@@ -519,6 +465,36 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
       std::copy_n(held.begin(), stride, upper + stride);
     }
   }
+  return 0;
+}
+
+}  // namespace fw
+
+// ---- Graph application: trace, free cursor and G-Solve; the value entry; the ungraphable
+// tokens ---------------------------------------------------------------------------------------
+// The overlay screens are left at once with BACK, the value entry stores nothing and ends
+// with BACK, and no definition holds a refused token.
+
+#include "firmware/apps/graph/graph_tools.h"
+#include "firmware/apps/ungraphable_tokens.h"
+#include "firmware/apps/value_entry.h"
+
+namespace fw {
+
+uint16_t TraceGraph(uint16_t) {
+  return 0xFC46;
+}
+uint16_t MoveFreeCursor(uint16_t) {
+  return 0xFC46;
+}
+uint16_t RunGraphSolve(uint16_t) {
+  return 0xFC46;
+}
+void RunValueEntry() {
+  NowKeyCode = 0xFC46;
+  StateInput = 3;
+}
+uint8_t HasUngraphableToken(std::span<const uint8_t>) {
   return 0;
 }
 

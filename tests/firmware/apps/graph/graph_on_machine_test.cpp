@@ -1,0 +1,136 @@
+// The graph application on the running machine from a fresh RAM image: a definition typed
+// on the list screen, plotted, panned and zoomed, the screen compared with the pictures and
+// windows of tests/oracle/graph_plot.py.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "firmware/apps/graph_work.h"
+#include "firmware/number/bcd_number.h"
+#include "runtime/ram_areas.h"
+#include "tests/support/bcd_oracle_table.h"
+#include "tests/support/machine_harness.h"
+
+namespace {
+
+using dorvelle::test::MachineHarness;
+using dorvelle::test::ReadOracleTable;
+
+struct OraclePictures {
+  std::map<std::string, std::vector<std::string>> pictures;  // rows 1-63
+  std::map<std::string, std::vector<std::string>> windows;   // xmin xmax xdot ymin ymax ydot
+};
+
+const OraclePictures& Oracle() {
+  static const OraclePictures oracle = [] {
+    OraclePictures o;
+    std::vector<std::string>* picture = nullptr;
+    for (const auto& row : ReadOracleTable("graph_plot.txt")) {
+      if (row.fields[0] == "window") {
+        o.windows[row.fields[1]] = {row.fields.begin() + 2, row.fields.end()};
+      } else if (row.fields[0] == "picture") {
+        picture = &o.pictures[row.fields[1]];
+      } else if (picture != nullptr) {
+        picture->push_back(row.fields[0]);
+      }
+    }
+    return o;
+  }();
+  return oracle;
+}
+
+// Rows 1-63 of the screen as the oracle writes them: 192 characters, '-' for a clear pixel.
+std::vector<std::string> ScreenRows(const MachineHarness& machine) {
+  const std::string art = machine.ScreenArt(1, 63);
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (rows.size() < 63) {
+    const std::size_t end = art.find('\n', start);
+    std::string line = art.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    line.resize(192, ' ');
+    for (char& c : line)
+      if (c == ' ') c = '-';
+    rows.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  rows.resize(63, std::string(192, '-'));
+  return rows;
+}
+
+void ExpectPicture(const MachineHarness& machine, const std::string& name) {
+  const auto found = Oracle().pictures.find(name);
+  ASSERT_NE(found, Oracle().pictures.end()) << name;
+  ASSERT_EQ(found->second.size(), 63u) << name;
+  const std::vector<std::string> rows = ScreenRows(machine);
+  for (std::size_t r = 0; r < 63; ++r) EXPECT_EQ(rows[r], found->second[r]) << name << ", row " << r + 1;
+}
+
+fw::BcdNumber RamNumber(const emu::RamArea& area) {
+  fw::BcdNumber n{};
+  std::memcpy(n.data(), area.Data(), fw::BcdBytes);
+  return n;
+}
+
+void ExpectWindow(const std::string& name) {
+  const auto found = Oracle().windows.find(name);
+  ASSERT_NE(found, Oracle().windows.end()) << name;
+  const emu::RamArea* areas[] = {&fw::graph_xmin, &fw::graph_xmax, &fw::graph_dotx,
+                                 &fw::graph_ymin, &fw::graph_ymax, &fw::graph_doty};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto expected = fw::ParseBcdDecimal(found->second[i]);
+    ASSERT_TRUE(expected.has_value()) << found->second[i];
+    EXPECT_EQ(RamNumber(*areas[i]), *expected) << name << ", value " << i << " (" << found->second[i] << ")";
+  }
+}
+
+void Type(MachineHarness& machine, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) machine.Press(key);
+  ASSERT_TRUE(machine.WaitUntilIdle(std::chrono::milliseconds(30000)));
+}
+
+// A fresh machine in the graph application's list screen, axis labels off (the pictures
+// carry no glyphs).
+void EnterGraph(MachineHarness& machine) {
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  Type(machine, {"→", "→", "→", "→", "OK"});
+  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  fw::graph_label_on = 0;
+}
+
+TEST(GraphOnMachineTest, ASquareTypedOnTheListIsPlottedPannedAndZoomedAsTheModelSays) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  EXPECT_EQ(fw::graph_view_id, 0u);
+  Type(machine, {"OK", "OK", "x", "x^2", "OK"});
+  EXPECT_NE(emu::TBL_FX_KEEP[0], 0u);
+  EXPECT_EQ(fw::graph_show_fx, 1u);
+
+  Type(machine, {"↓", "OK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+  ExpectWindow("initial");
+  ExpectPicture(machine, "x2_initial");
+
+  Type(machine, {"→"});
+  ExpectWindow("initial_right");
+  ExpectPicture(machine, "x2_initial_right");
+  Type(machine, {"←"});
+  ExpectWindow("initial");
+  ExpectPicture(machine, "x2_initial");
+
+  Type(machine, {"+"});
+  ExpectWindow("initial_zoom_in_2");
+  Type(machine, {"-"});
+  ExpectWindow("initial");
+  ExpectPicture(machine, "x2_initial");
+
+  Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 0u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
+}
+
+}  // namespace
