@@ -9,6 +9,7 @@
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
 #include "firmware/apps/graph/graph_tools.h"
+#include "firmware/apps/graph/linear_definition_text.h"
 #include "firmware/apps/graph/view_window_editor.h"
 #include "firmware/apps/graph/zoom_pan.h"
 #include "firmware/apps/graph_work.h"
@@ -84,13 +85,17 @@ void DrawText(int x, int y, std::string_view text, uint8_t grey) {
   DrawStringStyled(x, y, text, grey);
 }
 
-// The definition's text as the list shows it.
+// The definition's text as the list shows it: one line when natural display is on.
 void RefreshText(uint8_t line, std::span<uint8_t, DefinitionTextBytes> text) {
   const emu::RamArea& stored = Definition(line);
   std::array<uint8_t, DefinitionTextBytes> source{};
   std::memcpy(source.data(), stored.Data(), std::min<std::size_t>(stored.Size(), source.size()));
   source.back() = 0;
-  std::copy(source.begin(), source.end(), text.begin());
+  if (IsSetup2D == 1) {
+    MakeLinearDefinitionText(source, text);
+  } else {
+    std::copy(source.begin(), source.end(), text.begin());
+  }
 }
 
 void DrawDefinitionLine(uint8_t line, uint8_t cursor, std::span<uint8_t, DefinitionTextBytes> text,
