@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "firmware/apps/graph_work.h"
@@ -129,6 +130,62 @@ TEST(GraphOnMachineTest, ASquareTypedOnTheListIsPlottedPannedAndZoomedAsTheModel
   ExpectPicture(machine, "x2_initial");
 
   Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 0u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
+}
+
+TEST(GraphOnMachineTest, TheStandardPresetChosenFromTheGraphScreenReturnsToTheListAndIsPlotted) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "x", "x^2", "OK", "↓", "OK"});
+  ASSERT_EQ(fw::graph_view_id, 1u);
+  // TOOLS, the view window, its title row's preset list, the third preset.
+  Type(machine, {"TOOLS", "OK"});
+  EXPECT_EQ(fw::graph_view_id, 2u);
+  Type(machine, {"OK", "↓", "↓", "OK"});
+  ExpectWindow("standard");
+  Type(machine, {"↓"});
+  EXPECT_EQ(fw::graph_selected_item_index, 2u) << "the preset moved the cursor down from the title";
+  Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 0u) << "a changed window goes back to the list";
+  Type(machine, {"↑", "OK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+  ExpectPicture(machine, "x2_standard");
+}
+
+TEST(GraphOnMachineTest, ANegatedSquareIsPlottedAndDelClearsAndHidesIt) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "-", "x", "x^2", "OK"});
+  EXPECT_EQ(fw::graph_show_fx, 1u);
+  Type(machine, {"↓", "OK"});
+  ExpectPicture(machine, "-x2_initial");
+  Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 0u);
+  Type(machine, {"DEL"});
+  EXPECT_EQ(emu::TBL_FX_KEEP[0], 0u);
+  EXPECT_EQ(fw::graph_show_fx, 0u);
+  // Nothing to draw: the draw line's OK does nothing.
+  Type(machine, {"↑", "OK"});
+  EXPECT_EQ(fw::graph_view_id, 0u);
+  Type(machine, {"BACK"});
+  EXPECT_NE(machine.Variable("StateMain"), 0u) << "BACK on the list leaves the mode";
+}
+
+TEST(GraphOnMachineTest, AnAcQueuedBehindTheDrawKeyBreaksThePlotAndTheListComesBack) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "x", "x^2", "OK", "↓"});
+  machine.Press("OK");
+  // The plot pauses 5 ms after each of its points, so it is still running when the AC
+  // arrives; the AC must not be queued before the OK has been taken.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto ac = dorvelle::test::KeyPairOf(35);
+  machine.Control().PushKey(ac.bKI, ac.bKO);
+  ASSERT_TRUE(machine.WaitUntilIdle(std::chrono::milliseconds(30000)));
+  // The break's error screen waits for a key; any key but HOME goes back to the list.
+  EXPECT_EQ(machine.ReportText(), "ACBREAK");
+  Type(machine, {"AC"});
   EXPECT_EQ(fw::graph_view_id, 0u);
   EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
 }
