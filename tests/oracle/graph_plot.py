@@ -19,7 +19,11 @@ C++ code):
   routine (the longer axis one pixel a step, the error term deciding the other), styled
   points advancing the style counter; thin draws the dot.
 - Axes in grey 3 through x = 0 and y = 0 when on the screen; tick marks beside them at the
-  multiples of the scales; no labels or grid in these pictures.
+  multiples of the scales (along the edge beyond which an axis lies); no labels.
+- Line styles: thick a 2 x 2 block up and left of each point, broken that block on every
+  fourth point, dotted every second dot; the count runs over the points inside the area.
+- Grid (grey 1, under the axes): dots at the crossings of the marked columns and rows, or
+  thin lines along them; none when more than 8 rows or 24 columns are marked.
 
 Run:  python3 tests/oracle/graph_plot.py   (rewrites graph_plot.txt beside it)
 """
@@ -124,6 +128,8 @@ def engine_value(exact):
 
 
 def checked_row(window, exact):
+    if exact is None:
+        return 3, None
     y, is_exact = engine_value(exact)
     if not is_exact:
         q = (exact - Fraction(window.ymin)) / Fraction(window.doty)
@@ -134,9 +140,14 @@ def checked_row(window, exact):
     return window.y_to_row(y)
 
 
+def reciprocal(x):
+    return None if x == 0 else 1 / x
+
+
 FUNCTIONS = {
     "x2": lambda x: x * x,
     "-x2": lambda x: -x * x,
+    "1/x": reciprocal,
 }
 
 
@@ -150,6 +161,7 @@ class Page:
             self.grey[y][x] = level
 
     def line(self, x0, y0, x1, y1, point):
+        """The steps after the start point."""
         dx, dy = x1 - x0, y1 - y0
         y_major = abs(dx) < abs(dy)
         major, minor = (y0, x0) if y_major else (x0, y0)
@@ -166,17 +178,41 @@ class Page:
                 error += 2 * steps
             point(*((minor, major) if y_major else (major, minor)))
 
-    def styled(self, x, y):
-        if 1 <= x <= 191 and 1 <= y <= 63:
-            self.count += 1
-            self.dot(x, y)
+    def full_line(self, x0, y0, x1, y1):
+        self.dot(x0, y0)
+        self.line(x0, y0, x1, y1, self.dot)
 
-    def styled_line(self, x1, y1, x2, y2):
+    def block(self, x, y, level):
+        self.dot(x, y, level)
+        if y > 1:
+            self.dot(x, y - 1, level)
+        if x > 1:
+            self.dot(x - 1, y, level)
+            if y > 1:
+                self.dot(x - 1, y - 1, level)
+
+    def styled(self, x, y, style=0, level=3):
+        if not (1 <= x <= 191 and 1 <= y <= 63):
+            return
+        count = self.count
+        self.count += 1
+        if style == 1:
+            self.block(x, y, level)
+        elif style == 2:
+            if count % 4 == 0:
+                self.block(x, y, level)
+        elif style == 3:
+            if count % 2 == 0:
+                self.dot(x, y, level)
+        else:
+            self.dot(x, y, level)
+
+    def styled_line(self, x1, y1, x2, y2, style=0, level=3):
         if x1 > 191 or not 1 <= x2 <= 191:
             return
         if self.count == 0 and 1 <= y1 <= 63:
-            self.styled(x1, y1)
-        self.line(x1, y1, x2, y2, lambda x, y: self.styled(x, y) if 1 <= x <= 191 and 1 <= y <= 63 else None)
+            self.styled(x1, y1, style, level)
+        self.line(x1, y1, x2, y2, lambda x, y: self.styled(x, y, style, level))
 
     def art(self):
         return ["".join("-.o#"[g] for g in self.grey[r]) for r in range(1, 64)]
@@ -201,47 +237,88 @@ def scale_marks(window, axis):
         v = plus(v, scale)
 
 
-def picture(window, function):
+def draw_grid(page, grid, marks_x, marks_y):
+    if grid == 0:
+        return
+    if len([r for r in marks_y if 1 <= r <= 63]) > 8 or len([c for c in marks_x if 1 <= c <= 191]) > 24:
+        return
+    if grid == 2:
+        for r in sorted(marks_y):
+            page.count = 0
+            page.styled_line(1, r, 191, r, 0, 1)
+        for c in sorted(marks_x):
+            if 1 <= c <= 191:
+                page.count = 0
+                page.styled_line(c, 1, c, 63, 0, 1)
+        return
+    for c in marks_x:
+        for r in marks_y:
+            page.dot(c, r, 1)
+
+
+def picture(window, function, style=0, grid=0):
     page = Page()
     marks_x, marks_y = scale_marks(window, 0), scale_marks(window, 1)
     status, column = window.x_to_column(Decimal(0))
     y_axis = column if status == 0 else (192 if column == 191 else 0)
     x_axis = window.y_to_row(Decimal(0))[1]
+    draw_grid(page, grid, marks_x, marks_y)
     if 1 <= y_axis <= 191:
-        page.line(y_axis, 1, y_axis, 63, page.dot)
-        page.dot(y_axis, 1)
+        page.full_line(y_axis, 1, y_axis, 63)
     if 1 <= x_axis <= 63:
-        page.line(1, x_axis, 191, x_axis, page.dot)
-        page.dot(1, x_axis)
-    # Ticks beside the axes (the windows here keep both axes on the screen).
-    r = x_axis + 1 if 1 <= x_axis <= 61 else {63: 61, 62: 62}.get(x_axis)
+        page.full_line(1, x_axis, 191, x_axis)
+    # Ticks beside the axes, or along the edge the axis lies beyond.
+    if 1 <= x_axis <= 61:
+        r = x_axis + 1
+    elif x_axis in (62, 63):
+        r = {63: 61, 62: 62}[x_axis]
+    else:
+        r = 1 if window.ymax < 0 else (62 if window.ymin > 0 else None)
     if r is not None:
-        for c in range(1, 192):
-            if c in marks_x:
-                page.dot(c, r)
-                page.dot(c, r + 1)
-    k = y_axis - 1 if 3 <= y_axis <= 191 else {1: 3, 2: 2}.get(y_axis)
+        if window.dotx >= window.xscale:
+            page.full_line(1, r, 191, r)
+            page.full_line(1, r + 1, 191, r + 1)
+        else:
+            for c in range(1, 192):
+                if c in marks_x:
+                    page.dot(c, r)
+                    page.dot(c, r + 1)
+    if 3 <= y_axis <= 191:
+        k = y_axis - 1
+    elif y_axis in (1, 2):
+        k = {1: 3, 2: 2}[y_axis]
+    else:
+        k = 2 if window.xmin > 0 else (191 if window.xmax < 0 else None)
     if k is not None:
-        for row in range(1, 64):
-            if row in marks_y:
-                page.dot(k, row)
-                page.dot(k - 1, row)
+        if window.doty >= window.yscale:
+            page.full_line(k, 1, k, 63)
+            page.full_line(k - 1, 1, k - 1, 63)
+        else:
+            for row in range(1, 64):
+                if row in marks_y:
+                    page.dot(k, row)
+                    page.dot(k - 1, row)
     f = FUNCTIONS[function]
     store = {}
+    step = 2
     for c in range(1, 192, 2):
         store[c] = checked_row(window, f(Fraction(window.column_x(c))))
+    if all(s[0] == 3 for s in store.values()):
+        step = 1
+        for c in range(2, 192, 2):
+            store[c] = checked_row(window, f(Fraction(window.column_x(c))))
     previous = None
     page.count = 0
-    for c in range(1, 192, 2):
+    for c in range(1, 192, step):
         status, row = store[c]
         if status == 0:
             if previous is not None and previous[0] in (0, 4):
-                page.styled_line(previous[1], previous[2], c, row)
+                page.styled_line(previous[1], previous[2], c, row, style)
             else:
                 page.count = 0
-                page.styled(c, row)
+                page.styled(c, row, style)
         elif status == 4 and previous is not None and previous[0] == 0:
-            page.styled_line(previous[1], previous[2], c, row)
+            page.styled_line(previous[1], previous[2], c, row, style)
         previous = (status, c, row)
     return page.art()
 
@@ -249,11 +326,22 @@ def picture(window, function):
 INITIAL = Window("-9.5", "9.5", "-3.1", "3.1", "1", "1")
 STANDARD = Window("-10", "10", "-10", "10", "1", "1")
 
+ABOVE_AXIS = Window("-9.5", "9.5", "1", "5", "1", "1")
+
+# name, window, function, line style, grid
 PICTURES = [
-    ("x2_initial", INITIAL, "x2"),
-    ("-x2_initial", INITIAL, "-x2"),
-    ("x2_standard", STANDARD, "x2"),
-    ("x2_initial_right", INITIAL.moved(columns=1), "x2"),
+    ("x2_initial", INITIAL, "x2", 0, 0),
+    ("-x2_initial", INITIAL, "-x2", 0, 0),
+    ("x2_standard", STANDARD, "x2", 0, 0),
+    ("x2_initial_right", INITIAL.moved(columns=1), "x2", 0, 0),
+    ("1/x_initial", INITIAL, "1/x", 0, 0),
+    ("x2_initial_thick", INITIAL, "x2", 1, 0),
+    ("x2_initial_broken", INITIAL, "x2", 2, 0),
+    ("x2_initial_dotted", INITIAL, "x2", 3, 0),
+    ("x2_initial_grid_dots", INITIAL, "x2", 0, 1),
+    ("x2_initial_grid_lines", INITIAL, "x2", 0, 2),
+    ("x2_standard_grid_too_dense", STANDARD, "x2", 0, 2),
+    ("x2_x_axis_below", ABOVE_AXIS, "x2", 0, 0),
 ]
 
 WINDOWS = [
@@ -274,9 +362,9 @@ def main():
     for name, w in WINDOWS:
         lines.append("window %s %s %s %s %s %s %s" % (name, bcd.text(w.xmin), bcd.text(w.xmax), bcd.text(w.dotx),
                                                       bcd.text(w.ymin), bcd.text(w.ymax), bcd.text(w.doty)))
-    for name, w, function in PICTURES:
+    for name, w, function, style, grid in PICTURES:
         lines.append("picture %s" % name)
-        lines.extend(picture(w, function))
+        lines.extend(picture(w, function, style, grid))
     (HERE / "graph_plot.txt").write_text("\n".join(lines) + "\n")
 
 

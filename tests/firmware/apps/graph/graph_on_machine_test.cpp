@@ -190,4 +190,46 @@ TEST(GraphOnMachineTest, AnAcQueuedBehindTheDrawKeyBreaksThePlotAndTheListComesB
   EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
 }
 
+struct PictureCase {
+  const char* picture;
+  std::vector<const char*> definition;
+  uint16_t style, grid;
+  const char* ymin = nullptr;  // with ymax, the window's y range; x as the bounds say
+  const char* ymax = nullptr;
+  const char* xbound = nullptr;  // -xbound .. xbound
+};
+
+TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheModelSays) {
+  const PictureCase cases[] = {
+      {"1/x_initial", {"1", "÷", "x"}, 0, 0},
+      {"x2_initial_thick", {"x", "x^2"}, 1, 0},
+      {"x2_initial_broken", {"x", "x^2"}, 2, 0},
+      {"x2_initial_dotted", {"x", "x^2"}, 3, 0},
+      {"x2_initial_grid_dots", {"x", "x^2"}, 0, 1},
+      {"x2_initial_grid_lines", {"x", "x^2"}, 0, 2},
+      {"x2_standard_grid_too_dense", {"x", "x^2"}, 0, 2, "-10", "10", "10"},
+      {"x2_x_axis_below", {"x", "x^2"}, 0, 0, "1", "5"},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.picture);
+    MachineHarness machine;
+    EnterGraph(machine);
+    fw::graph_line_type_fx = c.style;
+    fw::graph_grid_on = c.grid;
+    if (c.ymin != nullptr) {
+      std::memcpy(fw::graph_ymin.Data(), fw::ParseBcdDecimal(c.ymin)->data(), fw::BcdBytes);
+      std::memcpy(fw::graph_ymax.Data(), fw::ParseBcdDecimal(c.ymax)->data(), fw::BcdBytes);
+    }
+    if (c.xbound != nullptr) {
+      std::memcpy(fw::graph_xmax.Data(), fw::ParseBcdDecimal(c.xbound)->data(), fw::BcdBytes);
+      std::memcpy(fw::graph_xmin.Data(), fw::ParseBcdDecimal(std::string("-") + c.xbound)->data(), fw::BcdBytes);
+    }
+    Type(machine, {"OK", "OK"});
+    for (const char* key : c.definition) machine.Press(key);
+    Type(machine, {"OK", "↓", "OK"});
+    ASSERT_EQ(fw::graph_view_id, 1u);
+    ExpectPicture(machine, c.picture);
+  }
+}
+
 }  // namespace
