@@ -222,7 +222,8 @@ TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheMo
     }
     if (c.xbound != nullptr) {
       std::memcpy(fw::graph_xmax.Data(), fw::ParseBcdDecimal(c.xbound)->data(), fw::BcdBytes);
-      std::memcpy(fw::graph_xmin.Data(), fw::ParseBcdDecimal(std::string("-") + c.xbound)->data(), fw::BcdBytes);
+      std::memcpy(fw::graph_xmin.Data(), fw::ParseBcdDecimal(std::string("-") + c.xbound)->data(),
+                  fw::BcdBytes);
     }
     Type(machine, {"OK", "OK"});
     for (const char* key : c.definition) machine.Press(key);
@@ -230,6 +231,54 @@ TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheMo
     ASSERT_EQ(fw::graph_view_id, 1u);
     ExpectPicture(machine, c.picture);
   }
+}
+
+fw::BcdNumber Number(const char* text) {
+  return *fw::ParseBcdDecimal(text);
+}
+
+TEST(GraphOnMachineTest, TheFittedYRangeIsTheSmallestAndLargestValueOfTheOddColumns) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "x", "x^2", "OK", "↓", "OK"});
+  // TOOLS, zoom, the fitted y range. The odd columns hold x = +-0.1 ... +-9.5.
+  Type(machine, {"TOOLS", "↓", "↓", "↓", "OK", "OK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+  EXPECT_EQ(RamNumber(fw::graph_ymin), Number("0.01"));
+  EXPECT_EQ(RamNumber(fw::graph_ymax), Number("90.25"));
+  EXPECT_EQ(RamNumber(fw::graph_xmin), Number("-9.5"));
+}
+
+TEST(GraphOnMachineTest, ZoomingInTooFarIsStoredAndThePlotThenEndsWithTheRangeError) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  std::memcpy(fw::graph_xmin.Data(), Number("0").data(), fw::BcdBytes);
+  std::memcpy(fw::graph_xmax.Data(), Number("2").data(), fw::BcdBytes);
+  fw::graph_zoom_factor = 10;
+  Type(machine, {"OK", "OK", "x", "OK", "↓", "OK"});
+  // The range 2E-n about 1 is refused once it lies twelve orders below both bounds: the
+  // lower bound 0.99... is of order -1, so at n = 13.
+  for (int n = 1; n <= 12; ++n) {
+    Type(machine, {"+"});
+    ASSERT_EQ(fw::graph_view_id, 1u) << n;
+  }
+  Type(machine, {"+"});
+  EXPECT_EQ(RamNumber(fw::graph_xmax), Number("1.0000000000001"));
+  EXPECT_EQ(machine.ReportText(), "RangeERROR");
+  Type(machine, {"AC"});
+  EXPECT_EQ(fw::graph_view_id, 0u);
+}
+
+TEST(GraphOnMachineTest, LeavingAndEnteringTheModeKeepsTheWindowAndTheSettings) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "x", "OK", "↓", "OK", "→", "BACK"});
+  fw::graph_grid_on = 2;
+  Type(machine, {"HOME", "OK"});  // the menu stands on the graph icon
+  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  EXPECT_EQ(RamNumber(fw::graph_xmin), Number("-8.3"));
+  EXPECT_EQ(fw::graph_grid_on, 2u);
+  EXPECT_EQ(fw::graph_show_fx, 1u) << "the definition is shown again";
 }
 
 }  // namespace
