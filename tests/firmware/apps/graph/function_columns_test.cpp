@@ -318,4 +318,51 @@ TEST_F(FunctionColumnsTest, ArrowIndicatorsShowWhereShownFunctionsLeaveTheWindow
   }
 }
 
+TEST_F(FunctionColumnsTest, AxisLabelsChangeOnlyTheirBoxesBesideTheAxes) {
+  GraphTestHost host;
+  Define({X});
+  fw::graph_axis_on = 1;
+  const auto plot = [](uint16_t labels) {
+    fw::graph_label_on = labels;
+    EXPECT_EQ(fw::PlotGraph(fw::PlotFull), 0);
+    std::vector<int> page;
+    for (int y = 1; y < 64; ++y)
+      for (int x = 0; x < 192; ++x) page.push_back(Grey(x, y));
+    return page;
+  };
+  const std::vector<int> without = plot(0);
+  const std::vector<int> with = plot(1);
+  // The axes cross at column 96, row 32: the x beside the x axis's right end above it, the
+  // y right of the y axis's top, the o left under the origin.
+  struct Box {
+    int x, y;
+    bool changed = false;
+  };
+  Box boxes[] = {{185, 21}, {98, 1}, {88, 33}};
+  for (int y = 1; y < 64; ++y) {
+    for (int x = 0; x < 192; ++x) {
+      const std::size_t at = static_cast<std::size_t>((y - 1) * 192 + x);
+      if (with[at] == without[at]) continue;
+      bool inside = false;
+      for (Box& b : boxes) {
+        if (x >= b.x && x < b.x + 7 && y >= b.y && y < b.y + 10) {
+          inside = true;
+          b.changed = true;
+        }
+      }
+      EXPECT_TRUE(inside) << x << "," << y;
+    }
+  }
+  for (const Box& b : boxes) EXPECT_TRUE(b.changed) << b.x << "," << b.y;
+  // The axis below the screen: the x label at row 52, no origin.
+  Store(fw::graph_ymin, Num("1"));
+  Store(fw::graph_ymax, Num("5"));
+  fw::graph_label_on = 1;
+  ASSERT_EQ(fw::PlotGraph(fw::PlotFull), 0);
+  int lit = 0;
+  for (int y = 52; y < 62; ++y)
+    for (int x = 185; x < 192; ++x) lit += Grey(x, y) != 0;
+  EXPECT_GT(lit, 0);
+}
+
 }  // namespace
