@@ -10,7 +10,8 @@ C++ code):
   A value's column or row is the nearest whole number (a half away from zero) of
   (v - min) / dot: column t + 1 for 0 <= t <= 190; row 63 - t, on the screen for 1..63,
   else clamped to -818..882.
-- y = f(x) exactly (fractions); the engine's y is that value cut to 23 digits. When the
+- y = f(x) exactly (fractions), or sin x from mpmath at 40 digits (radians); the engine's
+  y is that value cut to 23 digits. When the
   two differ and the quotient that gives the row lies within 1e-12 of a rounding boundary
   the generator stops: the picture would depend on the engine's last digits.
 - A full plot evaluates the odd columns (all columns when no odd one has a value), joins
@@ -31,6 +32,8 @@ Run:  python3 tests/oracle/graph_plot.py   (rewrites graph_plot.txt beside it)
 from decimal import Decimal
 from fractions import Fraction
 from pathlib import Path
+
+import mpmath
 
 import bcd_arithmetic as bcd
 
@@ -130,7 +133,12 @@ def engine_value(exact):
 def checked_row(window, exact):
     if exact is None:
         return 3, None
-    y, is_exact = engine_value(exact)
+    if isinstance(exact, tuple):  # a transcendental value: the engine's last digits may differ
+        exact = exact[0]
+        y, is_exact = engine_value(exact)
+        is_exact = False
+    else:
+        y, is_exact = engine_value(exact)
     if not is_exact:
         q = (exact - Fraction(window.ymin)) / Fraction(window.doty)
         boundary = Fraction(int((q - Fraction(1, 2)).__floor__()) * 2 + 1, 2)
@@ -138,6 +146,12 @@ def checked_row(window, exact):
             if abs(q - b) < Fraction(1, 10**12):
                 raise SystemExit("y %s lies at a rounding boundary" % exact)
     return window.y_to_row(y)
+
+
+def sine(x):
+    """sin x in radians from mpmath at 40 digits, as a fraction; never exact."""
+    with mpmath.workdps(40):
+        return Fraction(mpmath.nstr(mpmath.sin(mpmath.mpf(x.numerator) / x.denominator), 40, strip_zeros=False)), False
 
 
 def reciprocal(x):
@@ -148,6 +162,7 @@ FUNCTIONS = {
     "x2": lambda x: x * x,
     "-x2": lambda x: -x * x,
     "1/x": reciprocal,
+    "sin": sine,
 }
 
 
@@ -327,6 +342,8 @@ INITIAL = Window("-9.5", "9.5", "-3.1", "3.1", "1", "1")
 STANDARD = Window("-10", "10", "-10", "10", "1", "1")
 
 ABOVE_AXIS = Window("-9.5", "9.5", "1", "5", "1", "1")
+PI = Decimal("3.1415926535897932384626")
+TRIGONOMETRIC = Window(-mul(PI, Decimal(3)), mul(PI, Decimal(3)), "-1.6", "1.6", div(PI, Decimal(2)), "0.5")
 
 # name, window, function, line style, grid
 PICTURES = [
@@ -342,6 +359,8 @@ PICTURES = [
     ("x2_initial_grid_lines", INITIAL, "x2", 0, 2),
     ("x2_standard_grid_too_dense", STANDARD, "x2", 0, 2),
     ("x2_x_axis_below", ABOVE_AXIS, "x2", 0, 0),
+    ("sin_initial", INITIAL, "sin", 0, 0),
+    ("sin_trigonometric", TRIGONOMETRIC, "sin", 0, 0),
 ]
 
 WINDOWS = [

@@ -11,6 +11,7 @@
 
 #include "firmware/apps/graph_work.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/machine_harness.h"
@@ -279,6 +280,22 @@ TEST(GraphOnMachineTest, LeavingAndEnteringTheModeKeepsTheWindowAndTheSettings) 
   EXPECT_EQ(RamNumber(fw::graph_xmin), Number("-8.3"));
   EXPECT_EQ(fw::graph_grid_on, 2u);
   EXPECT_EQ(fw::graph_show_fx, 1u) << "the definition is shown again";
+}
+
+TEST(GraphOnMachineTest, TheSineInRadiansIsPlottedInTheInitialAndTrigonometricWindows) {
+  for (const bool trigonometric : {false, true}) {
+    SCOPED_TRACE(trigonometric ? "trigonometric" : "initial");
+    MachineHarness machine;
+    EnterGraph(machine);
+    fw::SETUP_ANGLE = 5;
+    Type(machine, {"OK", "OK", "sin", "x", "OK"});
+    // The view window from the list: its title row's preset list, the second preset.
+    if (trigonometric) Type(machine, {"TOOLS", "OK", "OK", "↓", "OK", "BACK"});
+    EXPECT_EQ(fw::graph_view_id, 0u);
+    Type(machine, {"↓", "OK"});
+    ASSERT_EQ(fw::graph_view_id, 1u);
+    ExpectPicture(machine, trigonometric ? "sin_trigonometric" : "sin_initial");
+  }
 }
 
 }  // namespace
