@@ -298,4 +298,44 @@ TEST(GraphOnMachineTest, TheSineInRadiansIsPlottedInTheInitialAndTrigonometricWi
   }
 }
 
+// The grey levels found in a rectangle of the screen: bit g set for grey g.
+int GreysIn(const MachineHarness& machine, int x0, int x1, int y0, int y1) {
+  const std::vector<std::string> rows = ScreenRows(machine);
+  int greys = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) greys |= 1 << std::string("-.o#").find(rows[y - 1][x]);
+  return greys;
+}
+
+TEST(GraphOnMachineTest, TheListShowsTheDefinitionsAndGreysWhatCannotBeDrawn) {
+  constexpr int Grey2 = 1 << 2, Grey3 = 1 << 3;
+  MachineHarness machine;
+  EnterGraph(machine);
+  // Nothing defined: the g line and the draw line in grey 2 only, no text after "g(x):".
+  EXPECT_EQ(GreysIn(machine, 0, 175, 18, 31) & Grey3, 0);
+  EXPECT_NE(GreysIn(machine, 0, 175, 18, 31) & Grey2, 0);
+  EXPECT_EQ(GreysIn(machine, 0, 187, 34, 47) & Grey3, 0);
+  EXPECT_EQ(GreysIn(machine, 66, 175, 18, 31), 1) << "no text";
+  const std::vector<std::string> empty = ScreenRows(machine);
+
+  Type(machine, {"OK", "OK", "x", "x^2", "OK"});
+  // Shown: the style mark at x 0 and the whole line in grey 3; the text after x 66; the
+  // draw line enabled.
+  EXPECT_EQ(GreysIn(machine, 0, 175, 2, 15) & Grey2, 0);
+  EXPECT_NE(GreysIn(machine, 0, 9, 2, 15) & Grey3, 0);
+  EXPECT_NE(GreysIn(machine, 66, 175, 2, 15) & Grey3, 0);
+  EXPECT_NE(GreysIn(machine, 0, 187, 34, 47) & Grey3, 0);
+  // "=" instead of ":" after the label.
+  const std::vector<std::string> defined = ScreenRows(machine);
+  bool separator_changed = false;
+  for (int y = 2; y <= 15; ++y)
+    separator_changed |= defined[y - 1].substr(55, 11) != empty[y - 1].substr(55, 11);
+  EXPECT_TRUE(separator_changed);
+  EXPECT_EQ(fw::graph_view_id, 0u);
+
+  Type(machine, {"↑", "DEL", "↓"});
+  EXPECT_EQ(GreysIn(machine, 66, 175, 2, 15), 1) << "the text is gone";
+  EXPECT_EQ(GreysIn(machine, 0, 187, 34, 47) & Grey3, 0) << "nothing to draw";
+}
+
 }  // namespace
