@@ -256,7 +256,7 @@ uint8_t RunGraphScreen() {
     IsWriteVRAM = 1;
     StateMain = 0;
     StateDisp = ListStateDisp;
-    graph_view_id = GraphPlotView;
+    graph_view_id = GraphScreenView;
     StateInput = 3;
     if (pending == RangeError) {
       pending = 0;

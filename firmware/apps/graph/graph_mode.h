@@ -12,19 +12,6 @@ inline constexpr uint8_t GraphLineF = 0;
 inline constexpr uint8_t GraphLineG = 1;
 inline constexpr uint8_t GraphLineDraw = 2;
 
-// GraphToolItem: the items of the graph tools list 0xEB3D that act.
-enum GraphToolItem : uint16_t {
-  GraphToolViewWindow = 0xED00,
-  GraphToolTrace = 0xED04,
-  GraphToolTangent = 0xED06,
-  GraphToolFreeCursor = 0xED08,
-  GraphToolSolveFirst = 0xED09,
-  GraphToolSolveLast = 0xED0F,
-  GraphToolZoomIn = 0xED16,
-  GraphToolZoomOut = 0xED17,
-  GraphToolAutoY = 0xED18,
-};
-
 inline constexpr std::size_t DefinitionTextBytes = 200;
 
 // The list screen with the cursor on `line`; the texts are the caller's caches of the shown

@@ -4,32 +4,10 @@
 
 #include <cstdint>
 
+#include "firmware/apps/graph_work.h"
 #include "firmware/number/bcd_number.h"
 
 namespace fw {
-
-// graph_operation: what the next pass of the graph screen plots.
-enum PlotKind : uint16_t {
-  PlotFull = 0,
-  PlotPanRight = 1,
-  PlotPanLeft = 2,
-  PlotPanUp = 3,
-  PlotPanDown = 4,
-  PlotRedraw = 5,
-  PlotRedrawHidden = 6,  // into the first page only, not copied to the LCD
-  PlotComputeOnly = 7,
-  PlotNothing = 8,
-};
-
-// graph_view_id: which graph screen is active.
-enum GraphViewId : uint16_t {
-  GraphListView = 0,
-  GraphPlotView = 1,
-  GraphWindowEditorView = 2,
-  GraphXEntryView = 3,
-  GraphYEntryView = 4,
-  GraphErrorView = 5,
-};
 
 inline constexpr int GraphFirstColumn = 1;
 inline constexpr int GraphLastColumn = 191;

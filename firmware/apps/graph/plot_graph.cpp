@@ -83,8 +83,8 @@ void DrawGrid() {
 }
 
 void DrawAxes() {
-  const auto column = static_cast<int32_t>(graph_y_axis);
-  const auto row = static_cast<int32_t>(graph_x_axis);
+  const auto column = graph_y_axis.Get();
+  const auto row = graph_x_axis.Get();
   if (ColumnInWindow(column)) DrawLineInGrey(column, GraphFirstRow, column, GraphLastRow, CurveGrey);
   if (RowOnScreen(row)) DrawLineInGrey(GraphFirstColumn, row, GraphLastColumn, row, CurveGrey);
   DrawXAxisTicks();
@@ -97,20 +97,20 @@ uint8_t PrepareWindowAndAxes() {
   ShowBusyIndicator();
   if (const uint8_t status = ComputeScaleMarks(AxisX); status != 0) return status;
   if (const uint8_t status = ComputeScaleMarks(AxisY); status != 0) return status;
-  graph_y_axis = static_cast<uint32_t>(-1);
+  graph_y_axis = -1;
   int column = 0;
   const uint8_t column_status = XToColumn(Zero, column);
   if (column_status == 0) {
-    graph_y_axis = static_cast<uint32_t>(column);
+    graph_y_axis = column;
   } else if (column_status == MapOffScreen) {
-    graph_y_axis = column == GraphLastColumn ? 192u : 0u;
+    graph_y_axis = column == GraphLastColumn ? 192 : 0;
   } else {
     return column_status;
   }
   int32_t row = 0;
   const uint8_t row_status = YToRow(Zero, row);
   if (row_status != 0 && row_status != MapOffScreen) return row_status;
-  graph_x_axis = static_cast<uint32_t>(row);
+  graph_x_axis = row;
   return 0;
 }
 
@@ -173,7 +173,7 @@ uint8_t ComputeScaleMarks(uint8_t axis) {
 void DrawXAxisTicks() {
   const BcdNumber scale = Load(graph_scale_x);
   if (IsZero(scale)) return;
-  const auto axis = static_cast<int32_t>(graph_x_axis);
+  const auto axis = graph_x_axis.Get();
   int row;
   if (axis >= 1 && axis <= 61) {
     row = axis + 1;
@@ -203,7 +203,7 @@ void DrawXAxisTicks() {
 void DrawYAxisTicks() {
   const BcdNumber scale = Load(graph_scale_y);
   if (IsZero(scale)) return;
-  const auto axis = static_cast<int32_t>(graph_y_axis);
+  const auto axis = graph_y_axis.Get();
   int column;
   if (axis >= 3 && axis <= 191) {
     column = axis - 1;
@@ -232,8 +232,8 @@ void DrawYAxisTicks() {
 
 void DrawAxisLabels() {
   bFontSize = SmallFont;
-  const auto column = static_cast<int32_t>(graph_y_axis);
-  const auto row = static_cast<int32_t>(graph_x_axis);
+  const auto column = graph_y_axis.Get();
+  const auto row = graph_x_axis.Get();
   const bool x_axis_below = row > GraphLastRow;
   const bool x_axis_above = row < GraphFirstRow;
   const bool y_axis_right = column > GraphLastColumn;

@@ -27,10 +27,6 @@ constexpr uint16_t RowXmin = 1;
 constexpr uint16_t RowXmax = 2;
 constexpr uint16_t RowXdot = 4;
 
-constexpr uint16_t ViewEditor = 2;
-constexpr uint16_t ViewXEntry = 3;
-constexpr uint16_t ViewYEntry = 4;
-
 int16_t DecimalExponent(const BcdNumber& number) {
   return static_cast<int16_t>(emu::CallBcdExponentOf(number.data()));
 }
@@ -126,7 +122,7 @@ uint8_t CheckGraphEntry(const BcdNumber& value, uint8_t& status) {
   bool valid = false;
   if (CheckViewValue(v) == 0) {
     switch (graph_view_id) {
-      case ViewEditor:
+      case GraphWindowEditorView:
         switch (graph_selected_item_index) {
           case RowXmin:
             valid = ComputeDotSize(AxisX, v, Load(graph_xmax), false, nullptr) == 0;
@@ -147,12 +143,12 @@ uint8_t CheckGraphEntry(const BcdNumber& value, uint8_t& status) {
             break;
         }
         break;
-      case ViewXEntry:
+      case GraphXEntryView:
         valid = (Relation(Load(graph_xmin), v) & (BcdLess | BcdEqual)) != 0 &&
                 (Relation(v, Load(graph_xmax)) & (BcdLess | BcdEqual)) != 0;
         if (!valid) status = ViewOutsideWindow;
         break;
-      case ViewYEntry:
+      case GraphYEntryView:
         valid = true;
         break;
       default:

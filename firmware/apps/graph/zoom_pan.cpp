@@ -86,9 +86,10 @@ uint8_t PanViewWindow(uint16_t key) {
     Store(graph_ymin, min);
     Store(graph_ymax, max);
     Store(graph_doty, dot);
-    const auto rows = static_cast<int32_t>(static_cast<uint32_t>(graph_pan_y) +
+    // A count read from RAM may be anything; it wraps instead of overflowing.
+    const auto rows = static_cast<int32_t>(static_cast<uint32_t>(graph_pan_y.Get()) +
                                            static_cast<uint32_t>(up ? PanDots : -PanDots));
-    graph_pan_y = static_cast<uint32_t>(rows);
+    graph_pan_y = rows;
     if (up) {
       graph_operation = rows <= MostShiftedRows ? PlotPanUp : PlotFull;
     } else {

@@ -269,16 +269,16 @@ TEST_F(FunctionColumnsTest, PlotRequestsRefuseABadWindowAndKeepTrackOfTheFullSto
   fw::PlotGraph(fw::PlotComputeOnly);
   EXPECT_EQ(LitInColumns(0, 191), 0);
   EXPECT_EQ(fw::PlottedStatus(fw::GraphF, 65), 0);
-  EXPECT_EQ(static_cast<int32_t>(fw::graph_y_axis), 96);
-  EXPECT_EQ(static_cast<int32_t>(fw::graph_x_axis), 32);
+  EXPECT_EQ(fw::graph_y_axis.Get(), 96);
+  EXPECT_EQ(fw::graph_x_axis.Get(), 32);
   // x = 0 exactly at Xmax is the last column; just beyond it there is no y axis.
   Store(fw::graph_xmin, Num("-1"));
   Store(fw::graph_xmax, Num("0"));
   ASSERT_EQ(fw::PlotGraph(fw::PlotComputeOnly), 0);
-  EXPECT_EQ(static_cast<int32_t>(fw::graph_y_axis), 191);
+  EXPECT_EQ(fw::graph_y_axis.Get(), 191);
   Store(fw::graph_xmax, Num("-0.01"));
   ASSERT_EQ(fw::PlotGraph(fw::PlotComputeOnly), 0);
-  EXPECT_EQ(static_cast<int32_t>(fw::graph_y_axis), 192);
+  EXPECT_EQ(fw::graph_y_axis.Get(), 192);
 }
 
 TEST_F(FunctionColumnsTest, ArrowIndicatorsShowWhereShownFunctionsLeaveTheWindow) {

@@ -170,7 +170,7 @@ TEST_F(PlotMappingTest, ZoomAndPanMoveTheWindowAsTheModelSays) {
 TEST_F(PlotMappingTest, VerticalPansShiftTheStoreUntil756RowsThenPlotAfresh) {
   for (int i = 1; i <= 64; ++i) {
     ASSERT_EQ(fw::PanViewWindow(0xFC1C), 0);
-    EXPECT_EQ(static_cast<int32_t>(fw::graph_pan_y), 12 * i);
+    EXPECT_EQ(fw::graph_pan_y.Get(), 12 * i);
     EXPECT_EQ(fw::graph_operation, i <= 63 ? fw::PlotPanUp : fw::PlotFull) << i;
   }
   fw::graph_pan_y = 0;
@@ -178,7 +178,7 @@ TEST_F(PlotMappingTest, VerticalPansShiftTheStoreUntil756RowsThenPlotAfresh) {
     ASSERT_EQ(fw::PanViewWindow(0xFC1D), 0);
     EXPECT_EQ(fw::graph_operation, i <= 63 ? fw::PlotPanDown : fw::PlotFull) << i;
   }
-  EXPECT_EQ(static_cast<int32_t>(fw::graph_pan_y), -768);
+  EXPECT_EQ(fw::graph_pan_y.Get(), -768);
 }
 
 TEST_F(PlotMappingTest, RefusedMovesKeepTheWindow) {
