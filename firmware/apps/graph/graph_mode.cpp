@@ -359,7 +359,10 @@ void RunGraphMode() {
 
 uint16_t RunGraphToolChoice(uint8_t result, uint16_t item) {
   graph_zoom_mode = 0;
-  if (result == ListHome) return KeyCodeHome;
+  if (result == ListHome) {
+    NowKeyCode = KeyCodeHome;
+    return KeyCodeHome;
+  }
   if (result == 0) return 0;
   switch (item) {
     case GraphToolViewWindow: {

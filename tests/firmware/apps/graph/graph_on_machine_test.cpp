@@ -338,4 +338,17 @@ TEST(GraphOnMachineTest, TheListShowsTheDefinitionsAndGreysWhatCannotBeDrawn) {
   EXPECT_EQ(GreysIn(machine, 0, 187, 34, 47) & Grey3, 0) << "nothing to draw";
 }
 
+TEST(GraphOnMachineTest, HomeFromTheToolsListOrTheGraphScreenLeavesTheMode) {
+  for (const char* leave : {"TOOLS HOME", "HOME"}) {
+    SCOPED_TRACE(leave);
+    MachineHarness machine;
+    EnterGraph(machine);
+    Type(machine, {"OK", "OK", "x", "OK", "↓", "OK"});
+    ASSERT_EQ(fw::graph_view_id, 1u);
+    if (std::string(leave) == "TOOLS HOME") machine.Press("TOOLS");
+    Type(machine, {"HOME"});
+    EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
+  }
+}
+
 }  // namespace
