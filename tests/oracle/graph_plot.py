@@ -14,7 +14,8 @@ C++ code):
   y is that value cut to 23 digits. When the
   two differ and the quotient that gives the row lies within 1e-12 of a rounding boundary
   the generator stops: the picture would depend on the engine's last digits.
-- A full plot evaluates the odd columns (all columns when no odd one has a value), joins
+- A full plot evaluates the odd columns (all columns when no odd one has a value; then the
+  curve steps through every column), joins
   a point on the screen to the previous point when that had a value, and joins an
   off-screen point only to a previous on-screen one. Lines step as the firmware's line
   routine (the longer axis one pixel a step, the error term deciding the other), styled
@@ -154,6 +155,19 @@ def sine(x):
         return Fraction(mpmath.nstr(mpmath.sin(mpmath.mpf(x.numerator) / x.denominator), 40, strip_zeros=False)), False
 
 
+def square_root(x):
+    """The square root where x is not negative: exact for a square, else mpmath."""
+    if x < 0:
+        return None
+    with mpmath.workdps(40):
+        root = Fraction(mpmath.nstr(mpmath.sqrt(mpmath.mpf(x.numerator) / x.denominator), 40, strip_zeros=False))
+    return root if root * root == x else (root, False)
+
+
+def square_root_of_negated_square(x):
+    return Fraction(0) if x == 0 else None
+
+
 def reciprocal(x):
     return None if x == 0 else 1 / x
 
@@ -163,6 +177,8 @@ FUNCTIONS = {
     "-x2": lambda x: -x * x,
     "1/x": reciprocal,
     "sin": sine,
+    "sqrt": square_root,
+    "sqrt(-x2)": square_root_of_negated_square,
 }
 
 
@@ -361,6 +377,8 @@ PICTURES = [
     ("x2_x_axis_below", ABOVE_AXIS, "x2", 0, 0),
     ("sin_initial", INITIAL, "sin", 0, 0),
     ("sin_trigonometric", TRIGONOMETRIC, "sin", 0, 0),
+    ("sqrt_initial", INITIAL, "sqrt", 0, 0),
+    ("sqrt(-x2)_initial", INITIAL, "sqrt(-x2)", 0, 0),
 ]
 
 WINDOWS = [

@@ -203,6 +203,9 @@ struct PictureCase {
 TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheModelSays) {
   const PictureCase cases[] = {
       {"1/x_initial", {"1", "÷", "x"}, 0, 0},
+      {"sqrt_initial", {"√", "x"}, 0, 0},                   // a lone first dot
+      {"sqrt(-x2)_initial", {"√", "-", "x", "x^2"}, 0, 0},  // column 96 only: every column computed
+
       {"x2_initial_thick", {"x", "x^2"}, 1, 0},
       {"x2_initial_broken", {"x", "x^2"}, 2, 0},
       {"x2_initial_dotted", {"x", "x^2"}, 3, 0},
