@@ -5,8 +5,8 @@
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_work.h"
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"

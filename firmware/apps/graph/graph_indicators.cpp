@@ -1,8 +1,8 @@
-#include "firmware/apps/graph_indicators.h"
+#include "firmware/apps/graph/graph_indicators.h"
 
 #include "firmware/apps/graph/function_columns.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/display/status_indicators.h"
 
 namespace fw {

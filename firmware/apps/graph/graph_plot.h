@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/number/bcd_number.h"
 
 namespace fw {

@@ -2,7 +2,7 @@
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/number/bcd_number.h"
 
 namespace fw {

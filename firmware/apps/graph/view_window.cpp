@@ -1,9 +1,9 @@
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/view_window.h"
 
 #include <cstring>
 
 #include "firmware/apps/graph/graph_numbers.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "runtime/bcd_bridges.h"
 

@@ -7,9 +7,9 @@
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/apps/value_entry.h"
-#include "firmware/apps/view_window.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/display_pages.h"

@@ -2,8 +2,8 @@
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_work.h"
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/graph/view_window.h"
 
 namespace fw {
 namespace {

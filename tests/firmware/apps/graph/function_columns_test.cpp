@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "firmware/apps/graph/function_columns.h"
+#include "firmware/apps/graph/graph_indicators.h"
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
-#include "firmware/apps/graph_indicators.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"

@@ -7,9 +7,9 @@
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/apps/graph/zoom_pan.h"
-#include "firmware/apps/graph_work.h"
-#include "firmware/apps/view_window.h"
 #include "tests/firmware/apps/graph/graph_test_host.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "firmware/apps/graph/graph_numbers.h"
-#include "firmware/apps/graph_work.h"
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
 
