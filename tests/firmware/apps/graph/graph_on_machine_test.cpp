@@ -354,4 +354,36 @@ TEST(GraphOnMachineTest, HomeFromTheToolsListOrTheGraphScreenLeavesTheMode) {
   }
 }
 
+TEST(GraphOnMachineTest, RefusedMovesShowTheRangeErrorKeepTheWindowAndRedraw) {
+  const struct {
+    const char* what;
+    const char *xmin, *xmax, *ymin, *ymax;
+    const char* key;
+  } cases[] = {
+      {"a pan past 1E98", "9.7e97", "9.99e97", "-3.1", "3.1", "→"},
+      {"a pan below -1E98", "-9.99e97", "-9.7e97", "-3.1", "3.1", "←"},
+      {"a pan up past 1E98", "-9.5", "9.5", "9e97", "9.99e97", "↑"},
+      {"a zoom out past 1E98", "-9.5", "9.5", "-9e97", "9e97", "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MachineHarness machine;
+    EnterGraph(machine);
+    std::memcpy(fw::graph_xmin.Data(), Number(c.xmin).data(), fw::BcdBytes);
+    std::memcpy(fw::graph_xmax.Data(), Number(c.xmax).data(), fw::BcdBytes);
+    std::memcpy(fw::graph_ymin.Data(), Number(c.ymin).data(), fw::BcdBytes);
+    std::memcpy(fw::graph_ymax.Data(), Number(c.ymax).data(), fw::BcdBytes);
+    Type(machine, {"OK", "OK", "x", "OK", "↓", "OK"});
+    ASSERT_EQ(fw::graph_view_id, 1u);
+    const std::vector<std::string> before = ScreenRows(machine);
+    Type(machine, {c.key});
+    EXPECT_EQ(machine.ReportText(), "RangeERROR");
+    EXPECT_EQ(RamNumber(fw::graph_xmin), Number(c.xmin));
+    EXPECT_EQ(RamNumber(fw::graph_ymax), Number(c.ymax));
+    Type(machine, {"AC"});
+    EXPECT_EQ(fw::graph_view_id, 1u) << "the graph screen stays";
+    EXPECT_EQ(ScreenRows(machine), before) << "redrawn as it was";
+  }
+}
+
 }  // namespace
