@@ -287,7 +287,31 @@ def draw_grid(page, grid, marks_x, marks_y):
             page.dot(c, r, 1)
 
 
-def picture(window, function, style=0, grid=0):
+def draw_curve(page, window, f, style):
+    store = {}
+    step = 2
+    for c in range(1, 192, 2):
+        store[c] = checked_row(window, f(Fraction(window.column_x(c))))
+    if all(s[0] == 3 for s in store.values()):
+        step = 1
+        for c in range(2, 192, 2):
+            store[c] = checked_row(window, f(Fraction(window.column_x(c))))
+    previous = None
+    page.count = 0
+    for c in range(1, 192, step):
+        status, row = store[c]
+        if status == 0:
+            if previous is not None and previous[0] in (0, 4):
+                page.styled_line(previous[1], previous[2], c, row, style)
+            else:
+                page.count = 0
+                page.styled(c, row, style)
+        elif status == 4 and previous is not None and previous[0] == 0:
+            page.styled_line(previous[1], previous[2], c, row, style)
+        previous = (status, c, row)
+
+
+def picture(window, function, style=0, grid=0, second=None):
     page = Page()
     marks_x, marks_y = scale_marks(window, 0), scale_marks(window, 1)
     status, column = window.x_to_column(Decimal(0))
@@ -329,28 +353,8 @@ def picture(window, function, style=0, grid=0):
                 if row in marks_y:
                     page.dot(k, row)
                     page.dot(k - 1, row)
-    f = FUNCTIONS[function]
-    store = {}
-    step = 2
-    for c in range(1, 192, 2):
-        store[c] = checked_row(window, f(Fraction(window.column_x(c))))
-    if all(s[0] == 3 for s in store.values()):
-        step = 1
-        for c in range(2, 192, 2):
-            store[c] = checked_row(window, f(Fraction(window.column_x(c))))
-    previous = None
-    page.count = 0
-    for c in range(1, 192, step):
-        status, row = store[c]
-        if status == 0:
-            if previous is not None and previous[0] in (0, 4):
-                page.styled_line(previous[1], previous[2], c, row, style)
-            else:
-                page.count = 0
-                page.styled(c, row, style)
-        elif status == 4 and previous is not None and previous[0] == 0:
-            page.styled_line(previous[1], previous[2], c, row, style)
-        previous = (status, c, row)
+    for name, line_style in ([(function, style)] + ([second] if second else [])):
+        draw_curve(page, window, FUNCTIONS[name], line_style)
     return page.art()
 
 
@@ -379,6 +383,8 @@ PICTURES = [
     ("sin_trigonometric", TRIGONOMETRIC, "sin", 0, 0),
     ("sqrt_initial", INITIAL, "sqrt", 0, 0),
     ("sqrt(-x2)_initial", INITIAL, "sqrt(-x2)", 0, 0),
+    # g(x) is drawn after f(x), in its own style: thick, as a fresh record has it.
+    ("x2_and_-x2_thick_initial", INITIAL, "x2", 0, 0, ("-x2", 1)),
 ]
 
 WINDOWS = [
@@ -399,9 +405,9 @@ def main():
     for name, w in WINDOWS:
         lines.append("window %s %s %s %s %s %s %s" % (name, bcd.text(w.xmin), bcd.text(w.xmax), bcd.text(w.dotx),
                                                       bcd.text(w.ymin), bcd.text(w.ymax), bcd.text(w.doty)))
-    for name, w, function, style, grid in PICTURES:
+    for name, w, function, style, grid, *second in PICTURES:
         lines.append("picture %s" % name)
-        lines.extend(picture(w, function, style, grid))
+        lines.extend(picture(w, function, style, grid, second[0] if second else None))
     (HERE / "graph_plot.txt").write_text("\n".join(lines) + "\n")
 
 

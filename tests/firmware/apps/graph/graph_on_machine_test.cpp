@@ -386,4 +386,16 @@ TEST(GraphOnMachineTest, RefusedMovesShowTheRangeErrorKeepTheWindowAndRedraw) {
   }
 }
 
+TEST(GraphOnMachineTest, TwoDefinitionsAreStoredInTurnAndPlottedTogether) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"OK", "OK", "x", "x^2", "OK"});
+  Type(machine, {"OK", "OK", "-", "x", "x^2", "OK"});
+  EXPECT_EQ(fw::graph_show_gx, 1u);
+  // The cursor is on the draw line after g(x) was stored.
+  Type(machine, {"OK"});
+  ASSERT_EQ(fw::graph_view_id, 1u);
+  ExpectPicture(machine, "x2_and_-x2_thick_initial");
+}
+
 }  // namespace
