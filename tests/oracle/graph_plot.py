@@ -21,7 +21,11 @@ C++ code):
   routine (the longer axis one pixel a step, the error term deciding the other), styled
   points advancing the style counter; thin draws the dot.
 - Axes in grey 3 through x = 0 and y = 0 when on the screen; tick marks beside them at the
-  multiples of the scales (along the edge beyond which an axis lies); no labels.
+  multiples of the scales (along the edge beyond which an axis lies).
+- Labels (under the axes): 7 x 10 boxes cleared, then the small font's x, y and o from the
+  committed glyph art (firmware/system/text/text_data/glyphs_small9.txt): x above the x
+  axis's right end (row 52 when the axis lies below the screen), y right of the y axis's
+  top, o left under the origin when its box fits.
 - Line styles: thick a 2 x 2 block up and left of each point, broken that block on every
   fourth point, dotted every second dot; the count runs over the points inside the area.
 - Grid (grey 1, under the axes): dots at the crossings of the marked columns and rows, or
@@ -287,6 +291,45 @@ def draw_grid(page, grid, marks_x, marks_y):
             page.dot(c, r, 1)
 
 
+def small_glyphs():
+    """The 5 x 9 glyphs of the small font from the committed glyph art, by code."""
+    glyphs, code = {}, None
+    art = HERE.parent.parent / "firmware" / "system" / "text" / "text_data" / "glyphs_small9.txt"
+    for line in art.read_text(encoding="utf-8").splitlines():
+        if line.startswith("@"):
+            code = int(line[1:].split()[0], 16)
+            glyphs[code] = []
+        elif code is not None and line and set(line) <= set(".#"):
+            glyphs[code].append(line)
+    return glyphs
+
+
+GLYPHS = small_glyphs()
+
+
+def draw_label(page, x, y, code):
+    """A 7 x 10 box cleared, then the glyph's dots (after the cell's blank column) in grey 3."""
+    for r in range(y, y + 10):
+        for c in range(x, x + 7):
+            page.dot(c, r, 0)
+    for r, row in enumerate(GLYPHS[code]):
+        for c, pixel in enumerate(row):
+            if pixel == "#":
+                page.dot(x + 1 + c, y + r)
+
+
+def draw_labels(page, x_axis, y_axis):
+    if x_axis >= 1 and y_axis <= 191:  # the x axis not above the screen, the y axis not right of it
+        x_row = 52 if x_axis > 63 else x_axis - 11
+        y_column = max(y_axis + 2, 3)
+        if x_row >= 1:
+            draw_label(page, 185, x_row, 0x10)
+        if y_column + 6 <= 191:
+            draw_label(page, y_column, 1, 0x11)
+    if 1 <= y_axis <= 191 and 1 <= x_axis <= 63 and x_axis + 10 <= 63 and y_axis - 8 >= 3:
+        draw_label(page, y_axis - 8, x_axis + 1, ord("o"))
+
+
 def draw_curve(page, window, f, style):
     store = {}
     step = 2
@@ -311,13 +354,15 @@ def draw_curve(page, window, f, style):
         previous = (status, c, row)
 
 
-def picture(window, function, style=0, grid=0, second=None):
+def picture(window, function, style=0, grid=0, second=None, labels=False):
     page = Page()
     marks_x, marks_y = scale_marks(window, 0), scale_marks(window, 1)
     status, column = window.x_to_column(Decimal(0))
     y_axis = column if status == 0 else (192 if column == 191 else 0)
     x_axis = window.y_to_row(Decimal(0))[1]
     draw_grid(page, grid, marks_x, marks_y)
+    if labels:
+        draw_labels(page, x_axis, y_axis)
     if 1 <= y_axis <= 191:
         page.full_line(y_axis, 1, y_axis, 63)
     if 1 <= x_axis <= 63:
@@ -385,6 +430,8 @@ PICTURES = [
     ("sqrt(-x2)_initial", INITIAL, "sqrt(-x2)", 0, 0),
     # g(x) is drawn after f(x), in its own style: thick, as a fresh record has it.
     ("x2_and_-x2_thick_initial", INITIAL, "x2", 0, 0, ("-x2", 1)),
+    ("x2_initial_labels", INITIAL, "x2", 0, 0, None, True),
+    ("x2_x_axis_below_labels", ABOVE_AXIS, "x2", 0, 0, None, True),
 ]
 
 WINDOWS = [
@@ -405,9 +452,9 @@ def main():
     for name, w in WINDOWS:
         lines.append("window %s %s %s %s %s %s %s" % (name, bcd.text(w.xmin), bcd.text(w.xmax), bcd.text(w.dotx),
                                                       bcd.text(w.ymin), bcd.text(w.ymax), bcd.text(w.doty)))
-    for name, w, function, style, grid, *second in PICTURES:
+    for name, w, function, style, grid, *more in PICTURES:
         lines.append("picture %s" % name)
-        lines.extend(picture(w, function, style, grid, second[0] if second else None))
+        lines.extend(picture(w, function, style, grid, *more))
     (HERE / "graph_plot.txt").write_text("\n".join(lines) + "\n")
 
 

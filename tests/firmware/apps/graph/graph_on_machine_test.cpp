@@ -198,9 +198,10 @@ struct PictureCase {
   const char* ymin = nullptr;  // with ymax, the window's y range; x as the bounds say
   const char* ymax = nullptr;
   const char* xbound = nullptr;  // -xbound .. xbound
+  bool labels = false;
 };
 
-TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheModelSays) {
+TEST(GraphOnMachineTest, StylesGridsLabelsAsymptotesAndAxesOffTheScreenAreDrawnAsTheModelSays) {
   const PictureCase cases[] = {
       {"1/x_initial", {"1", "÷", "x"}, 0, 0},
       {"sqrt_initial", {"√", "x"}, 0, 0},                   // a lone first dot
@@ -213,6 +214,8 @@ TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheMo
       {"x2_initial_grid_lines", {"x", "x^2"}, 0, 2},
       {"x2_standard_grid_too_dense", {"x", "x^2"}, 0, 2, "-10", "10", "10"},
       {"x2_x_axis_below", {"x", "x^2"}, 0, 0, "1", "5"},
+      {"x2_initial_labels", {"x", "x^2"}, 0, 0, nullptr, nullptr, nullptr, true},
+      {"x2_x_axis_below_labels", {"x", "x^2"}, 0, 0, "1", "5", nullptr, true},
   };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -220,6 +223,7 @@ TEST(GraphOnMachineTest, StylesGridsAsymptotesAndAxesOffTheScreenAreDrawnAsTheMo
     EnterGraph(machine);
     fw::graph_line_type_fx = c.style;
     fw::graph_grid_on = c.grid;
+    fw::graph_label_on = c.labels ? 1 : 0;
     if (c.ymin != nullptr) {
       std::memcpy(fw::graph_ymin.Data(), fw::ParseBcdDecimal(c.ymin)->data(), fw::BcdBytes);
       std::memcpy(fw::graph_ymax.Data(), fw::ParseBcdDecimal(c.ymax)->data(), fw::BcdBytes);
