@@ -402,4 +402,23 @@ TEST(GraphOnMachineTest, TwoDefinitionsAreStoredInTurnAndPlottedTogether) {
   ExpectPicture(machine, "x2_and_-x2_thick_initial");
 }
 
+TEST(GraphOnMachineTest, TheViewWindowEditorHandsTypedKeysToTheValueEntryAndStaysUp) {
+  MachineHarness machine;
+  EnterGraph(machine);
+  Type(machine, {"TOOLS", "OK"});
+  ASSERT_EQ(fw::graph_view_id, 2u);
+  // A digit starts typing, → edits the value in place; neither left the editor without a
+  // stored value.
+  Type(machine, {"↓", "1"});
+  EXPECT_EQ(fw::graph_view_id, 2u);
+  Type(machine, {"→"});
+  EXPECT_EQ(fw::graph_view_id, 2u);
+  EXPECT_EQ(RamNumber(fw::graph_xmin), Number("-9.5"));
+  // Page down from row 1 shows rows 4-7 with the cursor on row 4.
+  Type(machine, {"PAGEDOWN", "↓"});
+  EXPECT_EQ(fw::graph_selected_item_index, 5u);
+  Type(machine, {"AC"});
+  EXPECT_EQ(fw::graph_view_id, 0u) << "the list, which opened it";
+}
+
 }  // namespace
