@@ -365,4 +365,23 @@ TEST_F(FunctionColumnsTest, AxisLabelsChangeOnlyTheirBoxesBesideTheAxes) {
   EXPECT_GT(lit, 0);
 }
 
+TEST_F(FunctionColumnsTest, AHorizontalPanEvaluatesOnlyTheNewOddColumnsAndAVerticalOneNone) {
+  GraphTestHost host;
+  Define({X});
+  fw::err_fx[0] = fw::StoreFresh;
+  ASSERT_EQ(fw::UpdateFunctionColumns(fw::GraphF, fw::PlotFull), 0);
+  const int32_t row_of_column_13 = fw::PlottedRow(fw::GraphF, 13);
+  Store(fw::graph_xmin, Num("-8.3"));
+  Store(fw::graph_xmax, Num("10.7"));
+  const int before = host.BreakPolls();
+  ASSERT_EQ(fw::UpdateFunctionColumns(fw::GraphF, fw::PlotPanRight), 0);
+  // One poll before each column and one in each evaluation: columns 181-191, six of them.
+  EXPECT_EQ(host.BreakPolls() - before, 12);
+  EXPECT_EQ(fw::PlottedRow(fw::GraphF, 1), row_of_column_13);
+  const int after = host.BreakPolls();
+  ASSERT_EQ(fw::UpdateFunctionColumns(fw::GraphF, fw::PlotPanUp), 0);
+  EXPECT_EQ(host.BreakPolls(), after);
+  EXPECT_EQ(fw::PlottedRow(fw::GraphF, 1), row_of_column_13 + 12);
+}
+
 }  // namespace
