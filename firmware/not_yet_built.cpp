@@ -10,11 +10,9 @@
 #include <cstdint>
 
 #include "firmware/apps/app_tools.h"
-#include "firmware/apps/graph_indicators.h"
 #include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/sheet_commit.h"
-#include "firmware/apps/view_window.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -49,15 +47,10 @@ constexpr uint8_t MathError = 3;
 }  // namespace
 
 // The applications.
-// No graph has been plotted, so no function leaves the view window.
-void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
 void RunDistributionMode() {
-  WaitForOneKey();
-}
-void RunGraphMode() {
   WaitForOneKey();
 }
 void RunMathBoxMode() {
@@ -97,51 +90,6 @@ void RegressionEstimateNotYetBuilt() {
 
 void RegressionCorrelationNotYetBuilt() {
   emu::Regs.R[0] = 0xF0;
-}
-
-}  // namespace fw
-
-// ---- Graph application: view-window presets ---------------------------------------------
-// Only the initial preset has a caller so far (the graph record's reset values); the other
-// presets come with the view-window editor that offers them.
-
-#include <cstring>
-
-#include "firmware/apps/view_window.h"
-#include "runtime/bcd_bridges.h"
-
-namespace fw {
-namespace {
-
-void PutPresetNumber(uint8_t* target, const BcdNumber& number) {
-  std::memcpy(target, number.data(), BcdBytes);
-}
-
-// (max - min) / steps, each step rounded as the view window's arithmetic rounds.
-void PresetDotSize(uint8_t* target, const uint8_t* min, const uint8_t* max, uint8_t steps) {
-  BcdNumber size{};
-  BcdNumber divisor{};
-  emu::CallBcdCopy(size.data(), max);
-  emu::CallBcdSubAlt(size.data(), min);
-  emu::CallBcdAdjustKeepFlag(size.data());
-  emu::CallBcdFromByte(steps, divisor.data());
-  emu::CallBcdDiv(size.data(), divisor.data());
-  emu::CallBcdAdjustKeepFlag(size.data());
-  PutPresetNumber(target, size);
-}
-
-}  // namespace
-
-void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets) {
-  if (item != ViewWindowInitial) return;
-  PutPresetNumber(targets.xmax, BcdLiteral("9.5"));
-  PutPresetNumber(targets.xmin, BcdLiteral("-9.5"));
-  PutPresetNumber(targets.xscale, BcdLiteral("1"));
-  PutPresetNumber(targets.ymax, BcdLiteral("3.1"));
-  PutPresetNumber(targets.ymin, BcdLiteral("-3.1"));
-  PutPresetNumber(targets.yscale, BcdLiteral("1"));
-  if (targets.xdot != nullptr) PresetDotSize(targets.xdot, targets.xmin, targets.xmax, 190);
-  if (targets.ydot != nullptr) PresetDotSize(targets.ydot, targets.ymin, targets.ymax, 62);
 }
 
 }  // namespace fw
@@ -240,9 +188,6 @@ bool SheetCursorHoldsFormula() {
 }
 void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
-uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
-  return 0xFC46;  // BACK: the graph screen stays as it is
-}
 
 }  // namespace fw
 
@@ -485,24 +430,31 @@ uint8_t CheckMathBoxValue(const BcdNumber&, uint8_t& status) {
   return 1;
 }
 
-// No graph value passes before the view window's checks exist.
-uint8_t CheckGraphEntry(const BcdNumber&, uint8_t& status) {
-  status = 4;
-  return 1;
-}
-uint8_t ComputeDotSize(uint8_t, const BcdNumber&, const BcdNumber&, bool, BcdNumber*) {
-  return 4;
-}
-uint8_t SetXmaxFromDot(const BcdNumber&, const BcdNumber&, BcdNumber*) {
-  return 4;
-}
-
 // The sheet's cell store and fill form take nothing yet.
 uint8_t CommitSheetCell(ConstValueRecord) {
   return 0;
 }
 uint8_t CommitFillField() {
   return 0;
+}
+
+}  // namespace fw
+
+// ---- Graph application: trace, free cursor and G-Solve ----------------------------------
+// The overlay screens are left at once with BACK.
+
+#include "firmware/apps/graph/graph_tools.h"
+
+namespace fw {
+
+uint16_t TraceGraph(uint16_t) {
+  return 0xFC46;
+}
+uint16_t MoveFreeCursor(uint16_t) {
+  return 0xFC46;
+}
+uint16_t RunGraphSolve(uint16_t) {
+  return 0xFC46;
 }
 
 }  // namespace fw

@@ -13,6 +13,7 @@
 #include "firmware/number/bcd_pair_entries.h"
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_rounding_entries.h"
+#include "firmware/number/bcd_token_operators.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -95,6 +96,9 @@ uint8_t CallBcdAddAlt(uint8_t* first, const uint8_t* second) {
 uint8_t CallBcdSubAlt(uint8_t* first, const uint8_t* second) {
   return TwoNumbers(fw::BcdSubAlt, first, second);
 }
+uint8_t CallBcdSub(uint8_t* first, const uint8_t* second) {
+  return TwoNumbers(fw::BcdSub, first, second);
+}
 uint8_t CallBcdMul(uint8_t* first, const uint8_t* second) {
   return TwoNumbers(fw::BcdMul, first, second);
 }
@@ -154,6 +158,12 @@ uint8_t CallBcdFracPart(uint8_t* number) {
 }
 uint8_t CallBcdIntPart(uint8_t* number) {
   return OneNumber(fw::BcdIntPart, number);
+}
+uint8_t CallBcdIntegerOpA(uint8_t* number) {
+  return OneNumber(fw::BcdIntegerOpA, number);
+}
+uint8_t CallBcdFloor(uint8_t* number) {
+  return OneNumber(fw::BcdFloor, number);
 }
 uint8_t CallBcdPartConvert0(uint8_t* number) {
   return OneNumber(fw::BcdPartConvert0, number);

@@ -18,6 +18,7 @@ namespace emu {
 uint8_t CallBcdAdd(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdAddAlt(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdSubAlt(uint8_t* first, const uint8_t* second);
+uint8_t CallBcdSub(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdMul(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdDiv(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdPairOpF(uint8_t* first, const uint8_t* second);  // first ^ second
@@ -44,6 +45,10 @@ uint8_t CallBcdNegate(uint8_t* number);
 uint8_t CallBcdAdjustKeepFlag(uint8_t* number);
 uint8_t CallBcdFracPart(uint8_t* number);
 uint8_t CallBcdIntPart(uint8_t* number);
+// The nearest whole number, a half away from zero (BcdIntegerOpA); the largest whole number
+// not above it (BcdFloor).
+uint8_t CallBcdIntegerOpA(uint8_t* number);
+uint8_t CallBcdFloor(uint8_t* number);
 // A part of an exact fraction, as a plain number in place: the whole part, the numerator
 // (with the sign) or the denominator.
 uint8_t CallBcdPartConvert0(uint8_t* number);

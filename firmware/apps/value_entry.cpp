@@ -11,7 +11,7 @@
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry_stores.h"
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/number/bcd_number.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mathbox_work.h"
-#include "firmware/apps/view_window.h"
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/screens/menu_values.h"

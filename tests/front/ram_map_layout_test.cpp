@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"

@@ -1,6 +1,6 @@
 #include "firmware/system/display/pixel_drawing.h"
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/page_writers.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "firmware/apps/graph_indicators.h"
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_indicators.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/lcd_planes.h"

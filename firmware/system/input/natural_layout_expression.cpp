@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/mode_loop.h"

@@ -1,6 +1,6 @@
 // LayoutInputLine: the left margin that the screen's state leaves for the line.
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/glyph_cells.h"

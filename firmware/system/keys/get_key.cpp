@@ -1,6 +1,6 @@
 // The key as a screen receives it: the settings list and the key functions run here first,
 // and the engineering display turns the keys that step it into its own code.
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/table_cursor.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_functions.h"

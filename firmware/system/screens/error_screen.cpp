@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry.h"

@@ -215,6 +215,9 @@ TEST_F(AppDataTest, ClearAppDataClearsTheApplicationsPartOnly) {
       // What the reset values wrote is checked above; the rest of the record is zero.
       FillRam(0xB552, 0xB5B4, 0);
       for (uint32_t a = 0xB5B4; a < 0xB5CE; a += 2) Ram(a) = 0;
+      // The dot size of the preset passed the window's value check, which records itself.
+      EXPECT_EQ(Ram(0xC40A) | Ram(0xC40B) << 8, 0x100) << "graph_last_err";
+      Ram(0xC40A) = Ram(0xC40B) = Fill;
     }
     if (c.distribution_defaults) {
       for (uint16_t a : {0xA63C, 0xA682, 0xA69E}) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"

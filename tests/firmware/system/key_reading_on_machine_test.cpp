@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/bitmap_blits.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "firmware/apps/graph_work.h"
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"

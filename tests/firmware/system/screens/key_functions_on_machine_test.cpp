@@ -160,7 +160,7 @@ TEST_F(KeyFunctionsOnMachineTest, EachApplicationOpensItsToolsMenu) {
       {"sheet: a command key", 0x0D, 0, 1, {"TOOLS", "OK"}, 0xFC43},
       {"sheet: AC", 0x0D, 0, 1, {"TOOLS", "AC"}, 0xFC26},
       {"Reri Zaz: start afresh", 0x4F, 0, 1, {"TOOLS", "↓", "OK"}, 0},
-      {"graph: the tool goes to the graph", 0x09, 0, 1, {"TOOLS", "OK"}, 0xFC46},
+      {"graph: the view window, left unchanged", 0x09, 0, 1, {"TOOLS", "OK", "BACK"}, 0},
       {"table: recalculate", 0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"}, 0},
       {"statistics: a regression type", 0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"}, 0},
       {"vector: its own menu, the slot chooser left with AC", 0x07, 0, 1, {"TOOLS", "AC"}, 0},

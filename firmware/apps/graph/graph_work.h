@@ -2,6 +2,7 @@
 #pragma once
 
 #include "firmware/number/bcd_number.h"
+#include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
 
 namespace fw {
@@ -34,7 +35,41 @@ inline constexpr emu::RamU16 graph_gx_ineq{0xC3DE};
 inline constexpr emu::RamU16 graph_ineq_calc{0xC3E0};
 inline constexpr emu::RamU16 graph_zoom_factor{0xC3E4};
 
-inline constexpr uint16_t GraphScreenView = 1;
+// graph_operation: what the next pass of the graph screen plots.
+enum PlotKind : uint16_t {
+  PlotFull = 0,
+  PlotPanRight = 1,
+  PlotPanLeft = 2,
+  PlotPanUp = 3,
+  PlotPanDown = 4,
+  PlotRedraw = 5,
+  PlotRedrawHidden = 6,  // into the first page only, not copied to the LCD
+  PlotComputeOnly = 7,
+  PlotNothing = 8,
+};
+
+// graph_view_id: which graph screen is active.
+enum GraphViewId : uint16_t {
+  GraphListView = 0,
+  GraphScreenView = 1,
+  GraphWindowEditorView = 2,
+  GraphXEntryView = 3,
+  GraphYEntryView = 4,
+  GraphErrorView = 5,
+};
+
+// GraphToolItem: the items of the graph tools list 0xEB3D that act.
+enum GraphToolItem : uint16_t {
+  GraphToolViewWindow = 0xED00,
+  GraphToolTrace = 0xED04,
+  GraphToolTangent = 0xED06,
+  GraphToolFreeCursor = 0xED08,
+  GraphToolSolveFirst = 0xED09,
+  GraphToolSolveLast = 0xED0F,
+  GraphToolZoomIn = 0xED16,
+  GraphToolZoomOut = 0xED17,
+  GraphToolAutoY = 0xED18,
+};
 
 // The rest of the overlay, which the graph screens, trace, G-Solve and zoom keep.
 inline constexpr emu::RamArea graph_doty{0xBAAE, BcdBytes};
@@ -48,8 +83,8 @@ inline constexpr emu::RamU16 graph_edit_fxgx{0xBB06};
 inline constexpr emu::RamArea loc_y_fx{0xBB08, 192 * 4};
 inline constexpr emu::RamArea loc_y_gx{0xBE08, 192 * 4};
 // Screen row of y = 0 and column of x = 0, signed; they may lie off the screen.
-inline constexpr emu::RamU32 graph_x_axis{0xC108};
-inline constexpr emu::RamU32 graph_y_axis{0xC10C};
+inline constexpr emu::RamVar<int32_t> graph_x_axis{0xC108};
+inline constexpr emu::RamVar<int32_t> graph_y_axis{0xC10C};
 inline constexpr emu::RamU16 graph_operation{0xC11A};
 inline constexpr emu::RamU16 graph_selected_item_index{0xC11E};
 // Status of each column of f and g, the columns and rows that carry scale marks, and the
@@ -63,10 +98,12 @@ inline constexpr emu::RamU16 graph_zoom_mode{0xC3E2};
 inline constexpr emu::RamArea graph_autozoom_ymin{0xC3E6, BcdBytes};
 inline constexpr emu::RamArea graph_autozoom_ymax{0xC3F4, BcdBytes};
 // Rows moved by vertical pans since the last full plot, signed.
-inline constexpr emu::RamU32 graph_pan_y{0xC404};
+inline constexpr emu::RamVar<int32_t> graph_pan_y{0xC404};
 inline constexpr emu::RamU16 graph_all_cal{0xC408};
 inline constexpr emu::RamU16 graph_last_err{0xC40A};
 // One past the overlay's last byte.
 inline constexpr uint16_t GraphWorkEnd = 0xC40C;
+static_assert(graph_xmin.Address() == emu::APPWORK.Address() && GraphWorkEnd <= emu::APPWORK.End(),
+              "the graph overlay lies inside APPWORK");
 
 }  // namespace fw
