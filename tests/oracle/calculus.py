@@ -111,6 +111,10 @@ for line, value, rel, abs_ in [
 ]:
     row(line, 0, "near", value, rel, abs_)
 row(f"∫( {X} , 2 , 2 )", 0, "exact", "0")
+# In the solver's state a given tolerance gives way to the default.
+row(f"∫( √( {X} ) , 0 , 1 , 0.1 )", 0, "near", Fraction(2, 3), 1e-12, 0, statedisp=0xC0)
+row(f"d/d𝑥( sin( {X} ) , 1 , 1 {E} − 99 )", 0, "near", mpmath.cos(1), 1e-10, 0, statedisp=0xC0)
+row(f"d/d𝑥( sin( {X} ) , 1 , 1 {E} − 99 )", 11, "error")
 for line, status in [
     (f"∫( ln( {X} ) , 0 , 1 )", 3),
     (f"∫( 1 ÷ √( {X} ) , 0 , 1 )", 3),

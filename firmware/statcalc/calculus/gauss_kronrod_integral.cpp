@@ -231,14 +231,15 @@ uint8_t Integrate(const IntegrationFrame& frame, uint16_t expression) {
   code = ScanArgument(ScanEvaluateValue);
   if (code < ArgumentEndsAtComma) return code;
   if (!TakeRealArgument(frame.Upper())) return CalculusMathError;
-  if (code == ArgumentEndsAtComma) {
+  const bool given = code == ArgumentEndsAtComma;
+  if (given) {
     code = ScanArgument(ScanEvaluateValue);
     if (code < ArgumentEndsAtComma) return code;
     if (code == ArgumentEndsAtComma) PreviousTokenPosition();
     if (!TakeRealArgument(frame.Tolerance())) return CalculusMathError;
     if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return CalculusArgumentError;
   }
-  if (code == ArgumentEndsAtBracket || InSolver())
+  if (!given || InSolver())
     WriteNumber(frame.Tolerance(), PowerOfTen(abs == AbsState::None ? -12 : -10));
   const uint16_t end = Regs.ER(14);
   const uint8_t status = IntegrateBetweenBounds(frame, expression, abs);
