@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -119,6 +120,46 @@ TEST_F(SpecialFunctionConventionsTest, AFrameWithoutRoomIsRefusedBeforeAnythingI
     EXPECT_EQ(fw::bCalculating, 0);
     EXPECT_TRUE(std::all_of(&emu::EmuRam[emu::StackFloor - emu::RamStart], &emu::EmuRam[sp - emu::RamStart],
                             [](uint8_t b) { return b == 0xA5; }));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Abs( met through the stored functions splits the interval as Abs( in the integrand does:
+// two halves at the default 1E-10 and the coarse final rounding, so all give the same
+// bytes.
+TEST_F(SpecialFunctionConventionsTest, AbsThroughAStoredFunctionIsIntegratedInHalves) {
+  struct Case {
+    const char* fx;
+    const char* gx;
+    const char* integrand;
+  };
+  const Case cases[] = {
+      {"", "", "746847D0D0"},              // ∫(√(Abs(x)), ...): the reference
+      {"746847D0D0", "", "9547D0"},        // f(x) = √(Abs(x)), ∫(f(x), ...)
+      {"9647D0", "746847D0D0", "9547D0"},  // f(x) = g(x), g(x) = √(Abs(x))
+      {"", "746847D0D0", "9647D0"},        // ∫(g(x), ...)
+  };
+  fw::BcdNumber reference{};
+  for (const Case& c : cases) {
+    for (const auto& [area, hex] : {std::pair{emu::TBL_FX_KEEP, c.fx}, std::pair{emu::TBL_GX_KEEP, c.gx}}) {
+      std::fill_n(area.Data(), area.Size(), 0);
+      const std::vector<uint8_t> bytes = TokenBytes(hex);
+      std::copy(bytes.begin(), bytes.end(), area.Data());
+    }
+    std::vector<uint8_t> line = {0x51};
+    for (const uint8_t b : TokenBytes(c.integrand)) line.push_back(b);
+    for (const uint8_t b : TokenBytes("2CC0312C32D0")) line.push_back(b);  // , −1, 2)
+    const ScanOutcome outcome = Calculate(line, c.integrand);
+    ASSERT_EQ(outcome.status, 0) << c.integrand << " f " << c.fx;
+    if (c.fx[0] == 0 && c.gx[0] == 0) {
+      reference = First(outcome.record);
+      // 2/3 (1 + 2^1.5)
+      EXPECT_LE(AbsoluteError(reference, "2.552284749830793398402203"), 2.6e-10L);
+    }
+    EXPECT_TRUE(SameNumber(First(outcome.record), reference)) << c.integrand << " f " << c.fx;
   }
 }
 
