@@ -1,6 +1,5 @@
 #include "firmware/statcalc/calculus/numeric_derivative.h"
 
-
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/eval/scan/token_reading.h"
@@ -94,9 +93,8 @@ void FirstStep(const DerivativeFrame& frame) {
   Regs.R[2] = 1;
   BcdRoundUpDigits();
   if (IsZeroNumber(frame.Step()) || DecimalExponent(frame.Step()) < kSmallestStepExponent) {
-    BcdNumber step = ReadNumber(frame.Step());
     const bool negative = IsNegativeNumber(frame.Step());
-    step = PowerOfTen(kSmallestStepExponent);
+    BcdNumber step = PowerOfTen(kSmallestStepExponent);
     if (negative) step[BcdExponentHigh] = static_cast<uint8_t>(step[BcdExponentHigh] + (BcdNegativeWord >> 8));
     WriteNumber(frame.Step(), step);
   }
@@ -129,7 +127,8 @@ uint8_t SearchStep(const DerivativeFrame& frame, uint16_t expression) {
     Regs.SetER(0, Regs.ER(12));
     BcdClearFlagNormalize();
     CopyNumberAt(latest, Regs.ER(12));
-    if (code < ArgumentEndsAtComma && IsPlainNumber(latest)) SetSmall(latest, static_cast<uint8_t>(0xF0 | (code & 0x0F)), 0);
+    // A failed evaluation counts by its status, whatever the value register still holds.
+    if (code < ArgumentEndsAtComma && IsPlainNumber(latest)) WriteNumber(latest, SpecialValue(code));
     bool found = false;
     if (SpecialKind(latest) == BcdKindInvalid) {
       found = false;

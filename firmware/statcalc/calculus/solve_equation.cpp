@@ -85,16 +85,10 @@ uint16_t LoadWord(uint16_t at) {
   return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-BcdNumber SpecialValue(uint8_t kind) {
-  BcdNumber number{};
-  number[0] = static_cast<uint8_t>(BcdSpecialLead | (kind & 0x0F));
-  return number;
-}
-
 // The frame on the emulated stack.
 class SolveFrame {
  public:
-  static constexpr uint16_t Bytes = 24 * 14;
+  static constexpr uint16_t Bytes = 25 * 14;
   explicit SolveFrame(uint16_t base) : base_(base) {}
 
   uint16_t ValueRegister() const { return Field(0); }  // and its imaginary part in Field(1)
@@ -117,6 +111,7 @@ class SolveFrame {
   uint16_t Temp() const { return Field(21); }
   uint16_t Temp2() const { return Field(22); }
   uint16_t StartPoint() const { return Field(23); }
+  uint16_t DerivativeBefore() const { return Field(24); }  // D while damping
 
  private:
   uint16_t Field(uint16_t index) const { return static_cast<uint16_t>(base_ + 14 * index); }
@@ -434,11 +429,11 @@ class Solver {
   }
 
   Next Damping() {
-    CopyNumberAt(f_.SavedRecord(), f_.Derivative());
+    CopyNumberAt(f_.DerivativeBefore(), f_.Derivative());
     const uint8_t kind = SolveDerivative();
     if (Broken(kind)) return FailWith(kind);
     if (kind != 0) return Next::Recovery;
-    if (OppositeSigns(f_.SavedRecord(), f_.Derivative())) return Next::Restart;
+    if (OppositeSigns(f_.DerivativeBefore(), f_.Derivative())) return Next::Restart;
     if (w_ >= kDampedStepsInAll) return Next::EndTest;
     u_ = 0;
     // Two thirds of the way back towards the previous iterate.

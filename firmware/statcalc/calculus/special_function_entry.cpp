@@ -74,6 +74,12 @@ uint8_t SpecialKind(uint16_t at) {
   return lead >= BcdSpecialLead ? static_cast<uint8_t>(lead & 0x0F) : 0;
 }
 
+BcdNumber SpecialValue(uint8_t kind) {
+  BcdNumber number{};
+  number[0] = static_cast<uint8_t>(BcdSpecialLead | ((kind & 0x0F) == 0 ? BcdKindInvalid : kind & 0x0F));
+  return number;
+}
+
 BcdNumber PowerOfTen(int exponent) {
   const int biased = exponent + 100;
   BcdNumber number{};

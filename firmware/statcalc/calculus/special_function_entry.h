@@ -61,6 +61,8 @@ bool IsPlainNumber(uint16_t at);
 bool IsZeroNumber(uint16_t at);
 // The kind of a special value (its lead's low nibble), 0 for anything else.
 uint8_t SpecialKind(uint16_t at);
+// The special value of a kind (3 for kind 0).
+BcdNumber SpecialValue(uint8_t kind);
 // The number 1 x 10^exponent.
 BcdNumber PowerOfTen(int exponent);
 // A whole number as a stored number (exact up to 23 digits).

@@ -29,7 +29,6 @@ uint8_t Sum(const SumFrame& frame) {
   code = ScanArgument(ScanEvaluateValue);
   if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
   if (code != ArgumentEndsAtComma) return code;
-  for (unsigned i = 0; i < 2 * BcdBytes; ++i) emu::EmuRam[frame.lower + i - emu::RamStart] = 0;
   CopyNumberAt(frame.lower, Regs.ER(12));
   CopyNumberAt(static_cast<uint16_t>(frame.lower + BcdBytes), static_cast<uint16_t>(Regs.ER(12) + BcdBytes));
 
