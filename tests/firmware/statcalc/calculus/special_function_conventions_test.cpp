@@ -164,3 +164,26 @@ TEST_F(SpecialFunctionConventionsTest, AbsThroughAStoredFunctionIsIntegratedInHa
 }
 
 }  // namespace
+
+namespace {
+
+// The break polls count the work: seven per Gauss-Kronrod piece, one per term of a sum.
+TEST_F(SpecialFunctionConventionsTest, PollsCountThePiecesAndTheTerms) {
+  struct Case {
+    const char* tokens;
+    const char* text;
+    unsigned polls;
+  };
+  const Case cases[] = {
+      {"517747D02C302C22D0", "∫(sin(x),0,π): the whole interval at once", 7},
+      {"5147D52C302C31D0", "∫(x²,0,1)", 7},
+      {"5047D52CC0332C33D0", "Σ(x²,−3,3)", 7},
+  };
+  for (const Case& c : cases) {
+    BreakAtPoll(0);
+    ASSERT_EQ(Calculate(TokenBytes(c.tokens), c.text).status, 0) << c.text;
+    EXPECT_EQ(Polls(), c.polls) << c.text;
+  }
+}
+
+}  // namespace
