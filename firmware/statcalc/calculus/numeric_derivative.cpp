@@ -79,8 +79,8 @@ uint8_t SetTolerance(const DerivativeFrame& frame, uint8_t code) {
   return 0;
 }
 
-// The first step: h := 0.01 at a = 0, else a/1000 rounded up to one digit and kept at
-// least 1E-93 in magnitude.
+// The first step: h := 0.01 at a = 0, else a × 0.001 rounded up with the digit argument 1
+// and kept at least 1E-93 in magnitude.
 void FirstStep(const DerivativeFrame& frame) {
   if (IsZeroNumber(frame.Point())) {
     WriteNumber(frame.Step(), PowerOfTen(-2));
