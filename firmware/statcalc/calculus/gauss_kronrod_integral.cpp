@@ -33,7 +33,7 @@ constexpr uint8_t kTwoByteLead = 0xF0;
 // Table entries, by position in GaussKronrodConstants.
 constexpr unsigned kCentreGaussWeight = 0;
 constexpr unsigned kCentreKronrodWeight = 1;
-constexpr unsigned kGaussNodes[] = {2, 5, 8};       // node, Kronrod weight, Gauss weight
+constexpr unsigned kGaussNodes[] = {2, 5, 8};           // node, Kronrod weight, Gauss weight
 constexpr unsigned kKronrodNodes[] = {11, 13, 15, 17};  // node, weight
 
 constexpr unsigned kPasses = 592;
@@ -180,7 +180,8 @@ class Integration {
 // Arguments read, the tolerance set: the integral into the value register.
 uint8_t IntegrateBetweenBounds(const IntegrationFrame& frame, uint16_t expression, AbsState abs) {
   if (On(BcdCompareMode1, frame.Lower(), frame.Upper()) == BcdEqual) {
-    if (!EvaluatesAt(frame.Upper(), expression) || !EvaluatesAt(frame.Lower(), expression)) return CalculusMathError;
+    if (!EvaluatesAt(frame.Upper(), expression) || !EvaluatesAt(frame.Lower(), expression))
+      return CalculusMathError;
     WriteNumber(frame.Sum(), BcdNumber{});
     PutResult(frame.Sum());
     On(abs == AbsState::None ? BcdAdjustKeepFlag : BcdSnapEntry, Regs.ER(12));
@@ -200,7 +201,8 @@ uint8_t IntegrateBetweenBounds(const IntegrationFrame& frame, uint16_t expressio
     }
   }
   for (;;) {
-    if (!EvaluatesAt(frame.Lower(), expression) || !EvaluatesAt(frame.Upper(), expression)) return CalculusMathError;
+    if (!EvaluatesAt(frame.Lower(), expression) || !EvaluatesAt(frame.Upper(), expression))
+      return CalculusMathError;
     Integration integration(frame, expression);
     if (const uint8_t status = integration.Run(); status != 0) return status;
     if (abs != AbsState::FirstHalf) break;
@@ -239,8 +241,7 @@ uint8_t Integrate(const IntegrationFrame& frame, uint16_t expression) {
     if (!TakeRealArgument(frame.Tolerance())) return CalculusMathError;
     if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return CalculusArgumentError;
   }
-  if (!given || InSolver())
-    WriteNumber(frame.Tolerance(), PowerOfTen(abs == AbsState::None ? -12 : -10));
+  if (!given || InSolver()) WriteNumber(frame.Tolerance(), PowerOfTen(abs == AbsState::None ? -12 : -10));
   const uint16_t end = Regs.ER(14);
   const uint8_t status = IntegrateBetweenBounds(frame, expression, abs);
   if (status == 0) Regs.SetER(14, end);

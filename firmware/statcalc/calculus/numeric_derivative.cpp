@@ -19,10 +19,10 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kSolverState = 0x40;  // bit of StateDisp while the equation solver runs
+constexpr uint8_t kSolverState = 0x40;    // bit of StateDisp while the equation solver runs
 constexpr uint8_t kUserTolerance = 0xFF;  // the threshold's first byte
 constexpr uint8_t kLadderUsedUp = 0x00;
-constexpr uint8_t kNoCandidate = 0xFF;  // the candidate's first byte
+constexpr uint8_t kNoCandidate = 0xFF;            // the candidate's first byte
 constexpr uint8_t kLastThresholdExponent = 0x85;  // 1E-15
 constexpr int kSmallestStepExponent = -93;
 constexpr unsigned kStepTries = 7;
@@ -95,7 +95,8 @@ void FirstStep(const DerivativeFrame& frame) {
   if (IsZeroNumber(frame.Step()) || DecimalExponent(frame.Step()) < kSmallestStepExponent) {
     const bool negative = IsNegativeNumber(frame.Step());
     BcdNumber step = PowerOfTen(kSmallestStepExponent);
-    if (negative) step[BcdExponentHigh] = static_cast<uint8_t>(step[BcdExponentHigh] + (BcdNegativeWord >> 8));
+    if (negative)
+      step[BcdExponentHigh] = static_cast<uint8_t>(step[BcdExponentHigh] + (BcdNegativeWord >> 8));
     WriteNumber(frame.Step(), step);
   }
 }
@@ -121,7 +122,8 @@ uint8_t SearchStep(const DerivativeFrame& frame, uint16_t expression) {
   for (unsigned attempt = 1; attempt <= kStepTries; ++attempt) {
     CopyNumberAt(trial, frame.Point());
     if (On(BcdAdd, trial, frame.Step()) != 0) return CalculusMathError;
-    if (!IsPlainNumber(latest) && On(BcdCompareMode1, trial, frame.Point()) == BcdEqual) return CalculusMathError;
+    if (!IsPlainNumber(latest) && On(BcdCompareMode1, trial, frame.Point()) == BcdEqual)
+      return CalculusMathError;
     SetControlVariable(trial);
     const uint8_t code = EvaluateExpressionAt(expression);
     Regs.SetER(0, Regs.ER(12));
@@ -203,7 +205,8 @@ uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
     SetSmall(two, 2, 0);
     On(BcdDiv, frame.Step(), two);
     CopyNumberAt(frame.Previous(), frame.Top());
-    if (CentralDifference(frame, frame.Slot(position), expression) >= CalculusMathError) return CalculusMathError;
+    if (CentralDifference(frame, frame.Slot(position), expression) >= CalculusMathError)
+      return CalculusMathError;
     if (const uint8_t failed = Extrapolate(frame, position); failed != 0) return failed;
 
     if (IsZeroNumber(frame.Top())) {

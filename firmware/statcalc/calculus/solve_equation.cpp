@@ -66,10 +66,11 @@ void ScanFeatures(uint16_t text, unsigned depth, uint8_t& flags, bool& integral_
       flags |= SolveHasIntegral;
       integral_seen = true;
     }
-    if (integral_seen && token >= kFirstTrigToken && token <= kLastTrigToken) flags |= SolveHasTrigAfterIntegral;
+    if (integral_seen && token >= kFirstTrigToken && token <= kLastTrigToken)
+      flags |= SolveHasTrigAfterIntegral;
     if ((token == kFxToken || token == kGxToken) && depth < kReferenceDepth)
-      ScanFeatures(token == kFxToken ? emu::TBL_FX_KEEP.Address() : emu::TBL_GX_KEEP.Address(), depth + 1, flags,
-                   integral_seen);
+      ScanFeatures(token == kFxToken ? emu::TBL_FX_KEEP.Address() : emu::TBL_GX_KEEP.Address(), depth + 1,
+                   flags, integral_seen);
     ++at;
   }
 }
@@ -92,7 +93,7 @@ class SolveFrame {
   explicit SolveFrame(uint16_t base) : base_(base) {}
 
   uint16_t ValueRegister() const { return Field(0); }  // and its imaginary part in Field(1)
-  uint16_t Residual() const { return Field(2); }        // of the result
+  uint16_t Residual() const { return Field(2); }       // of the result
   uint16_t Root() const { return Field(3); }
   uint16_t Polished() const { return Field(4); }
   uint16_t X() const { return Field(5); }
@@ -103,7 +104,7 @@ class SolveFrame {
   uint16_t PreviousLr() const { return Field(10); }
   uint16_t X0() const { return Field(11); }
   uint16_t Scale() const { return Field(12); }
-  uint16_t Saved() const { return Field(13); }  // 28 bytes
+  uint16_t Saved() const { return Field(13); }   // 28 bytes
   uint16_t Record() const { return Field(15); }  // L, then R
   uint16_t Scratch() const { return Field(17); }
   uint16_t Derivative() const { return Field(18); }
@@ -140,13 +141,26 @@ class Solver {
     Next next = Start(f_.StartPoint());
     while (next != Next::Finish && next != Next::Fail) {
       switch (next) {
-        case Next::Newton: next = Newton(); break;
-        case Next::Damping: next = Damping(); break;
-        case Next::Recovery: next = Recovery(); break;
-        case Next::Restart: next = Restart(); break;
-        case Next::RootFound: next = RootFound(); break;
-        case Next::EndTest: next = EndTest(); break;
-        default: break;
+        case Next::Newton:
+          next = Newton();
+          break;
+        case Next::Damping:
+          next = Damping();
+          break;
+        case Next::Recovery:
+          next = Recovery();
+          break;
+        case Next::Restart:
+          next = Restart();
+          break;
+        case Next::RootFound:
+          next = RootFound();
+          break;
+        case Next::EndTest:
+          next = EndTest();
+          break;
+        default:
+          break;
       }
     }
     return next == Next::Finish ? Finish() : Fail();
@@ -269,7 +283,8 @@ class Solver {
     Regs.SetER(0, b);
     BcdSignOf();
     const uint8_t sb = Regs.R[0];
-    return (sa == BcdSignNegative && sb == BcdSignPositive) || (sa == BcdSignPositive && sb == BcdSignNegative);
+    return (sa == BcdSignNegative && sb == BcdSignPositive) ||
+           (sa == BcdSignPositive && sb == BcdSignNegative);
   }
 
   // BisectSignChange on [xp, x]: 0 (a root in x), 1 (AC), 10, or an evaluation's status.
@@ -314,7 +329,8 @@ class Solver {
       broken_ = Broken(status);
       return false;
     }
-    if (On(CompareOperandCopies, f_.Record(), static_cast<uint16_t>(f_.Record() + BcdBytes)) != BcdEqual) return false;
+    if (On(CompareOperandCopies, f_.Record(), static_cast<uint16_t>(f_.Record() + BcdBytes)) != BcdEqual)
+      return false;
     WriteNumber(f_.Polished(), BcdNumber{});
     return true;
   }

@@ -133,7 +133,8 @@ bool TakeRealArgument(uint16_t to) {
 
 void PutResult(uint16_t from) {
   CopyNumberAt(Regs.ER(12), from);
-  if (CalcValueBytes() > BcdBytes) WriteNumber(static_cast<uint16_t>(Regs.ER(12) + ImaginaryPartOffset), BcdNumber{});
+  if (CalcValueBytes() > BcdBytes)
+    WriteNumber(static_cast<uint16_t>(Regs.ER(12) + ImaginaryPartOffset), BcdNumber{});
 }
 
 void StoreControlVariable() {

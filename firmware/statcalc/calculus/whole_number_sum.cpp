@@ -1,4 +1,5 @@
 // Σ(expression, lower, upper): the expression added up for x = lower, lower + 1, ... upper.
+#include "firmware/statcalc/calculus/whole_number_sum.h"
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/eval/scan/token_reading.h"
@@ -6,7 +7,6 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/calculus/special_function_entry.h"
-#include "firmware/statcalc/calculus/whole_number_sum.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "runtime/register_file.h"
@@ -86,7 +86,8 @@ bool CheckLoopBound() {
   Regs.SetER(0, Regs.ER(12));
   BcdIsWholeBelow1e23();
   const bool whole = Regs.R[0] == 0;
-  const bool small = whole && (LeadByte(static_cast<uint16_t>(Regs.ER(12) + BcdExponentLow)) < kBoundExponentLimit);
+  const bool small =
+      whole && (LeadByte(static_cast<uint16_t>(Regs.ER(12) + BcdExponentLow)) < kBoundExponentLimit);
   Regs.SetFlag(emu::FlagC, !small);
   return small;
 }

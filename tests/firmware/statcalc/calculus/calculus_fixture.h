@@ -25,7 +25,8 @@ namespace dorvelle::test {
 // The bytes of a token line written as hexadecimal pairs ("5147D5").
 inline std::vector<uint8_t> TokenBytes(const std::string& hex) {
   std::vector<uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -55,7 +56,8 @@ class CalculusTest : public BcdTest {
 
   // Solve on the line in the solver's state, with the variable `variable` (its token) at
   // `start` before.
-  static SolveOutcome Solve(const std::vector<uint8_t>& tokens, uint8_t variable, const fw::BcdNumber& start) {
+  static SolveOutcome Solve(const std::vector<uint8_t>& tokens, uint8_t variable,
+                            const fw::BcdNumber& start) {
     fw::StateDisp = 0xC0;
     fw::StateDispSub = 4;
     emu::SOLVE_VAL_NO[0] = variable;

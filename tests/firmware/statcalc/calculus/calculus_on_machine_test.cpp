@@ -60,7 +60,8 @@ TEST_F(CalculusOnMachineTest, IntegralDerivativeAndSumShowTheirValues) {
     Type(c.keys);
     EXPECT_EQ(machine_.ReportText(), c.shown) << c.keys;
     const MachineHarness::AnsReport ans = machine_.Ans();
-    EXPECT_TRUE(dorvelle::test::SameLeadingDigits(ans.real, c.answer, c.digits)) << c.keys << ": " << ans.real;
+    EXPECT_TRUE(dorvelle::test::SameLeadingDigits(ans.real, c.answer, c.digits))
+        << c.keys << ": " << ans.real;
   }
 }
 

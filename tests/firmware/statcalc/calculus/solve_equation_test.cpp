@@ -30,16 +30,16 @@ TEST_F(SolveEquationTest, PreScanFindsDerivativeIntegralAndTrigAfterTheIntegral)
     uint8_t flags;
   };
   const Case cases[] = {
-      {"47D5A532", "", "", 0},                            // x²=2
+      {"47D5A532", "", "", 0},                               // x²=2
       {"5247D52C41D0A533", "", "", fw::SolveHasDerivative},  // d/dx(x²,A)=3
       {"5147D52C302C41D0A539", "", "", fw::SolveHasIntegral},
       {"517747D02C302C41D0A531", "", "", fw::SolveHasIntegral | fw::SolveHasTrigAfterIntegral},
       {"7747D0A6517847D02C302C31D0", "", "", fw::SolveHasIntegral | fw::SolveHasTrigAfterIntegral},
       {"7747D0A65147D02C302C31D0", "", "", fw::SolveHasIntegral},  // sin( before the integral
-      {"F94547A5310051", "", "", 0},   // a two-byte token hides 0x51; nothing after the end
-      {"9547D0A531", "5147D02C302C31D0", "", fw::SolveHasIntegral},   // through f(x)
+      {"F94547A5310051", "", "", 0},  // a two-byte token hides 0x51; nothing after the end
+      {"9547D0A531", "5147D02C302C31D0", "", fw::SolveHasIntegral},      // through f(x)
       {"9547D0A531", "9647D0", "5247D02C31D0", fw::SolveHasDerivative},  // f(x) -> g(x)
-      {"9547D0A531", "9647D0", "9547D0", 0},  // references that go round end
+      {"9547D0A531", "9647D0", "9547D0", 0},                             // references that go round end
   };
   for (const Case& c : cases) {
     const auto put = [](uint16_t at, const char* hex) {
@@ -62,7 +62,8 @@ TEST_F(SolveEquationTest, NoRootKeepsTheVariableAndStepsTheTextPointerBack) {
   // The scan of the equation ends past its terminator; the failure steps back onto it.
   EXPECT_EQ(outcome.offset, static_cast<std::ptrdiff_t>(line.size()));
   EXPECT_EQ(outcome.record[0], 0xFA);
-  EXPECT_TRUE(std::all_of(outcome.record.begin() + 14, outcome.record.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(outcome.record.begin() + 14, outcome.record.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SolveEquationTest, ARootGoesIntoTheVariableWithItsResidual) {
@@ -71,7 +72,8 @@ TEST_F(SolveEquationTest, ARootGoesIntoTheVariableWithItsResidual) {
   EXPECT_EQ(outcome.offset, 5);
   EXPECT_TRUE(SameNumber(Variable(kX), Num("2.5")));
   EXPECT_TRUE(SameNumber(First(outcome.record), Num("2.5")));
-  EXPECT_TRUE(std::all_of(outcome.record.begin() + 14, outcome.record.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(outcome.record.begin() + 14, outcome.record.end(), [](uint8_t b) { return b == 0; }));
 
   // The last iterate comes back with its residual L - R.
   const SolveOutcome last = Solve(TokenBytes("31A947A530"), kX, Num("1"));  // 1÷x=0
@@ -90,8 +92,8 @@ TEST_F(SolveEquationTest, AcAtAnyPollEndsSolveWithTheVariableRestored) {
     unsigned most;  // polls tried at most, from the first
   };
   const Case cases[] = {
-      {"47D5A532", kX, 1000},                // x²=2
-      {"5147D52C302C41D0A539", kA, 120},     // ∫(x²,0,A)=9: AC taken inside the integral
+      {"47D5A532", kX, 1000},             // x²=2
+      {"5147D52C302C41D0A539", kA, 120},  // ∫(x²,0,A)=9: AC taken inside the integral
   };
   for (const Case& c : cases) {
     BreakAtPoll(0);

@@ -38,7 +38,8 @@ const Line kLines[] = {
 class SpecialFunctionConventionsTest : public CalculusTest {
  protected:
   static fw::BcdNumber XPart(bool imaginary) {
-    const emu::RamArea area = imaginary ? fw::VariableSlotIm(fw::VariableSlot::X) : fw::VariableSlotRe(fw::VariableSlot::X);
+    const emu::RamArea area =
+        imaginary ? fw::VariableSlotIm(fw::VariableSlot::X) : fw::VariableSlotRe(fw::VariableSlot::X);
     fw::BcdNumber number{};
     std::copy_n(area.Data(), fw::BcdBytes, number.begin());
     return number;
@@ -84,7 +85,8 @@ TEST_F(SpecialFunctionConventionsTest, AcAtAnyPollEndsTheFunctionWithTheBreak) {
 }
 
 // The entries called as the scanner's special-function handler calls them.
-const emu::Routine kEntries[] = {fw::IntegrateGaussKronrod, fw::EvalNumericDerivative, fw::EvalStepLoopFunction};
+const emu::Routine kEntries[] = {fw::IntegrateGaussKronrod, fw::EvalNumericDerivative,
+                                 fw::EvalStepLoopFunction};
 
 TEST_F(SpecialFunctionConventionsTest, OutsideAnEvaluatingScanOnlyTheSyntaxErrorIsAnswered) {
   for (const emu::Routine entry : kEntries) {
