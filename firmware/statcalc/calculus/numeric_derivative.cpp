@@ -79,28 +79,6 @@ uint8_t SetTolerance(const DerivativeFrame& frame, uint8_t code) {
   return 0;
 }
 
-// The first step: h := 0.01 at a = 0, else a × 0.001 rounded up with the digit argument 1
-// and kept at least 1E-93 in magnitude.
-void FirstStep(const DerivativeFrame& frame) {
-  if (IsZeroNumber(frame.Point())) {
-    WriteNumber(frame.Step(), PowerOfTen(-2));
-    return;
-  }
-  CopyNumberAt(frame.Step(), frame.Point());
-  WriteNumber(frame.Slot(1), PowerOfTen(-3));
-  On(BcdMul, frame.Step(), frame.Slot(1));
-  Regs.SetER(0, frame.Step());
-  Regs.R[2] = 1;
-  BcdRoundUpDigits();
-  if (IsZeroNumber(frame.Step()) || DecimalExponent(frame.Step()) < kSmallestStepExponent) {
-    const bool negative = IsNegativeNumber(frame.Step());
-    BcdNumber step = PowerOfTen(kSmallestStepExponent);
-    if (negative)
-      step[BcdExponentHigh] = static_cast<uint8_t>(step[BcdExponentHigh] + (BcdNegativeWord >> 8));
-    WriteNumber(frame.Step(), step);
-  }
-}
-
 // The step search: the first h (of up to seven, each a tenth of the one before) over which
 // the expression's value changes by no more than a tenth.
 uint8_t SearchStep(const DerivativeFrame& frame, uint16_t expression) {
@@ -187,7 +165,7 @@ uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
   code = EvaluateExpressionAt(expression);
   if (code != ArgumentEndsAtComma) return code;
 
-  FirstStep(frame);
+  FirstDerivativeStep(frame);
   if (const uint8_t status = SearchStep(frame, expression); status != 0) return status;
 
   MakeMagnitude(frame.Step());
@@ -276,6 +254,26 @@ uint8_t CentralDifference(const DerivativeFrame& frame, uint16_t slot, uint16_t 
   Regs.R[0] = answer;
   Regs.SetFlag(emu::FlagC, answer < CalculusMathError);
   return answer;
+}
+
+void FirstDerivativeStep(const DerivativeFrame& frame) {
+  if (IsZeroNumber(frame.Point())) {
+    WriteNumber(frame.Step(), PowerOfTen(-2));
+    return;
+  }
+  CopyNumberAt(frame.Step(), frame.Point());
+  WriteNumber(frame.Slot(1), PowerOfTen(-3));
+  On(BcdMul, frame.Step(), frame.Slot(1));
+  Regs.SetER(0, frame.Step());
+  Regs.R[2] = 1;
+  BcdRoundUpDigits();
+  if (IsZeroNumber(frame.Step()) || DecimalExponent(frame.Step()) < kSmallestStepExponent) {
+    const bool negative = IsNegativeNumber(frame.Step());
+    BcdNumber step = PowerOfTen(kSmallestStepExponent);
+    if (negative)
+      step[BcdExponentHigh] = static_cast<uint8_t>(step[BcdExponentHigh] + (BcdNegativeWord >> 8));
+    WriteNumber(frame.Step(), step);
+  }
 }
 
 void EvalNumericDerivative() {

@@ -38,4 +38,8 @@ class DerivativeFrame {
 // C set exactly when R0 is below 3.
 uint8_t CentralDifference(const DerivativeFrame& frame, uint16_t slot, uint16_t expression);
 
+// Step := 0.01 at a point of 0, else the point × 0.001 rounded up with the digit argument
+// 1, kept at least 1E-93 in magnitude (with its sign).
+void FirstDerivativeStep(const DerivativeFrame& frame);
+
 }  // namespace fw
