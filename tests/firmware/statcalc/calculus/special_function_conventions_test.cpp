@@ -169,21 +169,28 @@ TEST_F(SpecialFunctionConventionsTest, AbsThroughAStoredFunctionIsIntegratedInHa
 
 namespace {
 
-// The break polls count the work: seven per Gauss-Kronrod piece, one per term of a sum.
+// The break polls count the work: seven per Gauss-Kronrod piece, one per term of a sum. An
+// interval of 1000 or more first has a piece at a 2^-18 and one at a 2^-9 of its width
+// accepted, then is taken whole; not so in the solver's state.
 TEST_F(SpecialFunctionConventionsTest, PollsCountThePiecesAndTheTerms) {
   struct Case {
     const char* tokens;
     const char* text;
+    uint8_t state;
     unsigned polls;
   };
   const Case cases[] = {
-      {"517747D02C302C22D0", "∫(sin(x),0,π): the whole interval at once", 7},
-      {"5147D52C302C31D0", "∫(x²,0,1)", 7},
-      {"5047D52CC0332C33D0", "Σ(x²,−3,3)", 7},
+      {"517747D02C302C22D0", "∫(sin(x),0,π): the whole interval at once", 0, 7},
+      {"5147D52C302C31D0", "∫(x²,0,1)", 0, 7},
+      {"5147D52C302C32303030D0", "∫(x²,0,2000)", 0, 21},
+      {"5147D52C302C32303030D0", "∫(x²,0,2000) while solving", 0xC0, 7},
+      {"5047D52CC0332C33D0", "Σ(x²,−3,3)", 0, 7},
   };
   for (const Case& c : cases) {
+    fw::StateDisp = c.state;
     BreakAtPoll(0);
-    ASSERT_EQ(Calculate(TokenBytes(c.tokens), c.text).status, 0) << c.text;
+    const ScanOutcome outcome = Calculate(TokenBytes(c.tokens), c.text);
+    ASSERT_EQ(outcome.status, 0) << c.text;
     EXPECT_EQ(Polls(), c.polls) << c.text;
   }
 }
