@@ -65,6 +65,23 @@ TEST_F(SpecialFunctionConventionsTest, XKeepsBothPartsWhateverTheFunctionDid) {
   }
 }
 
+// In complex calculation a value is two numbers: the result is real, its imaginary part
+// zero, not whatever lies beside the result in the work frame.
+TEST_F(SpecialFunctionConventionsTest, ComplexCalculationGetsARealResult) {
+  fw::MODE_Main = 0xC4;
+  const char* const values[] = {"0.33333333333333333333333", "12", "15"};
+  for (unsigned i = 0; i < 3; ++i) {
+    const Line& line = kLines[i];
+    PutX(Num("0"), Num("0"));
+    const ScanOutcome outcome = Calculate(TokenBytes(line.tokens), line.text);
+    ASSERT_EQ(outcome.status, 0) << line.text;
+    EXPECT_LE(AbsoluteError(First(outcome.record), values[i]), 1e-9L) << line.text;
+    EXPECT_TRUE(std::all_of(outcome.record.begin() + 14, outcome.record.end(), [](uint8_t b) {
+      return b == 0;
+    })) << line.text;
+  }
+}
+
 TEST_F(SpecialFunctionConventionsTest, AcAtAnyPollEndsTheFunctionWithTheBreak) {
   for (const Line& line : kLines) {
     if (line.status != 0) continue;
