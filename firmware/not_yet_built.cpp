@@ -191,9 +191,9 @@ void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
 
-// ---- Evaluator: matrix results, recurring decimals and the calculus and range functions ---
+// ---- Evaluator: matrix results, recurring decimals and the range functions ---------------
 // A matrix result cannot be finished, no recurring decimal becomes a fraction, and a
-// calculus or range function answers the syntax error without reading its arguments.
+// range function answers the syntax error without reading its arguments.
 
 #include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/number/bcd_number_utilities.h"
@@ -220,15 +220,6 @@ void BcdEvalPrep() {
   emu::Regs.R[0] = 1;
 }
 
-void EvalStepLoopFunction() {
-  SpecialFunctionNotYetBuilt();
-}
-void IntegrateGaussKronrod() {
-  SpecialFunctionNotYetBuilt();
-}
-void EvalNumericDerivative() {
-  SpecialFunctionNotYetBuilt();
-}
 void SheetRangeSum() {
   SpecialFunctionNotYetBuilt();
 }
@@ -258,16 +249,12 @@ bool HasRelationToken(uint16_t token) {
 }  // namespace fw
 
 // ---- Running calculations: the evaluator's other entries ----------------------------------
-// Until the spreadsheet's cell calculation and the verify application exist, their entries
-// answer the syntax error.
+// Until the verify application exists, its entry answers the syntax error.
 
 #include "firmware/eval/calc_entries.h"
 
 namespace fw {
 
-void SpecialCalcEntry() {
-  emu::Regs.R[0] = SyntaxError;
-}
 void VerifyEntry() {
   emu::Regs.R[0] = SyntaxError;
 }

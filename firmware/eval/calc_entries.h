@@ -7,8 +7,6 @@
 
 namespace fw {
 
-// The calculation of a spreadsheet cell's formula row.
-void SpecialCalcEntry();
 // The relation being verified: both sides and their comparison.
 void VerifyEntry();
 

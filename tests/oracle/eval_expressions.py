@@ -257,7 +257,8 @@ error("Min(", 2, 0, state=EQN)
 error("Π( 1 )", 2, 0)
 for code in range(0x5C, 0x60):
     error(f"5 + {{{code:02X}}} 1 )", 2, 2)
-error("∫(", 2, 0)
+# The integral reads its missing first argument and fails at the end of the line.
+error("∫(", 2, 1)
 
 # ---- Random trees ---------------------------------------------------------------------------
 # Each node knows its exact value (a Fraction) while every step on the way can be done

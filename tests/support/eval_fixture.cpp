@@ -49,6 +49,11 @@ RecordedCall& RecordingEntry::Recorded() {
 void EvalTest::SetUp() {
   BcdTest::SetUp();
   std::memset(&emu::EmuRam[kFrame - emu::RamStart], 0, 112);
+  host_.emplace();
+}
+
+void EvalTest::TearDown() {
+  host_.reset();
 }
 
 void EvalTest::PutSlot(unsigned slot, const fw::BcdNumber& value) {

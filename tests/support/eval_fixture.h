@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "firmware/number/bcd_number.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
+#include "tests/support/answering_host.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace dorvelle::test {
@@ -59,6 +61,7 @@ class EvalTest : public BcdTest {
   static constexpr uint16_t SlotAddress(unsigned slot) { return static_cast<uint16_t>(kFrame + 28 * slot); }
 
   void SetUp() override;
+  void TearDown() override;
 
   void PutSlot(unsigned slot, const fw::BcdNumber& value);
   void PutSlotPair(unsigned slot, const CalcPair& value);
@@ -69,6 +72,9 @@ class EvalTest : public BcdTest {
   // pattern in R7-R10 and R13-R15; checks that R6-R15 (R11 aside) and SP come back.
   // Returns R2.
   uint8_t Dispatch(uint16_t token, uint8_t depth = 0, uint8_t nesting = 0);
+
+  // Answers the waits of the special functions: their busy symbol and break polls.
+  std::optional<AnsweringHost> host_;
 };
 
 }  // namespace dorvelle::test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "firmware/system/admin_mcs.h"
 #include "front/face_key_table.h"
@@ -79,12 +80,13 @@ int KeyNumberByName(std::string_view bracketed) {
 }  // namespace
 
 void MachineHarness::Press(std::string_view name) {
+  if (const std::optional<KeyPair> pair = PairNamed(name)) PressPair(pair->bKI, pair->bKO);
+}
+
+std::optional<KeyPair> MachineHarness::PairNamed(std::string_view name) {
   const std::string bracketed =
       (!name.empty() && name.front() == '[') ? std::string(name) : "[" + std::string(name) + "]";
-  if (const int number = KeyNumberByName(bracketed); number != 0) {
-    Press(number);
-    return;
-  }
+  if (const int number = KeyNumberByName(bracketed); number != 0) return KeyPairOf(number);
   const FaceKeyRow* key = nullptr;
   int found = 0;
   for (const FaceKeyRow& row : FaceKeyTable) {
@@ -94,9 +96,23 @@ void MachineHarness::Press(std::string_view name) {
   }
   if (found != 1) {
     ADD_FAILURE() << found << " keys are named " << bracketed;
+    return std::nullopt;
+  }
+  return KeyPair{key->bKI, key->bKO};
+}
+
+void MachineHarness::PressWithKeyBehind(std::string_view key, std::string_view behind) {
+  const std::optional<KeyPair> first = PairNamed(key);
+  const std::optional<KeyPair> second = PairNamed(behind);
+  if (!first || !second) return;
+  if (!WaitUntilIdle()) {
+    ADD_FAILURE() << "the machine does not wait for a key";
     return;
   }
-  PressPair(key->bKI, key->bKO);
+  std::lock_guard lock(mutex_);
+  idle_ = false;
+  control_.PushKey(first->bKI, first->bKO);
+  control_.PushKey(second->bKI, second->bKO);
 }
 
 void MachineHarness::PressPair(int bKI, int bKO) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ class MachineHarness {
   // table ("EXE", "ON"). A name that no key or more than one face key carries fails the test.
   void Press(std::string_view name);
   void PressPair(int bKI, int bKO);
+  // Once the machine idles: types `key` with `behind` queued right after it, so that the
+  // calculation the first key starts finds the second waiting (AC for its break poll).
+  void PressWithKeyBehind(std::string_view key, std::string_view behind);
   // Until the firmware waits for a key with nothing queued and no key left to type.
   // False when the timeout passed first.
   [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds timeout = DefaultTimeout);
@@ -89,6 +93,10 @@ class MachineHarness {
    private:
     MachineHarness& harness_;
   };
+
+  // The key a name stands for, as Press(name) finds it; nothing (and a failure) when no key
+  // or more than one carries the name.
+  static std::optional<KeyPair> PairNamed(std::string_view name);
 
   // On the service thread, when a key wait has drawn the display and is about to poll.
   void AtKeyWait();

@@ -9,6 +9,7 @@
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/statcalc/calculus/solve_equation.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/implicit_brackets.h"
@@ -120,7 +121,7 @@ void AddBracketsByMode() {
 
 // The entry that evaluates the line in this state.
 emu::Routine EvaluatorEntry() {
-  if (StateDisp == StateDispSheetCell && StateDispSub == 4) return SpecialCalcEntry;
+  if (StateDisp == StateDispSheetCell && StateDispSub == 4) return SolveEquation;
   if (IsVerify == 1) return VerifyEntry;
   return CalcEntry;
 }

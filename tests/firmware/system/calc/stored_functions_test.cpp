@@ -6,15 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "runtime/ram_areas.h"
+#include "tests/support/answering_host.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
+using dorvelle::test::AnsweringHost;
 using dorvelle::test::MachineTest;
 
 void SetFunction(const emu::RamArea& function, const std::vector<uint8_t>& tokens) {
@@ -32,7 +35,18 @@ std::array<uint8_t, 28> Argument() {
   return record;
 }
 
-class StoredFunctionsTest : public MachineTest {};
+// A host answers the waits of the derivative's busy symbol and break polls.
+class StoredFunctionsTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    host_.emplace();
+  }
+  void TearDown() override { host_.reset(); }
+
+ private:
+  std::optional<AnsweringHost> host_;
+};
 
 TEST_F(StoredFunctionsTest, AnEmptyFunctionIsUndefined) {
   auto record = Argument();
