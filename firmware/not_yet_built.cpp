@@ -91,10 +91,6 @@ void StatVariableNotYetBuilt() {
   emu::Regs.R[0] = MathError;
 }
 
-void MatrixOpNotYetBuilt() {
-  emu::Regs.R[0] = SyntaxError;
-}
-
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
 }
@@ -226,12 +222,6 @@ namespace {
 constexpr uint8_t KernelFailed = 3;
 }  // namespace
 
-uint8_t MatrixCommandA(std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
-uint8_t MatrixCommandB(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
 uint8_t SolveLinearSystem(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
   return KernelFailed;
 }
@@ -301,11 +291,10 @@ uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
 
 }  // namespace fw
 
-// ---- Evaluator: matrix results, recurring decimals and the calculus and range functions ---
-// A matrix result cannot be finished, no recurring decimal becomes a fraction, and a
-// calculus or range function answers the syntax error without reading its arguments.
+// ---- Evaluator: recurring decimals and the calculus and range functions -------------------
+// No recurring decimal becomes a fraction, and a calculus or range function answers the
+// syntax error without reading its arguments.
 
-#include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 
@@ -319,12 +308,6 @@ void SpecialFunctionNotYetBuilt() {
 }
 
 }  // namespace
-
-void FinishMatrixElements() {
-  emu::Regs.R[2] = MathError;
-  BcdSetKind();
-  emu::Regs.R[0] = MathError;
-}
 
 void BcdEvalPrep() {
   emu::Regs.R[0] = 1;
@@ -415,19 +398,6 @@ void SimplifyPairWithDivisor() {
 }
 void SimplifyPairStatus() {
   EntryNotYetBuilt();
-}
-
-}  // namespace fw
-
-// ---- Matrix and vector operands ------------------------------------------------------------
-// No matrix product yet: a product, and so a square or cube, answers the syntax error.
-
-#include "firmware/eval/matrix/matrix_products.h"
-
-namespace fw {
-
-void MatMultiply() {
-  emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace fw
