@@ -56,8 +56,10 @@ void CopyNumber(uint16_t to, uint16_t from) {
 }
 
 void Transpose(uint8_t slot, uint16_t block, uint16_t scratch) {
+  // Through values: assigning one RAM variable to another would copy its address instead.
   const uint8_t rows = MatKanriAll[slot].bGyou;
-  MatKanriAll[slot].bGyou = MatKanriAll[slot].bRetu;
+  const uint8_t columns = MatKanriAll[slot].bRetu;
+  MatKanriAll[slot].bGyou = columns;
   MatKanriAll[slot].bRetu = rows;
   for (unsigned i = 0; i < 4; ++i) {
     for (unsigned j = 0; j == 0 || j < i; ++j) {
