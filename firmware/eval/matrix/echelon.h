@@ -10,12 +10,13 @@
 
 #include <cstdint>
 
+#include "firmware/apps/matvcteqn_work.h"
+
 namespace fw {
 
-inline constexpr uint16_t EchelonWork = 0xC248;  // the address of matrix slot 9
 inline constexpr unsigned EchelonColumns = 5;
 inline constexpr unsigned EchelonRowBytes = 70;
-inline constexpr unsigned EchelonBytes = 280;
+inline constexpr unsigned EchelonBytes = EchelonWorkBytes;
 
 // ER0 = a matrix slot, R2 = 0: its 4 x 4 elements to columns 0-3 of EchelonWork; R2 != 0:
 // back. Nothing for slot 9 itself (a system already laid out there).

@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <atomic>
 #include <map>
-#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +25,7 @@
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
-#include "runtime/host_mailbox.h"
-#include "runtime/link_state.h"
+#include "tests/firmware/eval/matrix/break_host.h"
 
 namespace {
 
@@ -78,36 +75,6 @@ BcdNumber AsDecimal(BcdNumber number) {
   return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " within " << tolerance
                                        << " was expected (error " << error << ")";
 }
-
-// A host for the break polls: it answers every request at once, with "no break" to the
-// break checks, or "AC" to the break check numbered `press_at` (counted from 1).
-class BreakHost {
- public:
-  explicit BreakHost(int press_at = 0) {
-    emu::ResetWaitFlags();
-    emu::SetStoppedFlag(false);
-    host_ = std::thread([this, press_at] {
-      uint64_t served = 0;
-      while (emu::AwaitRequest(served)) {
-        if (emu::HostMailbox.Request == emu::RequestBreakCheck)
-          emu::HostMailbox.Request = ++checks_ == press_at ? 1 : 0;
-        emu::LowerWaitFlag();
-      }
-    });
-  }
-  ~BreakHost() {
-    emu::BeginStop();
-    host_.join();
-    emu::ResetWaitFlags();
-  }
-  BreakHost(const BreakHost&) = delete;
-  BreakHost& operator=(const BreakHost&) = delete;
-  int Checks() const { return checks_; }
-
- private:
-  std::atomic<int> checks_{0};
-  std::thread host_;
-};
 
 class MatrixOperationsTest : public EvalTest {
  protected:
