@@ -214,17 +214,10 @@ void TokenFunctionNoName46() {
 // Until the solvers exist, a kernel answers its failure status and leaves its records as
 // they are.
 
-#include "firmware/apps/matrix_kernels.h"
 #include "firmware/statcalc/equation_kernels.h"
 
 namespace fw {
-namespace {
-constexpr uint8_t KernelFailed = 3;
-}  // namespace
 
-uint8_t SolveLinearSystem(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
 uint8_t MarkDuplicateRoots(std::span<uint8_t>, uint8_t) {
   return 0;
 }

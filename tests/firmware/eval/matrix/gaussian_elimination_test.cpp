@@ -113,6 +113,57 @@ TEST_F(GaussianEliminationTest, SystemsAndDeterminantsAgainstTheOracle) {
   }
 }
 
+// The same systems laid out in rows of five numbers and reduced as Rref( reduces them.
+TEST_F(GaussianEliminationTest, SystemsReducedInRowsOfFive) {
+  constexpr uint16_t kSystem = 0xC248;
+  constexpr uint16_t kSolution = 0xC400;
+  auto buffer = [](uint16_t address, unsigned bytes) {
+    return std::span<uint8_t>(&emu::EmuRam[address - emu::RamStart], bytes);
+  };
+  auto cell = [](unsigned row, unsigned column) {
+    return static_cast<uint16_t>(kSystem + 70 * row + fw::BcdBytes * column);
+  };
+  BreakHost host;
+  const auto rows = ReadOracleTable("linear_systems.txt");
+  int solved = 0;
+  for (const OracleRow& row : rows) {
+    const auto& f = row.fields;
+    if (f[0] != "solve") continue;
+    const auto n = static_cast<uint8_t>(std::stoi(f[1]));
+    std::fill_n(&emu::EmuRam[kSystem - emu::RamStart], 280, 0);
+    const auto a = Items(f[2]);
+    const auto b = Items(f[3]);
+    for (unsigned i = 0; i < a.size(); ++i) PutNumber(cell(i / n, i % n), ExactValue(a[i]));
+    for (unsigned i = 0; i < b.size(); ++i) PutNumber(cell(i, n), ExactValue(b[i]));
+    const uint8_t status = fw::SolveLinearSystem(buffer(kSystem, 280), buffer(kSolution, 56), n);
+    // The elimination counts a new row's element below 1e-10 as zero: the pivot 1e-12 of
+    // the nearly singular system is gone, where the LU kernel still solves it.
+    if (f[4] == "singular" || f[6] == "nearly_singular") {
+      EXPECT_EQ(status, 3) << row.line;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << row.line;
+    ++solved;
+    const auto x = Items(f[4]);
+    const long double tolerance = std::stold(f[5]);
+    for (unsigned i = 0; i < x.size(); ++i)
+      EXPECT_TRUE(Matches(NumberAt(static_cast<uint16_t>(kSolution + fw::BcdBytes * i)), x[i], tolerance))
+          << row.line;
+  }
+  EXPECT_GT(solved, 20);
+}
+
+TEST_F(GaussianEliminationTest, SystemReductionStopsAtTheBreak) {
+  BreakHost host(3);
+  std::fill_n(&emu::EmuRam[0xC248 - emu::RamStart], 280, 0);
+  for (unsigned i = 0; i < 3; ++i) PutNumber(static_cast<uint16_t>(0xC248 + 70 * i + 14 * i), Num("2"));
+  const uint16_t sp = emu::Regs.SP;
+  EXPECT_EQ(fw::SolveLinearSystem(std::span<uint8_t>(&emu::EmuRam[0xC248 - emu::RamStart], 280),
+                                  std::span<uint8_t>(&emu::EmuRam[0xC400 - emu::RamStart], 56), 7),
+            1);
+  EXPECT_EQ(emu::Regs.SP, sp);
+}
+
 // The inverse works on a copy: a singular matrix leaves the slot as it was and the
 // reference holds the status; the identity comes back unchanged.
 TEST_F(GaussianEliminationTest, InverseOfTheSlotAReferenceNames) {
