@@ -37,11 +37,15 @@ void ClearBytesAt(uint16_t address, unsigned count) {
 }
 
 void CopyBytesAt(uint16_t to, uint16_t from, unsigned count) {
+  // Chunk by chunk in the direction that never reads a byte it has already overwritten.
   uint8_t chunk[14] = {};
-  for (unsigned done = 0; done < count; done += sizeof chunk) {
-    const unsigned n = count - done < sizeof chunk ? count - done : sizeof chunk;
-    LoadGroup(static_cast<uint16_t>(from + done), chunk, n);
-    StoreGroup(static_cast<uint16_t>(to + done), chunk, n);
+  const unsigned chunks = (count + sizeof chunk - 1) / sizeof chunk;
+  for (unsigned k = 0; k < chunks; ++k) {
+    const unsigned index = to > from ? chunks - 1 - k : k;
+    const unsigned offset = index * sizeof chunk;
+    const unsigned n = count - offset < sizeof chunk ? count - offset : sizeof chunk;
+    LoadGroup(static_cast<uint16_t>(from + offset), chunk, n);
+    StoreGroup(static_cast<uint16_t>(to + offset), chunk, n);
   }
 }
 

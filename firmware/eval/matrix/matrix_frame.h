@@ -56,7 +56,7 @@ void ZeroNumberAt(uint16_t address);
 void OneNumberAt(uint16_t address);
 // Zero bytes at an emulated RAM address (nothing outside the RAM is written).
 void ClearBytesAt(uint16_t address, unsigned count);
-// Copies between emulated RAM addresses.
+// Copies between emulated RAM addresses; the two areas may overlap.
 void CopyBytesAt(uint16_t to, uint16_t from, unsigned count);
 // BcdSignOf's answer of one element: exactly zero when 1.
 bool IsExactZero(uint16_t address);
