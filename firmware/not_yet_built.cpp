@@ -210,38 +210,6 @@ void TokenFunctionNoName46() {
 
 }  // namespace fw
 
-// ---- Applications and solvers reached through the services --------------------------------
-// Until the solvers exist, a kernel answers its failure status and leaves its records as
-// they are.
-
-#include "firmware/statcalc/equation_kernels.h"
-
-namespace fw {
-
-uint8_t MarkDuplicateRoots(std::span<uint8_t>, uint8_t) {
-  return 0;
-}
-uint8_t PolyPrepareCubicTerms() {
-  return 0;
-}
-uint8_t PolyStoreReducedRoots(uint8_t) {
-  return 0;
-}
-uint8_t PolyRootPairFromSquareRoot(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyRootLoopComplex(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
-  return 0;
-}
-
-}  // namespace fw
-
 // ---- Result display: the solution list ---------------------------------------------------
 // Until the inequality solver lands an inequality has no solution items.
 
