@@ -68,11 +68,21 @@ uint16_t Flag(unsigned row) {
   return static_cast<uint16_t>(Re(row) + 2 * BcdBytes);
 }
 
-uint8_t Run(void (*routine)(), uint16_t first, uint16_t second = 0, uint8_t r2 = 0) {
+uint8_t Run(void (*routine)(), uint16_t first, uint16_t second = 0) {
   const emu::RegisterFile kept = Regs;
   Regs.SetER(0, first);
   Regs.SetER(2, second);
-  Regs.R[2] = r2;
+  routine();
+  const uint8_t status = Regs.R[0];
+  Regs = kept;
+  return status;
+}
+
+// A routine that takes an angle unit in R2.
+uint8_t RunInUnit(void (*routine)(), uint16_t operand, uint8_t unit) {
+  const emu::RegisterFile kept = Regs;
+  Regs.SetER(0, operand);
+  Regs.R[2] = unit;
   routine();
   const uint8_t status = Regs.R[0];
   Regs = kept;
@@ -329,7 +339,7 @@ class RootFinder {
       const bool minus = IsNegative(W(5));
       const uint16_t theta = c1;
       Copy(theta, W(6));
-      if (Run(BcdAtan, theta, 0, kRadians) != 0) {
+      if (RunInUnit(BcdAtan, theta, kRadians) != 0) {
         Run(BcdLoadPi, theta);
         Small(k, 2);
         Div(theta, k);
@@ -352,9 +362,9 @@ class RootFinder {
       Small(k, 3);
       Div(theta, k);
       Copy(c2, theta);
-      Run(EvalCos, c2, 0, kRadians);
+      RunInUnit(EvalCos, c2, kRadians);
       Copy(v, theta);
-      Run(EvalSin, v, 0, kRadians);
+      RunInUnit(EvalSin, v, kRadians);
       Small(t, 3);
       Run(BcdRootSign, t);
       Mul(v, t);  // sqrt 3 sin

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "firmware/eval/matrix/equation_executive.h"
+#include "firmware/number/bcd_exact_entries.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
@@ -142,6 +143,154 @@ TEST_F(EquationExecutiveTest, NamedPolynomials) {
       EXPECT_TRUE(Near(Solution(i, 1), c.roots[i].second, c.tolerance)) << "root " << i;
     }
   }
+}
+
+TEST_F(EquationExecutiveTest, RandomPolynomialsAgainstTheOracle) {
+  BreakHost host;
+  const auto rows = ReadOracleTable("equation_roots.txt");
+  ASSERT_GT(rows.size(), 80u);
+  for (const OracleRow& row : rows) {
+    const auto& f = row.fields;
+    ASSERT_EQ(f.size(), 4u) << row.line;
+    SetUp();
+    fw::IsSetupEqnComplexResult = static_cast<uint8_t>(std::stoi(f[0]));
+    Polynomial(Items(f[1]));
+    ASSERT_EQ(Execute(), 0) << row.line;
+    if (f[2] == "none") {
+      EXPECT_EQ(fw::Siml_AnsType, 4) << row.line;
+      continue;
+    }
+    std::vector<bool> taken(4, false);
+    std::stringstream roots(f[2]);
+    std::string root;
+    while (std::getline(roots, root, ';')) {
+      const auto first = root.find(':');
+      const auto second = root.find(':', first + 1);
+      const std::string re = root.substr(0, first);
+      const std::string im = root.substr(first + 1, second - first - 1);
+      const long double tolerance = std::stold(root.substr(second + 1));
+      bool found = false;
+      for (unsigned i = 0; i < 4 && !found; ++i) {
+        if (taken[i] || !Near(Solution(i, 0), re, tolerance) || !Near(Solution(i, 1), im, tolerance)) continue;
+        taken[i] = true;
+        found = true;
+      }
+      EXPECT_TRUE(found) << "root " << re << " " << im << " of " << row.line << "\n rows: "
+                         << BcdText(NumberAt(Solution(0, 0))) << " " << BcdText(NumberAt(Solution(0, 1))) << ", "
+                         << BcdText(NumberAt(Solution(1, 0))) << " " << BcdText(NumberAt(Solution(1, 1))) << ", "
+                         << BcdText(NumberAt(Solution(2, 0))) << " " << BcdText(NumberAt(Solution(2, 1))) << ", "
+                         << BcdText(NumberAt(Solution(3, 0))) << " " << BcdText(NumberAt(Solution(3, 1)));
+    }
+  }
+}
+
+// The trigonometric form of the cubic computes in radians whatever the angle setting.
+TEST_F(EquationExecutiveTest, TrigonometricRowsDoNotDependOnTheAngleUnit) {
+  BreakHost host;
+  std::vector<uint8_t> first;
+  for (uint8_t unit : {4, 5, 6}) {
+    SetUp();
+    fw::SETUP_ANGLE = unit;
+    Polynomial({"1", "0", "-7", "6"});
+    ASSERT_EQ(Execute(), 0);
+    const uint8_t* rows = &emu::EmuRam[fw::MatrixBlockOf(3) - emu::RamStart];
+    std::vector<uint8_t> bytes(rows, rows + fw::MatrixBlockBytes);
+    if (first.empty())
+      first = bytes;
+    else
+      EXPECT_EQ(bytes, first) << "SETUP_ANGLE " << int{unit};
+  }
+}
+
+// On the natural display roots stay exact root forms: compared with the engine's own
+// square roots of the same numbers.
+TEST_F(EquationExecutiveTest, ExactRootFormsOnTheNaturalDisplay) {
+  BreakHost host;
+  auto engine_value = [](const char* radicand, const char* add, const char* divide_by) {
+    BcdNumber x = Num(radicand);
+    PutNumber(NumberAddressA, x);
+    emu::Regs.SetER(0, NumberAddressA);
+    fw::BcdRootSign();
+    x = NumberAt(NumberAddressA);
+    const BcdNumber a = ExactValue(add);
+    emu::CallBcdAddExact(x.data(), a.data());
+    const BcdNumber d = ExactValue(divide_by);
+    emu::CallBcdExactDivCheck(x.data(), d.data());
+    return x;
+  };
+  auto same = [](uint16_t at, BcdNumber expected) {
+    const BcdNumber actual = NumberAt(at);
+    EXPECT_EQ(actual[0] >> 4, 0x8) << BcdText(actual);
+    EXPECT_TRUE(SameNumber(actual, expected));
+  };
+  SetUp();
+  fw::IsSetup2D = 1;
+  Polynomial({"1", "0", "-2"});
+  ASSERT_EQ(Execute(), 0);
+  same(Solution(0, 0), engine_value("2", "0", "1"));
+  same(Solution(1, 0), engine_value("2", "0", "-1"));
+
+  SetUp();
+  fw::IsSetup2D = 1;
+  Polynomial({"1", "-1", "-1"});
+  ASSERT_EQ(Execute(), 0);
+  same(Solution(0, 0), engine_value("5", "1", "2"));
+  BcdNumber other = engine_value("5", "-1", "2");
+  emu::CallBcdNegate(other.data());  // (1 - sqrt 5) / 2
+  same(Solution(1, 0), other);
+
+  SetUp();
+  fw::IsSetup2D = 1;
+  fw::IsSetupEqnComplexResult = 1;
+  Polynomial({"1", "0", "0", "-1"});
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_TRUE(Equals(Solution(0, 0), "1"));
+  EXPECT_TRUE(Equals(Solution(1, 0), "-1/2"));
+  EXPECT_TRUE(Equals(Solution(2, 0), "-1/2"));
+  same(Solution(1, 1), engine_value("3", "0", "2"));
+  BcdNumber minus = engine_value("3", "0", "-2");
+  same(Solution(2, 1), minus);
+}
+
+// AC during the calculation ends it with 1.
+TEST_F(EquationExecutiveTest, BreakEndsWithOne) {
+  BreakHost host(1);
+  Polynomial({"1", "-3", "2"});
+  EXPECT_EQ(Execute(), 1);
+}
+
+// The systems of tests/oracle/linear_systems.py typed into the coefficient grid.
+TEST_F(EquationExecutiveTest, SystemsAgainstTheOracle) {
+  BreakHost host;
+  const auto rows = ReadOracleTable("linear_systems.txt");
+  int solved = 0;
+  for (const OracleRow& row : rows) {
+    const auto& f = row.fields;
+    if (f[0] != "solve" || f[1] == "1") continue;
+    SetUp();
+    const auto n = static_cast<unsigned>(std::stoi(f[1]));
+    const auto a = Items(f[2]);
+    const auto b = Items(f[3]);
+    for (unsigned i = 0; i < a.size(); ++i)
+      PutNumber(static_cast<uint16_t>(fw::MatrixElementArea + 56 * (i / n) + 14 * (i % n)), ExactValue(a[i]));
+    for (unsigned i = 0; i < n; ++i) {
+      const auto at = static_cast<uint16_t>(n == 4 ? 0xBB48 + 14 * i : fw::MatrixElementArea + 56 * i + 14 * n);
+      PutNumber(at, ExactValue(b[i]));
+    }
+    fw::MODE_sub = static_cast<uint8_t>(n - 1);
+    const uint8_t status = Execute();
+    if (f[4] == "singular") {
+      EXPECT_EQ(status, 3) << row.line;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << row.line;
+    ++solved;
+    const auto x = Items(f[4]);
+    const long double tolerance = std::stold(f[5]);
+    for (unsigned i = 0; i < n; ++i) EXPECT_TRUE(Near(Solution(i, 0), x[i], tolerance)) << row.line << " x" << i;
+    EXPECT_EQ(fw::MatKanriAll[3].bGyou, n);
+  }
+  EXPECT_GT(solved, 15);
 }
 
 }  // namespace
