@@ -105,7 +105,8 @@ uint8_t CroutDecompose(unsigned n, Area a, Area b, uint8_t& counter) {
       if (status != 0) return SetErrorValue(a.At(0, 0), status);
       emu::CallBcdCopy(a.At(i, j), sum.data());
     }
-    if (const uint8_t status = FindPivotRow(n, a, b, j, counter); status != 0) return SetErrorValue(a.At(0, 0), status);
+    if (const uint8_t status = FindPivotRow(n, a, b, j, counter); status != 0)
+      return SetErrorValue(a.At(0, 0), status);
     if (emu::CheckBreakKey() != 0) return SetErrorValue(a.At(0, 0), kBreak);
     for (unsigned k = j + 1; k < n; ++k) {
       BcdNumber t{};
@@ -182,7 +183,8 @@ uint8_t MatrixCommandA(std::span<uint8_t> matrix, uint8_t command) {
   Area p(rows.data());
   for (unsigned i = 0; i < n; ++i) emu::CallBcdFromByte(static_cast<uint8_t>(i), p.At(i, 0));
   uint8_t counter = 0;
-  if (const uint8_t status = Decompose(n, w, p, counter); status != 0) return SetErrorValue(reference, status);
+  if (const uint8_t status = Decompose(n, w, p, counter); status != 0)
+    return SetErrorValue(reference, status);
   std::array<uint8_t, kSide> order{};
   for (unsigned i = 0; i < n; ++i) order[i] = emu::CallBcdToByte(p.At(i, 0));
   if (emu::CheckBreakKey() != 0) return SetErrorValue(reference, kBreak);
@@ -198,7 +200,8 @@ uint8_t MatrixCommandA(std::span<uint8_t> matrix, uint8_t command) {
       else
         std::memset(s.At(k, h), 0, BcdBytes);
     }
-    if (const uint8_t status = LuSolveColumn(n, w, s, h); status != 0) return SetErrorValue(reference, status);
+    if (const uint8_t status = LuSolveColumn(n, w, s, h); status != 0)
+      return SetErrorValue(reference, status);
   }
   std::memcpy(block, inverse.data(), kAreaBytes);
   return 0;
@@ -213,7 +216,8 @@ uint8_t MatrixCommandB(std::span<uint8_t> first, std::span<uint8_t> second, uint
   PrepareCells(a);
   PrepareCells(b);
   uint8_t counter = 0;
-  if (const uint8_t status = Decompose(n, a, b, counter); status != 0) return SetErrorValue(b.At(0, 0), status);
+  if (const uint8_t status = Decompose(n, a, b, counter); status != 0)
+    return SetErrorValue(b.At(0, 0), status);
   if (emu::CheckBreakKey() != 0) return SetErrorValue(b.At(0, 0), kBreak);
   if (const uint8_t status = LuSolveColumn(n, a, b, 0); status != 0) return status;
   std::memmove(a.Bytes(), b.Bytes(), kAreaBytes);

@@ -55,7 +55,9 @@ uint8_t SolveLinearSystem(std::span<uint8_t> first, std::span<uint8_t> second, u
   const uint8_t status = Reduce(matrix, n);
   emu::Regs = kept;
   if (status != 0) return status;
-  auto element = [&](unsigned row, unsigned column) { return first.data() + EchelonRowBytes * row + BcdBytes * column; };
+  auto element = [&](unsigned row, unsigned column) {
+    return first.data() + EchelonRowBytes * row + BcdBytes * column;
+  };
   for (unsigned i = 0; i < n; ++i) {
     for (unsigned j = 0; j < i; ++j)
       if (emu::CallBcdSignOf(element(i, j)) != kExactZero) return kSingular;

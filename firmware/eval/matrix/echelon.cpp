@@ -246,7 +246,8 @@ uint8_t AfterZeroColumnsBody(const EchelonCall& call) {
   unsigned c = 1;
   while (c < m - 1u && IsExactZero(Element(call.matrix, 0, c))) ++c;
   const auto rest = static_cast<uint8_t>(m - c);
-  if (const uint8_t s = RunWithWord(ShiftColumnsLeft, call.matrix, call.rows, m, static_cast<uint16_t>(c)); s != 0)
+  if (const uint8_t s = RunWithWord(ShiftColumnsLeft, call.matrix, call.rows, m, static_cast<uint16_t>(c));
+      s != 0)
     return s;
   if (const uint8_t s = Run(EliminateBelowPivots, call.matrix, call.rows, rest); s != 0) return s;
   return RunWithWord(ShiftColumnsRight, call.matrix, call.rows, rest, static_cast<uint16_t>(c));

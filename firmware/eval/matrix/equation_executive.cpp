@@ -719,7 +719,8 @@ uint8_t SystemPath(uint8_t n, uint16_t ref_stack1, uint16_t ref_stack2) {
   MatKanriAll[6].bRetu = 1;
   for (unsigned r = 0; r < n; ++r) {
     for (unsigned c = 0; c < n; ++c) Copy(SlotElement(Stack1, r, c), InputCell(r, c));
-    const uint16_t constant = n == 4 ? static_cast<uint16_t>(kFourthConstants + BcdBytes * r) : InputCell(r, n);
+    const uint16_t constant =
+        n == 4 ? static_cast<uint16_t>(kFourthConstants + BcdBytes * r) : InputCell(r, n);
     Copy(SlotElement(Stack2, r, 0), constant);
   }
   PutNumberAt(ref_stack2, BcdNumber{0x66});

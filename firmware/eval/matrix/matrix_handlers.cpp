@@ -271,7 +271,8 @@ uint8_t AngleBody(uint16_t first, uint16_t second) {
   FrameCells lengths(2 * BcdBytes);
   if (!lengths.Held()) return FrameRefused;
   if (const uint8_t status = LengthInto(lengths.At(0), pair.a, pair.length); status != 0) return status;
-  if (const uint8_t status = LengthInto(lengths.At(BcdBytes), pair.b, pair.length); status != 0) return status;
+  if (const uint8_t status = LengthInto(lengths.At(BcdBytes), pair.b, pair.length); status != 0)
+    return status;
   if (const uint8_t status = DotInto(first, pair); status != 0) return status;
   if (const uint8_t status = On(BcdDivExact, first, lengths.At(0)); status != 0) return status;
   if (const uint8_t status = On(BcdDivExact, first, lengths.At(BcdBytes)); status != 0) return status;

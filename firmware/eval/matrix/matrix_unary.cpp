@@ -111,7 +111,8 @@ uint8_t DeterminantOfCopy(const DeterminantFrame& f, uint8_t n) {
     return 0;
   }
   if (n == 2) {
-    if (const uint8_t s = Minor(f, f.d, Offset(0, 0), Offset(1, 1), Offset(0, 1), Offset(1, 0)); s != 0) return s;
+    if (const uint8_t s = Minor(f, f.d, Offset(0, 0), Offset(1, 1), Offset(0, 1), Offset(1, 0)); s != 0)
+      return s;
     return BreakPressed() ? kBreak : 0;
   }
   if (n == 3) {
@@ -126,7 +127,8 @@ uint8_t DeterminantOfCopy(const DeterminantFrame& f, uint8_t n) {
     if (BreakPressed()) return kBreak;
     AddTriple(f, Offset(0, 2), Offset(1, 1), Offset(2, 0), BcdSubExact);
     AddTriple(f, Offset(0, 1), Offset(1, 0), Offset(2, 2), BcdSubExact);
-    if (const uint8_t s = AddTriple(f, Offset(0, 0), Offset(1, 2), Offset(2, 1), BcdSubExact); s != 0) return s;
+    if (const uint8_t s = AddTriple(f, Offset(0, 0), Offset(1, 2), Offset(2, 1), BcdSubExact); s != 0)
+      return s;
     return BreakPressed() ? kBreak : 0;
   }
   const uint8_t order[2] = {4, 4};
@@ -161,15 +163,21 @@ uint8_t InverseFromAdjugate(const DeterminantFrame& f, uint16_t value, uint16_t 
   } else {
     // Each element p q - s t of the adjugate, by rows.
     static constexpr uint8_t terms[3][3][4][2] = {
-        {{{1, 1}, {2, 2}, {1, 2}, {2, 1}}, {{0, 2}, {2, 1}, {0, 1}, {2, 2}}, {{0, 1}, {1, 2}, {0, 2}, {1, 1}}},
-        {{{1, 2}, {2, 0}, {1, 0}, {2, 2}}, {{0, 0}, {2, 2}, {0, 2}, {2, 0}}, {{0, 2}, {1, 0}, {0, 0}, {1, 2}}},
-        {{{1, 0}, {2, 1}, {1, 1}, {2, 0}}, {{0, 1}, {2, 0}, {0, 0}, {2, 1}}, {{0, 0}, {1, 1}, {0, 1}, {1, 0}}},
+        {{{1, 1}, {2, 2}, {1, 2}, {2, 1}},
+         {{0, 2}, {2, 1}, {0, 1}, {2, 2}},
+         {{0, 1}, {1, 2}, {0, 2}, {1, 1}}},
+        {{{1, 2}, {2, 0}, {1, 0}, {2, 2}},
+         {{0, 0}, {2, 2}, {0, 2}, {2, 0}},
+         {{0, 2}, {1, 0}, {0, 0}, {1, 2}}},
+        {{{1, 0}, {2, 1}, {1, 1}, {2, 0}},
+         {{0, 1}, {2, 0}, {0, 0}, {2, 1}},
+         {{0, 0}, {1, 1}, {0, 1}, {1, 0}}},
     };
     for (unsigned r = 0; r < 3; ++r) {
       for (unsigned c = 0; c < 3; ++c) {
         const auto& t = terms[r][c];
-        const uint8_t s = Minor(f, SlotElement(block, r, c), Offset(t[0][0], t[0][1]), Offset(t[1][0], t[1][1]),
-                                Offset(t[2][0], t[2][1]), Offset(t[3][0], t[3][1]));
+        const uint8_t s = Minor(f, SlotElement(block, r, c), Offset(t[0][0], t[0][1]),
+                                Offset(t[1][0], t[1][1]), Offset(t[2][0], t[2][1]), Offset(t[3][0], t[3][1]));
         if (s != 0) return s;
       }
       if (BreakPressed()) return kBreak;
@@ -267,7 +275,8 @@ uint8_t EchelonForm(Operation operation, uint8_t slot) {
     emu::EmuPop(dropped, 2);
   }
   if (status == 0) status = RunEchelon(EliminateBelowPivots, rows, columns);
-  if (status == 0 && operation == Operation::Reduced) status = RunEchelon(EliminateAboveLeadingEntries, rows, columns);
+  if (status == 0 && operation == Operation::Reduced)
+    status = RunEchelon(EliminateAboveLeadingEntries, rows, columns);
   if (status != 0) return status;
   if (slot == kSlotNine) {
     if (!laid_out) SpreadSlotNine(true);
@@ -297,8 +306,8 @@ void MatrixUnaryOperation(Operation operation) {
       status = kWrongKind;
     } else if (size.rows == 0 || size.columns == 0) {
       status = kUndefined;
-    } else if (size.rows > kLargestSide || (operation != Operation::RowEchelon && operation != Operation::Reduced &&
-                                            size.columns > kLargestSide)) {
+    } else if (size.rows > kLargestSide || (operation != Operation::RowEchelon &&
+                                            operation != Operation::Reduced && size.columns > kLargestSide)) {
       status = kWrongKind;
     } else {
       switch (operation) {

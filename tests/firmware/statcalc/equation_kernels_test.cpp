@@ -42,7 +42,8 @@ std::span<uint8_t> Records() {
 ::testing::AssertionResult Equals(uint16_t address, const char* expected) {
   const BcdNumber actual = NumberAt(address);
   const BcdNumber want = ExactValue(expected);
-  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual) return ::testing::AssertionSuccess();
+  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " was expected";
 }
 
@@ -181,8 +182,9 @@ TEST_F(EquationKernelsTest, DuplicatesMergeAndRootsSort) {
 
 TEST_F(EquationKernelsTest, RealRootsInDescendingOrder) {
   const char* cases[][6] = {
-      {"2", "-3", "1", "2", "1", "-3"}, {"-3", "2", "1", "2", "1", "-3"}, {"1", "1", "5", "5", "1", "1"},
-      {"0", "4", "-4", "4", "0", "-4"}, {"4", "0", "9", "9", "4", "0"},   {"-1", "-2", "-3", "-1", "-2", "-3"},
+      {"2", "-3", "1", "2", "1", "-3"}, {"-3", "2", "1", "2", "1", "-3"},
+      {"1", "1", "5", "5", "1", "1"},   {"0", "4", "-4", "4", "0", "-4"},
+      {"4", "0", "9", "9", "4", "0"},   {"-1", "-2", "-3", "-1", "-2", "-3"},
   };
   for (const auto& c : cases) {
     PutNumber(Re(0), Num(c[0]));

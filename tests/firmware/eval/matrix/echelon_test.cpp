@@ -37,7 +37,8 @@ uint16_t SlotElement(uint8_t slot, unsigned row, unsigned column) {
 ::testing::AssertionResult Equals(uint16_t address, const char* expected) {
   const BcdNumber actual = NumberAt(address);
   const BcdNumber want = Num(expected);
-  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual) return ::testing::AssertionSuccess();
+  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " was expected";
 }
 
@@ -127,7 +128,8 @@ TEST_F(EchelonTest, SlotNineInAndOutsideTheEquationApplication) {
   ASSERT_EQ(RunOn(fw::MatReducedRowEchelon, 9), 0);
   const char* reduced[3][4] = {{"1", "0", "-1", "0"}, {"0", "1", "2", "0"}, {"0", "0", "0", "1"}};
   for (unsigned r = 0; r < 3; ++r)
-    for (unsigned c = 0; c < 4; ++c) EXPECT_TRUE(Equals(SlotElement(9, r, c), reduced[r][c])) << r << "," << c;
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_TRUE(Equals(SlotElement(9, r, c), reduced[r][c])) << r << "," << c;
   // A 5-column record outside the equation application names no matrix of the slot layout.
   fw::MatKanriAll[9].bRetu = 5;
   EXPECT_EQ(RunOn(fw::MatRowEchelon, 9), 3);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "firmware/eval/matrix/equation_executive.h"
-#include "firmware/number/bcd_exact_entries.h"
 #include "firmware/eval/matrix/matrix_copies.h"
+#include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
@@ -75,7 +75,8 @@ class EquationExecutiveTest : public EvalTest {
 ::testing::AssertionResult Equals(uint16_t address, const std::string& expected) {
   const BcdNumber actual = NumberAt(address);
   const BcdNumber want = ExactValue(expected);
-  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual) return ::testing::AssertionSuccess();
+  if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " was expected";
 }
 
@@ -96,8 +97,8 @@ struct NamedCase {
   emu::CallBcdSubAlt(difference.data(), want.data());
   const long double error = std::fabs(Approximate(DecimalFromNumber(difference)));
   if (difference[0] < 0xF0 && error <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << BcdText(NumberAt(address)) << " where " << expected << " within "
-                                       << tolerance << " was expected";
+  return ::testing::AssertionFailure()
+         << BcdText(NumberAt(address)) << " where " << expected << " within " << tolerance << " was expected";
 }
 
 TEST_F(EquationExecutiveTest, NamedPolynomials) {
@@ -115,7 +116,12 @@ TEST_F(EquationExecutiveTest, NamedPolynomials) {
       {"x2=0", {"1", "0", "0"}, false, 0, {{"0", "0"}}, 0},
       {"x3+2x2", {"1", "2", "0", "0"}, false, 0, {{"-2", "0"}, {"0", "0"}}, 0},
       {"(x-1)^2(x+2)", {"1", "0", "-3", "2"}, false, 0, {{"-2", "0"}, {"1", "0"}}, 0},
-      {"x4-5x2+4", {"1", "0", "-5", "0", "4"}, false, 0, {{"2", "0"}, {"1", "0"}, {"-1", "0"}, {"-2", "0"}}, 0},
+      {"x4-5x2+4",
+       {"1", "0", "-5", "0", "4"},
+       false,
+       0,
+       {{"2", "0"}, {"1", "0"}, {"-1", "0"}, {"-2", "0"}},
+       0},
       {"(x-1)^4", {"1", "-4", "6", "-4", "1"}, false, 0, {{"1", "0"}}, 0},
       {"x4-x real", {"1", "0", "0", "-1", "0"}, false, 0, {{"1", "0"}, {"0", "0"}}, 0},
       {"(x-1)^3(x+3)", {"1", "0", "-6", "8", "-3"}, false, 0, {{"1", "0"}, {"-3", "0"}}, 0},
@@ -128,6 +134,21 @@ TEST_F(EquationExecutiveTest, NamedPolynomials) {
        1e-21L},
       {"(x2+1)^2 complex", {"1", "0", "2", "0", "1"}, true, 0, {{"0", "1"}, {"0", "-1"}}, 0},
       {"(x2+1)^2 real", {"1", "0", "2", "0", "1"}, false, 0, {}, 4},
+      {"(x-1)^2(x-2)(x-3)",
+       {"1", "-7", "17", "-17", "6"},
+       false,
+       0,
+       {{"3", "0"}, {"2", "0"}, {"1", "0"}},
+       0,
+       1e-20L},
+      {"(x-1)^2(x2+1)",
+       {"1", "-2", "2", "-2", "1"},
+       true,
+       0,
+       {{"1", "0"}, {"0", "1"}, {"0", "-1"}},
+       0,
+       1e-20L},
+      {"(x-1)^2(x2+1) real", {"1", "-2", "2", "-2", "1"}, false, 0, {{"1", "0"}}, 0, 1e-20L},
   };
   for (const NamedCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,15 +192,18 @@ TEST_F(EquationExecutiveTest, RandomPolynomialsAgainstTheOracle) {
       const long double tolerance = std::stold(root.substr(second + 1));
       bool found = false;
       for (unsigned i = 0; i < 4 && !found; ++i) {
-        if (taken[i] || !Near(Solution(i, 0), re, tolerance) || !Near(Solution(i, 1), im, tolerance)) continue;
+        if (taken[i] || !Near(Solution(i, 0), re, tolerance) || !Near(Solution(i, 1), im, tolerance))
+          continue;
         taken[i] = true;
         found = true;
       }
-      EXPECT_TRUE(found) << "root " << re << " " << im << " of " << row.line << "\n rows: "
-                         << BcdText(NumberAt(Solution(0, 0))) << " " << BcdText(NumberAt(Solution(0, 1))) << ", "
-                         << BcdText(NumberAt(Solution(1, 0))) << " " << BcdText(NumberAt(Solution(1, 1))) << ", "
-                         << BcdText(NumberAt(Solution(2, 0))) << " " << BcdText(NumberAt(Solution(2, 1))) << ", "
-                         << BcdText(NumberAt(Solution(3, 0))) << " " << BcdText(NumberAt(Solution(3, 1)));
+      EXPECT_TRUE(found) << "root " << re << " " << im << " of " << row.line
+                         << "\n rows: " << BcdText(NumberAt(Solution(0, 0))) << " "
+                         << BcdText(NumberAt(Solution(0, 1))) << ", " << BcdText(NumberAt(Solution(1, 0)))
+                         << " " << BcdText(NumberAt(Solution(1, 1))) << ", "
+                         << BcdText(NumberAt(Solution(2, 0))) << " " << BcdText(NumberAt(Solution(2, 1)))
+                         << ", " << BcdText(NumberAt(Solution(3, 0))) << " "
+                         << BcdText(NumberAt(Solution(3, 1)));
     }
   }
 }
@@ -274,7 +298,8 @@ TEST_F(EquationExecutiveTest, SystemsAgainstTheOracle) {
     for (unsigned i = 0; i < a.size(); ++i)
       PutNumber(static_cast<uint16_t>(fw::MatrixElementArea + 56 * (i / n) + 14 * (i % n)), ExactValue(a[i]));
     for (unsigned i = 0; i < n; ++i) {
-      const auto at = static_cast<uint16_t>(n == 4 ? 0xBB48 + 14 * i : fw::MatrixElementArea + 56 * i + 14 * n);
+      const auto at =
+          static_cast<uint16_t>(n == 4 ? 0xBB48 + 14 * i : fw::MatrixElementArea + 56 * i + 14 * n);
       PutNumber(at, ExactValue(b[i]));
     }
     fw::MODE_sub = static_cast<uint8_t>(n - 1);
@@ -287,7 +312,8 @@ TEST_F(EquationExecutiveTest, SystemsAgainstTheOracle) {
     ++solved;
     const auto x = Items(f[4]);
     const long double tolerance = std::stold(f[5]);
-    for (unsigned i = 0; i < n; ++i) EXPECT_TRUE(Near(Solution(i, 0), x[i], tolerance)) << row.line << " x" << i;
+    for (unsigned i = 0; i < n; ++i)
+      EXPECT_TRUE(Near(Solution(i, 0), x[i], tolerance)) << row.line << " x" << i;
     EXPECT_EQ(fw::MatKanriAll[3].bGyou, n);
   }
   EXPECT_GT(solved, 15);

@@ -58,8 +58,10 @@ BcdNumber CellValue(uint8_t slot, unsigned row, unsigned column) {
 ::testing::AssertionResult Matches(BcdNumber actual, const std::string& expected, long double tolerance) {
   const BcdNumber want = ExactValue(expected);
   if (tolerance == 0) {
-    if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << BcdText(actual) << " where exactly " << expected << " was expected";
+    if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << BcdText(actual) << " where exactly " << expected << " was expected";
   }
   PutNumber(NumberAddressA, actual);
   emu::Regs.SetER(0, NumberAddressA);
@@ -68,8 +70,8 @@ BcdNumber CellValue(uint8_t slot, unsigned row, unsigned column) {
   emu::CallBcdSubAlt(difference.data(), want.data());
   const long double error = std::fabs(Approximate(DecimalFromNumber(difference)));
   if (difference[0] < 0xF0 && error <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << BcdText(actual) << " where " << expected << " within " << tolerance
-                                       << " was expected";
+  return ::testing::AssertionFailure()
+         << BcdText(actual) << " where " << expected << " within " << tolerance << " was expected";
 }
 
 class GaussianEliminationTest : public EvalTest {};
@@ -109,7 +111,8 @@ TEST_F(GaussianEliminationTest, SystemsAndDeterminantsAgainstTheOracle) {
     }
     ASSERT_EQ(status, 0) << row.line;
     const auto x = Items(f[4]);
-    for (unsigned i = 0; i < x.size(); ++i) EXPECT_TRUE(Matches(CellValue(kSlotA, i, 0), x[i], tolerance)) << row.line;
+    for (unsigned i = 0; i < x.size(); ++i)
+      EXPECT_TRUE(Matches(CellValue(kSlotA, i, 0), x[i], tolerance)) << row.line;
   }
 }
 
@@ -191,7 +194,8 @@ TEST_F(GaussianEliminationTest, InverseOfTheSlotAReferenceNames) {
   EXPECT_TRUE(Matches(CellValue(kSlotA, 0, 0), "0", 0));
   // A slot beyond the ten is refused.
   PutNumber(reference, BcdNumber{0x6C});
-  EXPECT_EQ(fw::MatrixCommandA(std::span<uint8_t>(&emu::EmuRam[reference - emu::RamStart], fw::BcdBytes), 2), 3);
+  EXPECT_EQ(fw::MatrixCommandA(std::span<uint8_t>(&emu::EmuRam[reference - emu::RamStart], fw::BcdBytes), 2),
+            3);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/emulator_control.h"
 #include "runtime/emu_memory.h"
+#include "runtime/emulator_control.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/u8_control.h"
@@ -39,7 +39,8 @@ void PutMatrix(uint8_t slot, unsigned n, const std::vector<const char*>& element
   std::memset(&emu::EmuRam[fw::MatrixBlockOf(slot) - emu::RamStart], 0, fw::MatrixBlockBytes);
   fw::MatKanriAll[slot].bGyou = static_cast<uint8_t>(n);
   fw::MatKanriAll[slot].bRetu = static_cast<uint8_t>(n);
-  for (unsigned i = 0; i < elements.size(); ++i) PutNumber(Element(slot, i / n, i % n), ExactValue(elements[i]));
+  for (unsigned i = 0; i < elements.size(); ++i)
+    PutNumber(Element(slot, i / n, i % n), ExactValue(elements[i]));
 }
 
 uint8_t RunLine(std::vector<uint8_t> tokens, uint8_t* record) {
@@ -64,8 +65,8 @@ void TwoByTwoLinesThenWait() {
   std::array<uint8_t, 28> record{};
   emu::EmuRam[kResults - emu::RamStart] = RunLine({0xFB, 0x20, 0xA8, 0xFB, 0x21}, record.data());
   // The product is in the first temporary; keep it in slot 2 before the next lines reuse it.
-  std::memcpy(&emu::EmuRam[fw::MatrixBlockOf(2) - emu::RamStart], &emu::EmuRam[fw::MatrixBlockOf(5) - emu::RamStart],
-              fw::MatrixBlockBytes);
+  std::memcpy(&emu::EmuRam[fw::MatrixBlockOf(2) - emu::RamStart],
+              &emu::EmuRam[fw::MatrixBlockOf(5) - emu::RamStart], fw::MatrixBlockBytes);
   emu::EmuRam[kResults + 1 - emu::RamStart] = RunLine({0x6A, 0xFB, 0x20, 0xD0}, record.data());
   std::memcpy(&emu::EmuRam[kResults + 2 - emu::RamStart], record.data(), fw::BcdBytes);
   emu::EmuRam[kResults + 16 - emu::RamStart] = RunLine({0xFB, 0x20, 0xD4}, record.data());

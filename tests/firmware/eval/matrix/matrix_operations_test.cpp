@@ -22,10 +22,10 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
+#include "tests/firmware/eval/matrix/break_host.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
-#include "tests/firmware/eval/matrix/break_host.h"
 
 namespace {
 
@@ -60,11 +60,14 @@ BcdNumber AsDecimal(BcdNumber number) {
   return NumberAt(NumberAddressA);
 }
 
-::testing::AssertionResult Matches(const BcdNumber& actual, const std::string& expected, long double tolerance) {
+::testing::AssertionResult Matches(const BcdNumber& actual, const std::string& expected,
+                                   long double tolerance) {
   if (tolerance == 0) {
     const BcdNumber want = ExactValue(expected);
-    if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << BcdText(actual) << " where exactly " << expected << " was expected";
+    if (emu::CallCompareOperandCopies(actual.data(), want.data()) == kEqual)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << BcdText(actual) << " where exactly " << expected << " was expected";
   }
   // The difference formed by the engine in decimal: exact for operands this close.
   BcdNumber difference = AsDecimal(actual);
@@ -102,8 +105,9 @@ class MatrixOperationsTest : public EvalTest {
     const unsigned rows = static_cast<unsigned>(text[0] - '0');
     const unsigned columns = static_cast<unsigned>(text[2] - '0');
     if (fw::MatKanriAll[slot].bGyou != rows || fw::MatKanriAll[slot].bRetu != columns)
-      return ::testing::AssertionFailure() << "slot " << int{slot} << " is " << int{fw::MatKanriAll[slot].bGyou}
-                                           << "x" << int{fw::MatKanriAll[slot].bRetu};
+      return ::testing::AssertionFailure()
+             << "slot " << int{slot} << " is " << int{fw::MatKanriAll[slot].bGyou} << "x"
+             << int{fw::MatKanriAll[slot].bRetu};
     const auto items = Split(text.substr(4));
     for (unsigned i = 0; i < items.size(); ++i) {
       auto same = Matches(NumberAt(ElementAddress(slot, i / columns, i % columns)), items[i], tolerance);
@@ -197,7 +201,8 @@ TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
       {"Trn( of a number", fw::MatTranspose, "2x2:1,2,3,4", 0x02, 0, 3},
       {"a slot beyond the ten", fw::MatInverse, "2x2:1,2,3,4", 0x6C, 0, 3},
       {"a matrix times a root form", fw::MatrixTimesNumber, "2x2:1,2,3,4", 0x60, 0x81, 3},
-      {"a matrix times a matrix through the scalar entry", fw::MatrixTimesNumber, "2x2:1,2,3,4", 0x60, 0x61, 3},
+      {"a matrix times a matrix through the scalar entry", fw::MatrixTimesNumber, "2x2:1,2,3,4", 0x60, 0x61,
+       3},
       {"Identity(2.5)", fw::MatrixIdentity, "-", 0x65, 0x25, 8},
       {"UnitV( of a matrix", fw::VectorUnit, "2x2:1,2,3,4", 0x60, 0, 3},
       {"Abs( of a 0x0 vector", fw::VectorNorm, "-", 0x90, 0, 9},
@@ -209,8 +214,10 @@ TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
     Put(0, c.a);
     BcdNumber first{c.lead0};
     BcdNumber second = Num("2");
-    if (c.lead1 == 0x25) second = Num("2.5");
-    else if (c.lead1 != 0) second = BcdNumber{c.lead1};
+    if (c.lead1 == 0x25)
+      second = Num("2.5");
+    else if (c.lead1 != 0)
+      second = BcdNumber{c.lead1};
     PutSlot(0, first);
     PutSlot(1, second);
     const uint16_t sp = emu::Regs.SP;
@@ -250,8 +257,9 @@ TEST_F(MatrixOperationsTest, InversesWithRootForms) {
   EXPECT_TRUE(SameNumber(NumberAt(ElementAddress(fw::FirstTempSlot, 1, 1)), ExactValue("1/2")));
   BcdNumber minus = quarter_root2;
   emu::CallBcdNegate(minus.data());
-  EXPECT_EQ(emu::CallCompareOperandCopies(NumberAt(ElementAddress(fw::FirstTempSlot, 0, 1)).data(), minus.data()),
-            kEqual);
+  EXPECT_EQ(
+      emu::CallCompareOperandCopies(NumberAt(ElementAddress(fw::FirstTempSlot, 0, 1)).data(), minus.data()),
+      kEqual);
   EXPECT_EQ(NumberAt(ElementAddress(fw::FirstTempSlot, 0, 1))[0] >> 4, 0x8);
 
   Put(0, "2x2:0,0,0,1");
@@ -268,7 +276,8 @@ TEST_F(MatrixOperationsTest, AcDuringAProductEndsItWithStatusOne) {
   fw::MODE_Main = kVectorMode;
   {
     BreakHost host(20);
-    const ScanOutcome outcome = RunCalcEntry({0xFB, 0x20, 0xA8, 0xFB, 0x21}, "MatA x MatB, AC at the 20th term");
+    const ScanOutcome outcome =
+        RunCalcEntry({0xFB, 0x20, 0xA8, 0xFB, 0x21}, "MatA x MatB, AC at the 20th term");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(host.Checks(), 20);
     EXPECT_EQ(fw::LastKey, 0x1004);
