@@ -198,4 +198,30 @@ TEST_F(GaussianEliminationTest, InverseOfTheSlotAReferenceNames) {
             3);
 }
 
+// The service of converted code: the order on top of the stack, the destination marked on a
+// failure, and 3 for an address that maps nowhere.
+TEST_F(GaussianEliminationTest, DeterminantService) {
+  BreakHost host;
+  std::fill(Area(kSlotA).begin(), Area(kSlotA).end(), 0);
+  const char* m[] = {"0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "1", "0", "0", "0"};
+  for (unsigned i = 0; i < 16; ++i) {
+    const BcdNumber v = ExactValue(m[i]);
+    std::memcpy(Cell(kSlotA, i / 4, i % 4), v.data(), fw::BcdBytes);
+  }
+  const uint8_t order[2] = {4, 4};
+  const uint16_t sp = emu::Regs.SP;
+  ASSERT_NE(emu::EmuPush(order, 2), 0u);
+  emu::Regs.SetER(0, NumberAddressA);
+  emu::Regs.SetER(2, fw::MatrixBlockOf(kSlotA));
+  fw::SvcMatrixDeterminant();
+  EXPECT_EQ(emu::Regs.R[0], 0);
+  EXPECT_TRUE(Matches(NumberAt(NumberAddressA), "-1", 0));  // three exchanges
+  emu::Regs.SetER(0, 0x0100);
+  fw::SvcMatrixDeterminant();
+  EXPECT_EQ(emu::Regs.R[0], 3);
+  uint8_t dropped[2];
+  emu::EmuPop(dropped, 2);
+  EXPECT_EQ(emu::Regs.SP, sp);
+}
+
 }  // namespace
