@@ -283,6 +283,42 @@ TEST_F(EquationExecutiveTest, BreakEndsWithOne) {
   EXPECT_EQ(Execute(), 1);
 }
 
+TEST_F(EquationExecutiveTest, ResolventRootChoiceAndTheWorkAreaClear) {
+  auto put = [](unsigned record, const char* re, const char* im) {
+    PutNumber(static_cast<uint16_t>(0xBFA8 + 56 * record), Num(re));
+    PutNumber(static_cast<uint16_t>(0xBFA8 + 56 * record + 14), Num(im));
+  };
+  // Only record 2 is real: it is taken.
+  put(0, "1", "2");
+  put(1, "1", "-2");
+  put(2, "5", "0");
+  emu::Regs.R[0] = 3;
+  fw::ExecSelectRootRecord();
+  EXPECT_EQ(emu::Regs.ER(0), 0xBFA8 + 112);
+  // Three real roots: the ordering puts the largest at 0xBED6.
+  put(0, "-3", "0");
+  put(1, "7", "0");
+  put(2, "2", "0");
+  emu::Regs.R[0] = 3;
+  const uint16_t sp = emu::Regs.SP;
+  fw::ExecSelectRootRecord();
+  EXPECT_EQ(emu::Regs.ER(0), 0xBED6);
+  EXPECT_TRUE(Equals(0xBED6, "7"));
+  EXPECT_TRUE(Equals(0xBED6 + 28, "-3"));
+  EXPECT_EQ(emu::Regs.SP, sp);
+  // Two: the larger.
+  emu::Regs.R[0] = 2;
+  fw::ExecSelectRootRecord();
+  EXPECT_TRUE(Equals(emu::Regs.ER(0), "7"));
+  // The clear starts at STACK1: the byte before it and the byte after STACK2 stay.
+  std::memset(&emu::EmuRam[0xBEA8 - emu::RamStart], 0x5A, 32 + 448 + 1);
+  fw::ClearWorkArea448();
+  EXPECT_EQ(emu::EmuRam[0xBEC7 - emu::RamStart], 0x5A);
+  EXPECT_EQ(emu::EmuRam[0xBEC8 - emu::RamStart], 0);
+  EXPECT_EQ(emu::EmuRam[0xBEC8 + 447 - emu::RamStart], 0);
+  EXPECT_EQ(emu::EmuRam[0xBEC8 + 448 - emu::RamStart], 0x5A);
+}
+
 // The systems of tests/oracle/linear_systems.py typed into the coefficient grid.
 TEST_F(EquationExecutiveTest, SystemsAgainstTheOracle) {
   BreakHost host;
