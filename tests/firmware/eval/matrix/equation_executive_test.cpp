@@ -263,6 +263,14 @@ TEST_F(EquationExecutiveTest, ExactRootFormsOnTheNaturalDisplay) {
   emu::CallBcdNegate(other.data());  // (1 - sqrt 5) / 2
   same(Solution(1, 0), other);
 
+  // (x^2 - 2)^2: the two double roots through the kernel, exactly.
+  SetUp();
+  fw::IsSetup2D = 1;
+  Polynomial({"1", "0", "-4", "0", "4"});
+  ASSERT_EQ(Execute(), 0);
+  same(Solution(0, 0), engine_value("2", "0", "1"));
+  same(Solution(1, 0), engine_value("2", "0", "-1"));
+
   SetUp();
   fw::IsSetup2D = 1;
   fw::IsSetupEqnComplexResult = 1;
