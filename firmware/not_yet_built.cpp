@@ -72,10 +72,6 @@ void StatVariableNotYetBuilt() {
   emu::Regs.R[0] = MathError;
 }
 
-void MatrixOpNotYetBuilt() {
-  emu::Regs.R[0] = SyntaxError;
-}
-
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
 }
@@ -127,51 +123,6 @@ void RegEstimateXQuad2() {
 
 }  // namespace fw
 
-// ---- Applications and solvers reached through the services --------------------------------
-// Until the solvers exist, a kernel answers its failure status and leaves its records as
-// they are.
-
-#include "firmware/apps/matrix_kernels.h"
-#include "firmware/statcalc/equation_kernels.h"
-
-namespace fw {
-namespace {
-constexpr uint8_t KernelFailed = 3;
-}  // namespace
-
-uint8_t MatrixCommandA(std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
-uint8_t MatrixCommandB(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
-uint8_t SolveLinearSystem(std::span<uint8_t>, std::span<uint8_t>, uint8_t) {
-  return KernelFailed;
-}
-uint8_t MarkDuplicateRoots(std::span<uint8_t>, uint8_t) {
-  return 0;
-}
-uint8_t PolyPrepareCubicTerms() {
-  return 0;
-}
-uint8_t PolyStoreReducedRoots(uint8_t) {
-  return 0;
-}
-uint8_t PolyRootPairFromSquareRoot(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyRootLoopComplex(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyRootPairFromCoefficients(std::span<uint8_t>) {
-  return 0;
-}
-uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
-  return 0;
-}
-
-}  // namespace fw
-
 // ---- Menus: the screens and commands the menus open ---------------------------------------
 
 namespace fw {
@@ -191,11 +142,10 @@ void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
 
-// ---- Evaluator: matrix results, recurring decimals and the range functions ---------------
-// A matrix result cannot be finished, no recurring decimal becomes a fraction, and a
-// range function answers the syntax error without reading its arguments.
+// ---- Evaluator: recurring decimals and the range functions -------------------------------
+// No recurring decimal becomes a fraction, and a range function answers the syntax error
+// without reading its arguments.
 
-#include "firmware/eval/matrix/matrix_operands.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 
@@ -209,12 +159,6 @@ void SpecialFunctionNotYetBuilt() {
 }
 
 }  // namespace
-
-void FinishMatrixElements() {
-  emu::Regs.R[2] = MathError;
-  BcdSetKind();
-  emu::Regs.R[0] = MathError;
-}
 
 void BcdEvalPrep() {
   emu::Regs.R[0] = 1;
@@ -276,19 +220,6 @@ uint8_t RunVerifyPrompt(uint8_t*) {
 }
 uint8_t LastEditRowIndex() {
   return 0;
-}
-
-}  // namespace fw
-
-// ---- Matrix and vector operands ------------------------------------------------------------
-// No matrix product yet: a product, and so a square or cube, answers the syntax error.
-
-#include "firmware/eval/matrix/matrix_products.h"
-
-namespace fw {
-
-void MatMultiply() {
-  emu::Regs.R[0] = SyntaxError;
 }
 
 }  // namespace fw

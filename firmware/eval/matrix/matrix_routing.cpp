@@ -168,28 +168,46 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
   };
   if (kind == Kind::Vector) {
     switch (token) {
-      case kAngle: status = kNumberPath; return 0;
-      case kUnitVector: return in_own_slot(kUnitVectorEntry);
-      case kAbs: return to_number(kVectorAbs);
-      case kRnd: return in_own_slot(kRound);
-      case kNegativeSign: return in_own_slot(kNegate);
-      default: status = kSyntaxError; return 0;
+      case kAngle:
+        status = kNumberPath;
+        return 0;
+      case kUnitVector:
+        return in_own_slot(kUnitVectorEntry);
+      case kAbs:
+        return to_number(kVectorAbs);
+      case kRnd:
+        return in_own_slot(kRound);
+      case kNegativeSign:
+        return in_own_slot(kNegate);
+      default:
+        status = kSyntaxError;
+        return 0;
     }
   }
   switch (token) {
-    case kRef: return in_own_slot(kRowEchelon);
-    case kRref: return in_own_slot(kReducedRowEchelon);
-    case kDet: return to_number(kDeterminant);
+    case kRef:
+      return in_own_slot(kRowEchelon);
+    case kRref:
+      return in_own_slot(kReducedRowEchelon);
+    case kDet:
+      return to_number(kDeterminant);
     case kSquare:
     case kCube:
       if (!routing.FreshCopy()) status = kStackError;
       return token == kSquare ? kSquareEntry : kCubeEntry;
-    case kAbs: return in_own_slot(kMatrixAbs);
-    case kRnd: return in_own_slot(kRound);
-    case kTrn: return in_own_slot(kTranspose);
-    case kNegativeSign: return in_own_slot(kNegate);
-    case kReciprocal: return in_own_slot(kInverse);
-    default: status = kSyntaxError; return 0;
+    case kAbs:
+      return in_own_slot(kMatrixAbs);
+    case kRnd:
+      return in_own_slot(kRound);
+    case kTrn:
+      return in_own_slot(kTranspose);
+    case kNegativeSign:
+      return in_own_slot(kNegate);
+    case kReciprocal:
+      return in_own_slot(kInverse);
+    default:
+      status = kSyntaxError;
+      return 0;
   }
 }
 
@@ -204,13 +222,23 @@ uint8_t TwoOperands(Routing& routing, uint8_t token, uint8_t& status) {
   }
   uint8_t entry = 0;
   switch (token) {
-    case kAdd: entry = kSum; break;
-    case kSubtract: entry = kDifference; break;
-    case kDivide: entry = kQuotient; break;
-    case kMultiply:
-      entry = right_kind == Kind::Vector ? kTimesVector : right_kind == Kind::Matrix ? kTimesMatrix : kTimesNumber;
+    case kAdd:
+      entry = kSum;
       break;
-    default: status = kSyntaxError; return 0;
+    case kSubtract:
+      entry = kDifference;
+      break;
+    case kDivide:
+      entry = kQuotient;
+      break;
+    case kMultiply:
+      entry = right_kind == Kind::Vector   ? kTimesVector
+              : right_kind == Kind::Matrix ? kTimesMatrix
+                                           : kTimesNumber;
+      break;
+    default:
+      status = kSyntaxError;
+      return 0;
   }
   if (!routing.OwnSlot()) {
     status = kStackError;

@@ -30,12 +30,9 @@ std::vector<uint8_t> HexBytes(const std::string& hex) {
   return bytes;
 }
 
-// A line whose value is a matrix or vector ends by finishing its elements, which the
-// matrices' own routines do; until they are there that end answers 3. The lines' work is
-// seen in the slots.
-constexpr uint8_t kMatrixLineEnd = 3;
+// A line whose value is a matrix or vector ends by finishing its elements, which succeeds.
 uint8_t EndStatus(uint8_t status) {
-  return status == 0 ? kMatrixLineEnd : status;
+  return status;
 }
 
 uint16_t ElementAddress(uint8_t slot, unsigned row, unsigned column) {

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes linear systems A x = b and their solutions for the elimination kernel, from
+Python's fractions (whole and fraction systems) and mpmath (decimal and Hilbert systems,
+with the tolerance 1e-19 x cond(A) x max|x| per unknown), and 4 x 4 determinants.
+
+Each line: kind n A b result tolerance label
+- kind "solve": A (n x n, row by row) and b; result the solution "x0,x1,..." or "singular";
+  kind "det": A; result the determinant.
+- Numbers are decimals or fractions "W_N/D"; tolerance "0" asks for the value exactly.
+
+Run:  /usr/bin/python3 tests/oracle/linear_systems.py   (rewrites linear_systems.txt)
+"""
+
+import random
+from fractions import Fraction as F
+from pathlib import Path
+
+import mpmath
+
+HERE = Path(__file__).resolve().parent
+mpmath.mp.dps = 50
+rng = random.Random(2626)
+rows = []
+
+
+def text(x):
+    x = F(x)
+    if x.denominator == 1:
+        return str(x.numerator)
+    d = x.denominator
+    while d % 2 == 0:
+        d //= 2
+    while d % 5 == 0:
+        d //= 5
+    if d == 1:
+        sign = "-" if x < 0 else ""
+        x = abs(x)
+        scale = 1
+        while (x * scale).denominator != 1:
+            scale *= 10
+        digits = str(x * scale).rjust(len(str(scale)), "0")
+        places = len(str(scale)) - 1
+        return f"{sign}{digits[:-places]}.{digits[-places:]}"
+    sign = "-" if x < 0 else ""
+    w, n = divmod(abs(x.numerator), x.denominator)
+    return f"{sign}{w}_{n}/{x.denominator}" if w else f"{sign}{n}/{x.denominator}"
+
+
+def sci(x):
+    return mpmath.nstr(mpmath.mpf(x.numerator) / x.denominator, 23, min_fixed=1, max_fixed=0)
+
+
+def solve(a, b):
+    n = len(a)
+    m = [row[:] + [v] for row, v in zip(a, b)]
+    for k in range(n):
+        p = next((i for i in range(k, n) if m[i][k] != 0), None)
+        if p is None:
+            return None
+        m[k], m[p] = m[p], m[k]
+        for i in range(n):
+            if i != k and m[i][k] != 0:
+                f = m[i][k] / m[k][k]
+                m[i] = [x - f * y for x, y in zip(m[i], m[k])]
+    return [m[i][n] / m[i][i] for i in range(n)]
+
+
+def inverse_norm(a):
+    n = len(a)
+    cols = [solve(a, [F(int(i == j)) for i in range(n)]) for j in range(n)]
+    return max(sum(abs(cols[j][i]) for j in range(n)) for i in range(n))
+
+
+def det(m):
+    if len(m) == 1:
+        return m[0][0]
+    return sum((-1) ** j * m[0][j] * det([r[:j] + r[j + 1:] for r in m[1:]]) for j in range(len(m)))
+
+
+def add_solve(a, b, label, exact):
+    n = len(a)
+    x = solve(a, b)
+    flat = ",".join(text(v) for row in a for v in row)
+    if x is None:
+        rows.append(f"solve {n} {flat} {','.join(text(v) for v in b)} singular 0 {label}")
+        return
+    if exact:
+        result, tol = ",".join(text(v) for v in x), "0"
+    else:
+        cond = max(sum(abs(v) for v in row) for row in a) * inverse_norm(a)
+        big = max(abs(v) for v in x)
+        tol = mpmath.nstr(mpmath.mpf(1e-19) * mpmath.mpf((cond * big).numerator) / (cond * big).denominator, 3, min_fixed=1, max_fixed=0)
+        result = ",".join(sci(v) for v in x)
+    rows.append(f"solve {n} {flat} {','.join(text(v) for v in b)} {result} {tol} {label}")
+
+
+for n in (1, 2, 3, 4):
+    for _ in range(5):
+        a = [[F(rng.randint(-9, 9)) for _ in range(n)] for _ in range(n)]
+        b = [F(rng.randint(-20, 20)) for _ in range(n)]
+        add_solve(a, b, f"whole{n}", False)
+    for _ in range(3):
+        a = [[F(rng.randint(-99999, 99999), rng.choice((10, 100, 1000))) for _ in range(n)] for _ in range(n)]
+        b = [F(rng.randint(-99999, 99999), 100) for _ in range(n)]
+        add_solve(a, b, f"decimal{n}", False)
+for n in (3, 4):
+    hilbert = [[F(1, i + j + 1) for j in range(n)] for i in range(n)]
+    add_solve(hilbert, [F(1)] * n, f"hilbert{n}", False)
+add_solve([[F(2)]], [F(3)], "one_by_one", True)
+add_solve([[F(0)]], [F(3)], "zero_one_by_one", True)
+add_solve([[F(1), F(2)], [F(2), F(4)]], [F(1), F(2)], "singular2", True)
+add_solve([[F(1), F(2), F(3)], [F(4), F(5), F(6)], [F(7), F(8), F(9)]], [F(1), F(1), F(1)], "singular3", True)
+eps = F(1, 10**12)
+add_solve([[F(1), F(1)], [F(1), 1 + eps]], [F(2), 2 + eps], "nearly_singular", False)
+
+for m, label in (([[F(0), F(1)], [F(1), F(0)]], "swap2"),
+                 ([[F(0), F(1), F(0)], [F(0), F(0), F(1)], [F(1), F(0), F(0)]], "cycle3"),
+                 ([[F(1), F(0), F(2)], [F(3), F(0), F(4)], [F(5), F(0), F(6)]], "zero_column")):
+    rows.append(f"det {len(m)} {','.join(text(v) for r in m for v in r)} - {text(det(m))} 0 {label}")
+for _ in range(4):
+    m = [[F(rng.randint(-9, 9)) for _ in range(4)] for _ in range(4)]
+    # Exact fractions can outgrow their ten digits inside the elimination: Hadamard's bound.
+    hadamard = mpmath.sqrt(mpmath.fprod(sum(mpmath.mpf(v.numerator) ** 2 for v in r) for r in m))
+    tol = mpmath.nstr(hadamard * mpmath.mpf(1e-19), 3, min_fixed=1, max_fixed=0)
+    rows.append(f"det 4 {','.join(text(v) for r in m for v in r)} - {text(det(m))} {tol} det4_whole")
+
+header = ["# Generated by tests/oracle/linear_systems.py (Python fractions, mpmath).",
+          "# kind n A b result tolerance label"]
+(HERE / "linear_systems.txt").write_text("\n".join(header + rows) + "\n", encoding="utf-8")
