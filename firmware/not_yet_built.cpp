@@ -83,32 +83,12 @@ bool IsStateDisp19Or20() {
 }
 
 // Routine-table slots.
-// The regression coefficients a, b, c and r.
-void StatVariableNotYetBuilt() {
-  BcdNumber invalid{};
-  invalid[0] = 0xF0 | MathError;
-  emu::EmuStore(emu::Regs.ER(0), invalid.data(), BcdBytes);
-  emu::Regs.R[0] = MathError;
-}
-
 void MatrixOpNotYetBuilt() {
   emu::Regs.R[0] = SyntaxError;
 }
 
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
-}
-
-void RegressionDriverNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
-
-void RegressionEstimateNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
-
-void RegressionCorrelationNotYetBuilt() {
-  emu::Regs.R[0] = 0xF0;
 }
 
 }  // namespace fw
@@ -188,18 +168,6 @@ void StatNormalQ() {
   HandlerNotYetBuilt();
 }
 void StatNormalR() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateX() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateY() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateXQuad1() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateXQuad2() {
   HandlerNotYetBuilt();
 }
 void TokenFunctionNoName44() {
@@ -441,53 +409,6 @@ namespace fw {
 
 int BuildQrText(QrBuildState&, QrTextRecord&) {
   return -1;
-}
-
-}  // namespace fw
-
-// ---- Statistics results: the values of the current list ----------------------------------
-// Until the statistics routines exist no value can be given.
-
-#include "firmware/statcalc/stat_values.h"
-
-namespace fw {
-namespace {
-
-constexpr uint8_t kNoStatValue = 1;
-
-uint8_t NoStatValue(BcdNumber&) {
-  return kNoStatValue;
-}
-
-template <std::size_t Count>
-constexpr std::array<StatValueRoutine, Count> EveryRow() {
-  std::array<StatValueRoutine, Count> rows{};
-  rows.fill(NoStatValue);
-  return rows;
-}
-
-}  // namespace
-
-const std::array<StatValueRoutine, 13> StatResultList1 = EveryRow<13>();
-const std::array<StatValueRoutine, 23> StatResultList2 = EveryRow<23>();
-
-uint8_t StatCountN(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t StatQuartile1(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefA(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefB(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefC(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCorrelationR(BcdNumber& number) {
-  return NoStatValue(number);
 }
 
 }  // namespace fw
