@@ -356,3 +356,45 @@ TEST_F(RegressionTest, TheTablesReachTheEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// AC queued before the fit: the sums' break poll takes it, and nothing is cached.
+TEST(RegressionBreakTest, AcDuringTheSumsGivesKindOne) {
+  struct BreakCase {
+    uint8_t mode_sub;
+    void (*entry)();
+  };
+  for (const BreakCase& c :
+       {BreakCase{2, CoefA}, BreakCase{2, CoefB}, BreakCase{3, CoefC}, BreakCase{3, CorrR},
+        BreakCase{5, RegEstimateY}, BreakCase{8, RegEstimateXQuad1}}) {
+    MachineHarness machine;
+    const auto ac = KeyPairOf(35);
+    machine.Control().PushKey(ac.bKI, ac.bKO);
+    fw::BcdNumber got{};
+    uint8_t kind = 0xEE;
+    uint8_t cache_flag = 0xEE;
+    ASSERT_TRUE(RunOnFirmwareThread(machine, [&] {
+      fw::MODE_Main = fw::ModeStatistics;
+      fw::MODE_sub = c.mode_sub;
+      fw::IsFrequency = 0;
+      fw::xListLine = 20;
+      for (unsigned cell = 0; cell < 40; ++cell)
+        PutNumber(static_cast<uint16_t>(fw::StatList.Address() + 14 * cell), Num(std::to_string(cell + 1)));
+      fw::IsStatBIOSok = 0;
+      fw::LastKey = 0;
+      PutNumber(NumberAddressA, Num("2"));
+      emu::Regs.SetER(0, NumberAddressA);
+      c.entry();
+      kind = emu::Regs.R[0];
+      got = NumberAt(NumberAddressA);
+      cache_flag = fw::IsStatBIOSok;
+    }));
+    EXPECT_EQ(kind, 1) << int{c.mode_sub};
+    EXPECT_TRUE(SameNumber(got, Num("special:F1"))) << int{c.mode_sub};
+    EXPECT_EQ(cache_flag, 0) << int{c.mode_sub};
+    EXPECT_EQ(machine.Variable("LastKey"), 0x1004u) << int{c.mode_sub};
+  }
+}
+
+}  // namespace
