@@ -202,6 +202,8 @@ void RegressionCoefC() {
 void RunRegressionDriver() {
   ReturnSlot link;
   if (!RegressionSubModeInRange()) {
+    StatSetSpecial(StatSlot(SlotCoefA), RegMathError);
+    StatSetSpecial(StatSlot(SlotCoefB), RegMathError);
     emu::Regs.R[0] = RegMathError;
     return;
   }
