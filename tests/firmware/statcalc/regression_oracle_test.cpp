@@ -1,8 +1,10 @@
 // The regression of random lists of every type against the independent model of
 // tests/oracle/regression.py: the types without logarithms digit for digit, the others
-// within 1e-20·K of the model, K the condition number the generator gives each value.
+// within 1e-20·K of the model, K the condition number the generator gives each value, and
+// shown alike on the regression screen where K is at most 10⁶.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +15,7 @@
 #include "firmware/statcalc/statistics/regression.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/menu_values.h"
 #include "tests/firmware/statcalc/stat_machine_runner.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -43,6 +46,13 @@ void Load(const OracleRow& row) {
   fw::STAT_FLAG_X = 0;
   fw::STAT_FLAG_Y = 0;
   fw::IsStatBIOSok = 0;
+}
+
+// The value as the regression screen shows it, 10 digits.
+std::string Shown(const fw::BcdNumber& number) {
+  std::array<char, 40> text{};
+  fw::FormatMenuItemValue(text, number, 0, 12);
+  return text.data();
 }
 
 bool TakesLogarithms(uint8_t mode_sub) {
@@ -78,6 +88,7 @@ TEST(RegressionOracleTest, EveryTypeMatchesTheModel) {
         const long double scale = row.fields[2] == "r" ? 1.0L : std::fabs(std::stold(expected));
         EXPECT_EQ(kind, 0) << row.line;
         EXPECT_LE(AbsoluteError(got, expected), 1e-20L * k * scale) << row.line;
+        if (k <= 1e6L) EXPECT_EQ(Shown(got), Shown(Num(expected))) << row.line;
         ++bounded;
       }
       // The cache serves most asks; now and then the sums are walked afresh.
