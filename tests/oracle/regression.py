@@ -510,7 +510,7 @@ def main():
                     assert distance < mpmath.mpf("1e-18"), (ident, what, arg, value, exact, k)
                 else:
                     skipped += 1
-                    # Beyond that the cancellations the Part's steps make are all there is.
+                    # Beyond that the fit's own cancellations are all the difference there is.
                     assert distance < mpmath.mpf("1e-20") * mpmath.mpf(str(k)) + mpmath.mpf("1e-18"), (
                         ident, what, arg, value, exact, k)
             report.append(f"S{ident} type {kind} rows {rows}: largest K {max(v[3] for v in values):.2e}, worst distance to (b) {worst:.2e}")
