@@ -88,7 +88,9 @@ TEST(RegressionOracleTest, EveryTypeMatchesTheModel) {
         const long double scale = row.fields[2] == "r" ? 1.0L : std::fabs(std::stold(expected));
         EXPECT_EQ(kind, 0) << row.line;
         EXPECT_LE(AbsoluteError(got, expected), 1e-20L * k * scale) << row.line;
-        if (k <= 1e6L) EXPECT_EQ(Shown(got), Shown(Num(expected))) << row.line;
+        if (k <= 1e6L) {
+          EXPECT_EQ(Shown(got), Shown(Num(expected))) << row.line;
+        }
         ++bounded;
       }
       // The cache serves most asks; now and then the sums are walked afresh.

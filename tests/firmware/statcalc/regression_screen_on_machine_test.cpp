@@ -97,7 +97,9 @@ TEST(RegressionScreenOnMachineTest, ShowsTheTypesValues) {
     machine.Stop();
     const auto texts = ExpectScreen(shown, c.mode_sub, values);
     for (int i = 0; i < 3; ++i)
-      if (c.shown[i] != nullptr) EXPECT_EQ(texts[i], c.shown[i]) << int{c.mode_sub} << " row " << i;
+      if (c.shown[i] != nullptr) {
+        EXPECT_EQ(texts[i], c.shown[i]) << int{c.mode_sub} << " row " << i;
+      }
   }
 }
 

@@ -23,7 +23,9 @@ void ExpectRows(const std::array<fw::StatValueRoutine, Rows>& list,
   for (std::size_t i = 0; i < Rows; ++i) {
     fw::BcdNumber number{};
     EXPECT_EQ(list[i](number), 0) << "row " << i + 1;
-    if (expected[i] != nullptr) EXPECT_TRUE(SameNumber(number, Num(expected[i]))) << "row " << i + 1;
+    if (expected[i] != nullptr) {
+      EXPECT_TRUE(SameNumber(number, Num(expected[i]))) << "row " << i + 1;
+    }
   }
 }
 
