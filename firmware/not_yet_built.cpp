@@ -64,61 +64,8 @@ void RunSpreadsheetMode() {
 }
 
 // Routine-table slots.
-// The regression coefficients a, b, c and r.
-void StatVariableNotYetBuilt() {
-  BcdNumber invalid{};
-  invalid[0] = 0xF0 | MathError;
-  emu::EmuStore(emu::Regs.ER(0), invalid.data(), BcdBytes);
-  emu::Regs.R[0] = MathError;
-}
-
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
-}
-
-void RegressionDriverNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
-
-void RegressionEstimateNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
-
-void RegressionCorrelationNotYetBuilt() {
-  emu::Regs.R[0] = 0xF0;
-}
-
-}  // namespace fw
-
-// ---- Evaluator: the handlers and routines the dispatcher and the function-token table
-// reach in other parts of the firmware -------------------------------------------------------
-// A handler that cannot compute yet answers the syntax error, as the table's default entries
-// do.
-
-#include "firmware/number/bcd_number_utilities.h"
-#include "firmware/statcalc/stat_token_functions.h"
-
-namespace fw {
-
-namespace {
-
-void HandlerNotYetBuilt() {
-  emu::Regs.R[0] = SyntaxError;
-}
-
-}  // namespace
-
-void RegEstimateX() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateY() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateXQuad1() {
-  HandlerNotYetBuilt();
-}
-void RegEstimateXQuad2() {
-  HandlerNotYetBuilt();
 }
 
 }  // namespace fw
@@ -233,53 +180,6 @@ namespace fw {
 
 int BuildQrText(QrBuildState&, QrTextRecord&) {
   return -1;
-}
-
-}  // namespace fw
-
-// ---- Statistics results: the values of the current list ----------------------------------
-// Until the statistics routines exist no value can be given.
-
-#include "firmware/statcalc/stat_values.h"
-
-namespace fw {
-namespace {
-
-constexpr uint8_t kNoStatValue = 1;
-
-uint8_t NoStatValue(BcdNumber&) {
-  return kNoStatValue;
-}
-
-template <std::size_t Count>
-constexpr std::array<StatValueRoutine, Count> EveryRow() {
-  std::array<StatValueRoutine, Count> rows{};
-  rows.fill(NoStatValue);
-  return rows;
-}
-
-}  // namespace
-
-const std::array<StatValueRoutine, 13> StatResultList1 = EveryRow<13>();
-const std::array<StatValueRoutine, 23> StatResultList2 = EveryRow<23>();
-
-uint8_t StatCountN(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t StatQuartile1(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefA(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefB(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCoefC(BcdNumber& number) {
-  return NoStatValue(number);
-}
-uint8_t RegressionCorrelationR(BcdNumber& number) {
-  return NoStatValue(number);
 }
 
 }  // namespace fw

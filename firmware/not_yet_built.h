@@ -18,10 +18,6 @@ constexpr std::array<emu::Routine, Count> EverySlot(emu::Routine routine) {
 }
 
 // Every slot of the routine tables below names its table's stand-in.
-void StatVariableNotYetBuilt();           // StatVariableTable: [ER0] = error value, R0 = 3
 void VerifyRelationNotYetBuilt();         // VerifyRelationTable: R0 = 3, not comparable
-void RegressionDriverNotYetBuilt();       // RegressionDriverTable: R0 = 3
-void RegressionEstimateNotYetBuilt();     // RegressionEstimateX/YTable: R0 = 3
-void RegressionCorrelationNotYetBuilt();  // RegressionCorrelationTable: R0 = 0xF0
 
 }  // namespace fw

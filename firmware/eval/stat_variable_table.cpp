@@ -1,7 +1,7 @@
 #include "firmware/eval/stat_variable_table.h"
 
-#include "firmware/not_yet_built.h"
 #include "firmware/number/bcd_number_utilities.h"
+#include "firmware/statcalc/statistics/regression.h"
 #include "firmware/statcalc/statistics/stat_quartiles.h"
 #include "firmware/statcalc/statistics/stat_variable_entries.h"
 #include "runtime/register_file.h"
@@ -24,10 +24,9 @@ void LoadPi() {
   emu::Regs.R[0] = 0;
 }
 
-// The regression coefficients (17-20) are not built yet; the constants and Ran# are the
-// engine's.
+// The constants and Ran# are the engine's.
 constexpr std::array<emu::Routine, 33> Entries() {
-  std::array<emu::Routine, 33> table = EverySlot<33>(StatVariableNotYetBuilt);
+  std::array<emu::Routine, 33> table{};
   table[kEuler] = LoadEuler;
   table[kPi] = LoadPi;
   table[2] = StatSumX2;
@@ -45,6 +44,10 @@ constexpr std::array<emu::Routine, 33> Entries() {
   table[14] = StatMaxY;
   table[15] = StatMeanX;
   table[16] = StatMeanY;
+  table[17] = RegressionCoefA;
+  table[18] = RegressionCoefB;
+  table[19] = RegressionCoefC;
+  table[20] = RegressionCorrelationR;
   table[21] = StatPopSdX;
   table[22] = StatSampleSdX;
   table[23] = StatPopSdY;
