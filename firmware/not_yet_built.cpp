@@ -89,9 +89,8 @@ void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
 
-// ---- Evaluator: recurring decimals and the range functions -------------------------------
-// No recurring decimal becomes a fraction, and a range function answers the syntax error
-// without reading its arguments.
+// ---- Evaluator: the range functions ------------------------------------------------------
+// A range function answers the syntax error without reading its arguments.
 
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
@@ -106,10 +105,6 @@ void SpecialFunctionNotYetBuilt() {
 }
 
 }  // namespace
-
-void BcdEvalPrep() {
-  emu::Regs.R[0] = 1;
-}
 
 void SheetRangeSum() {
   SpecialFunctionNotYetBuilt();

@@ -150,4 +150,9 @@ void BcdToFraction() {
   SetByteFlags(answer);
 }
 
+// The evaluator's name for the same conditioning.
+void BcdEvalPrep() {
+  BcdToFraction();
+}
+
 }  // namespace fw

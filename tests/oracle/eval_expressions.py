@@ -130,6 +130,13 @@ def exact(line, value, second="-", **options):
     row(line, 0, "end", "exact", decimal_text(value), second, **options)
 
 
+def fraction_row(line, value, **options):
+    """A positive fraction result, written as the number keeps it: "w_n/d", or "n/d"."""
+    whole, numerator = divmod(value.numerator, value.denominator)
+    text = f"{numerator}/{value.denominator}"
+    row(line, 0, "end", "exact", f"{whole}_{text}" if whole else text, **options)
+
+
 def digits(line, value, largest, **options):
     row(line, 0, "end", "digits", digits_text(value), "-", unit_of(largest), **options)
 
@@ -209,9 +216,10 @@ error("1 _ 2", 2, 1)
 error("0. _", 2, 3)
 error("0. _ +", 2, 3)
 exact("0.0 _ 0", 0)
-digits("0.1 _ 6", Fraction(1, 6), 1)
-digits("0. _ 3", Fraction(1, 3), 1)
-digits("1. _ 142857", 1 + Fraction(1, 7), 2)
+# A recurring decimal is its exact fraction, kept as whole part, numerator and denominator.
+fraction_row("0.1 _ 6", Fraction(1, 6))
+fraction_row("0. _ 3", Fraction(1, 3))
+fraction_row("1. _ 142857", 1 + Fraction(1, 7))
 digits("9" * 30, int("9" * 30), int("9" * 30))
 digits("123456789012345678901234567890", 123456789012345678901234567890, 123456789012345678901234567890)
 exact("1" + "0" * 99, 10 ** 99)

@@ -48,7 +48,7 @@ fw::BcdNumber Fraction(std::string_view text, bool marked) {
     text.remove_prefix(1);
   }
   std::string nibbles;  // fields and separators, as hexadecimal digits
-  const std::size_t space = text.find(' ');
+  const std::size_t space = text.find_first_of(" _");
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) {
     ADD_FAILURE() << "not a fraction: " << text;

@@ -25,8 +25,8 @@ fw::BcdNumber Hex(std::string_view text);
 // A number from decimal text with the 0x40 mark (fw::BcdCarriedFlag) on its lead byte.
 fw::BcdNumber Marked(std::string_view text);
 
-// An exact fraction written as "3/4", "-1 2/3" or "12 34/567", packed as the fraction form
-// lays it out (fields, 0xA separators, used-nibble count, sign byte); `marked` adds the
+// An exact fraction written as "3/4", "-1 2/3" or "12 34/567" (or "12_34/567", for tables
+// whose fields are parted by spaces), packed as the fraction form lays it out (fields, 0xA separators, used-nibble count, sign byte); `marked` adds the
 // simplifiable mark of an unreduced result.
 fw::BcdNumber Fraction(std::string_view text, bool marked = false);
 

@@ -16,7 +16,6 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "tests/firmware/eval/matrix/break_host.h"
 #include "tests/support/eval_fixture.h"
 
 namespace {
@@ -64,7 +63,6 @@ class EchelonTest : public EvalTest {
 // normalisation of new rows makes it an exact zero, the exact one of the first pass keeps
 // such an element as a leading element.
 TEST_F(EchelonTest, NewRowsTreatTinyElementsAsZero) {
-  BreakHost host;
   fw::MatKanriAll[0].bGyou = 2;
   fw::MatKanriAll[0].bRetu = 3;
   const char* a[2][3] = {{"1", "1", "0"}, {"1", "1.000000000001", "1"}};
@@ -87,7 +85,6 @@ TEST_F(EchelonTest, NewRowsTreatTinyElementsAsZero) {
 // The elimination's 578-byte frame does not fit: the form ends with status 7 and nothing
 // below the refused room is touched.
 TEST_F(EchelonTest, AFrameTheStackCannotHoldEndsWithSeven) {
-  BreakHost host;
   fw::MatKanriAll[0].bGyou = 2;
   fw::MatKanriAll[0].bRetu = 2;
   PutNumber(SlotElement(0, 0, 0), Num("1"));
@@ -106,7 +103,6 @@ TEST_F(EchelonTest, AFrameTheStackCannotHoldEndsWithSeven) {
 // Slot 9 in the equation application is EchelonWork itself, rows of five: a 2 x 3 system
 // there reduces in place. Elsewhere slot 9 holds a 4-column matrix like any other slot.
 TEST_F(EchelonTest, SlotNineInAndOutsideTheEquationApplication) {
-  BreakHost host;
   fw::MODE_Main = 0x45;
   fw::MatKanriAll[9].bGyou = 2;
   fw::MatKanriAll[9].bRetu = 3;

@@ -19,7 +19,6 @@
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "tests/firmware/eval/matrix/break_host.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
 
@@ -102,7 +101,6 @@ struct NamedCase {
 }
 
 TEST_F(EquationExecutiveTest, NamedPolynomials) {
-  BreakHost host;
   const NamedCase cases[] = {
       {"x2-3x+2", {"1", "-3", "2"}, false, 0, {{"2", "0"}, {"1", "0"}}, 0},
       {"x2+2x+1", {"1", "2", "1"}, false, 0, {{"-1", "0"}}, 0},
@@ -167,7 +165,6 @@ TEST_F(EquationExecutiveTest, NamedPolynomials) {
 }
 
 TEST_F(EquationExecutiveTest, RandomPolynomialsAgainstTheOracle) {
-  BreakHost host;
   const auto rows = ReadOracleTable("equation_roots.txt");
   ASSERT_GT(rows.size(), 80u);
   for (const OracleRow& row : rows) {
@@ -210,7 +207,6 @@ TEST_F(EquationExecutiveTest, RandomPolynomialsAgainstTheOracle) {
 
 // The trigonometric form of the cubic computes in radians whatever the angle setting.
 TEST_F(EquationExecutiveTest, TrigonometricRowsDoNotDependOnTheAngleUnit) {
-  BreakHost host;
   std::vector<uint8_t> first;
   for (uint8_t unit : {4, 5, 6}) {
     SetUp();
@@ -229,7 +225,6 @@ TEST_F(EquationExecutiveTest, TrigonometricRowsDoNotDependOnTheAngleUnit) {
 // On the natural display roots stay exact root forms: compared with the engine's own
 // square roots of the same numbers.
 TEST_F(EquationExecutiveTest, ExactRootFormsOnTheNaturalDisplay) {
-  BreakHost host;
   auto engine_value = [](const char* radicand, const char* add, const char* divide_by) {
     BcdNumber x = Num(radicand);
     PutNumber(NumberAddressA, x);
@@ -286,7 +281,7 @@ TEST_F(EquationExecutiveTest, ExactRootFormsOnTheNaturalDisplay) {
 
 // AC during the calculation ends it with 1.
 TEST_F(EquationExecutiveTest, BreakEndsWithOne) {
-  BreakHost host(1);
+  host_->BreakAtPoll(1);
   Polynomial({"1", "-3", "2"});
   EXPECT_EQ(Execute(), 1);
 }
@@ -329,7 +324,6 @@ TEST_F(EquationExecutiveTest, ResolventRootChoiceAndTheWorkAreaClear) {
 
 // The systems of tests/oracle/linear_systems.py typed into the coefficient grid.
 TEST_F(EquationExecutiveTest, SystemsAgainstTheOracle) {
-  BreakHost host;
   const auto rows = ReadOracleTable("linear_systems.txt");
   int solved = 0;
   for (const OracleRow& row : rows) {

@@ -17,7 +17,6 @@
 #include "firmware/number/bcd_number.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "tests/firmware/eval/matrix/break_host.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
 
@@ -77,7 +76,6 @@ BcdNumber CellValue(uint8_t slot, unsigned row, unsigned column) {
 class GaussianEliminationTest : public EvalTest {};
 
 TEST_F(GaussianEliminationTest, SystemsAndDeterminantsAgainstTheOracle) {
-  BreakHost host;
   const auto rows = ReadOracleTable("linear_systems.txt");
   ASSERT_GT(rows.size(), 40u);
   for (const OracleRow& row : rows) {
@@ -126,7 +124,6 @@ TEST_F(GaussianEliminationTest, SystemsReducedInRowsOfFive) {
   auto cell = [](unsigned row, unsigned column) {
     return static_cast<uint16_t>(kSystem + 70 * row + fw::BcdBytes * column);
   };
-  BreakHost host;
   const auto rows = ReadOracleTable("linear_systems.txt");
   int solved = 0;
   for (const OracleRow& row : rows) {
@@ -157,7 +154,7 @@ TEST_F(GaussianEliminationTest, SystemsReducedInRowsOfFive) {
 }
 
 TEST_F(GaussianEliminationTest, SystemReductionStopsAtTheBreak) {
-  BreakHost host(3);
+  host_->BreakAtPoll(3);
   std::fill_n(&emu::EmuRam[0xC248 - emu::RamStart], 280, 0);
   for (unsigned i = 0; i < 3; ++i) PutNumber(static_cast<uint16_t>(0xC248 + 70 * i + 14 * i), Num("2"));
   const uint16_t sp = emu::Regs.SP;
@@ -170,7 +167,6 @@ TEST_F(GaussianEliminationTest, SystemReductionStopsAtTheBreak) {
 // The inverse works on a copy: a singular matrix leaves the slot as it was and the
 // reference holds the status; the identity comes back unchanged.
 TEST_F(GaussianEliminationTest, InverseOfTheSlotAReferenceNames) {
-  BreakHost host;
   const uint16_t reference = NumberAddressA;
   auto run = [&](const std::vector<const char*>& elements, uint8_t n) {
     std::fill(Area(kSlotA).begin(), Area(kSlotA).end(), 0);
@@ -201,7 +197,6 @@ TEST_F(GaussianEliminationTest, InverseOfTheSlotAReferenceNames) {
 // The service of converted code: the order on top of the stack, the destination marked on a
 // failure, and 3 for an address that maps nowhere.
 TEST_F(GaussianEliminationTest, DeterminantService) {
-  BreakHost host;
   std::fill(Area(kSlotA).begin(), Area(kSlotA).end(), 0);
   const char* m[] = {"0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "1", "0", "0", "0"};
   for (unsigned i = 0; i < 16; ++i) {

@@ -22,7 +22,6 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "tests/firmware/eval/matrix/break_host.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
@@ -143,7 +142,6 @@ const std::map<std::string, std::pair<uint8_t, Tokens>>& Lines() {
 }
 
 TEST_F(MatrixOperationsTest, LinesAgainstTheOracle) {
-  BreakHost host;
   const auto rows = ReadOracleTable("matrix_operations.txt");
   ASSERT_GT(rows.size(), 150u);
   for (const OracleRow& row : rows) {
@@ -186,7 +184,6 @@ TEST_F(MatrixOperationsTest, TransposingTwiceRestoresEveryByte) {
 
 // The handlers called directly, with the value at ER0 and its neighbour at ER2.
 TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
-  BreakHost host;
   struct Case {
     const char* what;
     void (*handler)();
@@ -233,7 +230,6 @@ TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
 // [[2, sqrt 2], [sqrt 2, 3]] has determinant 4: its inverse stays exact in root forms;
 // [[sqrt 2, 0], [0, 1]] has a root-form determinant, which the division refuses.
 TEST_F(MatrixOperationsTest, InversesWithRootForms) {
-  BreakHost host;
   fw::IsSetup2D = 1;
   fw::MODE_Main = 0xC1;  // where the root sign keeps root forms
   // sqrt 2 through the root sign on the number 2.
@@ -275,11 +271,11 @@ TEST_F(MatrixOperationsTest, AcDuringAProductEndsItWithStatusOne) {
   Put(1, "4x4:1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
   fw::MODE_Main = kVectorMode;
   {
-    BreakHost host(20);
+    host_->BreakAtPoll(20);
     const ScanOutcome outcome =
         RunCalcEntry({0xFB, 0x20, 0xA8, 0xFB, 0x21}, "MatA x MatB, AC at the 20th term");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(host.Checks(), 20);
+    EXPECT_EQ(host_->Polls(), 20);
     EXPECT_EQ(fw::LastKey, 0x1004);
   }
   emu::Regs.SetER(0, SlotAddress(0));
@@ -287,7 +283,7 @@ TEST_F(MatrixOperationsTest, AcDuringAProductEndsItWithStatusOne) {
   PutSlot(0, BcdNumber{0x60});
   PutSlot(1, BcdNumber{0x61});
   {
-    BreakHost host(5);
+    host_->BreakAtPoll(5);
     fw::MatMultiply();
     EXPECT_EQ(emu::Regs.R[0], 1);
     EXPECT_TRUE(SameNumber(Slot(0), BcdNumber{0xF1}));
