@@ -4,6 +4,8 @@
 // change them, so one iteration is one call of the routine named.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "firmware/eval/number_form.h"
 #include "firmware/eval/operand_compare.h"
 #include "firmware/eval/root_form_operators.h"
@@ -48,8 +50,10 @@ void Reset() {
   emu::Regs = emu::RegisterFile{};
 }
 
+// One copy of the whole number, as the engine's own store writes a result. (Written a byte
+// at a time, the set-up would make the entry's first wide read of it wait for the bytes.)
 void Put(uint16_t address, const fw::BcdNumber& n) {
-  for (std::size_t i = 0; i < n.size(); ++i) emu::EmuRam[address - emu::RamStart + i] = n[i];
+  std::memcpy(&emu::EmuRam[address - emu::RamStart], n.data(), n.size());
 }
 
 // A worker on W0 and W1, which it overwrites: the operands are set each time.

@@ -12,8 +12,8 @@ namespace {
 using emu::Regs;
 
 void MoveSlot(const WorkSlot& from, const WorkSlot& to) {
-  std::memcpy(Regs.R, from.Bytes(), BcdSlotBytes);
-  std::memcpy(to.Bytes(), Regs.R, BcdSlotBytes);
+  CopySlotBytes(Regs.R, from.Bytes());
+  CopySlotBytes(to.Bytes(), Regs.R);
   Regs.EA = static_cast<uint16_t>(to.Address() + BcdSlotBytes);
   SetLoadFlags(&Regs.R[12], 2);
 }

@@ -11,6 +11,16 @@
 
 namespace fw {
 
+// Copies a slot's 14 bytes in the pieces the machine moves them in and the packed helpers
+// store them in: the exponent word (+0..+1), then +2..+9 and +10..+13. A read of a piece
+// that a store of another size wrote in part would stall; in equal pieces every read is
+// served from the store before it.
+inline void CopySlotBytes(uint8_t* to, const uint8_t* from) {
+  std::memmove(to, from, 2);
+  std::memmove(to + 2, from + 2, 8);
+  std::memmove(to + 10, from + 10, 4);
+}
+
 class WorkSlot {
  public:
   constexpr explicit WorkSlot(BcdSlot slot) : address_(static_cast<uint16_t>(slot)) {}
@@ -57,7 +67,7 @@ class WorkSlot {
     for (std::size_t i = 1; i <= 11; ++i) s[13 - i] = n[i];
     s[13] = n[0];
   }
-  void CopyFrom(const WorkSlot& other) const { std::memmove(Bytes(), other.Bytes(), BcdSlotBytes); }
+  void CopyFrom(const WorkSlot& other) const { CopySlotBytes(Bytes(), other.Bytes()); }
   void Clear() const { std::memset(Bytes(), 0, BcdSlotBytes); }
 
  private:
