@@ -50,10 +50,14 @@ void Reset() {
   emu::Regs = emu::RegisterFile{};
 }
 
-// One copy of the whole number, as the engine's own store writes a result. (Written a byte
-// at a time, the set-up would make the entry's first wide read of it wait for the bytes.)
+// In the pieces the engine's own store writes a result in (bytes 0-3, 4-11, 12-13).
+// Written a byte at a time, the set-up would make the entry's first reads of the number
+// wait for the bytes to reach memory, a cost of the set-up and not of the entry.
 void Put(uint16_t address, const fw::BcdNumber& n) {
-  std::memcpy(&emu::EmuRam[address - emu::RamStart], n.data(), n.size());
+  uint8_t* p = &emu::EmuRam[address - emu::RamStart];
+  std::memcpy(p, n.data(), 4);
+  std::memcpy(p + 4, n.data() + 4, 8);
+  std::memcpy(p + 12, n.data() + 12, 2);
 }
 
 // A worker on W0 and W1, which it overwrites: the operands are set each time.

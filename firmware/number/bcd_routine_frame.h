@@ -12,6 +12,18 @@
 
 namespace fw {
 
+// Copies n bytes in pieces of 8, then 4, 2 and 1, none overlapping another. A push and the
+// pop of the same bytes then use the same pieces, and the pop's reads are served from the
+// push's stores (an overlapping copy's read would straddle two of them and wait).
+inline void CopyInPieces(void* to, const void* from, unsigned n) {
+  auto* d = static_cast<uint8_t*>(to);
+  const auto* s = static_cast<const uint8_t*>(from);
+  for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
+  if (n >= 4) std::memcpy(d, s, 4), n -= 4, d += 4, s += 4;
+  if (n >= 2) std::memcpy(d, s, 2), n -= 2, d += 2, s += 2;
+  if (n >= 1) *d = *s;
+}
+
 // emu::EmuPush and emu::EmuPop for the frames of the engine's routines, which push a few
 // bytes of a size known where they are called. The move is inlined when the stack has room
 // (the test is EmuPush's own); anything else goes to EmuPush/EmuPop, which refuse it. A
@@ -21,14 +33,14 @@ inline unsigned FramePush(const void* source, unsigned n) {
   const unsigned sp = emu::Regs.SP;
   if (n == 0 || sp < r || sp - r < emu::StackFloor || !emu::IsRamAddress(sp - r)) return emu::EmuPush(source, n);
   emu::Regs.SP = static_cast<uint16_t>(sp - r);
-  if (source != nullptr) std::memcpy(&emu::EmuRam[emu::Regs.SP - emu::RamStart], source, n);
+  if (source != nullptr) CopyInPieces(&emu::EmuRam[emu::Regs.SP - emu::RamStart], source, n);
   return r;
 }
 inline unsigned FramePop(void* destination, unsigned n) {
   const unsigned r = (n + 1) & ~1u;
   const unsigned sp = emu::Regs.SP;
   if (n == 0 || sp + r > emu::StackTop || !emu::IsRamAddress(sp)) return emu::EmuPop(destination, n);
-  if (destination != nullptr) std::memcpy(destination, &emu::EmuRam[sp - emu::RamStart], n);
+  if (destination != nullptr) CopyInPieces(destination, &emu::EmuRam[sp - emu::RamStart], n);
   emu::Regs.SP = static_cast<uint16_t>(sp + r);
   return r;
 }

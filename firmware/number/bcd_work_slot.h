@@ -47,8 +47,16 @@ class WorkSlot {
   // The same groups two words at a time, for the hot loops.
   PackedDigits ReadPackedMantissa() const { return LoadPacked<24>(Bytes() + 2); }
   void WritePackedMantissa(const PackedDigits& m) const { StorePacked<24>(Bytes() + 2, m); }
-  PackedDigits ReadPackedWide() const { return LoadPacked<26>(Bytes() + 1); }
-  void WritePackedWide(const PackedDigits& w) const { StorePacked<26>(Bytes() + 1, w); }
+  // The wide value is byte +1 below the mantissa's pieces, read and written as those are
+  // (see CopySlotBytes), so that a mantissa read after a wide write is served from it.
+  PackedDigits ReadPackedWide() const {
+    const PackedDigits m = ReadPackedMantissa();
+    return {m.low << 8 | Bytes()[1], m.high << 8 | m.low >> 56};
+  }
+  void WritePackedWide(const PackedDigits& w) const {
+    Bytes()[1] = static_cast<uint8_t>(w.low);
+    WritePackedMantissa({w.low >> 8 | w.high << 56, w.high >> 8});
+  }
 
   // The stored (memory-order) form and back.
   BcdNumber ToNumber() const {
