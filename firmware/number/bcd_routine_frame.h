@@ -26,12 +26,12 @@ inline void CopyInPieces(void* to, const void* from, unsigned n) {
 
 // emu::EmuPush and emu::EmuPop for the frames of the engine's routines, which push a few
 // bytes of a size known where they are called. The move is inlined when the stack has room
-// (the test is EmuPush's own); anything else goes to EmuPush/EmuPop, which refuse it. A
-// null source or destination reserves or drops the bytes, as there.
+// and SP is within it; anything else goes to EmuPush/EmuPop. A null source or destination
+// reserves or drops the bytes, as there.
 inline unsigned FramePush(const void* source, unsigned n) {
   const unsigned r = (n + 1) & ~1u;
   const unsigned sp = emu::Regs.SP;
-  if (n == 0 || sp < r || sp - r < emu::StackFloor || !emu::IsRamAddress(sp - r)) return emu::EmuPush(source, n);
+  if (n == 0 || sp > emu::StackTop || sp < r || sp - r < emu::StackFloor) return emu::EmuPush(source, n);
   emu::Regs.SP = static_cast<uint16_t>(sp - r);
   if (source != nullptr) CopyInPieces(&emu::EmuRam[emu::Regs.SP - emu::RamStart], source, n);
   return r;
