@@ -4,8 +4,6 @@
 // change them, so one iteration is one call of the routine named.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "firmware/eval/number_form.h"
 #include "firmware/eval/operand_compare.h"
 #include "firmware/eval/root_form_operators.h"
@@ -50,14 +48,8 @@ void Reset() {
   emu::Regs = emu::RegisterFile{};
 }
 
-// In the pieces the engine's own store writes a result in (bytes 0-3, 4-11, 12-13).
-// Written a byte at a time, the set-up would make the entry's first reads of the number
-// wait for the bytes to reach memory, a cost of the set-up and not of the entry.
 void Put(uint16_t address, const fw::BcdNumber& n) {
-  uint8_t* p = &emu::EmuRam[address - emu::RamStart];
-  std::memcpy(p, n.data(), 4);
-  std::memcpy(p + 4, n.data() + 4, 8);
-  std::memcpy(p + 12, n.data() + 12, 2);
+  for (std::size_t i = 0; i < n.size(); ++i) emu::EmuRam[address - emu::RamStart + i] = n[i];
 }
 
 // A worker on W0 and W1, which it overwrites: the operands are set each time.
