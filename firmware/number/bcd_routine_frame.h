@@ -107,12 +107,15 @@ class StandardFrame {
   SavedRegisters qr8_{8, 8};
 };
 
+// LoadGroup and StoreGroup for any address, out of line.
+bool LoadGroupOutsideRam(uint16_t address, uint8_t* into, unsigned n);
+void StoreGroupByBytes(uint16_t address, const uint8_t* from, unsigned n);
+
 // Loads a group of n bytes from an emulated address, as a load instruction does: from RAM
 // or the data image when the whole group lies in one mapped window; otherwise `into` keeps
-// what it held and the answer is false.
-bool LoadGroupOutsideRam(uint16_t address, uint8_t* into, unsigned n);
+// what it held and the answer is false. Nearly every group lies in RAM; inlined, that copy
+// is of a size known at the call.
 inline bool LoadGroup(uint16_t address, uint8_t* into, unsigned n) {
-  // Nearly every group lies in RAM; inlined, the copy is of a size known at the call.
   if (address >= emu::RamStart && uint32_t{address} + n <= emu::RamEnd) {
     std::memcpy(into, &emu::EmuRam[address - emu::RamStart], n);
     return true;
@@ -120,7 +123,6 @@ inline bool LoadGroup(uint16_t address, uint8_t* into, unsigned n) {
   return LoadGroupOutsideRam(address, into, n);
 }
 // Stores n bytes at an emulated address; bytes outside the RAM are dropped.
-void StoreGroupByBytes(uint16_t address, const uint8_t* from, unsigned n);
 inline void StoreGroup(uint16_t address, const uint8_t* from, unsigned n) {
   if (address >= emu::RamStart && uint32_t{address} + n <= emu::RamEnd) {
     std::memcpy(&emu::EmuRam[address - emu::RamStart], from, n);
@@ -134,8 +136,8 @@ inline bool LoadByte(uint16_t address, uint8_t& into) {
 }
 
 // Z and S as a load of these bytes leaves them: Z when all are zero, S from bit 7 of the
-// last (highest) byte. C, OV and HC are kept.
-// Inlined: the callers' sizes are constants, and the loop folds to a few compares.
+// last (highest) byte. C, OV and HC are kept. Inlined: the callers' sizes are constants,
+// and the loop folds to a few compares.
 inline void SetLoadFlags(const uint8_t* bytes, unsigned n) {
   uint8_t any = 0;
   for (unsigned i = 0; i < n; ++i) any = static_cast<uint8_t>(any | bytes[i]);
