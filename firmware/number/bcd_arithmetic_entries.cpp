@@ -64,10 +64,10 @@ void ArithmeticBody(uint8_t code) {
   if (Regs.R[0] == 1) {
     BcdSetInvalidW0();
   } else {
-    emu::EmuPush(&Regs.R[1], 1);  // the cleared marks, across the conversion
+    FramePush(&Regs.R[1], 1);  // the cleared marks, across the conversion
     ConvertOperandPair();
     const bool additive = DispatchArithmetic(BcdFunctionCode);
-    emu::EmuPop(&Regs.R[0], 1);
+    FramePop(&Regs.R[0], 1);
     const bool carried = Regs.R[0] == (additive ? kBothMarked : kOneMarked);
     if (carried) {
       BcdCompareAbsW0With1E7();

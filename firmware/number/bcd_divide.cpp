@@ -2,6 +2,7 @@
 
 #include "firmware/number/bcd_normalise.h"
 #include "firmware/number/bcd_operand_transfer.h"
+#include "firmware/number/bcd_packed_quotient.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_slot_moves.h"
 #include "firmware/number/bcd_work_slot.h"
@@ -90,22 +91,33 @@ void DivideBody() {
     uint8_t below = SlotW0.Bytes()[1];
     const bool decimal = !HasNonDigit(remainder) && !HasNonDigit(divisor) &&
                          !HasNonDigit(PackedDigits{below, 0});
-    // Each digit enters position 0 of the quotient image and moves up one place per step:
-    // after the 25 kept ones, q1 is in position 25 and q25 in position 1.
-    const DigitDeveloper developer(divisor, decimal);
-    WideValue quotient{};
-    for (unsigned developed = 1;; ++developed) {
-      const uint8_t q = developer.Develop(remainder);
-      QuotientDigitCount = static_cast<uint8_t>(QuotientDigitCount - 1);
-      if (QuotientDigitCount == 0) break;
-      quotient[quotient.size() - developed] = q;
-      remainder = ShiftPackedUp<24>(remainder, 1);
-      remainder.low |= below >> 4;
-      below = static_cast<uint8_t>(below << 4);
+    if (decimal && DigitAt(divisor, 23) == 0 && divisor != PackedDigits{} &&
+        LessPacked(remainder, ShiftPackedUp<24>(divisor, 1))) {
+      // Every step's digit is 0..9 and no remainder outgrows the group: the digits are
+      // those of the exact quotient, which the limbs give at once.
+      const PackedDigits quotient = LimbQuotient(remainder, below, divisor);
+      QuotientDigitCount = 0;
+      SlotW2.WritePackedWide(quotient);
+      SlotW0.CopyFrom(SlotW2);
+      BcdExtensionDigits = DigitsAfterResult(quotient);
+    } else {
+      // Each digit enters position 0 of the quotient image and moves up one place per
+      // step: after the 25 kept ones, q1 is in position 25 and q25 in position 1.
+      const DigitDeveloper developer(divisor, decimal);
+      WideValue quotient{};
+      for (unsigned developed = 1;; ++developed) {
+        const uint8_t q = developer.Develop(remainder);
+        QuotientDigitCount = static_cast<uint8_t>(QuotientDigitCount - 1);
+        if (QuotientDigitCount == 0) break;
+        quotient[quotient.size() - developed] = q;
+        remainder = ShiftPackedUp<24>(remainder, 1);
+        remainder.low |= below >> 4;
+        below = static_cast<uint8_t>(below << 4);
+      }
+      SlotW2.WriteWide(quotient);
+      SlotW0.CopyFrom(SlotW2);
+      BcdExtensionDigits = DigitsAfterResult(quotient);
     }
-    SlotW2.WriteWide(quotient);
-    SlotW0.CopyFrom(SlotW2);
-    BcdExtensionDigits = DigitsAfterResult(quotient);
     SlotW0.SetExponentWord(exponent);
   }
   BcdNormalise();

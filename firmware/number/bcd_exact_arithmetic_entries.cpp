@@ -69,9 +69,9 @@ void ExactArithmeticBody(uint8_t code) {
   if (Regs.R[0] == 1) {
     BcdSetInvalidW0();
   } else {
-    emu::EmuPush(&Regs.R[1], 1);
+    FramePush(&Regs.R[1], 1);
     BcdExactArithmetic();
-    emu::EmuPop(&Regs.R[0], 1);
+    FramePop(&Regs.R[0], 1);
     if (Regs.R[0] != 0) ApplyMarkRule(Regs.R[0]);
   }
   StoreResultAndKind();

@@ -54,11 +54,11 @@ void ExactOneArgumentBody(uint8_t family) {
         BcdExactUnaryB();
         break;
       case kSquare:
-        emu::EmuPush(nullptr, kSquareArea);
+        FramePush(nullptr, kSquareArea);
         BcdMoveW0ToW1();
         BcdFunctionCode = kMultiplyCode;
         BcdExactArithmetic();
-        emu::EmuPop(nullptr, kSquareArea);
+        FramePop(nullptr, kSquareArea);
         break;
       case kSquareRoot:
         BcdExactUnaryD();
@@ -151,7 +151,7 @@ void BcdCubeExact() {
 void BcdPostfixSquare() {
   ReturnSlot frame;
   SavedRegisters er12(12, 2);
-  emu::EmuPush(nullptr, kPostfixLocals);
+  FramePush(nullptr, kPostfixLocals);
   const uint16_t x = Regs.ER(0);
   Regs.SetER(12, x);
   if (BcdFlagNibble(NumberAt(x)[0]) == CompactRootForm) {
@@ -159,7 +159,7 @@ void BcdPostfixSquare() {
   } else {
     On(BcdSquareExact, x);
   }
-  emu::EmuPop(nullptr, kPostfixLocals);
+  FramePop(nullptr, kPostfixLocals);
 }
 
 void BcdSqrtRootForm() {
@@ -170,13 +170,13 @@ void BcdSqrtRootForm() {
   if (NaturalDisplayOn()) {
     // An attempt that gives way leaves the operand as it came in, not as the fraction the
     // offer made of it.
-    emu::EmuPush(nullptr, BcdBytes);
+    FramePush(nullptr, BcdBytes);
     const uint16_t incoming = Regs.SP;
     On(BcdCopy, incoming, x);
     const bool done = OffersRootForm(x) && On(BcdSqrtRootFormAttempt, x) != RootFormAttemptGivesWay;
     const uint8_t answer = Regs.R[0];
     if (!done) On(BcdCopy, x, incoming);
-    emu::EmuPop(nullptr, BcdBytes);
+    FramePop(nullptr, BcdBytes);
     if (done) {
       SetByteFlags(answer);
       return;
@@ -190,7 +190,7 @@ void BcdRootSign() {
   SavedRegisters qr8(8, 8);
   const uint16_t x = Regs.ER(0);
   Regs.SetER(8, x);
-  emu::EmuPush(nullptr, kRootSignLocals);
+  FramePush(nullptr, kRootSignLocals);
   const uint16_t a = Regs.SP;
   const uint16_t b = static_cast<uint16_t>(a + BcdBytes);
   const uint16_t c = static_cast<uint16_t>(a + 2 * BcdBytes);
@@ -203,7 +203,7 @@ void BcdRootSign() {
   const bool manual = Regs.R[0] != 0;
   const bool fraction_path = manual && NaturalDisplayOn() && BcdFlagNibble(NumberAt(x)[0]) == BcdFractionForm;
   if (!(fraction_path && RootSignOfFraction(x, a, b, c, answer))) answer = On(BcdSqrtRootForm, x);
-  emu::EmuPop(nullptr, kRootSignLocals);
+  FramePop(nullptr, kRootSignLocals);
   Regs.R[0] = answer;
 }
 

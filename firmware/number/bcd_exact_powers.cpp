@@ -240,11 +240,11 @@ void BcdExactCube() {
   ReturnSlot frame;
   BcdFunctionCode = kPowerCode;
   if (SlotW0.IsSpecial()) return;
-  emu::EmuPush(SlotW0.Bytes(), BcdSlotBytes);
+  FramePush(SlotW0.Bytes(), BcdSlotBytes);
   BcdMoveW0ToW1();
   BcdFunctionCode = kMultiplyCode;
   BcdExactArithmetic();
-  emu::EmuPop(SlotW1.Bytes(), BcdSlotBytes);
+  FramePop(SlotW1.Bytes(), BcdSlotBytes);
   BcdFunctionCode = kMultiplyCode;
   BcdExactArithmetic();
 }
@@ -259,10 +259,10 @@ void BcdExactPower() {
 
 void BcdExactPowerNegativeBase() {
   ReturnSlot frame;
-  emu::EmuPush(SlotW0.Bytes(), BcdSlotBytes);
+  FramePush(SlotW0.Bytes(), BcdSlotBytes);
   BcdMoveW1ToT2();
   if (!SlotW0.IsNegative() || !IsFraction(SlotW1)) {
-    emu::EmuPop(SlotW0.Bytes(), BcdSlotBytes);
+    FramePop(SlotW0.Bytes(), BcdSlotBytes);
     return;
   }
   BcdMoveW1ToW0();
@@ -285,7 +285,7 @@ void BcdExactPowerNegativeBase() {
   SlotW3.Set(root ? p : q);  // the effective exponent's denominator
   BcdIsOddW3();
   if (Regs.R[0] == 0) {
-    emu::EmuPop(nullptr, BcdSlotBytes);
+    FramePop(nullptr, BcdSlotBytes);
     BcdSetInvalidW0();
     return;
   }
@@ -296,7 +296,7 @@ void BcdExactPowerNegativeBase() {
   SlotW1.Set(q);
   BcdDivideWorker();
   BcdMoveW0ToW1();
-  emu::EmuPop(SlotW0.Bytes(), BcdSlotBytes);
+  FramePop(SlotW0.Bytes(), BcdSlotBytes);
   BcdAbsW0();
 }
 

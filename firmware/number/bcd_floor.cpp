@@ -15,14 +15,14 @@ void BcdFloor() {
   emu::Regs.SetER(10, emu::Regs.ER(0));
   const uint16_t x = emu::Regs.ER(10);
   emu::Regs.R[12] = On(BcdSignOf, x);
-  emu::EmuPush(nullptr, BcdBytes);
+  FramePush(nullptr, BcdBytes);
   const uint16_t kept = emu::Regs.SP;
   On(BcdCopy, kept, x);
   On(BcdIntPart, x);
   // Truncation moved a negative number with a fraction up: one step down.
   if (emu::Regs.R[12] == BcdSignNegative && On(BcdCompare, x, kept) != BcdEqual)
     On(BcdSubAlt, x, emu::DataObjectAddress(&BcdConstImage[1]));
-  emu::EmuPop(nullptr, BcdBytes);
+  FramePop(nullptr, BcdBytes);
   emu::Regs.R[0] = 0;
 }
 

@@ -141,11 +141,11 @@ void BcdToFraction() {
   SavedRegisters qr8(8, 8);
   const uint16_t x = Regs.ER(0);
   Regs.SetER(14, Regs.SP);
-  emu::EmuPush(nullptr, kToFractionLocals);
+  FramePush(nullptr, kToFractionLocals);
   const uint16_t l = Regs.SP;
   const uint8_t answer =
       ToFraction(x, l, static_cast<uint16_t>(l + BcdBytes), static_cast<uint16_t>(l + 2 * BcdBytes));
-  emu::EmuPop(nullptr, kToFractionLocals);
+  FramePop(nullptr, kToFractionLocals);
   Regs.R[0] = answer;
   SetByteFlags(answer);
 }

@@ -12,7 +12,9 @@ using emu::Regs;
 // Clears bit 0x40 of a plain slot's lead byte and gives the bit taken.
 uint8_t TakeCarriedFlag(const WorkSlot& slot) {
   const uint8_t bit = slot.Lead() & BcdCarriedFlag;
-  slot.SetLead(static_cast<uint8_t>(slot.Lead() & ~BcdCarriedFlag));
+  // Only a set bit is written back: a lone byte store into the slot's top piece would make
+  // the next wide read of that piece wait for it.
+  if (bit != 0) slot.SetLead(static_cast<uint8_t>(slot.Lead() & ~BcdCarriedFlag));
   return bit;
 }
 

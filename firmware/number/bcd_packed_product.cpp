@@ -1,38 +1,14 @@
 #include "firmware/number/bcd_packed_product.h"
 
+#include "firmware/number/bcd_packed_limbs.h"
+
 namespace fw {
 
 namespace {
 
-constexpr uint64_t kLimb = 100000000;  // 10^8: a limb holds eight digits
+using namespace packed_limbs;
+
 constexpr unsigned kLimbs = 4;
-
-// Eight packed digits as a binary number: neighbouring digits, then pairs of them, then
-// pairs of those are combined, each step in every lane of the word at once.
-uint64_t LimbOf(uint32_t packed) {
-  uint32_t v = (packed & 0x0F0F0F0F) + ((packed >> 4) & 0x0F0F0F0F) * 10;
-  v = (v & 0x00FF00FF) + ((v >> 8) & 0x00FF00FF) * 100;
-  return (v & 0xFFFF) + (v >> 16) * 10000;
-}
-
-uint32_t PackedPair(uint32_t two_digits) {
-  return (two_digits / 10) << 4 | two_digits % 10;
-}
-uint32_t PackedQuad(uint32_t four_digits) {
-  return PackedPair(four_digits / 100) << 8 | PackedPair(four_digits % 100);
-}
-// A limb 0..99999999 as eight packed digits.
-uint64_t PackedLimb(uint64_t limb) {
-  const auto v = static_cast<uint32_t>(limb);
-  return uint64_t{PackedQuad(v / 10000)} << 16 | PackedQuad(v % 10000);
-}
-
-void SplitIntoLimbs(const PackedDigits& p, uint64_t (&limbs)[kLimbs]) {
-  limbs[0] = LimbOf(static_cast<uint32_t>(p.low));
-  limbs[1] = LimbOf(static_cast<uint32_t>(p.low >> 32));
-  limbs[2] = LimbOf(static_cast<uint32_t>(p.high));
-  limbs[3] = LimbOf(static_cast<uint32_t>(p.high >> 32));
-}
 
 }  // namespace
 

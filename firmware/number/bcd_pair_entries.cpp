@@ -54,7 +54,7 @@ void BcdPairMagnitude() {
     return;
   }
   SavedRegisters xr12(12, 4);
-  emu::EmuPush(nullptr, kPairBytes);  // L: copies of both parts
+  FramePush(nullptr, kPairBytes);  // L: copies of both parts
   const uint16_t la = Regs.SP;
   const uint16_t lb = static_cast<uint16_t>(la + kSecondPart);
 
@@ -89,7 +89,7 @@ void BcdPairMagnitude() {
     }
   }
   CopyConstant(b, BcdConstImage[0]);
-  emu::EmuPop(nullptr, kPairBytes);
+  FramePop(nullptr, kPairBytes);
   Regs.R[0] = answer;
 }
 

@@ -68,10 +68,10 @@ void SetPairInvalid(uint16_t value) {
 class PairFrame {
  public:
   explicit PairFrame(unsigned bytes) : bytes_(bytes) {
-    emu::EmuPush(nullptr, bytes_);
+    FramePush(nullptr, bytes_);
     Regs.SetER(14, static_cast<uint16_t>(Regs.SP + bytes_));
   }
-  ~PairFrame() { emu::EmuPop(nullptr, bytes_); }
+  ~PairFrame() { FramePop(nullptr, bytes_); }
   PairFrame(const PairFrame&) = delete;
   PairFrame& operator=(const PairFrame&) = delete;
 

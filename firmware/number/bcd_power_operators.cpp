@@ -116,7 +116,7 @@ void PowerOrRoot(bool root) {
   const uint16_t y = Regs.ER(2);
   Regs.SetER(4, x);
   Regs.SetER(6, y);
-  emu::EmuPush(nullptr, kPowerLocals);
+  FramePush(nullptr, kPowerLocals);
   Regs.SetER(14, static_cast<uint16_t>(Regs.SP + kPowerLocals));
   const uint16_t x_copy = static_cast<uint16_t>(Regs.ER(14) - 14);
   const uint16_t y_copy = static_cast<uint16_t>(Regs.ER(14) - 28);
@@ -128,7 +128,7 @@ void PowerOrRoot(bool root) {
   if (code >= 1 && code <= 3) {
     static void (*const kPostfix[])() = {BcdPostfixReciprocal, BcdPostfixSquare, BcdPostfixCube};
     kind = On(kPostfix[code - 1], x);
-    emu::EmuPop(nullptr, kPowerLocals);
+    FramePop(nullptr, kPowerLocals);
     Regs.R[0] = kind;
     return;
   }
@@ -151,7 +151,7 @@ void PowerOrRoot(bool root) {
     kind = On(root ? BcdRootExactEntry : BcdPowerExactEntry, x_copy, y_copy);
   }
   On(BcdCopy, x, x_copy);
-  emu::EmuPop(nullptr, kPowerLocals);
+  FramePop(nullptr, kPowerLocals);
   Regs.R[0] = kind;
 }
 
@@ -162,7 +162,7 @@ void Postfix(bool reciprocal) {
   SavedRegisters er12(12, 2);
   const uint16_t x = Regs.ER(0);
   Regs.SetER(12, x);
-  emu::EmuPush(nullptr, 2 * BcdBytes);
+  FramePush(nullptr, 2 * BcdBytes);
   const uint16_t local = static_cast<uint16_t>(Regs.SP + BcdBytes);
   uint8_t kind = 0;
   if (BcdFlagNibble(NumberAt(x)[0]) == CompactRootForm) {
@@ -178,7 +178,7 @@ void Postfix(bool reciprocal) {
   } else {
     kind = On(reciprocal ? BcdReciprocalExact : BcdCubeExact, x);
   }
-  emu::EmuPop(nullptr, 2 * BcdBytes);
+  FramePop(nullptr, 2 * BcdBytes);
   Regs.R[0] = kind;
 }
 
@@ -228,12 +228,12 @@ void BcdComplexCube() {
   ReturnSlot frame;
   SavedRegisters r4_to_r15(4, 12);
   const uint16_t z = Regs.ER(0);
-  emu::EmuPush(nullptr, 2 * BcdBytes);
+  FramePush(nullptr, 2 * BcdBytes);
   const uint16_t copy = Regs.SP;
   On(BcdCopyPair, copy, z);
   On(BcdPairMul, z, copy);
   const uint8_t kind = On(BcdPairMul, z, copy);
-  emu::EmuPop(nullptr, 2 * BcdBytes);
+  FramePop(nullptr, 2 * BcdBytes);
   Regs.R[0] = kind;
 }
 
@@ -272,7 +272,7 @@ void BcdPowerGeneralCore() {
   const uint16_t y_in = Regs.ER(2);
   Regs.SetER(4, z);
   Regs.SetER(6, y_in);
-  emu::EmuPush(nullptr, kCoreLocals);
+  FramePush(nullptr, kCoreLocals);
   const uint16_t base = Regs.SP;                                    // a + bi
   const auto y = static_cast<uint16_t>(base + 2 * BcdBytes);        // the exponent
   const auto result = static_cast<uint16_t>(base + 3 * BcdBytes);   // two parts
@@ -361,7 +361,7 @@ void BcdPowerGeneralCore() {
     SetPairInvalid(result);
   On(BcdCopyPair, z, result);
   const uint8_t kind = On(BcdKind, z);
-  emu::EmuPop(nullptr, kCoreLocals);
+  FramePop(nullptr, kCoreLocals);
   Regs.R[0] = kind;
 }
 

@@ -70,7 +70,7 @@ void BcdRandom() {
   const uint16_t destination = Regs.ER(0);
   if (RandomRefused()) return SetKindAt(destination, kRandomRefused);
 
-  emu::EmuPush(nullptr, BcdBytes);
+  FramePush(nullptr, BcdBytes);
   const uint16_t state = Regs.SP;
   On(BcdCopy, state, emu::RAN.Address());
   // A zero RAN (after a reset) starts the generator at the state 1 itself.
@@ -92,7 +92,7 @@ void BcdRandom() {
   BcdCopyStubA();
   Regs.SetER(10, destination);
   BcdCopyStubB();
-  emu::EmuPop(nullptr, BcdBytes);
+  FramePop(nullptr, BcdBytes);
   Regs.R[0] = 0;
 }
 
@@ -103,7 +103,7 @@ void BcdRandomInt() {
   const uint16_t b = Regs.ER(2);
   if (RandomRefused()) return SetKindAt(a, kRandomRefused);
 
-  emu::EmuPush(nullptr, 2 * BcdBytes);
+  FramePush(nullptr, 2 * BcdBytes);
   const uint16_t d = Regs.SP;
   const uint16_t r = static_cast<uint16_t>(d + BcdBytes);
   bool bounds_whole = true;
@@ -114,7 +114,7 @@ void BcdRandomInt() {
   On(BcdCopy, d, b);
   if (bounds_whole) On(BcdSubAlt, d, a);
   if (!bounds_whole || On(BcdSignOf, d) != BcdSignPositive) {
-    emu::EmuPop(nullptr, 2 * BcdBytes);
+    FramePop(nullptr, 2 * BcdBytes);
     return SetKindAt(a, kBadBounds);
   }
   On(BcdAddAlt, d, One());
@@ -125,7 +125,7 @@ void BcdRandomInt() {
   On(BcdAddAlt, a, r);
   // A draw of exactly 1 (the state 2^32 - 1) would reach one past b.
   if (On(BcdCompare, a, b) == BcdGreater) On(BcdCopy, a, b);
-  emu::EmuPop(nullptr, 2 * BcdBytes);
+  FramePop(nullptr, 2 * BcdBytes);
   Regs.R[0] = 0;
 }
 

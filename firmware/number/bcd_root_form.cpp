@@ -152,7 +152,7 @@ void BcdRootFormUnpack() {
   ReturnSlot frame;
   const uint16_t value = Regs.ER(0);
   const unsigned base = Regs.R[2];
-  emu::EmuPush(&Regs.R[0], 2);
+  FramePush(&Regs.R[0], 2);
   const BcdNumber v = Load(value);
   if (v[2] == 0) {
     ClearFirstTerm(base);
@@ -168,7 +168,7 @@ void BcdRootFormUnpack() {
   SetElement(base + kD, d);
   SetElement(base + kE, PackedWordToNumber(v[4], v[5]));
   SetElement(base + kF, PackedByteToNumber(v[7]));
-  emu::EmuPop(&Regs.R[0], 2);
+  FramePop(&Regs.R[0], 2);
 }
 
 void BcdRootFormToDecimal() {

@@ -27,7 +27,7 @@ void BcdIsWholeInRange() {
   ReturnSlot frame;
   // A copy on the emulated stack, so that dropping its mark leaves [ER0] alone.
   const uint16_t source = Regs.ER(0);
-  emu::EmuPush(nullptr, BcdBytes);
+  FramePush(nullptr, BcdBytes);
   const uint16_t copy = Regs.SP;
   Regs.SetER(0, copy);
   Regs.SetER(2, source);
@@ -41,7 +41,7 @@ void BcdIsWholeInRange() {
     BcdCompare();
     answer = Regs.R[0] == BcdLess ? 1 : 0;
   }
-  emu::EmuPop(nullptr, BcdBytes);
+  FramePop(nullptr, BcdBytes);
   Regs.R[0] = answer;
 }
 

@@ -11,6 +11,16 @@
 
 namespace fw {
 
+// Copies a slot's 14 bytes in the pieces the machine moves them in and the packed helpers
+// store them in: the exponent word (+0..+1), then +2..+9 and +10..+13. A read of a piece
+// that a store of another size wrote in part would stall; in equal pieces every read is
+// served from the store before it.
+inline void CopySlotBytes(uint8_t* to, const uint8_t* from) {
+  std::memmove(to, from, 2);
+  std::memmove(to + 2, from + 2, 8);
+  std::memmove(to + 10, from + 10, 4);
+}
+
 class WorkSlot {
  public:
   constexpr explicit WorkSlot(BcdSlot slot) : address_(static_cast<uint16_t>(slot)) {}
@@ -37,8 +47,16 @@ class WorkSlot {
   // The same groups two words at a time, for the hot loops.
   PackedDigits ReadPackedMantissa() const { return LoadPacked<24>(Bytes() + 2); }
   void WritePackedMantissa(const PackedDigits& m) const { StorePacked<24>(Bytes() + 2, m); }
-  PackedDigits ReadPackedWide() const { return LoadPacked<26>(Bytes() + 1); }
-  void WritePackedWide(const PackedDigits& w) const { StorePacked<26>(Bytes() + 1, w); }
+  // The wide value is byte +1 below the mantissa's pieces, read and written as those are
+  // (see CopySlotBytes), so that a mantissa read after a wide write is served from it.
+  PackedDigits ReadPackedWide() const {
+    const PackedDigits m = ReadPackedMantissa();
+    return {m.low << 8 | Bytes()[1], m.high << 8 | m.low >> 56};
+  }
+  void WritePackedWide(const PackedDigits& w) const {
+    Bytes()[1] = static_cast<uint8_t>(w.low);
+    WritePackedMantissa({w.low >> 8 | w.high << 56, w.high >> 8});
+  }
 
   // The stored (memory-order) form and back.
   BcdNumber ToNumber() const {
@@ -57,7 +75,7 @@ class WorkSlot {
     for (std::size_t i = 1; i <= 11; ++i) s[13 - i] = n[i];
     s[13] = n[0];
   }
-  void CopyFrom(const WorkSlot& other) const { std::memmove(Bytes(), other.Bytes(), BcdSlotBytes); }
+  void CopyFrom(const WorkSlot& other) const { CopySlotBytes(Bytes(), other.Bytes()); }
   void Clear() const { std::memset(Bytes(), 0, BcdSlotBytes); }
 
  private:
