@@ -387,19 +387,6 @@ void MatMultiply() {
 
 }  // namespace fw
 
-// ---- QR screen: the text builder ---------------------------------------------------------
-// Until the application texts exist there is no text to encode.
-
-#include "firmware/qr/qr_text.h"
-
-namespace fw {
-
-int BuildQrText(QrBuildState&, QrTextRecord&) {
-  return -1;
-}
-
-}  // namespace fw
-
 // ---- Statistics results: the values of the current list ----------------------------------
 // Until the statistics routines exist no value can be given.
 
