@@ -11,6 +11,7 @@ the pages with their count, parity and level.
     request MODE_INDEX KIND VERSION LEVEL
     ram ADDRESS HEXBYTES            (any number)
     stat LIST INDEX HEX14|fail      (LIST A, B, or a b c r for the regression)
+    history N                       (the answers the calculation history holds)
     answer N                        (a refusal), or
     pages COUNT PARITY LEVEL followed by COUNT lines "page TEXT"
     end
@@ -653,6 +654,8 @@ def expected(c):
     try:
         if c.mode_index >= 0:
             pages, cuttable = application_pages(c)
+            if any(len(p) > 504 for p in pages):
+                raise Refused(-2)
             if c.version == 3:
                 if cuttable is None:
                     raise Refused(-3)
@@ -889,7 +892,7 @@ def equation_cases():
             for k in range(solutions):
                 wide = complex_ and k % 2 == 0
                 size = 32 if wide and sub in (4, 5, 6) else 18
-                c.set(at, 1 if size == 32 else 0)
+                c.set(at, 0x80 if size == 32 else 0)
                 c.put(at + 3, some_number())
                 if size == 32:
                     c.put(at + 17, some_number())
@@ -909,6 +912,15 @@ def equation_cases():
     c = Case("equation-sub8-v3", 4, version=3, main=0x45)
     calc_state(c, 0xC0, 3, 0x20)
     c.set(MODE_SUB, 8)
+    out.append(c)
+    # Five answers kept: past the second value the imaginary parts stop.
+    c = Case("equation-sub5-history5", 4, main=0x45)
+    calc_state(c, 1, 3)
+    c.set(MODE_SUB, 5)
+    for k in range(5):
+        c.put(0xBEC8 + 18 * k + 3, some_number())
+        c.set(0xBEC8 + 18 * k + 17, ord("#"))
+    c.history = 5
     out.append(c)
     c = Case("equation-not-shown", 4, main=0x45)
     calc_state(c, 1, 2)
@@ -932,6 +944,10 @@ def result_cases():
                 c.put(APPWORK + 14 * i, some_number())
             c.put(0xBB48, some_number())
             out.append(c)
+    c = Case("result10-values-past-the-page", 10, main=0x4B)
+    calc_state(c, 1, 3)
+    c.set(0xBEC8, 3, 40)
+    out.append(c)
     for index in (9, 10):
         c = Case(f"result{index}-v3", index, version=3, main=0x4A + index - 9)
         calc_state(c)
@@ -1055,6 +1071,8 @@ def main():
             out.write(f"case {c.name}\n")
             if model is not None:
                 out.write(f"model {model.encode().hex()}\n")
+            if c.history:
+                out.write(f"history {c.history}\n")
             out.write(f"request {c.mode_index} {c.kind} {c.version} {1 if c.version == 11 else 0}\n")
             run_start, run = None, []
             for address in sorted(c.ram) + [None]:

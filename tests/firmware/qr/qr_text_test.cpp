@@ -18,6 +18,7 @@
 #include "firmware/qr/qr_symbol.h"
 #include "firmware/qr/qr_text.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/execute_line.h"
 #include "firmware/system/screens/stat_value_calls.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
@@ -33,7 +34,8 @@ struct OracleCase {
   int mode_index = -1, kind = 0, version = 11, level = 1;
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> ram;
   std::map<std::pair<std::string, int>, fw::BcdNumber> stats;
-  int answer = 0;  // a refusal, or 0 with pages
+  int history = -1;  // the answers the history holds, when the case counts on them
+  int answer = 0;    // a refusal, or 0 with pages
   int count = 0, parity = 0, expected_level = 0;
   std::vector<std::string> pages;
 };
@@ -57,6 +59,8 @@ std::vector<OracleCase> ReadCases() {
       std::string hex;
       words >> hex;
       for (uint8_t b : qr_test::FromHex(hex)) c.model += static_cast<char>(b);
+    } else if (key == "history") {
+      words >> c.history;
     } else if (key == "request") {
       words >> c.mode_index >> c.kind >> c.version >> c.level;
     } else if (key == "ram") {
@@ -212,6 +216,9 @@ TEST_F(QrTextTest, EveryStateGivesTheModelsPagesOrRefusal) {
   for (const OracleCase& c : cases) {
     SCOPED_TRACE(c.name);
     Load(c);
+    if (c.history >= 0) {
+      ASSERT_EQ(fw::CurrentEntryIndex(), c.history);
+    }
     if (c.answer != 0) {
       EXPECT_EQ(Next(), c.answer);
       EXPECT_EQ(state_.state, 0u);
@@ -239,6 +246,27 @@ TEST_F(QrTextTest, EveryStateGivesTheModelsPagesOrRefusal) {
     ASSERT_GT(again, 0);
     EXPECT_EQ(Page(again), c.pages[0]) << "the text starts again";
     EXPECT_EQ(record_.page_number, 1);
+  }
+}
+
+// A continuation code no builder gave ends the text: -1 from a builder, -3 from the
+// small-symbol cutter, the state word back at 0 either way.
+TEST_F(QrTextTest, AnUnknownContinuationEndsTheText) {
+  struct Case {
+    int mode_index, version, answer;
+  };
+  const Case cases[] = {{0, 11, -1}, {0, 3, -3},   {1, 11, -1},  {2, 11, -1},  {2, 3, -3},   {3, 11, -1},
+                        {4, 11, -1}, {5, 11, -1},  {6, 11, -1},  {7, 11, -1},  {7, 3, -3},   {8, 11, -1},
+                        {9, 11, -1}, {11, 11, -1}, {12, 11, -1}, {13, 11, -1}, {14, 11, -1}, {-1, 3, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode index " << c.mode_index << " version " << c.version);
+    OracleCase request;
+    request.mode_index = c.mode_index;
+    request.version = c.version;
+    Load(request);
+    state_.state = 0x7777;
+    EXPECT_EQ(Next(), c.answer);
+    EXPECT_EQ(state_.state, 0u);
   }
 }
 
