@@ -15,7 +15,7 @@ namespace {
 
 // The service's host stands in both addresses; the page sizes assume its 13 characters.
 constexpr char kServiceHost[] = "q.example.org";
-constexpr char kKindRequestedByHome = 4;
+constexpr int kKindRequestedByHome = 4;
 constexpr int kKindError = 5;
 constexpr int kKindSetupList = 6;
 constexpr int kKindDice = 11;

@@ -8,8 +8,6 @@
 
 namespace fw {
 
-inline constexpr int kQrHeaderBytes = 103;       // with an application's mode index
-inline constexpr int kQrShortHeaderBytes = 80;   // without
 inline constexpr int kQrTokenStringBytes = 200;  // every token string ends within its store
 
 // The emulated RAM at `address`, which callers keep inside the area they read.

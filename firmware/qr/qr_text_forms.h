@@ -29,7 +29,7 @@ int WriteQrNineNumber(uint8_t* text, int position, const uint8_t* number);
 // 6 characters: three 10-bit groups in QrAlphabet pairs; a special value "Z", its kind, "0000".
 int WriteQrSixNumber(uint8_t* text, int position, const uint8_t* number);
 
-// A whole number from 0 to 99999 as the engine stores it.
+// A whole number as the engine stores it.
 BcdNumber QrWholeNumber(uint32_t value);
 
 }  // namespace fw

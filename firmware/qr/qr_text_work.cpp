@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint8_t kVersionSmall = 3;
 
-constexpr int kSheetCells = 225;
 constexpr int kSheetStoreValues = 170;
 constexpr int kSheetFirstPageValues = 18;
 constexpr int kSheetLaterPageValues = 36;
