@@ -8,6 +8,7 @@
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -21,7 +22,6 @@ constexpr int kSheetLaterPageValues = 36;
 
 constexpr uint16_t kWorkByteCount = 0xBE04;
 constexpr uint16_t kWorkLocked = 0xBDFA;
-constexpr uint8_t kWorkAreaMode = 0x0E;
 constexpr int kWorkFirstPageBytes = 109;
 constexpr int kWorkLaterPageBytes = 162;
 
@@ -103,7 +103,7 @@ int BuildQrSheetText(QrBuildState& state, QrTextRecord& record) {
 int BuildQrWorkText(QrBuildState& state, QrTextRecord& record) {
   const int bytes = WorkBytes();
   if (state.state == 0) {
-    if (StateDisp != 0x1B || (MODE_Main == kWorkAreaMode && *QrRam(kWorkLocked) != 0)) return -1;
+    if (StateDisp != 0x1B || (MODE_Main == ModeTenVariables && *QrRam(kWorkLocked) != 0)) return -1;
     if (record.version == kVersionSmall) return -3;
     int position = WriteQrHeader(record);
     position = PutQrChars(record.text, position, "+E-");
