@@ -77,7 +77,7 @@ int QrTableEntry(QrBuildState& state, QrTextRecord& record) {
 }
 
 // By mode index, (MODE_Main - 1) mod 16.
-constexpr std::array<QrTextBuilder_t, 16> kBuilders = {
+constexpr std::array<QrPageBuilder, 16> kBuilders = {
     QrCalcEntry,         QrPlainEntry,      QrStatEntry,        QrComplexEntry,
     BuildQrEquationText, BuildQrMatrixText, BuildQrVectorText,  QrTableEntry,
     BuildQrGraphText,    BuildQrResultText, BuildQrResultText,  BuildQrDistrText,

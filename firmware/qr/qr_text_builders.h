@@ -28,7 +28,6 @@ int EstimateQrHeaderPieces();
 
 // Runs `builder` on a copy of the record kept in the state's scratch and hands out its pages
 // in pieces of at most 53 (the first) and 70 characters, never across two builder pages.
-int CutQrTextForVersion3(QrBuildState& state, QrTextRecord& record, QrTextBuilder_t builder,
-                         int (*estimate)());
+int CutQrTextForVersion3(QrBuildState& state, QrTextRecord& record, QrPageBuilder builder, int (*estimate)());
 
 }  // namespace fw

@@ -110,7 +110,7 @@ int EstimateQrHeaderPieces() {
   return 2;
 }
 
-int CutQrTextForVersion3(QrBuildState& state, QrTextRecord& record, QrTextBuilder_t builder,
+int CutQrTextForVersion3(QrBuildState& state, QrTextRecord& record, QrPageBuilder builder,
                          int (*estimate)()) {
   if (state.scratch == nullptr) return Refuse(state, -3);
   QrBuildState inner_state;

@@ -71,7 +71,7 @@ uint32_t WriteFunctions(QrTextRecord& record, int& position, int capacity, uint3
 
 int BuildFunctionsText(QrBuildState& state, QrTextRecord& record, bool graph) {
   const Codes& codes = graph ? kGraphCodes : kTableCodes;
-  const QrTextBuilder_t self = graph ? BuildQrGraphText : BuildQrTableText;
+  const QrPageBuilder self = graph ? BuildQrGraphText : BuildQrTableText;
   const Functions f = Included(graph || SETupTableGX == 0);
   if (state.state == 0) {
     record.position = 0;

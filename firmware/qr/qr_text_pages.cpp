@@ -23,8 +23,7 @@ int Refuse(QrBuildState& state, int answer) {
 
 }  // namespace
 
-int FinishFirstPage(QrTextBuilder_t builder, QrBuildState& state, QrTextRecord& record, int length,
-                    int count) {
+int FinishFirstPage(QrPageBuilder builder, QrBuildState& state, QrTextRecord& record, int length, int count) {
   if (length > kQrTextBufferBytes) return Refuse(state, kNotComputed);
   record.page_number = 1;
   record.page_count = static_cast<uint8_t>(count);

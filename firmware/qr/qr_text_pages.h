@@ -8,7 +8,7 @@
 
 namespace fw {
 
-using QrTextBuilder_t = int (*)(QrBuildState& state, QrTextRecord& record);
+using QrPageBuilder = int (*)(QrBuildState& state, QrTextRecord& record);
 
 // Continuation codes: each builder's own, high byte its builder.
 inline constexpr uint32_t QrCalcRest = 0x0101;
@@ -38,8 +38,7 @@ inline constexpr uint32_t QrCutBuilderPage = 0x1002;
 // Page 1 of `length` characters written: page number 1, the page count and the parity of the
 // whole text, which the pages still to come (built on a copy) contribute. A later page that
 // fails ends the text with its answer; so does a page past the buffer (-2).
-int FinishFirstPage(QrTextBuilder_t builder, QrBuildState& state, QrTextRecord& record, int length,
-                    int count);
+int FinishFirstPage(QrPageBuilder builder, QrBuildState& state, QrTextRecord& record, int length, int count);
 // A later page written; `next` the code for the page after it, 0 after the last.
 int FinishNextPage(QrBuildState& state, QrTextRecord& record, int length, uint32_t next);
 // The whole text on one page.
