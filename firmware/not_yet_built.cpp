@@ -166,19 +166,6 @@ uint8_t LastEditRowIndex() {
 
 }  // namespace fw
 
-// ---- QR screen: the text builder ---------------------------------------------------------
-// Until the application texts exist there is no text to encode.
-
-#include "firmware/qr/qr_text.h"
-
-namespace fw {
-
-int BuildQrText(QrBuildState&, QrTextRecord&) {
-  return -1;
-}
-
-}  // namespace fw
-
 // ---- Statistics: sorting the copied list --------------------------------------------
 // Until the statistics lists' own sort lands: ascending by the key, equal keys kept in
 // their order, compared as the engine compares (the keys are normalised copies).

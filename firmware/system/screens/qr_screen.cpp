@@ -163,9 +163,17 @@ uint8_t PreparePage(QrScreenPages& pages, bool reuse) {
   }
   const int limit = record.version == kVersionSmall ? kSmallPageBytes : kQrTextBufferBytes;
   if (pages.length > limit) return QrPageFailed;
-  std::fill(pages.text.begin() + pages.length, pages.text.end(), 0);
-  if (!EncodeQrData(pages.symbol, record.level, record.version, pages.text.data(), pages.length))
-    return QrPageFailed;
+  const uint8_t* text = pages.text.data();
+  // A small symbol's piece is encoded from a copy: the rest of the builder's page still lies
+  // behind it in the text buffer, waiting for the next piece.
+  std::array<uint8_t, kSmallPageBytes> piece{};
+  if (record.version == kVersionSmall) {
+    std::copy_n(pages.text.begin(), pages.length, piece.begin());
+    text = piece.data();
+  } else {
+    std::fill(pages.text.begin() + pages.length, pages.text.end(), 0);
+  }
+  if (!EncodeQrData(pages.symbol, record.level, record.version, text, pages.length)) return QrPageFailed;
   return QrPageDrawn;
 }
 

@@ -1,0 +1,163 @@
+// The QR texts by keys on the running machine: the text the host is given and the symbols on
+// the LCD as a standard decoder reads them, from the calculation, the mode menu, the
+// identification screen, the error screen and a settings list.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "firmware/system/admin_mcs.h"
+#include "runtime/u8_control.h"
+#include "tests/firmware/qr/qr_test_support.h"
+#include "tests/support/machine_harness.h"
+
+namespace {
+
+using dorvelle::test::MachineHarness;
+using qr_test::Modules;
+
+constexpr int kKeyQr = 51;  // under SHIFT
+constexpr int kKeyDown = 64;
+constexpr int kKeyBack = 72;
+const std::string kAddress = "http://q.example.org/ncal/index.php?q=";
+
+// The check rule as the service reads it: a 16-bit state from 0xC3A5; each pair of
+// characters (the first low) is XORed in, rotated left by 5 and 0x3C6B added.
+std::string CheckValue(const std::string& text) {
+  unsigned state = 0xC3A5;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const unsigned pair =
+        static_cast<uint8_t>(text[i]) | (i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) << 8 : 0);
+    const unsigned mixed = (state ^ pair) & 0xFFFF;
+    state = (((mixed << 5) | (mixed >> 11)) + 0x3C6B) & 0xFFFF;
+  }
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "%04X", state);
+  return hex;
+}
+
+// The symbol on the LCD: dot column 64 (120 for the identification), row 2 (4), a module two
+// dots square in version 3.
+Modules LcdSymbol(const emu::PixelBuffer& pixels, int version, bool identification = false) {
+  const int n = 4 * version + 17;
+  const int scale = version == 3 ? 2 : 1;
+  const int x0 = identification ? 120 : 64, y0 = identification ? 4 : 2;
+  Modules modules(n, std::vector<bool>(n));
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      modules[r][c] = (pixels[(y0 + r * scale) * emu::PixelStride + x0 + c * scale] & 3) == 3;
+  return modules;
+}
+
+class QrTextOnMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine_.Start();
+    ASSERT_TRUE(machine_.WaitUntilIdle());  // the mode menu
+  }
+  void Key(const char* name) {
+    machine_.Press(name);
+    ASSERT_TRUE(machine_.WaitUntilIdle());
+  }
+  void Key(int key) {
+    machine_.Press(key);
+    ASSERT_TRUE(machine_.WaitUntilIdle());
+  }
+  void Qr() {
+    machine_.Press("SHIFT");
+    Key(kKeyQr);
+  }
+  void OnePlusTwo() {
+    Key("OK");
+    for (const char* key : {"1", "+", "2", "EXE"}) Key(key);
+  }
+  std::string Pending() { return machine_.Control().PendingText().value_or("<none>"); }
+
+  MachineHarness machine_;
+};
+
+// The header's check value covers the characters from "I" up to the settings' last one.
+void ExpectHeaderChecks(const std::string& text, std::size_t header_length) {
+  ASSERT_GE(text.size(), header_length);
+  const std::size_t from = kAddress.size();
+  EXPECT_EQ(text.substr(header_length - 4, 4), CheckValue(text.substr(from, header_length - 4 - from)));
+}
+
+TEST_F(QrTextOnMachineTest, OnePlusTwoGivesItsTextInOneLargeSymbolOrThreeSmallOnes) {
+  for (const uint8_t version : {11, 3}) {
+    SCOPED_TRACE(int{version});
+    OnePlusTwo();
+    fw::SETUP_QRversion = version;
+    Qr();
+    const std::string text = Pending();
+    EXPECT_EQ(text.substr(0, 64), kAddress + "I-035F+U-000000000000+M-C1");
+    ExpectHeaderChecks(text, 103);
+    const std::string three = "03" + std::string(22, '0') + "0100";
+    EXPECT_EQ(text.substr(103), "+Q-" + three + std::string(28, '0') + "+E-31A632");
+
+    std::vector<Modules> symbols{LcdSymbol(machine_.Pixels(), version)};
+    if (version == 11) {
+      EXPECT_EQ(qr_test::DecodeSymbols(symbols), text);
+    } else {
+      // 171 characters: pieces of 53, 70 and 48, paged with the down key.
+      for (int page = 1; page < 3; ++page) {
+        Key(kKeyDown);
+        symbols.push_back(LcdSymbol(machine_.Pixels(), version));
+      }
+      EXPECT_EQ(qr_test::DecodeSymbols(symbols), text);
+      EXPECT_EQ(qr_test::DecodeSymbols({symbols[0], symbols[1]}), "") << "one symbol of three is missing";
+    }
+    Key(kKeyBack);
+    Key("HOME");
+  }
+}
+
+TEST_F(QrTextOnMachineTest, TheMenusTheIdentificationAndTheErrorScreenGiveHeaderTexts) {
+  // The mode menu names its highlighted application, the calculation (0xC1).
+  Qr();
+  std::string text = Pending();
+  EXPECT_EQ(text.substr(0, 64), kAddress + "I-035F+U-000000000000+M-X1");
+  EXPECT_EQ(text.substr(64, 11), "00000000+S-");
+  EXPECT_EQ(text.size(), 80u);
+  ExpectHeaderChecks(text, 80);
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
+  Key(kKeyBack);
+
+  Key("SETTINGS");
+  text = Pending();
+  const std::string covered = "035F" + std::string(16, '0');
+  EXPECT_EQ(text, "https://q.example.org/calc/vq/" + covered + CheckValue(covered));
+  EXPECT_EQ(CheckValue(covered), "FC1B") << "the identification screen shows the same check digits";
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 3, true)}), text);
+  Key(kKeyBack);
+
+  // 1 ÷ 0 = gives the error screen, whose QR key names the error.
+  Key("OK");
+  for (const char* key : {"1", "÷", "0", "EXE"}) Key(key);
+  Qr();
+  const int error = static_cast<int>(machine_.Variable("QRinfo"));
+  text = Pending();
+  ASSERT_EQ(text.substr(0, 63), kAddress + "I-035F+U-000000000000+M-Y");
+  const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  const char expected = error == 15   ? 'H'
+                        : error == 48 ? 'Z'
+                        : error == 50 ? 'I'
+                        : error == 51 ? 'G'
+                                      : alphabet[error & 15];
+  EXPECT_EQ(text[63], expected) << "error " << error;
+  ExpectHeaderChecks(text, 80);
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
+  Key(kKeyBack);
+  Key("AC");
+
+  // A settings list.
+  Key("SETTINGS");
+  Qr();
+  text = Pending();
+  EXPECT_EQ(text.substr(0, 64), kAddress + "I-035F+U-000000000000+M-Z0");
+  ExpectHeaderChecks(text, 80);
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
+}
+
+}  // namespace

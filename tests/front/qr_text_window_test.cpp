@@ -1,0 +1,73 @@
+// The QR text of a calculation as the host receives it: an address the desktop may open,
+// and, given to the QR window with the display the firmware drew, a symbol a standard
+// decoder reads back.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "firmware/system/admin_mcs.h"
+#include "front/qr_window.h"
+#include "platform/open_document.h"
+#include "runtime/u8_control.h"
+#include "tests/support/machine_harness.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+QString Decode(const QImage& picture) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("symbol.png"));
+  if (!picture.save(path)) return QStringLiteral("<not saved>");
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+  zbar.waitForFinished(30000);
+  return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+}
+
+class QrTextWindowTest : public dorvelle::test::TemporaryUserFolders {};
+
+TEST_F(QrTextWindowTest, TheCalculationsTextOpensAsAnAddressAndItsSymbolDecodesInTheWindow) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) << "zbar-tools missing";
+  std::string text;
+  emu::PixelBuffer pixels{};
+  int kind = 0;
+  {
+    dorvelle::test::MachineHarness machine;
+    machine.Start();
+    ASSERT_TRUE(machine.WaitUntilIdle());
+    for (const char* key : {"OK", "1", "+", "2", "EXE"}) {
+      machine.Press(key);
+      ASSERT_TRUE(machine.WaitUntilIdle());
+    }
+    fw::SETUP_QRversion = 11;
+    machine.Press("SHIFT");
+    machine.Press(51);  // QR
+    ASSERT_TRUE(machine.WaitUntilIdle());
+    text = machine.Control().PendingText().value_or("");
+    kind = machine.Control().TextKind();
+    pixels = machine.Pixels();
+  }
+  ASSERT_EQ(text.rfind("http://q.example.org/ncal/index.php?q=I-035F", 0), 0u) << text;
+  EXPECT_TRUE(platform::IsWebAddress(QString::fromStdString(text)));
+  EXPECT_EQ(kind, emu::TextKindQr11);
+
+  QWidget owner;
+  owner.setGeometry(50, 60, 300, 400);
+  owner.show();
+  AppSettings settings{true};
+  settings.qr_zoom = 1;
+  QRDialog window(&owner, settings);
+  window.SetQrText(text, kind);
+  window.UpdateQr(pixels, false);
+  window.RunCommand(QrCommand::LargestZoom);
+  const QImage shown = window.grab().toImage();
+  const int toolbar = window.ToolBarHeight();
+  EXPECT_EQ(Decode(shown.copy(0, toolbar, shown.width(), shown.height() - toolbar)),
+            QString::fromStdString(text));
+}
+
+}  // namespace
