@@ -31,7 +31,8 @@ unsigned EmuPush(const void* source, unsigned n) {
   if (n == 0) return 0;
   const unsigned r = RoundUpToEven(n);
   const unsigned sp = Regs.SP;
-  if (sp < r || sp - r < StackFloor || !IsRamAddress(sp - r)) return 0;
+  // The pushed bytes end at SP: above the stack top they would reach past the RAM.
+  if (sp > StackTop || sp < r || sp - r < StackFloor || !IsRamAddress(sp - r)) return 0;
   Regs.SP = static_cast<uint16_t>(sp - r);
   if (source != nullptr) std::memcpy(&EmuRam[Regs.SP - RamStart], source, n);
   return r;

@@ -68,6 +68,8 @@ TEST_F(EmuStackTest, LimitsAtFloorAndTop) {
       {"8-byte push at the floor", 0xD6A2, true, 8, 0, 0xD6A2},
       {"8-byte push just above", 0xD6A4, true, 8, 8, 0xD69C},
       {"push with SP outside RAM", 0x0004, true, 2, 0, 0x0004},
+      {"push with SP above the top", 0xF005, true, 8, 0, 0xF005},
+      {"push with SP just above the top", 0xF002, true, 2, 0, 0xF002},
       {"pop past the top", 0xEFFE, false, 4, 0, 0xEFFE},
       {"pop up to the top", 0xEFFC, false, 4, 4, 0xF000},
       {"pop with SP outside RAM", 0x8000, false, 2, 0, 0x8000},
