@@ -238,7 +238,6 @@ void ShowSheetFreeSpace() {}
 bool SheetCursorHoldsFormula() {
   return false;
 }
-void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
 uint16_t RunGraphToolChoice(uint8_t, uint16_t) {
   return 0xFC46;  // BACK: the graph screen stays as it is
@@ -417,40 +416,6 @@ uint8_t RegressionCoefC(BcdNumber& number) {
 }
 uint8_t RegressionCorrelationR(BcdNumber& number) {
   return NoStatValue(number);
-}
-
-}  // namespace fw
-
-// ---- Statistics: sorting the copied list --------------------------------------------
-// Until the statistics lists' own sort lands: ascending by the key, equal keys kept in
-// their order, compared as the engine compares (the keys are normalised copies).
-
-#include <algorithm>
-#include <array>
-
-#include "firmware/apps/stat_list_sort.h"
-#include "firmware/number/bcd_entry_calls.h"
-#include "firmware/number/bcd_number_utilities.h"
-
-namespace fw {
-
-uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, unsigned column) {
-  constexpr unsigned LongestRow = 3 * BcdBytes;
-  if (stride == 0 || stride > LongestRow || (column + 1) * BcdBytes > stride) return 0;
-  rows = std::min<unsigned>(rows, static_cast<unsigned>(buffer.size() / stride));
-  auto key = [&](unsigned row) {
-    return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes);
-  };
-  std::array<uint8_t, LongestRow> held{};
-  for (unsigned i = 1; i < rows; ++i) {
-    for (unsigned j = i; j > 0 && On(BcdCompare, key(j - 1), key(j)) == BcdGreater; --j) {
-      uint8_t* upper = buffer.data() + (j - 1) * stride;
-      std::copy_n(upper, stride, held.begin());
-      std::copy_n(upper + stride, stride, upper);
-      std::copy_n(held.begin(), stride, upper + stride);
-    }
-  }
-  return 0;
 }
 
 }  // namespace fw
