@@ -54,9 +54,6 @@ void DrawGraphArrowIndicators() {}
 void RunEquationMode() {
   WaitForOneKey();
 }
-void RunDistributionMode() {
-  WaitForOneKey();
-}
 void RunGraphMode() {
   WaitForOneKey();
 }
