@@ -61,7 +61,7 @@ def main():
     one_var = [[a, b] for a, b in zip(x, f)]
     lines.append(case("OneVariableByX", 2, 0, 1, one_var))
     lines.append(case("OneVariableByFrequency", 2, 2, 1, one_var))
-    y = ["4", "-2", "4", "0.5", "10"]
+    y = ["4", "0", "4", "0.5", "10"]
     two_var = [[a, b] for a, b in zip(x, y)]
     lines.append(case("TwoVariableByX", 2, 0, 2, two_var))
     lines.append(case("TwoVariableByY", 2, 1, 2, two_var))
