@@ -15,6 +15,8 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/text_drawing.h"
 #include "firmware/system/text/messages.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "runtime/ram_areas.h"
@@ -94,6 +96,45 @@ std::string TextRows(std::string_view text, int y, int y0, int y1) {
   fw::IsWriteVRAM = write;
   fw::bFontSize = font;
   fw::GradationType = grey;
+  return art;
+}
+
+// One line of a parameter screen: a name and its value, or the execute row (null name).
+struct ScreenLine {
+  const char* name;  // in the calculator's character code
+  const char* value;
+};
+
+// The parameter screen drawn alone on a scratch page: the title, three lines at y 18, 34,
+// 50 with the values after ":" at x 66, the cursor's line inverted. Columns 0-187.
+std::string ParameterScreen(std::string_view title, const std::vector<ScreenLine>& lines, int cursor) {
+  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
+  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType, type = fw::bWriteType;
+  fw::IsWriteVRAM = 1;
+  fw::ClearVramPage();
+  fw::bFontSize = 14;
+  fw::GradationType = 3;
+  fw::DrawMessageText(0, 2, title);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int y = 18 + 16 * static_cast<int>(i);
+    if (lines[i].name == nullptr) {
+      fw::DrawGlyph(0, y, 0xF033);
+      fw::DrawMessageText(11, y, fw::GetMessage(571));
+    } else {
+      fw::DrawMessageText(0, y, lines[i].name);
+      fw::DrawString(66, y, std::string(":") + lines[i].value);
+    }
+  }
+  fw::bWriteType = 3;
+  fw::FillRect(0, 1 + 16 * cursor, 188, 15, 1);
+  std::string art;
+  for (int row = 1; row < 64; ++row) art += dorvelle::test::RowArt(fw::FirstPage(), row, 0, 188) + "\n";
+  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
+  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
+  fw::IsWriteVRAM = write;
+  fw::bFontSize = font;
+  fw::GradationType = grey;
+  fw::bWriteType = type;
   return art;
 }
 
@@ -192,6 +233,11 @@ TEST(DistributionOnMachine, TheCursorTableAndTheScrollBar) {
   EXPECT_EQ(machine.Variable("StateDispSub"), 10u) << "the execute row";
   EXPECT_EQ(machine.ReportText(), "");
   EXPECT_EQ(BarPixels(machine), BarPixelsOf(5, 2));
+  EXPECT_EQ(ShownRows(machine, 1, 63),
+            ParameterScreen(fw::GetMessage(65), {{fw::GetMessage(244).data(), "0"}, {fw::GetMessage(243).data(), "1"},
+                                                 {nullptr, ""}},
+                            3))
+      << "rows 3 to 5: μ, σ and the execute row";
   TypeKeys(machine, "↓");
   EXPECT_EQ(CursorRow(machine), 1u) << "down from the last row goes round";
   EXPECT_EQ(machine.Variable("bDispTop"), 1u);
@@ -317,6 +363,7 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   EXPECT_EQ(machine.Variable("xListLine"), 4u);
   EXPECT_EQ(machine.Variable("StateDisp"), 9u) << "the parameters N, p";
   EXPECT_EQ(machine.ReportText(), "1") << "N";
+  EXPECT_EQ(ShownRows(machine, 1, 63), ParameterScreen(fw::GetMessage(67), {{"N", "1"}, {"p", "0"}, {nullptr, ""}}, 1));
   TypeKeys(machine, "BACK");
   EXPECT_EQ(machine.Variable("StateDisp"), 18u) << "BACK on its parameters: the list";
   TypeKeys(machine, "OK");
@@ -357,10 +404,13 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   // Back to the mode menu and in again: the list stays.
   TypeKeys(machine, "HOME OK OK OK");
   EXPECT_EQ(machine.Variable("xListLine"), 4u);
+  EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(fw::DistrTrials), dorvelle::test::Num("10")));
   // From another mode it is emptied.
   TypeKeys(machine, "HOME ← ← OK HOME → → OK OK OK");
   EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Cu);
   EXPECT_EQ(machine.Variable("xListLine"), 0u);
+  EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(fw::DistrTrials), dorvelle::test::Num("10")))
+      << "the parameters are kept";
 }
 
 }  // namespace
