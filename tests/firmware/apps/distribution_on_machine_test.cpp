@@ -321,6 +321,24 @@ TEST(DistributionOnMachine, HomeAndBackOnEachScreen) {
   EXPECT_EQ(CursorRow(machine), 1u);
 }
 
+// The result screen stays through the settings menu and through keys it does not take.
+TEST(DistributionOnMachine, TheResultStaysThroughSettingsAndOtherKeys) {
+  const auto model = ModelValues();
+  MachineHarness machine;
+  EnterDistribution(machine);
+  TypeKeys(machine, "↓ ↓ OK 1 OK ↓ ↓ OK SETTINGS");
+  EXPECT_EQ(machine.Variable("StateMain"), 3u) << "the settings menu";
+  TypeKeys(machine, "BACK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.ReportText(), model.at("DensityAt1").shown);
+  TypeKeys(machine, "↑ 5 +");
+  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.ReportText(), model.at("DensityAt1").shown);
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 9u) << "OK: the parameters";
+  EXPECT_EQ(CursorRow(machine), 1u);
+}
+
 // A refused parameter: the error, then the parameters as typed, Ans as it was.
 TEST(DistributionOnMachine, ErrorsKeepTheParametersAndAns) {
   const auto model = ModelValues();
