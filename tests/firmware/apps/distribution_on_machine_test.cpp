@@ -431,4 +431,26 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
       << "the parameters are kept";
 }
 
+// The Poisson list variant: λ and the execute row only.
+TEST(DistributionOnMachine, ThePoissonListVariant) {
+  const auto model = ModelValues();
+  MachineHarness machine;
+  EnterDistribution(machine);
+  TypeKeys(machine, "↑ ↑ OK OK 2 OK OK");
+  ASSERT_EQ(machine.Variable("MODE_sub"), 6u);
+  ASSERT_EQ(machine.Variable("StateDisp"), 9u);
+  EXPECT_EQ(ShownRows(machine, 1, 63),
+            ParameterScreen(fw::GetMessage(69), {{fw::GetMessage(258).data(), "1"}, {nullptr, ""}}, 1));
+  TypeKeys(machine, "↓");
+  EXPECT_EQ(machine.Variable("StateDispSub"), 10u);
+  TypeKeys(machine, "↓");
+  EXPECT_EQ(CursorRow(machine), 1u) << "down from the execute row goes round";
+  TypeKeys(machine, "3 OK");
+  EXPECT_EQ(machine.Variable("StateDispSub"), 10u) << "λ stored: the execute row";
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 18u);
+  EXPECT_EQ(machine.Variable("StateInput"), 5u);
+  EXPECT_TRUE(SameLeadingDigits(dorvelle::test::BcdText(ListCell(1, 1)), model.at("Poisson2Lambda3").model, 15));
+}
+
 }  // namespace
