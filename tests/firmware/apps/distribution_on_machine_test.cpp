@@ -269,6 +269,16 @@ TEST(DistributionOnMachine, TheCursorTableAndTheScrollBar) {
   EXPECT_EQ(machine.Variable("bCurGyou"), 3u);
   EXPECT_EQ(BarPixels(machine), BarPixelsOf(4, 1));
 
+  // Inverse normal: the area typed, the cursor on μ.
+  TypeKeys(machine, "BACK ↓ ↓ ↓ ↓ OK 0 . 9 7 5 OK");
+  ASSERT_EQ(machine.Variable("MODE_sub"), 3u);
+  EXPECT_EQ(ShownRows(machine, 1, 63),
+            ParameterScreen(fw::GetMessage(66),
+                            {{fw::GetMessage(86).data(), "0.975"}, {fw::GetMessage(244).data(), "0"},
+                             {fw::GetMessage(243).data(), "1"}},
+                            2));
+  EXPECT_EQ(machine.ReportText(), "0");
+
   // Poisson: x, λ and the execute row, no bar.
   TypeKeys(machine, "BACK ↑ ↑ OK ↓ OK");
   ASSERT_EQ(machine.Variable("MODE_sub"), 6u);
