@@ -50,9 +50,6 @@ constexpr uint8_t MathError = 3;
 void RunEquationMode() {
   WaitForOneKey();
 }
-void RunDistributionMode() {
-  WaitForOneKey();
-}
 void RunMathBoxMode() {
   WaitForOneKey();
 }
@@ -84,7 +81,6 @@ void ShowSheetFreeSpace() {}
 bool SheetCursorHoldsFormula() {
   return false;
 }
-void SortStatColumn(uint16_t) {}
 void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
@@ -161,40 +157,6 @@ uint8_t RunVerifyPrompt(uint8_t*) {
   return IsVerify == 1 ? VerifyPromptLeft : 1;
 }
 uint8_t LastEditRowIndex() {
-  return 0;
-}
-
-}  // namespace fw
-
-// ---- Statistics: sorting the copied list --------------------------------------------
-// Until the statistics lists' own sort lands: ascending by the key, equal keys kept in
-// their order, compared as the engine compares (the keys are normalised copies).
-
-#include <algorithm>
-#include <array>
-
-#include "firmware/apps/stat_list_sort.h"
-#include "firmware/number/bcd_entry_calls.h"
-#include "firmware/number/bcd_number_utilities.h"
-
-namespace fw {
-
-uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, unsigned column) {
-  constexpr unsigned LongestRow = 3 * BcdBytes;
-  if (stride == 0 || stride > LongestRow || (column + 1) * BcdBytes > stride) return 0;
-  rows = std::min<unsigned>(rows, static_cast<unsigned>(buffer.size() / stride));
-  auto key = [&](unsigned row) {
-    return emu::EmuAddressOf(buffer.data() + row * stride + column * BcdBytes);
-  };
-  std::array<uint8_t, LongestRow> held{};
-  for (unsigned i = 1; i < rows; ++i) {
-    for (unsigned j = i; j > 0 && On(BcdCompare, key(j - 1), key(j)) == BcdGreater; --j) {
-      uint8_t* upper = buffer.data() + (j - 1) * stride;
-      std::copy_n(upper, stride, held.begin());
-      std::copy_n(upper + stride, stride, upper);
-      std::copy_n(held.begin(), stride, upper + stride);
-    }
-  }
   return 0;
 }
 

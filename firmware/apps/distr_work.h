@@ -31,6 +31,12 @@ inline constexpr uint16_t DistrP = 0xC1E6;
 inline constexpr uint16_t DistrLambda = 0xC1F4;
 static_assert(DistrLambda + BcdBytes == DistrParams.End());
 
+// The parameter of a row kind (1 x … 9 λ), as the parameter screen numbers them.
+inline constexpr uint16_t DistrParamAddress(uint8_t kind) {
+  return static_cast<uint16_t>(DistrX + BcdBytes * (kind - 1));
+}
+static_assert(DistrParamAddress(9) == DistrLambda);
+
 // The distribution type: MODE_sub while the mode runs.
 inline constexpr uint8_t DistrNormalPd = 1;
 inline constexpr uint8_t DistrNormalCd = 2;

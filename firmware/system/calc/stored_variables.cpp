@@ -94,12 +94,24 @@ void StoreVariable(uint8_t slot, ConstValueRecord record) {
     std::memset(imaginary, 0, BcdBytes);
 }
 
-uint8_t DistrResultKind() {
-  const int type = MODE_sub;
-  const int list = type >= 4 && IsDistr_List == 1 ? 4 : 0;
-  const int index = 5 * (type - 1 + list) + StateDispSub;
+namespace {
+
+uint8_t DistrKindAt(int type, uint8_t list, int row) {
+  const int shift = type >= 4 && list == 1 ? 4 : 0;
+  const int index = 5 * (type - 1 + shift) + row;
   if (type < 1 || index >= static_cast<int>(DistrResultKinds.size())) return 0;
   return DistrResultKinds[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+uint8_t DistrResultKind() {
+  return DistrKindAt(MODE_sub, IsDistr_List, StateDispSub);
+}
+
+uint8_t DistrParamKind(uint8_t type, uint8_t list, uint8_t row) {
+  if (type < 1 || type > 7 || row >= 5) return 0;
+  return DistrKindAt(type, list, row);
 }
 
 bool IsTableListState() {

@@ -28,6 +28,10 @@ void StoreVariable(uint8_t slot, ConstValueRecord record);
 // The result kind of the distribution screen for MODE_sub and StateDispSub; 0 outside the
 // table.
 uint8_t DistrResultKind();
+// The kind of row `row` (0-4) of the parameter screen of distribution type `type` (1-7),
+// its list variant when `list` is 1 (types 4-7): 1-9 a parameter, 10 the execute row, 0 no
+// row.
+uint8_t DistrParamKind(uint8_t type, uint8_t list, uint8_t row);
 // The table application's list screen.
 bool IsTableListState();
 // A result is shown on the input screen.
