@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
-#include <thread>
 #include <vector>
 
+#include "bench/answering_host.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/calculus/solve_equation.h"
@@ -20,36 +20,10 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
-#include "runtime/link_state.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
 
 namespace {
-
-// The service thread's part, reduced to what a calculation needs: every wait ends at once
-// and a break poll finds no AC.
-class AnsweringHost {
- public:
-  AnsweringHost() {
-    emu::ResetWaitFlags();
-    emu::SetStoppedFlag(false);
-    thread_ = std::thread([] {
-      uint64_t served = 0;
-      while (emu::AwaitRequest(served)) {
-        if (emu::HostMailbox.Request == emu::RequestBreakCheck) emu::HostMailbox.Request = 0;
-        emu::LowerWaitFlag();
-      }
-    });
-  }
-  ~AnsweringHost() {
-    emu::BeginStop();
-    thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
 
 constexpr uint8_t kX = 0x47;  // the token of x
 

@@ -14,9 +14,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
+#include "bench/answering_host.h"
 #include "firmware/apps/graph/graph_plot.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
@@ -25,7 +25,6 @@
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/link_state.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
 #include "runtime/u8_control.h"
@@ -53,29 +52,6 @@ void TimingServiceHandler(int kind, void* control) {
   }
   emu::ServiceHandler(kind, control);
 }
-
-// Every wait of a routine called on this thread ends at once; a break poll finds no AC.
-class AnsweringHost {
- public:
-  AnsweringHost() {
-    emu::ResetWaitFlags();
-    emu::SetStoppedFlag(false);
-    thread_ = std::thread([] {
-      uint64_t served = 0;
-      while (emu::AwaitRequest(served)) {
-        if (emu::HostMailbox.Request == emu::RequestBreakCheck) emu::HostMailbox.Request = 0;
-        emu::LowerWaitFlag();
-      }
-    });
-  }
-  ~AnsweringHost() {
-    emu::BeginStop();
-    thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

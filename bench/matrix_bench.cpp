@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <thread>
 #include <vector>
 
+#include "bench/answering_host.h"
 #include "firmware/eval/matrix/equation_executive.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/scan_expression.h"
@@ -21,35 +21,10 @@
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
-#include "runtime/link_state.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
 
 namespace {
-
-// Every wait ends at once; a break poll finds no AC.
-class AnsweringHost {
- public:
-  AnsweringHost() {
-    emu::ResetWaitFlags();
-    emu::SetStoppedFlag(false);
-    thread_ = std::thread([] {
-      uint64_t served = 0;
-      while (emu::AwaitRequest(served)) {
-        if (emu::HostMailbox.Request == emu::RequestBreakCheck) emu::HostMailbox.Request = 0;
-        emu::LowerWaitFlag();
-      }
-    });
-  }
-  ~AnsweringHost() {
-    emu::BeginStop();
-    thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
 
 // A well-conditioned matrix with no special structure, and a second one for the product.
 constexpr std::array<const char*, 16> kMatrixA = {"4.1", "-2",  "0.5", "3",  "1.2", "5",   "-1.7", "2.2",
