@@ -301,18 +301,6 @@ void IntegrateGaussKronrod() {
 void EvalNumericDerivative() {
   SpecialFunctionNotYetBuilt();
 }
-void SheetRangeSum() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMin() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMax() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMean() {
-  SpecialFunctionNotYetBuilt();
-}
 
 }  // namespace fw
 
