@@ -242,9 +242,6 @@ namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
 void RunSheetRangePicker() {}
-uint8_t RecalculateSheet() {
-  return 0;
-}
 void RunSheetFill(uint16_t) {}
 void ShowSheetFreeSpace() {}
 bool SheetCursorHoldsFormula() {

@@ -8,8 +8,6 @@ namespace fw {
 // Spreadsheet.
 // Picks a cell range for the catalogue's range item and puts it into the input line.
 void RunSheetRangePicker();
-// Recalculates every cell; 0, or the error 1-31 that stopped it.
-uint8_t RecalculateSheet();
 // Fills the chosen cells with a formula (item 0xED03) or a value (0xED04).
 void RunSheetFill(uint16_t item);
 void ShowSheetFreeSpace();

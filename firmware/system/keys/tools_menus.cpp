@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "firmware/apps/app_tools.h"
+#include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
@@ -170,7 +171,7 @@ uint8_t RunSheetTools() {
       return 1;
     case 0xED02: {
       NowKeyCode = KeyCodeRecalculate;
-      const uint8_t error = RecalculateSheet();
+      const uint8_t error = RecalculateSheet(1);
       if (error >= 1 && error <= 31) {
         StateInput = 0x80;
         ShowError(error);
