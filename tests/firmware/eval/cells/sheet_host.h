@@ -1,20 +1,28 @@
-// A stand-in host for the spreadsheet's routines: it answers every wait at once, and a
-// break poll with "no key" until a chosen poll, which finds AC.
+// A stand-in host for the spreadsheet's routines: it answers every wait at once, a break
+// poll with "no key" until a chosen poll, which finds AC, and a key wait with the next of
+// the keys it was given (AC once they are used up, which leaves every error screen).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
+#include "tests/support/machine_harness.h"
 
 namespace dorvelle::test {
 
 class SheetHost {
  public:
   // `ac_at_poll`: the break poll (counted from 1) that finds AC; 0 for none.
-  explicit SheetHost(unsigned ac_at_poll = 0) : ac_at_poll_(ac_at_poll) {
+  explicit SheetHost(unsigned ac_at_poll = 0, std::vector<int> keys = {})
+      : ac_at_poll_(ac_at_poll), keys_(std::move(keys)) {
     emu::ResetWaitFlags();
     emu::SetStoppedFlag(false);
     host_ = std::thread([this] {
@@ -24,6 +32,20 @@ class SheetHost {
         if (request == emu::RequestBreakCheck || request == emu::RequestBreakCheckRedraw) {
           const unsigned poll = ++polls_;
           emu::HostMailbox.Request = poll == ac_at_poll_ ? request : 0;
+        }
+        if (request == emu::RequestKeyWait) {
+          const KeyPair pair = KeyPairOf(next_key_ < keys_.size() ? keys_[next_key_] : kAc);
+          ++next_key_;
+          emu::HostMailbox.bKI = static_cast<uint8_t>(pair.bKI);
+          emu::HostMailbox.bKO = static_cast<uint8_t>(pair.bKO);
+          key_waits_ = key_waits_ + 1;
+          const auto& text = emu::HostMailbox.ReportText;
+          std::lock_guard lock(mutex_);
+          reports_.emplace_back(reinterpret_cast<const char*>(text.data()),
+                                static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin()));
+        } else {
+          emu::HostMailbox.bKI = 0;
+          emu::HostMailbox.bKO = 0;
         }
         emu::LowerWaitFlag();
       }
@@ -38,9 +60,21 @@ class SheetHost {
   SheetHost& operator=(const SheetHost&) = delete;
 
   unsigned Polls() const { return polls_; }
+  unsigned KeyWaits() const { return key_waits_; }
+  // The report text at every key wait.
+  std::vector<std::string> Reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+  }
 
  private:
+  static constexpr int kAc = 35;
   unsigned ac_at_poll_;
+  std::vector<int> keys_;
+  std::size_t next_key_ = 0;
+  std::atomic<unsigned> key_waits_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::string> reports_;
   std::atomic<unsigned> polls_{0};
   std::thread host_;
 };
