@@ -69,9 +69,6 @@ void RunMathBoxMode() {
 void RunRatioMode() {
   WaitForOneKey();
 }
-void RunSpreadsheetMode() {
-  WaitForOneKey();
-}
 void RunListEditor() {
   WaitForOneKey();
 }
@@ -241,12 +238,7 @@ uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-void RunSheetRangePicker() {}
 void RunSheetFill(uint16_t) {}
-void ShowSheetFreeSpace() {}
-bool SheetCursorHoldsFormula() {
-  return false;
-}
 void CalculateTableRows(uint8_t) {}
 uint8_t RunTableRangeEntry() {
   return 1;
@@ -472,5 +464,18 @@ void StoreResultForDisplay() {
   }
   emu::Regs.R[0] = 0;
 }
+
+}  // namespace fw
+
+// ---- Spreadsheet: the value entry it types through ----------------------------------------
+// Until the value-entry keys exist, typing on the sheet ends at once: the line stays as it
+// was and the sheet is drawn again.
+
+#include "firmware/apps/value_entry.h"
+
+namespace fw {
+
+void RunValueEntry() {}
+void InputKeyDispatch(uint16_t) {}
 
 }  // namespace fw

@@ -1,0 +1,26 @@
+// The key loop shared by every screen on which one value is typed into a field (a list cell,
+// a range row, an element, a parameter, a coefficient, a sheet cell or form row, a Reri Zaz
+// page, the graph's view window), and the hand-over of editing keys to the input screen.
+#pragma once
+
+#include <cstdint>
+
+#include "firmware/system/input/key_handler_context.h"
+
+namespace fw {
+
+// Takes its first key from NowKeyCode and edits INPUTBUFTOP until the entry ends. An
+// execute key evaluates the line, checks the value by mode and stores it into the field
+// the mode and display state select. On return NowKeyCode holds the key that ended it: an
+// execute key after a stored value, HOME (line and StateInput kept), BACK or 0xFC07 (line
+// cleared), AC after an abandoned error, or SETTINGS. StateInput is 3 except after HOME.
+void RunValueEntry();
+
+// The input screen's handler of a command key 0xFC1C-0xFC4A, run with the record of a value
+// entry; any other key does nothing.
+void InputKeyDispatch(uint16_t key);
+
+// The record InputKeyDispatch hands to the handlers.
+KeyHandlerContext ValueEntryContext();
+
+}  // namespace fw
