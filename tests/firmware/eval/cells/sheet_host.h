@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "tests/support/machine_harness.h"
@@ -40,7 +42,14 @@ class SheetHost {
           emu::HostMailbox.bKO = static_cast<uint8_t>(pair.bKO);
           key_waits_ = key_waits_ + 1;
           const auto& text = emu::HostMailbox.ReportText;
+          Screen screen{};
+          {
+            std::lock_guard planes(emu::LcdPlanesMutex());
+            screen.plane1 = emu::LcdArea;
+            std::copy(emu::HostMailbox.LcdPlane2.begin(), emu::HostMailbox.LcdPlane2.end(), screen.plane2.begin());
+          }
           std::lock_guard lock(mutex_);
+          screens_.push_back(screen);
           reports_.emplace_back(reinterpret_cast<const char*>(text.data()),
                                 static_cast<std::size_t>(std::find(text.begin(), text.end(), 0) - text.begin()));
         } else {
@@ -61,6 +70,15 @@ class SheetHost {
 
   unsigned Polls() const { return polls_; }
   unsigned KeyWaits() const { return key_waits_; }
+  // The display at a key wait: both planes, laid out like LcdArea.
+  struct Screen {
+    std::array<uint8_t, emu::LcdAreaSize> plane1{};
+    std::array<uint8_t, emu::LcdAreaSize> plane2{};
+  };
+  std::vector<Screen> Screens() const {
+    std::lock_guard lock(mutex_);
+    return screens_;
+  }
   // The report text at every key wait.
   std::vector<std::string> Reports() const {
     std::lock_guard lock(mutex_);
@@ -75,6 +93,7 @@ class SheetHost {
   std::atomic<unsigned> key_waits_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> reports_;
+  std::vector<Screen> screens_;
   std::atomic<unsigned> polls_{0};
   std::thread host_;
 };
