@@ -238,7 +238,6 @@ uint8_t PolyTestRootTerms(std::span<uint8_t>, uint8_t) {
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-void RunSheetFill(uint16_t) {}
 void CalculateTableRows(uint8_t) {}
 uint8_t RunTableRangeEntry() {
   return 1;

@@ -9,8 +9,6 @@ namespace fw {
 // Lets the user point at a cell and types its reference into the input line (the
 // catalogue's pick item).
 void PickCellReference();
-// Fills the chosen cells with a formula (item 0xED03) or a value (0xED04).
-void RunSheetFill(uint16_t item);
 // The free bytes of the cell store; 1 when left with HOME, else 0.
 uint8_t ShowSheetFreeSpace();
 // Empties every cell.

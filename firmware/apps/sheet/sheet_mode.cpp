@@ -8,6 +8,8 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/sheet/sheet_cursor.h"
+#include "firmware/apps/sheet/sheet_fill.h"
+#include "firmware/apps/sheet/sheet_fill_screen.h"
 #include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet/sheet_screen.h"
 #include "firmware/apps/sheet_commit.h"
@@ -137,7 +139,11 @@ void RunSpreadsheetMode() {
         ClearCell(SheetCursorRow(), SheetCursorColumn());
         ShowSheetError(RecalculateSheet(0));
       } else if (key == kKeyFillFormula || key == kKeyFillValue) {
-        // The fill form is not part of this build: the key only redraws the sheet.
+        SheetFillKind = key == kKeyFillFormula ? 1 : 2;
+        if (RunFillScreen() == 1)
+          ExecuteFill();
+        else if (NowKeyCode == kKeyHome)
+          return;
       } else if (key == kKeyBack) {
         StateDisp = 1;
         return;

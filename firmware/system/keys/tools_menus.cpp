@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "firmware/apps/app_tools.h"
+#include "firmware/apps/sheet/sheet_paste.h"
 #include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/system/admin_mcs.h"
@@ -180,7 +181,7 @@ uint8_t RunSheetTools() {
     }
     case 0xED03:
     case 0xED04:
-      RunSheetFill(code);
+      PasteCells(code == 0xED04 ? 1 : 0);
       return 1;
     case 0xED06:
       ShowSheetFreeSpace();

@@ -90,8 +90,9 @@ TEST_F(SheetPickTest, AReferencePastTheLineLimitIsNotTyped) {
   SheetHost host(0, keys);
   Line(Tokens(46, 0x31));
   fw::PickCellReference();
-  Tokens expected(46, 0x31);
-  expected.insert(expected.end(), {0x42, 0x31, 0x30});
+  Tokens expected(49, 0x31);
+  expected[46] = 0x42;  // B10 after the 46 ones
+  expected[48] = 0x30;
   EXPECT_EQ(LineNow(), expected);
 }
 
