@@ -22,7 +22,7 @@
 #include "runtime/host_mailbox.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
 
 namespace {
@@ -73,10 +73,10 @@ BcdNumber Slot0(const ScanOutcome& outcome) {
   return slot0;
 }
 
-class SheetRangeTest : public EvalTest {
+class SheetRangeTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 0;
     fw::gRclStrSW = 0;

@@ -20,7 +20,7 @@
 #include "runtime/ram_areas.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ bool Reported(const SheetHost& host, uint8_t error) {
   return false;
 }
 
-class SheetCommitTest : public EvalTest {
+class SheetCommitTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 26;
     fw::gRclStrSW = 0;

@@ -18,7 +18,7 @@
 #include "runtime/emu_memory.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -53,10 +53,10 @@ bool Reported(const SheetHost& host, uint8_t error) {
   return false;
 }
 
-class SheetPasteTest : public EvalTest {
+class SheetPasteTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 26;
     fw::StateInput = 3;

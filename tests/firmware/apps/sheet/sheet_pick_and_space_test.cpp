@@ -16,7 +16,7 @@
 #include "runtime/ram_areas.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -30,10 +30,10 @@ constexpr int kOk = 74;
 constexpr int kAc = 35;
 constexpr int kHome = 82;
 
-class SheetPickTest : public EvalTest {
+class SheetPickTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 26;
     fw::StateInput = 1;

@@ -16,7 +16,7 @@
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
 #include "tests/support/bcd_oracle_table.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ bool NoMarkLeft() {
   return true;
 }
 
-class SheetRecalcTest : public EvalTest {
+class SheetRecalcTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 26;
     fw::gRclStrSW = 0;

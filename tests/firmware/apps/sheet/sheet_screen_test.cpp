@@ -14,7 +14,7 @@
 #include "firmware/system/modes.h"
 #include "runtime/host_mailbox.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
-#include "tests/support/eval_fixture.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -22,10 +22,10 @@ namespace {
 using namespace dorvelle::test;
 using Tokens = std::vector<uint8_t>;
 
-class SheetScreenTest : public EvalTest {
+class SheetScreenTest : public BcdTest {
  protected:
   void SetUp() override {
-    EvalTest::SetUp();
+    BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
     fw::StateDisp = 26;
     fw::IsSetupSS_ShowCellNumber = 0;
