@@ -49,7 +49,7 @@ Tokens Name(int row, int column) {
 
 void Value(int row, int column, int n) {
   fw::BcdNumber number{};
-  number[0] = static_cast<uint8_t>(n / 10 % 10);  // n is below 100: d.d x 10^1
+  number[0] = static_cast<uint8_t>(n / 10 % 10);  // n from 10 to 99: d.d x 10^1
   number[1] = static_cast<uint8_t>((n % 10) << 4);
   number[12] = 0x01;
   number[13] = 0x01;
@@ -101,7 +101,7 @@ void BigSheet() {
       row = 1;
       ++column;
     }
-    Value(row, column, row);
+    Value(row, column, 10 + row);
   }
 }
 
