@@ -12,7 +12,6 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mode_handlers.h"
-#include "firmware/apps/sheet_commit.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -56,9 +55,6 @@ void RunMathBoxMode() {
 void RunRatioMode() {
   WaitForOneKey();
 }
-void RunSpreadsheetMode() {
-  WaitForOneKey();
-}
 
 // Routine-table slots.
 void VerifyRelationNotYetBuilt() {
@@ -72,48 +68,7 @@ void VerifyRelationNotYetBuilt() {
 namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
-void RunSheetRangePicker() {}
-uint8_t RecalculateSheet() {
-  return 0;
-}
-void RunSheetFill(uint16_t) {}
-void ShowSheetFreeSpace() {}
-bool SheetCursorHoldsFormula() {
-  return false;
-}
 void RunMathBoxTwoValueScreen() {}
-
-}  // namespace fw
-
-// ---- Evaluator: the range functions ------------------------------------------------------
-// A range function answers the syntax error without reading its arguments.
-
-#include "firmware/number/bcd_number_utilities.h"
-#include "firmware/statcalc/calculus_and_range_functions.h"
-
-namespace fw {
-
-namespace {
-
-void SpecialFunctionNotYetBuilt() {
-  emu::Regs.R[2] = SyntaxError;
-  emu::Regs.R[0] = SyntaxError;
-}
-
-}  // namespace
-
-void SheetRangeSum() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMin() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMax() {
-  SpecialFunctionNotYetBuilt();
-}
-void SheetRangeMean() {
-  SpecialFunctionNotYetBuilt();
-}
 
 }  // namespace fw
 
@@ -182,7 +137,7 @@ void StoreResultForDisplay() {
 
 }  // namespace fw
 
-// ---- Value entry: the checks and commits of the applications it stores into -------------
+// ---- Value entry: the checks of the applications it stores into --------------------------
 
 namespace fw {
 
@@ -190,14 +145,6 @@ namespace fw {
 uint8_t CheckMathBoxValue(const BcdNumber&, uint8_t& status) {
   status = 4;
   return 1;
-}
-
-// The sheet's cell store and fill form take nothing yet.
-uint8_t CommitSheetCell(ConstValueRecord) {
-  return 0;
-}
-uint8_t CommitFillField() {
-  return 0;
 }
 
 }  // namespace fw

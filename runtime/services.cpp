@@ -8,6 +8,7 @@
 #include "firmware/apps/matrix_kernels.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/stat_list_sort.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/apps/stat_work.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
@@ -251,6 +252,13 @@ void SvcCellHasFlag() {
   const bool set = IsRamAddress(address) && (EmuRam[address - RamStart] & CellFlagBit) != 0;
   Regs.R[0] = set ? 1 : 0;
   Regs.PSW = set ? 0 : FlagZ;
+}
+
+void SheetRecalcEnabled() {
+  const uint8_t mode = fw::SheetEvalMode;
+  const uint8_t enabled = mode == 1 ? 0 : mode == 2 ? 1 : fw::IsSetupSS_AutoCalc;
+  Regs.R[0] = enabled;
+  Regs.PSW = enabled == 0 ? FlagZ : 0;
 }
 
 void SvcMatrixCommandA() {

@@ -47,6 +47,10 @@ void SvcStatSortedCopy();
 void SvcGetCellValue();
 // R0 row, R1 column: R0 = 1 and PSW 0 when the cell's flag bit is set, else R0 = 0 and Z.
 void SvcCellHasFlag();
+// Whether a cell reference meets recalculated values: R0 = 0 while references take stored
+// values (SheetEvalMode 1), 1 during a recalculation (2), else IsSetupSS_AutoCalc; PSW Z
+// alone for 0, clear otherwise.
+void SheetRecalcEnabled();
 // The solver kernels: records at ER0 (and ER2), an argument in R2 or on top of the stack.
 void SvcMatrixCommandA();
 void SvcMatrixCommandB();

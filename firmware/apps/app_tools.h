@@ -8,13 +8,11 @@
 namespace fw {
 
 // Spreadsheet.
-// Picks a cell range for the catalogue's range item and puts it into the input line.
-void RunSheetRangePicker();
-// Recalculates every cell; 0, or the error 1-31 that stopped it.
-uint8_t RecalculateSheet();
-// Fills the chosen cells with a formula (item 0xED03) or a value (0xED04).
-void RunSheetFill(uint16_t item);
-void ShowSheetFreeSpace();
+// Lets the user point at a cell and types its reference into the input line (the
+// catalogue's pick item).
+void PickCellReference();
+// The free bytes of the cell store; 1 when left with HOME, else 0.
+uint8_t ShowSheetFreeSpace();
 // Empties every cell.
 void ClearSheetData();
 // Whether the cell under the cursor holds a formula.

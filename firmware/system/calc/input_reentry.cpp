@@ -66,6 +66,8 @@ void ReenterInputAfterKey() {
   const Reentry reentry = ReentryByMode();
   if (!reentry.enter) return;
   if ((StateDisp & 0x80) != 0 && (StateDispSub & 0xF0) != 0) BackToTyping();
+  // The answer continues a line only after a result; a list-like screen's line starts empty.
+  const bool after_result = StateDisp == 1;
   const uint8_t conversion = StateConve;
   EnterInputScreen(reentry.flags);
   StateConve = conversion;
@@ -73,7 +75,7 @@ void ReenterInputAfterKey() {
   // key would put the new line below a page the entry may just have cleared.
   const bool keeps_row = ((StateDisp & 0x10) != 0 && StateInput == Typing) || IsValueEntryState();
   if (!keeps_row && ExpYsize != 0) bDispLocateY = ExpYsize;
-  ContinueFromAnswer(reentry.kind);
+  if (after_result) ContinueFromAnswer(reentry.kind);
   StateConve = 0;
 }
 

@@ -89,7 +89,7 @@ uint8_t RunCatalogMenu() {
     return 4;
   }
   if (result == 3 && code == SheetRangeItem) {
-    RunSheetRangePicker();
+    PickCellReference();
     return 1;
   }
   return 0;

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "firmware/apps/app_tools.h"
+#include "firmware/apps/sheet/sheet_paste.h"
+#include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
@@ -149,7 +151,9 @@ uint8_t RunDistributionTools() {
 }
 
 uint8_t RunSheetTools() {
-  if ((StateDisp & 0x10) || IsValueEntryState() || SheetFillKind == 1 || SheetFillKind == 2) return 0;
+  // Not while an input is pending: a line typed on a list-like screen, or a value entry.
+  const bool input_pending = ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
+  if (input_pending || SheetFillKind == 1 || SheetFillKind == 2) return 0;
   uint16_t code = 0xEB2D;
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 4;
@@ -170,7 +174,7 @@ uint8_t RunSheetTools() {
       return 1;
     case 0xED02: {
       NowKeyCode = KeyCodeRecalculate;
-      const uint8_t error = RecalculateSheet();
+      const uint8_t error = RecalculateSheet(1);
       if (error >= 1 && error <= 31) {
         StateInput = 0x80;
         ShowError(error);
@@ -179,7 +183,7 @@ uint8_t RunSheetTools() {
     }
     case 0xED03:
     case 0xED04:
-      RunSheetFill(code);
+      PasteCells(code == 0xED04 ? 1 : 0);
       return 1;
     case 0xED06:
       ShowSheetFreeSpace();

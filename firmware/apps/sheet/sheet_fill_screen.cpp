@@ -1,0 +1,174 @@
+#include "firmware/apps/sheet/sheet_fill_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "firmware/apps/sheet/sheet_cursor.h"
+#include "firmware/apps/sheet/sheet_fill_work.h"
+#include "firmware/apps/sheet_work.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/text/messages.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+
+namespace {
+
+constexpr uint8_t kFormulaToken = 0xA5;
+constexpr uint8_t kRangeMark = 0x23;
+constexpr uint8_t kReportTokens = 0x33;
+constexpr uint8_t kFormState = 6;
+constexpr uint8_t kSheetState = 26;
+constexpr uint8_t kEntryState = 3;
+constexpr uint8_t kRunRow = 3;
+constexpr uint16_t kKeyHome = 0xFC24;
+constexpr uint16_t kKeyAc = 0xFC26;
+constexpr uint16_t kKeyBack = 0xFC46;
+constexpr uint16_t kKeyEdit = 0xFC42;
+// Messages: 219/220 the titles, 231/233 the first row, 232 the range row, 570 the run row.
+constexpr std::string_view kFormulaTitle = "\x02\xDB";
+constexpr std::string_view kValueTitle = "\x02\xDC";
+constexpr std::string_view kFormulaRow = "\x02\xE7";
+constexpr std::string_view kValueRow = "\x02\xE9";
+constexpr std::string_view kRangeRow = "\x02\xE8";
+constexpr std::string_view kRunReady = "\xF0\x33\x05\x3C";
+constexpr std::string_view kRunNotReady = "\xF0\x32\x05\x3C";
+
+bool FormulaFill() {
+  return SheetFillKind == 1;
+}
+
+// The first row's text: the formula body after its 0xA5, or the value expression.
+std::span<const uint8_t> FirstRowText() {
+  const uint8_t* text = FillBytes(FillText) + (FormulaFill() ? 1 : 0);
+  const std::size_t room = FillTextBytes - (FormulaFill() ? 1 : 0);
+  return {text, strnlen(reinterpret_cast<const char*>(text), room)};
+}
+
+std::span<const uint8_t> RangeText() {
+  const uint8_t* text = FillBytes(FillRange);
+  return {text, strnlen(reinterpret_cast<const char*>(text), FillRangeBytes)};
+}
+
+bool IsExecuteKey(uint16_t key) {
+  return key == 0xFC2D || key == 0xFC30 || key == 0xFC47;
+}
+
+bool IsTypingKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == kKeyEdit || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+void DrawRowText(int y, uint8_t lead, std::span<const uint8_t> text) {
+  std::array<uint8_t, FillTextBytes + 2> tokens{};
+  tokens[0] = lead;
+  std::copy(text.begin(), text.end(), tokens.begin() + 1);
+  DrawTokenText(66, y, std::span<const uint8_t>(tokens.data(), text.size() + 1));
+}
+
+void Report(std::span<const uint8_t> text) {
+  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
+  std::copy_n(text.begin(), n, emu::MailboxRefs.ReportText);
+  emu::MailboxRefs.ReportText[n] = 0;
+  emu::MailboxRefs.ReportMarker[0] = kReportTokens;
+}
+
+void WriteCursorCellTwice() {
+  std::string name(1, static_cast<char>(0x40 + SheetCursorColumn()));
+  const uint8_t row = SheetCursorRow();
+  if (row >= 10) name += static_cast<char>(0x30 + row / 10);
+  name += static_cast<char>(0x30 + row % 10);
+  const std::string range = name + static_cast<char>(kRangeMark) + name;
+  std::memcpy(FillBytes(FillRange), range.data(), std::min<std::size_t>(range.size(), FillRangeBytes - 1));
+}
+
+// Edits row 1 or 2 on the input line, starting from the row's text.
+void EditRow() {
+  EnterInputScreen(0);
+  const std::span<const uint8_t> text = StateDispSub == 1 ? FirstRowText() : RangeText();
+  std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
+  std::copy_n(text.begin(), std::min<std::size_t>(text.size(), emu::INPUTBUFTOP.Size() - 1), emu::INPUTBUFTOP.Data());
+  bCursolPos = static_cast<uint8_t>(text.size());
+  NowKeyCode = kKeyEdit;
+  RunValueEntry();
+}
+
+}  // namespace
+
+void DrawFillScreen() {
+  bFontSize = 14;
+  ClearVram(ClearFirstPage);
+  GradationType = 3;
+  const bool formula = FormulaFill();
+  DrawMessageText(0, 2, formula ? kFormulaTitle : kValueTitle);
+  DrawMessageText(0, 18, formula ? kFormulaRow : kValueRow);
+  DrawRowText(18, formula ? kFormulaToken : kRangeMark, FirstRowText());
+  DrawMessageText(0, 34, kRangeRow);
+  DrawRowText(34, kRangeMark, RangeText());
+  const bool ready = !FirstRowText().empty() && !RangeText().empty();
+  GradationType = ready ? 3 : 2;
+  DrawMessageText(0, 50, ready ? kRunReady : kRunNotReady);
+  GradationType = 3;
+  if (StateDispSub != kRunRow || ready) {
+    const uint8_t write_type = bWriteType;
+    bWriteType = 3;
+    FillRect(0, 16 * StateDispSub + 1, 188, 15, 1);
+    bWriteType = write_type;
+  }
+  if (StateDispSub == 1) Report(FirstRowText());
+  if (StateDispSub == 2) Report(RangeText());
+}
+
+uint8_t RunFillScreen() {
+  StateDisp = kFormState;
+  StateDispSub = 1;
+  std::memset(FillBytes(SheetFill), 0, SheetFillBytes);
+  WriteCursorCellTwice();
+  for (;;) {
+    StateInput = kEntryState;
+    DrawFillScreen();
+    VramToLcd(0);
+    const uint8_t row = StateDispSub;
+    const uint16_t key = GetKey(row == kRunRow ? 0xFA01 : 0x0201);
+    NowKeyCode = key;
+    if (row != kRunRow && key != 0 && IsTypingKey(key)) {
+      RunValueEntry();
+    } else if (key == SheetKeyUp) {
+      StateDispSub = row == 1 ? kRunRow : static_cast<uint8_t>(row - 1);
+      if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
+    } else if (key == SheetKeyDown) {
+      StateDispSub = row == kRunRow ? 1 : static_cast<uint8_t>(row + 1);
+      if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
+    } else if (key == SheetKeyPageUp) {
+      StateDispSub = 1;
+    } else if (key == SheetKeyPageDown) {
+      StateDispSub = kRunRow;
+    } else if (row == kRunRow && IsExecuteKey(key)) {
+      if (!FirstRowText().empty()) {
+        StateDisp = kSheetState;
+        return 1;
+      }
+    } else if (row != kRunRow && (key == SheetKeyRight || IsExecuteKey(key))) {
+      EditRow();
+    } else if (key == kKeyBack || key == kKeyAc) {
+      StateDispSub = 0;
+      return 0;
+    }
+    if (NowKeyCode == kKeyHome) {
+      StateDispSub = 0;
+      return 0;
+    }
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+// The typed road on the sheet: "1 =" in A1, "=A1+1 =" in A2, the cells and words in RAM,
+// the bottom line and its report.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "firmware/eval/cells/sheet_cells.h"
+#include "runtime/emu_memory.h"
+#include "tests/support/machine_harness.h"
+
+namespace {
+
+using dorvelle::test::MachineHarness;
+
+uint8_t Ram(uint16_t address) {
+  return emu::EmuRam[address - emu::RamStart];
+}
+
+TEST(SheetRoadOnMachineTest, AValueAndAFormulaTypedIntoTheSheet) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  for (int i = 0; i < 3; ++i) machine.Press("→");
+  machine.Press("OK");
+  machine.Press("1");
+  machine.Press("=");
+  for (const char* key : {"SHIFT", "(", "SHIFT", "4", "1", "+", "1", "="}) machine.Press(key);
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  const std::vector<uint8_t> data(&emu::EmuRam[fw::SheetData - emu::RamStart],
+                                  &emu::EmuRam[fw::SheetData + 34 - emu::RamStart]);
+  std::vector<uint8_t> expected(34, 0);
+  expected[0] = 0x01;   // 1
+  expected[12] = 0x00;  // exponent 0 + 100 = 0x100
+  expected[13] = 0x01;
+  expected[14] = 0x02;  // 2
+  expected[27] = 0x01;
+  const uint8_t formula[] = {0xA5, 0x41, 0x31, 0xA6, 0x31, 0x00};
+  std::copy(std::begin(formula), std::end(formula), expected.begin() + 28);
+  EXPECT_EQ(data, expected);
+  EXPECT_EQ(Ram(fw::SheetCellTable), 0);
+  EXPECT_EQ(Ram(fw::SheetCellTable + 1), 0x80);
+  EXPECT_EQ(Ram(fw::SheetCellTable + 2), 6);
+  EXPECT_EQ(Ram(fw::SheetCellTable + 3), 0xD0);
+  EXPECT_EQ(Ram(0xC5BE), 28);
+  EXPECT_EQ(Ram(0xC5C0), 6);
+  EXPECT_EQ(Ram(0xC5C2), 34);
+  EXPECT_EQ(machine.Variable("bCurGyou"), 3u);  // A3
+  machine.Press("↑");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.ReportText(), std::string("\xA5\x41\x31\xA6\x31"));
+  EXPECT_EQ(machine.ReportMarker()[0], 0x33);
+  machine.Press("↑");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.ReportText(), "1");
+  EXPECT_EQ(machine.ReportMarker()[0], 0x22);
+}
+
+}  // namespace
