@@ -1,5 +1,5 @@
 // The typed road on the sheet: "1 =" in A1, "=A1+1 =" in A2, the cells and words in RAM,
-// the bottom line and its report.
+// the bottom line and its report; the tools list reached by TOOLS between entries.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,6 +54,26 @@ TEST(SheetRoadOnMachineTest, AValueAndAFormulaTypedIntoTheSheet) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.ReportText(), "1");
   EXPECT_EQ(machine.ReportMarker()[0], 0x22);
+}
+
+// With no line being typed, TOOLS opens the sheet's tools; "Tout supprimer" (its eighth
+// item) empties the store.
+TEST(SheetRoadOnMachineTest, TheToolsListClearsTheSheet) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  for (int i = 0; i < 3; ++i) machine.Press("→");
+  for (const char* key : {"OK", "1", "="}) machine.Press(key);
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  ASSERT_EQ(Ram(0xC5C2), 14) << "one value stored";
+  machine.Press("TOOLS");
+  for (int i = 0; i < 7; ++i) machine.Press("↓");
+  machine.Press("OK");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(Ram(0xC5C2), 0);
+  EXPECT_EQ(Ram(0xC5C3), 0);
+  EXPECT_EQ(Ram(fw::SheetCellTable), 0);
+  EXPECT_EQ(Ram(fw::SheetCellTable + 1), 0);
 }
 
 }  // namespace
