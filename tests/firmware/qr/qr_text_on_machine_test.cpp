@@ -1,6 +1,6 @@
 // The QR texts by keys on the running machine: the text the host is given and the symbols on
 // the LCD as a standard decoder reads them, from the calculation, the mode menu, the
-// identification screen, the error screen and a settings list.
+// identification screen, the error screen, a settings list and the statistics results.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "runtime/u8_control.h"
 #include "tests/firmware/qr/qr_test_support.h"
+#include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -157,6 +158,45 @@ TEST_F(QrTextOnMachineTest, TheMenusTheIdentificationAndTheErrorScreenGiveHeader
   text = Pending();
   EXPECT_EQ(text.substr(0, 64), kAddress + "I-035F+U-000000000000+M-Z0");
   ExpectHeaderChecks(text, 80);
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
+}
+
+// The short number form: the first eight bytes of the number (fifteen digits) in hexadecimal,
+// then its exponent word, high byte first.
+std::string ShortForm(const fw::BcdNumber& n) {
+  std::string out;
+  char hex[3];
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(hex, sizeof hex, "%02X", n[i]);
+    out += hex;
+  }
+  for (int i : {13, 12}) {
+    std::snprintf(hex, sizeof hex, "%02X", n[i]);
+    out += hex;
+  }
+  return out;
+}
+
+// The one-variable results of 1, 2, 3, 4 typed in: the QR key on the result list gives the
+// header and "+R-" with the thirteen values in the short form (values from fractions, the
+// deviations from mpmath, the quartiles by the calculator's rule).
+TEST_F(QrTextOnMachineTest, TheStatisticsResultsGiveTheirThirteenValues) {
+  for (const char* key : {"→", "OK", "OK"}) Key(key);
+  for (const char* value : {"1", "2", "3", "4"}) {
+    Key(value);
+    Key("OK");
+  }
+  Key("OK");  // the list's menu
+  Key("OK");  // its first item: the result list
+  Qr();
+  const std::string text = Pending();
+  EXPECT_EQ(text.substr(0, 62), kAddress + "I-035F+U-000000000000+M-");
+  ExpectHeaderChecks(text, 103);
+  const char* values[] = {"2.5", "10", "30", "1.25", "1.1180339887498948482046", "1.6666666666666666666667",
+                          "1.2909944487358056283931", "4", "1", "1", "2.5", "3", "4"};
+  std::string expected = "+R-";
+  for (const char* value : values) expected += ShortForm(dorvelle::test::Num(value));
+  EXPECT_EQ(text.substr(103), expected);
   EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
 }
 
