@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "firmware/apps/app_tools.h"
-#include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/sheet_commit.h"
 #include "firmware/number/bcd_number.h"
@@ -51,9 +50,6 @@ void RunEquationMode() {
   WaitForOneKey();
 }
 void RunDistributionMode() {
-  WaitForOneKey();
-}
-void RunMathBoxMode() {
   WaitForOneKey();
 }
 void RunRatioMode() {
@@ -224,12 +220,6 @@ void StoreResultForDisplay() {
 
 namespace fw {
 
-// No Reri Zaz value passes before its page's checks exist.
-uint8_t CheckMathBoxValue(const BcdNumber&, uint8_t& status) {
-  status = 4;
-  return 1;
-}
-
 // The sheet's cell store and fill form take nothing yet.
 uint8_t CommitSheetCell(ConstValueRecord) {
   return 0;
@@ -255,6 +245,26 @@ uint16_t MoveFreeCursor(uint16_t) {
 }
 uint16_t RunGraphSolve(uint16_t) {
   return 0xFC46;
+}
+
+}  // namespace fw
+
+// ---- Reri Zaz: the number line and the circle ------------------------------------------
+
+#include "firmware/apps/mathbox/mathbox_apps.h"
+
+namespace fw {
+
+// Neither exists yet: one key is read and nothing else happens.
+uint16_t RunNumberLineApp() {
+  *emu::MailboxRefs.Request = emu::RequestKeyWait;
+  emu::WaitTicks(4000, 0.125);
+  return 0;
+}
+uint16_t RunCircleApp() {
+  *emu::MailboxRefs.Request = emu::RequestKeyWait;
+  emu::WaitTicks(4000, 0.125);
+  return 0;
 }
 
 }  // namespace fw
