@@ -280,3 +280,60 @@ TEST(MathBoxOnMachine, TheBreakKeyStopsARunBeforeItsFirstDraw) {
 }
 
 }  // namespace
+
+#include "firmware/system/display/row_numbers.h"
+#include "firmware/system/screens/list_editor.h"
+
+namespace {
+
+// The two-dice result list as the layout places it: attempt numbers, the header "A", "B",
+// "Somm" and "Ecar" centred over their columns, the values, sums and differences.
+std::string ExpectedTwoDiceList(int first, const int (&dice)[4][2]) {
+  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType;
+  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
+  fw::IsWriteVRAM = 1;
+  fw::ClearVramPage();
+  fw::GradationType = 3;
+  fw::DrawRowNumbers(static_cast<uint8_t>(first));
+  fw::bFontSize = 8;
+  fw::DrawString(37, 1, "A");
+  fw::DrawString(79, 1, "B");
+  fw::DrawMessageText(104 + (41 - 6 * 4) / 2, 1, "Somm");
+  fw::DrawMessageText(146 + (41 - 6 * 4) / 2, 1, "Ecar");
+  fw::DrawListGridLines(4);
+  fw::bFontSize = 8;
+  for (int r = 0; r < 4; ++r) {
+    const int y = 10 * r + 11;
+    const int a = dice[r][0], b = dice[r][1];
+    fw::DrawString(37, y, std::to_string(a));
+    fw::DrawString(79, y, std::to_string(b));
+    fw::DrawString(a + b >= 10 ? 118 : 124, y, std::to_string(a + b));
+    fw::DrawString(163, y, std::to_string(a > b ? a - b : b - a));
+  }
+  std::string art;
+  for (int y = 1; y < 64; ++y) art += dorvelle::test::RowArt(fw::FirstPage(), y) + "\n";
+  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
+  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
+  fw::IsWriteVRAM = write;
+  fw::bFontSize = font;
+  fw::GradationType = grey;
+  return art;
+}
+
+TEST(MathBoxOnMachine, TheTwoDiceListShowsSumsAndDifferences) {
+  MachineHarness machine;
+  EnterMathBox(machine);
+  TypeKeys(machine, "OK OK ↓ OK ↓ OK ↓ ↓ OK");  // 2 dice, "#2"
+  ASSERT_EQ(fw::pageno, 3);
+  TypeKeys(machine, "OK OK");
+  ASSERT_EQ(fw::now_page, 7);
+  // Seed #2 draws (1, 6) (6, 6) (6, 5) (2, 1) (5, 5).
+  EXPECT_EQ(Shown(machine), ExpectedTwoDiceList(1, {{1, 6}, {6, 6}, {6, 5}, {2, 1}}));
+  TypeKeys(machine, "↓");
+  EXPECT_EQ(fw::bDispTop, 2);
+  EXPECT_EQ(Shown(machine), ExpectedTwoDiceList(2, {{6, 6}, {6, 5}, {2, 1}, {5, 5}}));
+  TypeKeys(machine, "HOME");
+  EXPECT_TRUE(OnModeMenu(machine));
+}
+
+}  // namespace
