@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/ram_variable.h"
+
 namespace fw {
 
 inline constexpr uint16_t StepDone = 1;
@@ -35,15 +37,40 @@ struct MathBoxPageRows {
 };
 inline constexpr MathBoxPageRows DicePageRows{DicePage, {546, 547, 548, 571}, 4, 0};
 inline constexpr MathBoxPageRows CoinPageRows{CoinPage, {560, 547, 548, 571}, 4, 0};
+inline constexpr uint8_t LineListPage = 17;
+inline constexpr uint8_t OneBoundPage = 19;
+inline constexpr uint8_t TwoBoundPage = 20;
+inline constexpr uint8_t AnglePage = 23;
+inline constexpr uint8_t ClockPage = 30;
+inline constexpr MathBoxPageRows LineListRows{LineListPage, {0, 0, 0, 571}, 4, 0};
+inline constexpr MathBoxPageRows OneBoundRows{OneBoundPage, {0, 0, 570, 0}, 3, 1};
+inline constexpr MathBoxPageRows TwoBoundRows{TwoBoundPage, {0, 0, 0, 570}, 4, 1};
+inline constexpr MathBoxPageRows AngleRows{AnglePage, {566, 0, 0, 571}, 4, 0};
+inline constexpr MathBoxPageRows ClockRows{ClockPage, {566, 571, 0, 0}, 2, 0};
 
-// The command row's state: active, or drawn grey and ignored.
+// The command row's state: active, or drawn grey and ignored. A page run with
+// CommandByContent makes it active by what its fields hold.
 inline constexpr uint8_t CommandActive = 1;
 inline constexpr uint8_t CommandInactive = 2;
+inline constexpr uint8_t CommandByContent = 3;
 
 // Runs the page in now_page from the cursor row pageno: StepDone to run the step of row
 // pageno, StepBack, StepHome.
 uint16_t RunMathBoxPage(const MathBoxPageRows& page, uint8_t state);
 void DrawMathBoxPage(const MathBoxPageRows& page, uint8_t command_state);
+
+// The caption of a number line record (line_a, line_b or line_c) at (22, y): its relation
+// and bounds; nothing for a type above 8.
+void DrawLineCaption(const emu::RamArea& line, int y);
+// The line record now_edit_line refers to; none when it names no record.
+const emu::RamArea* EditedLineRecord();
+// The text field of a row of pages 19, 20 and 23 (50 bytes of tokens); none elsewhere.
+uint8_t* PageField(uint8_t page, int row);
+// The command row's state of a page run with CommandByContent.
+uint8_t CommandStateByContent(uint8_t page);
+// Evaluates and checks the bounds of the edited line (pages 19, 20): StepDone when they
+// hold, else the error shown and StepHome when it was left with HOME, 0 otherwise.
+uint16_t ConfirmLineBounds(uint8_t page);
 
 uint16_t EnterAttemptCount();
 uint16_t ChooseDiceCoinCount();
