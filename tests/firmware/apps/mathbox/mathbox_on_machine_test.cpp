@@ -337,3 +337,24 @@ TEST(MathBoxOnMachine, TheTwoDiceListShowsSumsAndDifferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// SHIFT x on a frequency table opens the QR screen of the dice; HOME there ends the table
+// and the mode.
+TEST(MathBoxOnMachine, TheQrKeyOfATableAndHomeFromIt) {
+  MachineHarness machine;
+  EnterMathBox(machine);
+  TypeKeys(machine, "OK ↑ OK ↓ OK");  // run five attempts, frequency table
+  ASSERT_EQ(fw::now_page, 10);
+  const std::string table = Shown(machine);
+  machine.Press("SHIFT");
+  machine.Press(51);
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_NE(Shown(machine), table) << "the QR screen is shown";
+  EXPECT_FALSE(OnModeMenu(machine));
+  TypeKeys(machine, "HOME");
+  EXPECT_TRUE(OnModeMenu(machine));
+}
+
+}  // namespace
