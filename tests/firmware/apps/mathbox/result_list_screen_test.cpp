@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "firmware/apps/mathbox/dice_coin_simulation.h"
 #include "firmware/apps/mathbox/mathbox_steps.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/screens/list_editor.h"
@@ -136,6 +138,59 @@ TEST(ResultListScreen, EachCountShowsItsColumns) {
     EXPECT_EQ(Shown(machine), Expected(c.columns, c.marks));
     machine.Stop();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The left part of the coin table of three coins: header "Face" and "EFF" right-aligned to
+// 24 and 54, the row labels (face, "×", count of ones), the counts right-aligned to 54 and
+// the grey rule at x 27.
+TEST(ResultListScreen, TheCoinTableLabelsItsRowsAndAlignsItsCounts) {
+  dorvelle::test::MachineHarness machine;
+  machine.UseFirmwareMain(RunStepsThenWait);
+  Steps = [] {
+    fw::MODE_Main = 0x4F;
+    std::memset(fw::dice_table.Data(), 0xFF, fw::dice_table.Size());
+    // 250 attempts, all three coins showing 1.
+    for (int i = 0; i < 250; ++i) std::memset(fw::dice_table.Data() + 3 * i, 1, 3);
+    fw::dicecoin_num = 3;
+    emu::CallBcdFromByte(250, fw::dicecoin_attempts.Data());
+    fw::CountCoinOutcomes();
+    fw::ShowCoinFrequencyTable(3);
+  };
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
+  fw::IsWriteVRAM = 1;
+  fw::ClearVramPage();
+  fw::bFontSize = 8;
+  fw::GradationType = 3;
+  for (int k = 0; k <= 3; ++k) {
+    const char label[] = {'\xE7', '\x24', static_cast<char>('0' + k), 0};
+    fw::DrawString(6, 10 * k + 11, label);
+    const std::string count = k == 3 ? "250" : "0";
+    fw::DrawString(54 - 6 * static_cast<int>(count.size()), 10 * k + 11, count);
+  }
+  fw::DrawMessageText(24 - 6 * 4, 1, fw::GetMessage(561));
+  fw::DrawMessageText(54 - 6 * 3, 1, fw::GetMessage(628));
+  fw::GradationType = 2;
+  fw::FillRect(27, 1, 1, 48, 1);
+  fw::GradationType = 3;
+  std::string expected;
+  for (int y = 1; y < 50; ++y) expected += dorvelle::test::RowArt(fw::FirstPage(), y, 0, 57) + "\n";
+  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
+  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
+  std::string shown;
+  const emu::PixelBuffer pixels = machine.Pixels();
+  for (int y = 1; y < 50; ++y) {
+    for (int x = 0; x < 57; ++x) shown += " .o#"[pixels[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3];
+    shown += "\n";
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(fw::now_page, 16);
+  machine.Stop();
 }
 
 }  // namespace
