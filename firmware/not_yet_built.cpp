@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "firmware/apps/app_tools.h"
-#include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
@@ -47,9 +46,6 @@ constexpr uint8_t MathError = 3;
 
 // The applications.
 void RunEquationMode() {
-  WaitForOneKey();
-}
-void RunMathBoxMode() {
   WaitForOneKey();
 }
 void RunRatioMode() {
@@ -137,18 +133,6 @@ void StoreResultForDisplay() {
 
 }  // namespace fw
 
-// ---- Value entry: the checks of the applications it stores into --------------------------
-
-namespace fw {
-
-// No Reri Zaz value passes before its page's checks exist.
-uint8_t CheckMathBoxValue(const BcdNumber&, uint8_t& status) {
-  status = 4;
-  return 1;
-}
-
-}  // namespace fw
-
 // ---- Graph application: trace, free cursor and G-Solve ----------------------------------
 // The overlay screens are left at once with BACK.
 
@@ -164,6 +148,24 @@ uint16_t MoveFreeCursor(uint16_t) {
 }
 uint16_t RunGraphSolve(uint16_t) {
   return 0xFC46;
+}
+
+}  // namespace fw
+
+// ---- Reri Zaz: the number line and the circle ------------------------------------------
+
+#include "firmware/apps/mathbox/mathbox_apps.h"
+
+namespace fw {
+
+// Neither exists yet: one key is read and nothing else happens.
+uint16_t RunNumberLineApp() {
+  WaitForOneKey();
+  return 0;
+}
+uint16_t RunCircleApp() {
+  WaitForOneKey();
+  return 0;
 }
 
 }  // namespace fw

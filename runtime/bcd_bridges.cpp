@@ -131,6 +131,9 @@ uint8_t CallBcdPolarPartB(uint8_t* x, uint8_t* y) {
   CallWith(fw::BcdPolarPartB, InOut(x), InOut(y));
   return Regs.R[0];
 }
+uint8_t CallBcdRandomInt(uint8_t* lower, const uint8_t* upper) {
+  return TwoNumbers(fw::BcdRandomInt, lower, upper);
+}
 
 void CallBcdCopy(uint8_t* destination, const uint8_t* source) {
   CallWith(fw::BcdCopy, InOut(destination), Input(source));

@@ -32,6 +32,8 @@ uint8_t CallBcdWholePairFraction(uint8_t* first, const uint8_t* second);
 uint8_t CallBcdDivMod(uint8_t* dividend, uint8_t* divisor);
 // x + y i as its magnitude (into x) and angle (into y).
 uint8_t CallBcdPolarPartB(uint8_t* x, uint8_t* y);
+// A random whole number from lower to upper into lower ("RanInt#("), RAN stepped.
+uint8_t CallBcdRandomInt(uint8_t* lower, const uint8_t* upper);
 
 // destination := source: one number, or a two-part value of 28 bytes.
 void CallBcdCopy(uint8_t* destination, const uint8_t* source);
