@@ -1,6 +1,7 @@
 // The QR texts by keys on the running machine: the text the host is given and the symbols on
 // the LCD as a standard decoder reads them, from the calculation, the mode menu, the
-// identification screen, the error screen, a settings list and the statistics results.
+// identification screen, the error screen, a settings list, the statistics results and a
+// Reri Zaz frequency table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "runtime/u8_control.h"
 #include "tests/firmware/qr/qr_test_support.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -196,6 +198,49 @@ TEST_F(QrTextOnMachineTest, TheStatisticsResultsGiveTheirThirteenValues) {
                           "1.2909944487358056283931", "4", "1", "1", "2.5", "3", "4"};
   std::string expected = "+R-";
   for (const char* value : values) expected += ShortForm(dorvelle::test::Num(value));
+  EXPECT_EQ(text.substr(103), expected);
+  EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
+}
+
+// The six-character form of a number: its first six digits as two groups of three and the
+// exponent word's low twelve bits as a third, each group written as two characters of the
+// 32-character alphabet.
+std::string SixForm(const fw::BcdNumber& n) {
+  static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  const int digits[6] = {n[0] & 15, n[1] >> 4, n[1] & 15, n[2] >> 4, n[2] & 15, n[3] >> 4};
+  const int groups[3] = {digits[0] * 100 + digits[1] * 10 + digits[2], digits[3] * 100 + digits[4] * 10 + digits[5],
+                         (n[13] & 15) * 100 + (n[12] >> 4) * 10 + (n[12] & 15)};
+  std::string out;
+  for (const int g : groups) {
+    out += alphabet[g / 32];
+    out += alphabet[g % 32];
+  }
+  return out;
+}
+
+// One die thrown five times from the seed "#2", its frequency table: the QR key gives the
+// header, "+C-" with the count of dice, the attempts and the table's screen flag (0 on the
+// frequency table), then "+T-" and the six counts (tests/oracle/dice_coin.py's model).
+TEST_F(QrTextOnMachineTest, AReriZazFrequencyTableGivesItsCounts) {
+  const dorvelle::test::OracleRow* table = nullptr;
+  const auto rows = dorvelle::test::ReadOracleTable("dice_coin.txt");
+  for (const auto& row : rows)
+    if (row.line.rfind("table dice 1 5 2 1 ", 0) == 0) table = &row;
+  ASSERT_NE(table, nullptr);
+  for (const char* key : {"←", "OK"}) Key(key);  // the Reri Zaz
+  for (const char* key : {"OK", "↓", "↓", "OK", "↓", "↓", "OK", "OK", "OK", "BACK", "↓", "OK"}) Key(key);
+  Qr();
+  const std::string text = Pending();
+  EXPECT_EQ(text.substr(0, 62), kAddress + "I-035F+U-000000000000+M-");
+  ExpectHeaderChecks(text, 103);
+  std::string expected = "+C-" + ShortForm(dorvelle::test::Num("1")) + ShortForm(dorvelle::test::Num("5")) +
+                         ShortForm(fw::BcdNumber{}) + "+T-";
+  const std::string& counts = table->fields[6];
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::size_t comma = counts.find(',', at);
+    expected += SixForm(dorvelle::test::Num(counts.substr(at, comma == std::string::npos ? comma : comma - at)));
+    at = comma == std::string::npos ? comma : comma + 1;
+  }
   EXPECT_EQ(text.substr(103), expected);
   EXPECT_EQ(qr_test::DecodeSymbols({LcdSymbol(machine_.Pixels(), 11)}), text);
 }
