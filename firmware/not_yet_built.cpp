@@ -253,8 +253,5 @@ uint16_t TraceGraph(uint16_t) {
 uint16_t MoveFreeCursor(uint16_t) {
   return 0xFC46;
 }
-uint16_t RunGraphSolve(uint16_t) {
-  return 0xFC46;
-}
 
 }  // namespace fw

@@ -1,0 +1,181 @@
+// The graph's tools on the running machine from a fresh RAM image: definitions typed on the
+// list screen, G-Solve, trace and the free cursor reached by keys, the results read from the
+// variable slots x (7) and y (8); expected points from tests/oracle/graph_solve.py.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/variable_slots.h"
+#include "runtime/ram_areas.h"
+#include "tests/support/bcd_oracle_table.h"
+#include "tests/support/machine_harness.h"
+
+namespace {
+
+using dorvelle::test::MachineHarness;
+using Keys = std::vector<const char*>;
+
+const std::map<std::string, std::string>& Expected() {
+  static const auto table = [] {
+    std::map<std::string, std::string> t;
+    for (const auto& row : dorvelle::test::ReadOracleTable("graph_solve.txt")) t[row.fields[0]] = row.fields[1];
+    return t;
+  }();
+  return table;
+}
+
+fw::BcdNumber Slot(fw::VariableSlot slot) {
+  fw::BcdNumber n{};
+  std::memcpy(n.data(), fw::VariableSlotRe(slot).Data(), fw::BcdBytes);
+  return n;
+}
+
+fw::BcdNumber Number(const char* text) {
+  return *fw::ParseBcdDecimal(text);
+}
+
+void Type(MachineHarness& machine, const Keys& keys) {
+  for (const char* key : keys) machine.Press(key);
+  ASSERT_TRUE(machine.WaitUntilIdle(std::chrono::milliseconds(60000)));
+}
+
+// A fresh machine on the graph screen with f (and g when given) drawn, radians.
+void DrawGraph(MachineHarness& machine, const Keys& f, const Keys& g = {}) {
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  Type(machine, {"→", "→", "→", "→", "OK"});
+  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  fw::graph_label_on = 0;
+  fw::SETUP_ANGLE = 5;
+  Keys keys{"OK", "OK"};
+  keys.insert(keys.end(), f.begin(), f.end());
+  keys.push_back("OK");
+  if (g.empty()) {
+    keys.push_back("↓");
+  } else {
+    keys.insert(keys.end(), {"OK", "OK"});
+    keys.insert(keys.end(), g.begin(), g.end());
+    keys.push_back("OK");
+  }
+  keys.push_back("OK");
+  Type(machine, keys);
+  ASSERT_EQ(fw::graph_view_id, 1u);
+}
+
+void ExpectX(const std::string& name, long double relative) {
+  const std::string& text = Expected().at(name);
+  const long double tolerance = relative * std::max(1.0L, std::fabs(std::stold(text)));
+  EXPECT_LE(dorvelle::test::AbsoluteError(Slot(fw::VariableSlot::X), text), tolerance) << name;
+}
+
+constexpr const char* Root[] = {"TOOLS", "↓", "OK", "OK"};
+
+TEST(GraphToolsOnMachineTest, GSolveStepsThroughTheRootsOfASquareMinusTwo) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2", "-", "2"});
+  Type(machine, Keys(std::begin(Root), std::end(Root)));
+  EXPECT_EQ(fw::NowKeyCode, 0u);
+  ExpectX("root_x2m2_0", 1e-13L);
+  EXPECT_EQ(Slot(fw::VariableSlot::Y), fw::BcdNumber{});
+  Type(machine, {"→"});
+  ExpectX("root_x2m2_1", 1e-13L);
+  Type(machine, {"→"});  // none further: the same root again
+  ExpectX("root_x2m2_1", 1e-13L);
+  Type(machine, {"←"});
+  ExpectX("root_x2m2_0", 1e-13L);
+  Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+}
+
+TEST(GraphToolsOnMachineTest, GSolveItemsFindTurningPointsCrossingsAndGivenValues) {
+  {
+    MachineHarness machine;
+    DrawGraph(machine, {"sin", "x", ")"});
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "OK"});  // Max
+    EXPECT_LE(dorvelle::test::AbsoluteError(Slot(fw::VariableSlot::X), Expected().at("max_sin_0")), 1e-9L);
+    Type(machine, {"→"});
+    EXPECT_LE(dorvelle::test::AbsoluteError(Slot(fw::VariableSlot::X), Expected().at("max_sin_1")), 1e-9L);
+    EXPECT_LE(dorvelle::test::AbsoluteError(Slot(fw::VariableSlot::Y), "1"), 1e-15L);
+  }
+  {
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2"}, {"x", "+", "2"});
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "OK"});  // intersection
+    EXPECT_EQ(Slot(fw::VariableSlot::X), Number("-1"));
+    EXPECT_EQ(Slot(fw::VariableSlot::Y), Number("1"));
+    Type(machine, {"→"});
+    EXPECT_EQ(Slot(fw::VariableSlot::X), Number("2"));
+    EXPECT_EQ(Slot(fw::VariableSlot::Y), Number("4"));
+  }
+  {
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2", "-", "2"});
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "OK"});  // y-Icept
+    EXPECT_EQ(Slot(fw::VariableSlot::X), fw::BcdNumber{});
+    EXPECT_EQ(Slot(fw::VariableSlot::Y), Number("-2"));
+  }
+  {
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2"});
+    // x-Cal: y = 2 typed on the entry screen, then confirmed on its second line.
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "↓", "↓", "OK", "2", "OK", "OK"});
+    ExpectX("xcal_0", 1e-13L);
+    Type(machine, {"→"});
+    ExpectX("xcal_1", 1e-13L);
+  }
+  {
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2"});
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "↓", "OK", "1", ".", "5", "OK", "OK"});  // y-Cal
+    EXPECT_EQ(Slot(fw::VariableSlot::X), Number("1.5"));
+    EXPECT_EQ(Slot(fw::VariableSlot::Y), Number("2.25"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* NoSolution = "Can*t Solve!";
+
+struct ErrorCase {
+  const char* name;
+  Keys f;
+  Keys keys;
+  const char* report;
+};
+
+TEST(GraphToolsOnMachineTest, SearchesWithoutASolutionOrStoppedByACShowTheirErrors) {
+  const ErrorCase cases[] = {
+      {"Max of a constant", {"2"}, {"TOOLS", "↓", "OK", "↓", "OK"}, NoSolution},
+      {"Min of a constant", {"2"}, {"TOOLS", "↓", "OK", "↓", "↓", "OK"}, NoSolution},
+      {"intersection with g undefined", {"x", "x^2"}, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "OK"}, NoSolution},
+      {"root of a positive square", {"x", "x^2", "+", "1"}, {"TOOLS", "↓", "OK", "OK"}, NoSolution},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MachineHarness machine;
+    DrawGraph(machine, c.f);
+    Type(machine, c.keys);
+    EXPECT_EQ(machine.ReportText(), c.report);
+    Type(machine, {"OK"});
+    EXPECT_EQ(fw::graph_view_id, 1u) << "back on the graph screen";
+  }
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2", "-", "2"});
+  Type(machine, {"TOOLS", "↓", "OK"});
+  machine.PressWithKeyBehind("OK", "AC");
+  ASSERT_TRUE(machine.WaitUntilIdle(std::chrono::milliseconds(60000)));
+  EXPECT_EQ(machine.ReportText(), "ACBREAK");
+  Type(machine, {"OK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+}
+
+}  // namespace
