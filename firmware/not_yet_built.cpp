@@ -247,9 +247,6 @@ uint8_t CommitFillField() {
 
 namespace fw {
 
-uint16_t TraceGraph(uint16_t) {
-  return 0xFC46;
-}
 uint16_t MoveFreeCursor(uint16_t) {
   return 0xFC46;
 }

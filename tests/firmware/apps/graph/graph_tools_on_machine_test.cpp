@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
@@ -176,6 +177,65 @@ TEST(GraphToolsOnMachineTest, SearchesWithoutASolutionOrStoppedByACShowTheirErro
   EXPECT_EQ(machine.ReportText(), "ACBREAK");
   Type(machine, {"OK"});
   EXPECT_EQ(fw::graph_view_id, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* Trace[] = {"TOOLS", "↓", "↓", "OK"};
+constexpr const char* Tangent[] = {"TOOLS", "↓", "↓", "↓", "↓", "↓", "OK"};
+
+void ExpectPoint(const char* x, const char* y) {
+  EXPECT_EQ(Slot(fw::VariableSlot::X), Number(x)) << x;
+  EXPECT_EQ(Slot(fw::VariableSlot::Y), Number(y)) << y;
+}
+
+TEST(GraphToolsOnMachineTest, TraceStepsAlongASquareAndPansAtTheRightEdge) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  fw::graph_derivative_on = 1;
+  Type(machine, Keys(std::begin(Trace), std::end(Trace)));
+  ExpectPoint("0", "0");
+  Type(machine, {"→", "→", "→", "→", "→"});
+  ExpectPoint("0.5", "0.25");
+  // A typed x between columns: right goes to the column on its right, left to its left.
+  Type(machine, {"x", "0", ".", "2", "5", "OK", "OK"});
+  ExpectPoint("0.25", "0.0625");
+  Type(machine, {"→"});
+  ExpectPoint("0.3", "0.09");
+  Type(machine, {"x", "0", ".", "2", "5", "OK", "OK", "←"});
+  ExpectPoint("0.2", "0.04");
+  // Up and down do nothing with one function shown.
+  Type(machine, {"↑", "↓"});
+  ExpectPoint("0.2", "0.04");
+  // From column 98 to 191 and one more: the window pans 12 dots and the cursor stands at 180.
+  Type(machine, Keys(93, "→"));
+  ExpectPoint("9.5", "90.25");
+  Type(machine, {"→"});
+  EXPECT_EQ(Slot(fw::VariableSlot::X), Number("9.6"));
+  EXPECT_EQ(fw::graph::Load(fw::graph_xmin), Number("-8.3"));
+  Type(machine, {"BACK"});
+  EXPECT_EQ(fw::graph_view_id, 1u);
+}
+
+TEST(GraphToolsOnMachineTest, TangentsShowTheirEquationAndStayInsideTheWindow) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  fw::graph_derivative_on = 1;
+  Type(machine, Keys(std::begin(Tangent), std::end(Tangent)));
+  Type(machine, {"x", "1", "OK", "OK", "OK"});
+  ExpectPoint("1", "1");
+  const std::vector<uint8_t> two_x_minus_one{'2', 0x10, '-', '1', 0};
+  EXPECT_EQ(std::vector<uint8_t>(fw::Y_Keep.Data(), fw::Y_Keep.Data() + 5), two_x_minus_one);
+  Type(machine, {"x", "0", "OK", "OK", "OK"});
+  EXPECT_EQ(fw::Y_Keep[0], '0');
+  EXPECT_EQ(fw::Y_Keep[1], 0);
+  // The tangent tool does not pan: column 191 is the last.
+  Type(machine, Keys(100, "→"));
+  ExpectPoint("9.5", "90.25");
+  EXPECT_EQ(fw::graph::Load(fw::graph_xmin), Number("-9.5"));
+  Type(machine, {"AC"});
 }
 
 }  // namespace
