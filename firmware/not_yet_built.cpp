@@ -239,16 +239,3 @@ uint8_t CommitFillField() {
 }
 
 }  // namespace fw
-
-// ---- Graph application: trace, free cursor and G-Solve ----------------------------------
-// The overlay screens are left at once with BACK.
-
-#include "firmware/apps/graph/graph_tools.h"
-
-namespace fw {
-
-uint16_t MoveFreeCursor(uint16_t) {
-  return 0xFC46;
-}
-
-}  // namespace fw

@@ -239,3 +239,36 @@ TEST(GraphToolsOnMachineTest, TangentsShowTheirEquationAndStayInsideTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* FreeCursor[] = {"TOOLS", "↓", "↓", "↓", "↓", "OK"};
+
+TEST(GraphToolsOnMachineTest, TheFreeCursorShowsThePlanePointAndPicksTheZoomCentre) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  Type(machine, Keys(std::begin(FreeCursor), std::end(FreeCursor)));
+  EXPECT_EQ(fw::graph_view_id, 1u);
+  // The coordinates are drawn, not stored: compare the text line with the centre's.
+  const std::string centre = machine.ScreenArt(53, 11);
+  Type(machine, {"→", "↑"});
+  EXPECT_NE(machine.ScreenArt(53, 11), centre);
+  Type(machine, {"←", "↓"});
+  EXPECT_EQ(machine.ScreenArt(53, 11), centre);
+  // At the top edge up is ignored without a redraw: the screen stays as it is.
+  Type(machine, Keys(31, "↑"));
+  const std::string top = machine.ScreenArt();
+  Type(machine, {"↑"});
+  EXPECT_EQ(machine.ScreenArt(), top);
+  Type(machine, {"BACK"});
+
+  // Zoom in from the tools list with the cursor ten dots right of the centre: x = 1.
+  Type(machine, {"TOOLS", "↓", "↓", "↓", "OK", "↓", "OK", "→", "→", "→", "→", "→", "→", "→", "→", "→", "→", "OK"});
+  EXPECT_EQ(fw::graph::Load(fw::graph_center), Number("1"));
+  EXPECT_EQ(fw::graph::Load(fw::graph_xmin), Number("-3.75"));
+  EXPECT_EQ(fw::graph::Load(fw::graph_xmax), Number("5.75"));
+  EXPECT_EQ(fw::graph::Load(fw::graph_ymin), Number("-1.55"));
+  EXPECT_EQ(fw::graph::Load(fw::graph_ymax), Number("1.55"));
+}
+
+}  // namespace
