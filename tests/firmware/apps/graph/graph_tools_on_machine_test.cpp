@@ -77,6 +77,7 @@ void ExpectX(const std::string& name, long double relative) {
 }
 
 constexpr const char* Root[] = {"TOOLS", "↓", "OK", "OK"};
+constexpr const char* Trace[] = {"TOOLS", "↓", "↓", "OK"};
 
 TEST(GraphToolsOnMachineTest, GSolveStepsThroughTheRootsOfASquareMinusTwo) {
   MachineHarness machine;
@@ -177,13 +178,17 @@ TEST(GraphToolsOnMachineTest, SearchesWithoutASolutionOrStoppedByACShowTheirErro
   EXPECT_EQ(machine.ReportText(), "ACBREAK");
   Type(machine, {"OK"});
   EXPECT_EQ(fw::graph_view_id, 1u);
+  // The same behind the key that starts a trace pass.
+  Type(machine, Keys(std::begin(Trace), std::end(Trace)));
+  machine.PressWithKeyBehind("→", "AC");
+  ASSERT_TRUE(machine.WaitUntilIdle(std::chrono::milliseconds(60000)));
+  EXPECT_EQ(machine.ReportText(), "ACBREAK");
 }
 
 }  // namespace
 
 namespace {
 
-constexpr const char* Trace[] = {"TOOLS", "↓", "↓", "OK"};
 constexpr const char* Tangent[] = {"TOOLS", "↓", "↓", "↓", "↓", "↓", "OK"};
 
 void ExpectPoint(const char* x, const char* y) {
@@ -269,6 +274,55 @@ TEST(GraphToolsOnMachineTest, TheFreeCursorShowsThePlanePointAndPicksTheZoomCent
   EXPECT_EQ(fw::graph::Load(fw::graph_xmax), Number("5.75"));
   EXPECT_EQ(fw::graph::Load(fw::graph_ymin), Number("-1.55"));
   EXPECT_EQ(fw::graph::Load(fw::graph_ymax), Number("1.55"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphToolsOnMachineTest, GSolveAsksWhichFunctionWhenBothAreShown) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2", "-", "2"}, {"x", "-", "1"});
+  Type(machine, Keys(std::begin(Root), std::end(Root)));
+  const std::string f_chosen = machine.ScreenArt();
+  Type(machine, {"↓"});
+  EXPECT_NE(machine.ScreenArt(), f_chosen) << "g highlighted";
+  Type(machine, {"OK"});
+  EXPECT_EQ(Slot(fw::VariableSlot::X), Number("1"));
+  Type(machine, {"BACK", "TOOLS", "↓", "OK", "OK", "OK"});
+  ExpectX("root_x2m2_0", 1e-13L);
+}
+
+TEST(GraphToolsOnMachineTest, TheSlopeLineShowsForTurningPointsOnly) {
+  for (const bool max : {false, true}) {
+    std::string screens[2];
+    for (const int derivative : {0, 1}) {
+      MachineHarness machine;
+      DrawGraph(machine, {"sin", "x", ")"});
+      fw::graph_derivative_on = static_cast<uint16_t>(derivative);
+      Type(machine, max ? Keys{"TOOLS", "↓", "OK", "↓", "OK"} : Keys(std::begin(Root), std::end(Root)));
+      screens[derivative] = machine.ScreenArt(42, 11);
+    }
+    if (max) {
+      EXPECT_NE(screens[0], screens[1]) << "Max shows dy/dx";
+    } else {
+      EXPECT_EQ(screens[0], screens[1]) << "Root does not";
+    }
+  }
+}
+
+TEST(GraphToolsOnMachineTest, GivenValuesAreAskedAgainByTheXKeyAndCheckedAgainstTheWindow) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "↓", "↓", "OK", "2", "OK", "OK", "→"});
+  ExpectX("xcal_1", 1e-13L);
+  // The x key asks for y again and the search starts over at Xmin.
+  Type(machine, {"x", "2", "OK", "OK"});
+  ExpectX("xcal_0", 1e-13L);
+  Type(machine, {"BACK"});
+  // y-Cal refuses an x outside the window on the entry screen.
+  Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "↓", "OK", "2", "0", "OK"});
+  EXPECT_EQ(machine.ReportText(), "ArgumentERROR");
 }
 
 }  // namespace
