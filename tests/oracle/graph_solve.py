@@ -7,7 +7,7 @@ Each line: name value
 - value: a decimal with 30 significant digits.
 
 Names: root_*, max_*, min_* (x of a turning point), maxy_*, miny_* (its y), isect_*, xcal_*,
-ycal_*, slope_<n> (the derivative of sin x at x = -9.5 + n/10, radians, n = 0..190).
+ycal_*, sin_<n> and slope_<n> (sin x and its derivative at x = -9.5 + n/10, radians, n = 0..190).
 
 Run:  /usr/bin/python3 tests/oracle/graph_solve.py   (rewrites graph_solve.txt)
 """
@@ -47,8 +47,9 @@ put("isect_1", root(lambda t: t * t - t - 2, 2.2))
 put("xcal_0", root(lambda t: t * t - 2, -1.5))
 put("xcal_1", root(lambda t: t * t - 2, 1.5))
 put("ycal_15", mpf("1.5") ** 2)
-# The slope of sin x in every column of the initial window.
+# The value and slope of sin x in every column of the initial window.
 for n in range(191):
+    put(f"sin_{n}", sin(mpf(-95 + n) / 10))
     put(f"slope_{n}", cos(mpf(-95 + n) / 10))
 
 Path(__file__).with_suffix(".txt").write_text(

@@ -326,3 +326,20 @@ TEST(GraphToolsOnMachineTest, GivenValuesAreAskedAgainByTheXKeyAndCheckedAgainst
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphToolsOnMachineTest, TraceOnTheSineGivesItsValueInEveryColumnItPasses) {
+  MachineHarness machine;
+  DrawGraph(machine, {"sin", "x", ")"});
+  Type(machine, Keys(std::begin(Trace), std::end(Trace)));
+  Type(machine, Keys(95, "←"));
+  for (int column = 1; column <= 191; ++column) {
+    if (column > 1) Type(machine, {"→"});
+    const std::string& expected = Expected().at("sin_" + std::to_string(column - 1));
+    const long double tolerance = std::max(1e-21L, 1e-19L * std::fabs(std::stold(expected)));
+    EXPECT_LE(dorvelle::test::AbsoluteError(Slot(fw::VariableSlot::Y), expected), tolerance) << column;
+  }
+}
+
+}  // namespace
