@@ -343,3 +343,49 @@ TEST(GraphToolsOnMachineTest, TraceOnTheSineGivesItsValueInEveryColumnItPasses) 
 }
 
 }  // namespace
+
+namespace {
+
+// The screen after marking tangents at the given columns of x² (from column 96, in order;
+// a repeated column marks the same point again) and then stepping once to the right.
+std::string TangentsMarkedAt(const std::vector<int>& columns) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  Keys keys(std::begin(Tangent), std::end(Tangent));
+  int at = 96;
+  for (const int column : columns) {
+    for (; at < column; ++at) keys.push_back("→");
+    keys.push_back("OK");
+  }
+  keys.push_back("→");
+  Type(machine, keys);
+  return machine.ScreenArt();
+}
+
+TEST(GraphToolsOnMachineTest, TenTangentsAreKeptAndTheSamePointIsMarkedOnce) {
+  const std::vector<int> ten{96, 99, 102, 105, 108, 111, 114, 117, 120, 123};
+  std::vector<int> eleven = ten;
+  eleven.push_back(126);
+  // The eleventh is drawn when marked but not kept: one step on, the screen is the ten's.
+  EXPECT_EQ(TangentsMarkedAt(eleven), [&] {
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2"});
+    Keys keys(std::begin(Tangent), std::end(Tangent));
+    for (int at = 96, i = 0; i < 10; ++i) {
+      for (; at < ten[static_cast<std::size_t>(i)]; ++at) keys.push_back("→");
+      keys.push_back("OK");
+    }
+    for (int i = 0; i < 4; ++i) keys.push_back("→");
+    Type(machine, keys);
+    return machine.ScreenArt();
+  }());
+  // Marking 96 twice keeps one record, so a tenth distinct tangent still fits.
+  const std::vector<int> ten_distinct{96, 99, 102, 105, 108, 111, 114, 117, 120, 126};
+  std::vector<int> twice = ten_distinct;
+  twice.insert(twice.begin(), 96);
+  EXPECT_EQ(TangentsMarkedAt(twice), TangentsMarkedAt(ten_distinct));
+  EXPECT_NE(TangentsMarkedAt(ten_distinct), TangentsMarkedAt({96, 99, 102, 105, 108, 111, 114, 117, 120}))
+      << "a kept tangent shows after the step";
+}
+
+}  // namespace
