@@ -13,6 +13,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "tests/firmware/apps/graph/graph_test_host.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -131,6 +132,42 @@ TEST_F(GraphTraceTest, TheCursorStepsToTheNextColumnAndTangentsStopAtTheEdges) {
     EXPECT_EQ(column, c.to) << c.column << " " << c.x;
     EXPECT_EQ(x, Num(c.to_x)) << c.column << " " << c.x;
   }
+}
+
+// Each picture of tests/oracle/graph_tangent.py drawn on a cleared page, row for row.
+TEST_F(GraphTraceTest, TangentPixelsMatchTheModel) {
+  dorvelle::test::GraphTestHost host;
+  std::string name;
+  std::vector<std::string> rows;
+  const auto check = [&] {
+    if (name.empty()) return;
+    for (int y = 1; y < 64; ++y) {
+      std::string art(192, '-');
+      const fw::PagePlanes page = fw::FirstPage();
+      for (int x = 0; x < 192; ++x) {
+        const int at = y * fw::kPageRowBytes + x / 8;
+        const int bit = 0x80 >> (x % 8);
+        art[static_cast<std::size_t>(x)] = "-.o#"[((page.plane1[at] & bit) ? 1 : 0) + ((page.plane2[at] & bit) ? 2 : 0)];
+      }
+      EXPECT_EQ(art, rows[static_cast<std::size_t>(y - 1)]) << name << ", row " << y;
+    }
+  };
+  int pictures = 0;
+  for (const auto& row : dorvelle::test::ReadOracleTable("graph_tangent.txt")) {
+    if (row.fields[0] != "picture") {
+      rows.push_back(row.fields[0]);
+      continue;
+    }
+    check();
+    name = row.fields[1];
+    rows.clear();
+    ++pictures;
+    fw::ClearVram(fw::ClearFirstPage);
+    fw::GradationType = 3;
+    EXPECT_EQ(fw::DrawTangentLine(Num(row.fields[2]), Num(row.fields[3]), Num(row.fields[4])), 0) << name;
+  }
+  check();
+  EXPECT_EQ(pictures, 6);
 }
 
 }  // namespace
