@@ -299,7 +299,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       continue;
     }
     if (!on_value) {
-      if (IsExecute(key) && typed) return key;
+      if ((IsExecute(key) || key == KeyCodeLeave) && typed) return key;
       continue;
     }
     const bool command = (key >> 8) == 0xFC && key != KeyCodeEditAgain && !(key >= 0xFC4E && key <= 0xFC5F);

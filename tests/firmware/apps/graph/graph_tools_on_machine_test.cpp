@@ -170,6 +170,14 @@ TEST(GraphToolsOnMachineTest, SearchesWithoutASolutionOrStoppedByACShowTheirErro
     Type(machine, {"OK"});
     EXPECT_EQ(fw::graph_view_id, 1u) << "back on the graph screen";
   }
+  {
+    // y-Icept with the y axis left of the window.
+    MachineHarness machine;
+    DrawGraph(machine, {"x", "x^2", "-", "2"});
+    std::memcpy(fw::graph_xmin.Data(), Number("1").data(), fw::BcdBytes);
+    Type(machine, {"TOOLS", "↓", "OK", "↓", "↓", "↓", "↓", "OK"});
+    EXPECT_EQ(machine.ReportText(), NoSolution);
+  }
   MachineHarness machine;
   DrawGraph(machine, {"x", "x^2", "-", "2"});
   Type(machine, {"TOOLS", "↓", "OK"});
