@@ -37,7 +37,6 @@ constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint16_t KeyCodeEditAgain = 0xFC42;
 constexpr uint16_t KeyCodePageUp = 0xFC48;
 constexpr uint16_t KeyCodePageDown = 0xFC49;
-constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr uint8_t ErrorBreak = 1;
 constexpr uint8_t ErrorNoSolution = 10;
 constexpr uint8_t BothFunctions = 2;
@@ -50,10 +49,6 @@ constexpr uint16_t ItemIntersection = 0xED0D, ItemXCal = 0xED0E, ItemYCal = 0xED
 
 bool IsExecute(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe;
-}
-
-void SetRepeat() {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
 }
 
 std::string_view Label(uint16_t item) {
