@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "firmware/apps/graph/graph_numbers.h"
+#include "firmware/apps/graph/graph_overlay.h"
 #include "firmware/apps/graph/graph_trace.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
@@ -168,6 +169,21 @@ TEST_F(GraphTraceTest, TangentPixelsMatchTheModel) {
   }
   check();
   EXPECT_EQ(pictures, 6);
+}
+
+// A text box that would pass the right edge is cleared up to it (a box off the page would
+// not be cleared at all and the text would be drawn over the curves).
+TEST_F(GraphTraceTest, ATextBoxReachingTheRightEdgeIsStillCleared) {
+  const fw::PagePlanes page = fw::FirstPage();
+  for (int y = 40; y <= 54; ++y) {
+    std::memset(page.plane1 + y * fw::kPageRowBytes, 0xFF, fw::kPageRowBytes);
+    std::memset(page.plane2 + y * fw::kPageRowBytes, 0xFF, fw::kPageRowBytes);
+  }
+  fw::DrawBoxedSmallText(150, 42, std::string_view("ABCDEFGHIJ"));
+  for (int x = 150; x < 192; ++x) EXPECT_FALSE(Lit(x, 42)) << x;  // the box's top row, above the glyphs
+  EXPECT_TRUE(Lit(149, 42));
+  EXPECT_TRUE(Lit(160, 41));
+  EXPECT_TRUE(Lit(160, 53));
 }
 
 }  // namespace
