@@ -1,4 +1,4 @@
-// The G-Solve command's pieces that trace shares: the choice between f(x) and g(x), the
+// What the G-Solve command shares with trace: the choice between f(x) and g(x), the
 // check that a function has a value on the screen, the entry screen of x or y, and the
 // quiet redraw of the graph into the first page.
 #pragma once
