@@ -133,25 +133,6 @@ void StoreResultForDisplay() {
 
 }  // namespace fw
 
-// ---- Graph application: trace, free cursor and G-Solve ----------------------------------
-// The overlay screens are left at once with BACK.
-
-#include "firmware/apps/graph/graph_tools.h"
-
-namespace fw {
-
-uint16_t TraceGraph(uint16_t) {
-  return 0xFC46;
-}
-uint16_t MoveFreeCursor(uint16_t) {
-  return 0xFC46;
-}
-uint16_t RunGraphSolve(uint16_t) {
-  return 0xFC46;
-}
-
-}  // namespace fw
-
 // ---- Reri Zaz: the number line and the circle ------------------------------------------
 
 #include "firmware/apps/mathbox/mathbox_apps.h"
