@@ -4,11 +4,14 @@
 // it draws; the service thread times every pause from its request to the firmware's next
 // request, so the little drawing that follows a pause counts as pause. Then the columns
 // alone: PlotGraph(7) called directly, with a host that answers its break polls at once.
+// Then G-Solve from its last key to the result screen: Root on x² − 2 and Max on sin x.
 //
 // Prints one line per case:
 //   <case> total_ms <wall time> pauses <count> pause_ms <their time> outside_ms <the rest>
 //     goal_outside_ms 50
 //   plot_compute_only ms <median of 5 calls> goal_ms 50
+//   gsolve_root ms <wall time> goal_ms 50
+//   gsolve_max ms <wall time> goal_ms 100
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "firmware/apps/graph/graph_plot.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/variable_slots.h"
 #include "front/face_key_table.h"
 #include "front/headless_calculator.h"
 #include "runtime/emu_memory.h"
@@ -57,12 +61,43 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Keys 75, 74, 64, 42 and 51 as row and column bits.
+// Keys 75, 74, 64, 42, 51, 66, 55, 15 and 12 as row and column bits.
 constexpr KeyPair kRight{0x40, 0x10};
 constexpr KeyPair kOk{0x40, 0x08};
 constexpr KeyPair kDown{0x20, 0x08};
 constexpr KeyPair kSin{0x08, 0x02};
 constexpr KeyPair kX{0x10, 0x01};
+constexpr KeyPair kTools{0x20, 0x20};
+constexpr KeyPair kSquare{0x10, 0x10};
+constexpr KeyPair kMinus{0x01, 0x10};
+constexpr KeyPair kTwo{0x01, 0x02};
+
+bool Type(HeadlessCalculator& calculator, std::initializer_list<KeyPair> keys) {
+  for (const KeyPair& key : keys)
+    if (!calculator.Key(key.bKI, key.bKO)) return false;
+  return true;
+}
+
+// A fresh machine's graph screen with f defined by the keys and drawn, in radians; then the
+// G-Solve item's keys, and the last key timed up to the result screen's key wait.
+bool TimeGSolve(const char* name, std::initializer_list<KeyPair> f, std::initializer_list<KeyPair> item,
+                int goal_ms) {
+  emu::EmuRam.fill(0);
+  HeadlessCalculator calculator;
+  if (!calculator.Restart()) return false;
+  if (!Type(calculator, {kRight, kRight, kRight, kRight, kOk})) return false;
+  fw::SETUP_ANGLE = 5;
+  if (!Type(calculator, {kOk, kOk}) || !Type(calculator, f) || !Type(calculator, {kOk, kDown, kOk})) return false;
+  if (!Type(calculator, {kTools, kDown, kOk}) || !Type(calculator, item)) return false;
+  const Clock::time_point start = Clock::now();
+  if (!Type(calculator, {kOk})) return false;
+  const double elapsed = MillisecondsSince(start);
+  // The solution is in x: a search that gave none would not be worth timing.
+  const bool found = fw::VariableSlotRe(fw::VariableSlot::X).Data()[0] != 0;
+  std::printf("%s ms %.2f goal_ms %d\n", name, elapsed, goal_ms);
+  calculator.Stop();
+  return found;
+}
 
 }  // namespace
 
@@ -108,5 +143,8 @@ int main() {
   }
   std::sort(times.begin(), times.end());
   std::printf("plot_compute_only ms %.2f goal_ms 50\n", times[times.size() / 2]);
+
+  if (!TimeGSolve("gsolve_root", {kX, kSquare, kMinus, kTwo}, {}, 50)) return 1;
+  if (!TimeGSolve("gsolve_max", {kSin, kX}, {kDown}, 100)) return 1;
   return 0;
 }
