@@ -47,16 +47,10 @@ constexpr uint8_t MathError = 3;
 }  // namespace
 
 // The applications.
-void RunEquationMode() {
-  WaitForOneKey();
-}
 void RunDistributionMode() {
   WaitForOneKey();
 }
 void RunMathBoxMode() {
-  WaitForOneKey();
-}
-void RunRatioMode() {
   WaitForOneKey();
 }
 void RunSpreadsheetMode() {
@@ -200,22 +194,23 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
 
 }  // namespace fw
 
-// ---- Distributions: finishing a result for the display -------------------------------------
-// Until the result storing of the applications lands, the value goes into the result record
-// with a zero imaginary part, which the result screen reads; nothing else is reset.
+// ---- Equation application: the solver and the verify menu -------------------------------
 
-#include "firmware/statcalc/result_storing.h"
+#include "firmware/apps/equation/equation_mode.h"
+#include "firmware/apps/equation/equation_verify_menu.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 
-void StoreResultForDisplay() {
-  uint8_t* record = emu::KEKKADATA.Data();
-  const uint16_t value = emu::Regs.ER(0);
-  for (unsigned i = 0; i < BcdBytes; ++i) {
-    record[i] = emu::IsRamAddress(value + i) ? emu::EmuRam[value + i - emu::RamStart] : 0;
-    record[BcdBytes + i] = 0;
-  }
-  emu::Regs.R[0] = 0;
+// Until the solver lands, its input screen is left at once for HOME.
+void RunSolverInputLoop() {
+  WaitForOneKey();
+  NowKeyCode = KeyCodeHome;
+}
+
+// Until verify lands, its menu is left as BACK leaves it.
+uint16_t RunEquationVerifyMenu() {
+  return KeyCodeBack;
 }
 
 }  // namespace fw
