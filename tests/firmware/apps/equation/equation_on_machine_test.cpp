@@ -158,3 +158,80 @@ TEST(EquationOnMachine, ResultsAgainstTheOracle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EquationOnMachine, EditorKeysAndErrors) {
+  MachineHarness machine;
+  OpenEquationType(machine, "↓ OK OK");
+  ASSERT_EQ(machine.Variable("MODE_sub"), 4u);
+  // a = 0 is no quadratic: the error screen, then the editor with the coefficients kept.
+  TypeCoefficients(machine, "0,1,1");
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.ReportText(), "MaERROR");
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+  EXPECT_EQ(machine.Variable("MODE_sub"), 4u);
+  const uint8_t* cells = emu::APPWORK.Data();
+  fw::BcdNumber b;
+  std::memcpy(b.data(), cells + fw::BcdBytes, fw::BcdBytes);
+  EXPECT_TRUE(SameNumber(b, ExactValue("1")));
+  // AC zeroes every coefficient and keeps the type.
+  TypeKeys(machine, "AC");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cells[i * fw::BcdBytes], 0) << i;
+  std::memcpy(b.data(), cells + fw::BcdBytes, fw::BcdBytes);
+  EXPECT_TRUE(SameNumber(b, ExactValue("0")));
+  EXPECT_EQ(machine.Variable("MODE_sub"), 4u);
+  // BACK opens the polynomial list; the cubic chosen there opens its editor.
+  TypeKeys(machine, "BACK ↓ OK");
+  EXPECT_EQ(machine.Variable("MODE_sub"), 5u);
+  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+  // HOME leaves the application.
+  TypeKeys(machine, "HOME");
+  EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
+}
+
+TEST(EquationOnMachine, ResultsGoToTheHistoryAndLeaveAnsAlone) {
+  MachineHarness machine;
+  OpenEquationType(machine, "OK OK");
+  const auto ans_before = machine.Ans();
+  TypeCoefficients(machine, "2,3,8,1,-1,1");
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.Variable("DispNo"), 1u);
+  const auto ans_after = machine.Ans();
+  EXPECT_EQ(ans_after.real, ans_before.real);
+  EXPECT_EQ(ans_after.imaginary, ans_before.imaginary);
+  // ↓ and ↑ browse within the two entries.
+  TypeKeys(machine, "↓ ↓");
+  EXPECT_EQ(machine.Variable("DispNo"), 2u);
+  EXPECT_TRUE(SameNumber(Part(0), ExactValue("1_1/5")));
+  TypeKeys(machine, "↑ ↑");
+  EXPECT_EQ(machine.Variable("DispNo"), 1u);
+  EXPECT_TRUE(SameNumber(Part(0), ExactValue("2_1/5")));
+  // BACK at entry 1 goes back to the editor.
+  TypeKeys(machine, "BACK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+}
+
+TEST(EquationOnMachine, WithoutComplexResultsTheQuadraticOpensOnThePage) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  TypeKeys(machine, "↓ ↓ OK ↓ OK OK");
+  TypeKeys(machine, "TOOLS OK ↓ OK AC");
+  ASSERT_EQ(machine.Variable("IsSetupEqnComplexResult"), 0u);
+  ASSERT_EQ(machine.Variable("StateDisp"), 21u);
+  TypeCoefficients(machine, "1,0,1");
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.Variable("StateDispSub"), 3u);
+  EXPECT_EQ(machine.ReportText(), std::string(fw::GetMessage(158)));
+  TypeKeys(machine, "OK");
+  EXPECT_TRUE(SameNumber(Part(0), ExactValue("0"))) << "the vertex's x";
+  TypeKeys(machine, "OK");
+  EXPECT_TRUE(SameNumber(Part(0), ExactValue("1"))) << "the vertex's y";
+  TypeKeys(machine, "BACK BACK");
+  EXPECT_EQ(machine.Variable("StateDispSub"), 3u) << "BACK at entry 1: the page";
+  EXPECT_EQ(machine.Variable("DispNo"), 0u);
+}
+
+}  // namespace
