@@ -122,3 +122,22 @@ TEST(RatioCursor, MovesByVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RatioOnMachine, TheResultScreenGoesBackToTheTemplate) {
+  MachineHarness machine;
+  OpenRatio(machine, "OK");
+  TypeKeys(machine, "2 OK 3 OK 9 OK OK");
+  ASSERT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("DispNo"), 1u);
+  // BACK at entry 1 returns to the template with the values kept.
+  TypeKeys(machine, "BACK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 23u);
+  EXPECT_TRUE(SameNumber(Cell(emu::APPWORK.Data(), 2), ExactValue("9")));
+  // = past the only entry does too.
+  TypeKeys(machine, "OK OK");
+  EXPECT_EQ(machine.Variable("StateDisp"), 23u);
+}
+
+}  // namespace
