@@ -194,19 +194,12 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
 
 }  // namespace fw
 
-// ---- Equation application: the solver and the verify menu -------------------------------
+// ---- Equation application: the verify menu -------------------------------
 
-#include "firmware/apps/equation/equation_mode.h"
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/system/keys/key_reading.h"
 
 namespace fw {
-
-// Until the solver lands, its input screen is left at once for HOME.
-void RunSolverInputLoop() {
-  WaitForOneKey();
-  NowKeyCode = KeyCodeHome;
-}
 
 // Until verify lands, its menu is left as BACK leaves it.
 uint16_t RunEquationVerifyMenu() {
