@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
+#include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 
@@ -36,6 +37,11 @@ constexpr uint8_t kLargeFont = 14;
 constexpr uint8_t kReportIsText = 0x22;
 constexpr uint16_t kMessagePageKeys = 0xE001;
 constexpr uint16_t kEntryPageKeys = 0x6001;
+// The verify area inside APPWORK: the user's values and entries, then VERIFY_Kanri (byte 1:
+// the rows of the confirmed claim).
+constexpr uint16_t kVerifyData = 0xC360;
+constexpr uint16_t kVerifyDataBytes = 314;
+constexpr uint16_t kVerifyRows = 0xC498 + 1;
 
 bool IsTypingKey(uint16_t key) {
   return (key >> 8) != 0xFC || key == 0xFC42 || (key >= 0xFC4E && key <= 0xFC5F);
@@ -212,7 +218,10 @@ bool ResultScreen::OnKey(uint16_t key) {
 
 void ResultScreen::Run() {
   const bool verify = IsVerify == 1 && MODE_Main == ModeEquation;
-  if (verify) advance_ = false;
+  if (verify) {
+    std::memset(emu::EmuHostAddress(kVerifyData), 0, kVerifyDataBytes);
+    advance_ = false;
+  }
   StateDisp = 1;
   if (!OnMessagePage()) Load(1);
   StateConve = NaturalConve();
@@ -226,7 +235,10 @@ void ResultScreen::Run() {
       verify_entered_ = true;
       const uint8_t w = LastEditRowIndex();
       verify_first_row_ = w;
-      verify_last_row_ = Count();
+      // The claim's rows from the first one, held to the entries there are.
+      const uint8_t n = Count();
+      const uint8_t rows = std::min(*emu::EmuHostAddress(kVerifyRows), n);
+      verify_last_row_ = rows == 0 ? w : static_cast<uint8_t>(std::min<int>(n, w + rows - 1));
       DispNo = w;
       NowKeyCode = KeyCodeExe;
       StateDisp = 1;
