@@ -235,3 +235,17 @@ TEST(EquationOnMachine, WithoutComplexResultsTheQuadraticOpensOnThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EquationOnMachine, TheShiftedExecuteShowsDecimals) {
+  MachineHarness machine;
+  OpenEquationType(machine, "↓ OK OK");
+  TypeCoefficients(machine, "1,0,-2");
+  TypeKeys(machine, "SHIFT EXE");
+  EXPECT_EQ(machine.ReportText(), "1.414213562");
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(machine.ReportText(), "\xC0" "1.414213562") << "the natural display's minus";
+}
+
+}  // namespace
