@@ -20,6 +20,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/open_brackets.h"
+#include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
@@ -115,16 +116,19 @@ void CopyExecutedLine() {
 }
 
 // Whether the token string (up to its end, within `size`) reads the variable `token`, and
-// which stored functions it calls.
+// which stored functions it calls; walked token by token, so the second byte of a two-byte
+// token is never taken for a variable.
 struct Uses {
   bool variable = false, f = false, g = false;
 };
 Uses Scan(const uint8_t* line, std::size_t size, uint8_t token) {
   Uses uses;
-  for (std::size_t i = 0; i < size && line[i] != 0; ++i) {
-    if (line[i] == token) uses.variable = true;
-    if (line[i] == kFunctionF) uses.f = true;
-    if (line[i] == kFunctionG) uses.g = true;
+  const TokenLine tokens(std::span<const uint8_t>(line, size));
+  for (std::size_t at = 0; at < tokens.Size() && tokens[at] != 0; at = tokens.Next(at)) {
+    const uint16_t code = tokens.TokenAt(at);
+    if (code == token) uses.variable = true;
+    if (code == kFunctionF) uses.f = true;
+    if (code == kFunctionG) uses.g = true;
   }
   return uses;
 }
