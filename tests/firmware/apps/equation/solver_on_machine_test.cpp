@@ -89,3 +89,27 @@ TEST(SolverOnMachine, TheVariableListPicksTheOneToSolveFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SolverOnMachine, BackFromTheSolutionOffersTheStartAgain) {
+  MachineHarness machine;
+  OpenSolver(machine);
+  TypeKeys(machine, "x");
+  machine.Press(kSquareKey);
+  TypeKeys(machine, "SHIFT ( 9 OK 1 OK");
+  EXPECT_EQ(machine.ReportText(), "1") << "the starting value typed";
+  TypeKeys(machine, "OK");
+  ASSERT_EQ(machine.Variable("StateDispSub"), 0x20u);
+  EXPECT_EQ(BcdText(VariableX()), "3");
+  // BACK: the starting-value screen with the start, x keeping the solution.
+  TypeKeys(machine, "BACK");
+  EXPECT_EQ(machine.Variable("StateDispSub"), 2u);
+  EXPECT_EQ(machine.ReportText(), "1");
+  EXPECT_EQ(BcdText(VariableX()), "3");
+  // HOME leaves the application.
+  TypeKeys(machine, "HOME");
+  EXPECT_EQ(machine.Variable("StateMain"), 1u);
+}
+
+}  // namespace
