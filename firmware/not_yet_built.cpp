@@ -44,14 +44,6 @@ constexpr uint8_t MathError = 3;
 
 }  // namespace
 
-// The applications.
-void RunEquationMode() {
-  WaitForOneKey();
-}
-void RunRatioMode() {
-  WaitForOneKey();
-}
-
 // Routine-table slots.
 void VerifyRelationNotYetBuilt() {
   emu::Regs.R[0] = MathError;
@@ -113,22 +105,16 @@ uint8_t LastEditRowIndex() {
 
 }  // namespace fw
 
-// ---- Distributions: finishing a result for the display -------------------------------------
-// Until the result storing of the applications lands, the value goes into the result record
-// with a zero imaginary part, which the result screen reads; nothing else is reset.
+// ---- Equation application: the verify menu -------------------------------
 
-#include "firmware/statcalc/result_storing.h"
+#include "firmware/apps/equation/equation_verify_menu.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 
-void StoreResultForDisplay() {
-  uint8_t* record = emu::KEKKADATA.Data();
-  const uint16_t value = emu::Regs.ER(0);
-  for (unsigned i = 0; i < BcdBytes; ++i) {
-    record[i] = emu::IsRamAddress(value + i) ? emu::EmuRam[value + i - emu::RamStart] : 0;
-    record[BcdBytes + i] = 0;
-  }
-  emu::Regs.R[0] = 0;
+// Until verify lands, its menu is left as BACK leaves it.
+uint16_t RunEquationVerifyMenu() {
+  return KeyCodeBack;
 }
 
 }  // namespace fw

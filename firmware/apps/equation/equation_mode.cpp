@@ -1,0 +1,209 @@
+#include "firmware/apps/equation/equation_mode.h"
+
+#include "firmware/apps/equation/equation_results.h"
+#include "firmware/apps/equation/singular_system.h"
+#include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/eval/matrix/equation_executive.h"
+#include "firmware/statcalc/result_storing.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/value_editors.h"
+#include "runtime/register_file.h"
+
+namespace fw {
+namespace {
+
+constexpr uint16_t kTypeList = 0xEB77;
+constexpr uint16_t kSystemList = 0xEB78;
+constexpr uint16_t kPolynomialList = 0xEB79;
+constexpr uint8_t kCoefficientEditor = 21;
+constexpr uint8_t kEditing = 0;
+constexpr uint8_t kEntries = 2;
+constexpr uint8_t kMessagePage = 3;
+constexpr uint8_t kNoRealRoot = 4;
+constexpr uint8_t kQuadratic = 4;
+constexpr uint8_t kCubic = 5;
+constexpr uint8_t kSolver = 8;
+constexpr uint8_t kTypeHome = 7;
+constexpr uint8_t kMathError = 3;
+constexpr uint16_t kKeyRead = 0x2001;
+constexpr uint16_t kRefreshKey = 0xFC42;
+constexpr uint16_t kPageUp = 0xFC48;
+constexpr uint16_t kPageDown = 0xFC49;
+
+bool IsSystem() {
+  return MODE_sub >= 1 && MODE_sub <= 3;
+}
+
+bool IsTypingKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == kRefreshKey || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+bool IsCursorKey(uint16_t key) {
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == kPageUp || key == kPageDown;
+}
+
+bool IsValueCommandKey(uint16_t key) {
+  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B);
+}
+
+void CursorHome() {
+  bDispTop = 1;
+  bCurGyou = 1;
+  bCurRetu = 1;
+  bDispTop2 = 1;
+}
+
+void ClearInputState() {
+  StateInput = 0;
+  StateInputSub = 0;
+  StateConve = 0;
+  ComplexDispState = 0;
+  IsResScrol = 0;
+}
+
+void DrawEditor() {
+  YajirushiSymbol = 0;
+  StateDisp = kCoefficientEditor;
+  StateInput = 3;
+  if (IsSystem()) {
+    DrawCoefEditor();
+  } else {
+    DrawCoefEditorLabelled();
+  }
+  VramToLcd(0);
+}
+
+// An error screen; its key goes into NowKeyCode. True when it was left with HOME.
+bool ErrorLeftHome(uint8_t error) {
+  NowKeyCode = ShowError(error);
+  return NowKeyCode == KeyCodeHome;
+}
+
+// The execute key: the executive, then what its outcome shows. Answers 1 when an error
+// screen was left with HOME.
+uint8_t Execute(uint16_t key) {
+  ExecuteCalculation();
+  uint8_t status = emu::Regs.R[0];
+  if (status == kMathError && IsSystem()) {
+    const SingularSystemAnswer kind = ClassifySingularSystem();
+    if (kind.failure != 0) {
+      status = kind.failure;
+    } else if (kind.answer != SystemNotSingular) {
+      Siml_AnsType = kind.answer;
+      StateDispSub = kMessagePage;
+      ShowEquationSolutions(0);
+      return 0;
+    }
+  }
+  if (status != 0) return ErrorLeftHome(status) ? 1 : 0;
+  if (MODE_sub == kQuadratic || MODE_sub == kCubic) {
+    uint8_t extra = 0;
+    if (MODE_sub == kQuadratic) {
+      const emu::RegisterFile kept = emu::Regs;
+      PostSolveSubMode4();
+      extra = emu::Regs.R[0];
+      emu::Regs = kept;
+    } else {
+      extra = FindCubicExtrema();
+    }
+    if (extra != 0) return ErrorLeftHome(kMathError) ? 1 : 0;
+  }
+  StateDispSub = Siml_AnsType == kNoRealRoot ? kMessagePage : kEntries;
+  ShowEquationSolutions(key == KeyCodeShiftedExe ? 1 : 0);
+  return 0;
+}
+
+// BACK: the family's sub-list. Answers true when the editor is left.
+bool ChooseAgainInFamily() {
+  ClearInputState();
+  const uint8_t chosen = SelectEquationType(IsSystem() ? kSystemList : kPolynomialList);
+  if (chosen >= 1 && chosen <= 6) {
+    ResetMatrixWork();
+    MODE_sub = chosen;
+    return false;
+  }
+  if (chosen == kTypeHome) {
+    NowKeyCode = KeyCodeHome;
+    CursorHome();
+    return true;
+  }
+  if (chosen == kSolver) {
+    CursorHome();
+    MODE_sub = kSolver;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint8_t ChooseEquationType() {
+  ClearInputState();
+  StateInputSub = 0x20;
+  IsResScrol = 0;
+  CursorHome();
+  const uint8_t chosen = SelectEquationType(kTypeList);
+  if (chosen >= 1 && chosen <= 6) {
+    MODE_sub = chosen;
+    return 0;
+  }
+  if (chosen == kSolver) {
+    MODE_sub = kSolver;
+    return 1;
+  }
+  if (chosen == kTypeHome) {
+    NowKeyCode = KeyCodeHome;
+    return 2;
+  }
+  return 3;
+}
+
+uint8_t RunEquationKeyLoop() {
+  bDispTop = 1;
+  StateDispSub = kEditing;
+  bool redraw = true;
+  for (;;) {
+    if (redraw) DrawEditor();
+    redraw = true;
+    const uint16_t key = GetKey(kKeyRead);
+    NowKeyCode = key;
+    if (IsTypingKey(key)) {
+      RunValueEntry();
+    } else if (key == KeyCodeShiftedExe || key == KeyCodeExe) {
+      if (Execute(key) != 0) return 1;
+    } else if (key == KeyCodeAc) {
+      ClearInputState();
+      ResetMatrixWork();
+    } else if (IsCursorKey(key)) {
+      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      const uint8_t stayed = IsSystem() ? MoveEquationSystemCursor(key) : MovePolynomialCursor(key);
+      if (stayed != 0) {
+        IsRepeatKey = 0;
+        redraw = false;
+      }
+    } else if (IsValueCommandKey(key)) {
+      InputKeyDispatch(key);
+    } else if (key == KeyCodeBack) {
+      if (ChooseAgainInFamily()) return 0;
+    }
+    if (NowKeyCode == KeyCodeHome) return 0;
+  }
+}
+
+void RunEquationMode() {
+  if (ChooseEquationType() == 2) return;
+  while (NowKeyCode != KeyCodeHome) {
+    if (MODE_sub == kSolver) {
+      RunSolverInputLoop();
+    } else {
+      RunEquationKeyLoop();
+    }
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,278 @@
+#include "firmware/apps/equation/equation_results.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "firmware/apps/equation/equation_verify_menu.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/apps/verify_prompt.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/execute_line.h"
+#include "firmware/system/calc/history.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/result_display.h"
+#include "firmware/system/calc/result_pieces.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/text/messages.h"
+#include "runtime/emu_memory.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t kEntries = 2;
+constexpr uint8_t kMessagePage = 3;
+constexpr uint8_t kNoRealRoot = 4;
+constexpr uint8_t kNoExtremum = 5;
+constexpr uint8_t kQuadratic = 4;
+constexpr uint8_t kCubic = 5;
+constexpr uint8_t kNaturalResultConve = 13;
+constexpr uint8_t kLargeFont = 14;
+constexpr uint8_t kReportIsText = 0x22;
+constexpr uint16_t kMessagePageKeys = 0xE001;
+constexpr uint16_t kEntryPageKeys = 0x6001;
+// The verify area inside APPWORK: the user's values and entries, then VERIFY_Kanri (byte 1:
+// the rows of the confirmed claim).
+constexpr uint16_t kVerifyData = 0xC360;
+constexpr uint16_t kVerifyDataBytes = 314;
+constexpr uint16_t kVerifyRows = 0xC498 + 1;
+
+bool IsTypingKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == 0xFC42 || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+bool IsValueCommandKey(uint16_t key) {
+  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B) || key == KeyCodeRight || key == KeyCodeLeft;
+}
+
+bool HasMessagePage(uint8_t type) {
+  return type < AnswerTypeMessage.size() && AnswerTypeMessage[type] != 0;
+}
+
+void ReportText(std::string_view text) {
+  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
+  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
+  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
+  if (n > 0) emu::MailboxRefs.ReportMarker[0] = kReportIsText;
+}
+
+uint8_t NaturalConve() {
+  return IsMathOutput() && IsSetupMathLineOUT == 0 ? kNaturalResultConve : 0;
+}
+
+// StateConve on this screen once the shown entry or the settings changed.
+uint8_t RecomputedConve() {
+  if (IsSetupMathLineOUT != 0) return 0;
+  const uint8_t low = StateConve & 0x0F;
+  const bool natural = IsSetup2D != 0 && (MODE_Main & 0x40) != 0;
+  return low == 14 || low == 15 || natural ? kNaturalResultConve : 0;
+}
+
+class ResultScreen {
+ public:
+  explicit ResultScreen(uint8_t advance) : advance_(advance != 0) {}
+
+  void Run();
+
+ private:
+  bool OnMessagePage() const { return StateDispSub == kMessagePage; }
+  uint8_t Count() const { return CurrentEntryIndex(); }
+  // Verify bounds apply only while a claim was confirmed and verify is still on.
+  bool VerifyBounds() const { return verify_entered_ && IsVerify == 1; }
+  bool AtFirstVerifyRow() const { return VerifyBounds() && DispNo <= verify_first_row_; }
+  bool AtLastVerifyRow() const { return VerifyBounds() && DispNo >= verify_last_row_; }
+
+  void Load(uint8_t entry) {
+    DispNo = entry;
+    const uint8_t sub = StateDispSub;
+    LoadEntryIntoInput();
+    StateDisp = 1;
+    StateDispSub = sub;
+  }
+  void ShowEntry(uint8_t entry) {
+    StateDispSub = kEntries;
+    if (advance_) NowKeyCode = KeyCodeShiftedExe;
+    Load(entry);
+    StateConve = RecomputedConve();
+    IsResScrol = 0;
+    ComplexDispState = 0;
+  }
+  void ShowMessagePage() { StateDispSub = kMessagePage; }
+  void Draw();
+  // Answers true when the screen is left.
+  bool OnKey(uint16_t key);
+  void LeaveToEditor();
+
+  bool advance_;
+  bool verify_entered_ = false;
+  uint8_t verify_first_row_ = 0;
+  uint8_t verify_last_row_ = 0;
+};
+
+void ResultScreen::Draw() {
+  StateInput = 3;
+  ClearVram(ClearFirstPage);
+  bFontSize = kLargeFont;
+  const uint8_t type = Siml_AnsType;
+  if (OnMessagePage()) {
+    if (HasMessagePage(type)) {
+      if (AnswerTypeUpperMessage[type] != 0) DrawTextRightAligned(GetMessage(AnswerTypeUpperMessage[type]), 34);
+      const std::string_view text = GetMessage(AnswerTypeMessage[type]);
+      DrawTextRightAligned(text, 50);
+      ReportText(text);
+    }
+    YajirushiSymbol = 0;
+    StateConve = static_cast<uint8_t>((StateConve & 0x0F) | 0xD0);
+  } else {
+    StateInput = 0x23;
+    ShowResult(std::span<const uint8_t, ResultRecordBytes>(emu::KEKKADATA.Data(), ResultRecordBytes));
+    DrawEquationResultLine();
+  }
+  VramToLcd(0);
+}
+
+void ResultScreen::LeaveToEditor() {
+  EnterInputScreen(1);
+  bDispTop = 1;
+  bCurGyou = 1;
+  bCurRetu = 1;
+  bDispTop2 = 1;
+  StateInput = 0;
+  StateInputSub = 0;
+  StateConve = 0;
+  ComplexDispState = 0;
+  IsResScrol = 0;
+}
+
+bool ResultScreen::OnKey(uint16_t key) {
+  const uint8_t n = Count();
+  const uint8_t mode = MODE_Main;
+  const uint8_t sub = MODE_sub;
+  if (key == KeyCodeSettings) {
+    StateConve = RecomputedConve();
+    IsResScrol = 0;
+    ComplexDispState = 0;
+    return false;
+  }
+  if (IsValueCommandKey(key)) {
+    InputKeyDispatch(key);
+    return false;
+  }
+  switch (key) {
+    case KeyCodeUp:
+      if (AtFirstVerifyRow() || OnMessagePage()) return false;
+      if (DispNo > 1) ShowEntry(static_cast<uint8_t>(DispNo - 1));
+      return false;
+    case KeyCodeDown:
+      if (AtLastVerifyRow() || OnMessagePage()) return false;
+      if (DispNo < n) ShowEntry(static_cast<uint8_t>(DispNo + 1));
+      return false;
+    case KeyCodeHome:
+      return true;
+    case KeyCodeAc:
+      LeaveToEditor();
+      return true;
+    case KeyCodeShiftedExe:
+    case KeyCodeExe:
+      if (AtLastVerifyRow()) break;
+      if (OnMessagePage()) {
+        if (sub != kQuadratic) break;
+      } else if (mode == ModeEquation && sub == kCubic && n <= 3 && DispNo == n) {
+        ShowMessagePage();
+        return false;
+      }
+      if (DispNo >= n) break;
+      ShowEntry(static_cast<uint8_t>(DispNo + 1));
+      return false;
+    case KeyCodeBack:
+      if (AtFirstVerifyRow()) break;
+      if (OnMessagePage()) {
+        if (sub == kCubic && n <= 3) {
+          ShowEntry(n);
+          return false;
+        }
+        break;
+      }
+      if (DispNo > 1) {
+        ShowEntry(static_cast<uint8_t>(DispNo - 1));
+        return false;
+      }
+      if (Siml_AnsType == kNoRealRoot && mode != ModeRatio) {
+        DispNo = 0;
+        ShowMessagePage();
+        return false;
+      }
+      break;
+    default:
+      return false;
+  }
+  LeaveToEditor();
+  return true;
+}
+
+void ResultScreen::Run() {
+  const bool verify = IsVerify == 1 && MODE_Main == ModeEquation;
+  if (verify) {
+    std::memset(emu::EmuHostAddress(kVerifyData), 0, kVerifyDataBytes);
+    advance_ = false;
+  }
+  StateDisp = 1;
+  if (!OnMessagePage()) Load(1);
+  StateConve = NaturalConve();
+  IsResScrol = 0;
+  ComplexDispState = 0;
+  if (verify) {
+    StateInput = 3;
+    const uint8_t sub = StateDispSub;
+    const uint16_t answer = RunEquationVerifyMenu();
+    if (answer == KeyCodeLeave) {
+      verify_entered_ = true;
+      const uint8_t w = LastEditRowIndex();
+      verify_first_row_ = w;
+      // The claim's rows from the first one, held to the entries there are.
+      const uint8_t n = Count();
+      const uint8_t rows = std::min(*emu::EmuHostAddress(kVerifyRows), n);
+      verify_last_row_ = rows == 0 ? w : static_cast<uint8_t>(std::min<int>(n, w + rows - 1));
+      DispNo = w;
+      NowKeyCode = KeyCodeExe;
+      StateDisp = 1;
+      StateDispSub = w == 0 ? kMessagePage : kEntries;
+      if (w != 0) Load(w);
+      StateConve = NaturalConve();
+    } else if (answer == KeyCodeHome) {
+      NowKeyCode = KeyCodeHome;
+      return;
+    } else if (answer == KeyCodeBack) {
+      StateDispSub = sub;
+      LeaveToEditor();
+      return;
+    }
+  }
+  for (;;) {
+    Draw();
+    const uint8_t complex = IsSetupEqnComplexResult;
+    const uint8_t verifying = IsVerify;
+    const uint16_t key = GetKey(OnMessagePage() ? kMessagePageKeys : kEntryPageKeys);
+    NowKeyCode = key;
+    if ((complex != IsSetupEqnComplexResult || verifying != IsVerify) && key != KeyCodeHome) {
+      LeaveToEditor();
+      return;
+    }
+    if (IsTypingKey(key)) continue;
+    if (OnKey(key)) return;
+  }
+}
+
+}  // namespace
+
+void ShowEquationSolutions(uint8_t advance) {
+  ResultScreen(advance).Run();
+}
+
+}  // namespace fw

@@ -1,0 +1,161 @@
+#include "firmware/apps/ratio/ratio_mode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "firmware/apps/equation/equation_results.h"
+#include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/number/bcd_number.h"
+#include "firmware/statcalc/ratio_calculation.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/app_data.h"
+#include "firmware/system/calc/number_format.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/line_drawing.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/value_editors.h"
+#include "runtime/emu_memory.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/ram_areas.h"
+#include "runtime/register_file.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t kRatioEditor = 23;
+constexpr uint8_t kResultScreen = 2;
+constexpr uint8_t kTemplateFont = 10;
+constexpr uint8_t kValueFont = 14;
+constexpr uint8_t kReportIsText = 0x22;
+constexpr uint16_t kKeyRead = 0x2001;
+constexpr uint16_t kRefreshKey = 0xFC42;
+constexpr uint16_t kPageUp = 0xFC48;
+constexpr uint16_t kPageDown = 0xFC49;
+constexpr int kBarY = 25;
+constexpr int kXGlyphX = 71;
+constexpr int kXGlyphAbove = 14;
+constexpr int kXGlyphBelow = 27;
+
+// Rows: the key; columns: the position 1-3 it starts from; entries: variant 1, variant 2.
+struct CursorRule {
+  uint16_t key;
+  std::array<std::array<uint8_t, 2>, 3> to;
+};
+constexpr std::array<CursorRule, 6> kCursorRules = {{
+    {KeyCodeUp, {{{1, 1}, {1, 1}, {3, 3}}}},
+    {KeyCodeDown, {{{2, 2}, {2, 2}, {3, 3}}}},
+    {KeyCodeRight, {{{1, 3}, {3, 2}, {3, 3}}}},
+    {KeyCodeLeft, {{{1, 1}, {2, 2}, {2, 1}}}},
+    {kPageUp, {{{1, 1}, {1, 1}, {1, 1}}}},
+    {kPageDown, {{{3, 3}, {3, 3}, {3, 3}}}},
+}};
+
+bool IsTypingKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == kRefreshKey || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+bool IsCursorKey(uint16_t key) {
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == kPageUp || key == kPageDown;
+}
+
+// The value under the cursor on the bottom line, for the host and as the current result.
+void ShowCurrentValue() {
+  const uint8_t position = std::clamp<uint8_t>(bCurRetu, 1, 3);
+  BcdNumber number{};
+  std::memcpy(number.data(), emu::APPWORK.Data() + (position - 1) * BcdBytes, BcdBytes);
+  bFontSize = kValueFont;
+  DrawNumberLine(number);
+  std::array<char, 64> text{};
+  FormatNumberText(number, text, 0);
+  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
+  if (n > 0) {
+    std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
+    std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
+    emu::MailboxRefs.ReportMarker[0] = kReportIsText;
+  }
+  StoreResultData(number.data());
+}
+
+void DrawRatioScreen() {
+  StateDisp = kRatioEditor;
+  StateInput = 3;
+  ClearVram(ClearFirstPage);
+  bFontSize = kTemplateFont;
+  GradationType = 3;
+  DrawRatioValues(bCurRetu);
+  DrawGlyph(48, 21, '=');
+  DrawGlyph(kXGlyphX, MODE_sub == 2 ? kXGlyphBelow : kXGlyphAbove, 'X');
+  DrawLine(9, kBarY, 47, kBarY);
+  DrawLine(55, kBarY, 93, kBarY);
+  ShowCurrentValue();
+  VramToLcd(0);
+}
+
+void Calculate() {
+  const emu::RegisterFile kept = emu::Regs;
+  ExecuteTwoTemplateCalc();
+  const uint8_t status = emu::Regs.R[0];
+  emu::Regs = kept;
+  if (status != 0) {
+    NowKeyCode = ShowError(status);
+    return;
+  }
+  StateDispSub = kResultScreen;
+  ShowEquationSolutions(0);
+}
+
+}  // namespace
+
+uint8_t RatioCursorTarget(uint8_t variant, uint8_t position, uint16_t key) {
+  if (position < 1 || position > 3 || (variant != 1 && variant != 2)) return position;
+  for (const CursorRule& rule : kCursorRules)
+    if (rule.key == key) return rule.to[position - 1][variant - 1];
+  return position;
+}
+
+void RunRatioMode() {
+  bool redraw = true;
+  for (;;) {
+    if (redraw) DrawRatioScreen();
+    redraw = true;
+    const uint16_t key = GetKey(kKeyRead);
+    NowKeyCode = key;
+    if (IsCursorKey(key)) {
+      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      const uint8_t to = RatioCursorTarget(MODE_sub, bCurRetu, key);
+      if (to == bCurRetu) {
+        IsRepeatKey = 0;
+        redraw = false;
+      } else {
+        bCurRetu = to;
+        StateConve = 0;
+        ComplexDispState = 0;
+        IsResScrol = 0;
+      }
+      continue;
+    }
+    if (IsTypingKey(key)) {
+      RunValueEntry();
+    } else if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
+      Calculate();
+    } else if (key == KeyCodeAc) {
+      StateInput = 0;
+      StateInputSub = 0;
+      StateConve = 0;
+      ComplexDispState = 0;
+      IsResScrol = 0;
+      InitRatioValues();
+    } else if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
+      InputKeyDispatch(key);
+    } else if (key == KeyCodeBack) {
+      return;
+    }
+    if (NowKeyCode == KeyCodeHome) return;
+  }
+}
+
+}  // namespace fw
