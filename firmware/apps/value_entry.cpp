@@ -163,14 +163,16 @@ Next Commit() {
   bool sheet_value = false;
   if (mode == ModeSpreadsheet) {
     CloseOpenBrackets();
+    // The fill form's refusals and a break in a formula's evaluation show as the
+    // evaluation's own errors, the cursor at the line's start.
     if (SheetFillKind == 1 || SheetFillKind == 2) {
-      CommitFillField();
+      if (const uint8_t error = CommitFillField(); error != 0) return ShowEntryError(error, 0);
       StateInput = EntryEnded;
       return Next::Return;
     }
     if (emu::INPUTBUFTOP[0] == FormulaMark) {
       const std::array<uint8_t, ValueRecordBytes> none{};
-      CommitSheetCell(none);
+      if (const uint8_t error = CommitSheetCell(none); error != 0) return ShowEntryError(error, 0);
       StateInput = EntryEnded;
       return Next::Return;
     }

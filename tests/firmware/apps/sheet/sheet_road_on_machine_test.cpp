@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "firmware/apps/sheet_work.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "runtime/emu_memory.h"
 #include "tests/support/machine_harness.h"
@@ -74,6 +75,27 @@ TEST(SheetRoadOnMachineTest, TheToolsListClearsTheSheet) {
   EXPECT_EQ(Ram(0xC5C3), 0);
   EXPECT_EQ(Ram(fw::SheetCellTable), 0);
   EXPECT_EQ(Ram(fw::SheetCellTable + 1), 0);
+}
+
+// The fill form's range row takes only a range: "1" is refused with the error screen, which
+// AC closes back to the line.
+TEST(SheetRoadOnMachineTest, TheFillFormRefusesALineThatIsNoRange) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  for (int i = 0; i < 3; ++i) machine.Press("→");
+  machine.Press("OK");
+  machine.Press("TOOLS");
+  machine.Press("OK");  // the first item, the key 0xFC43: fill with a formula
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  ASSERT_EQ(Ram(fw::SheetFillKind.Address()), 1) << "the formula form";
+  for (const char* key : {"↓", "1", "OK"}) machine.Press(key);
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.Variable("StateInput"), 0x80u) << "the error screen waits";
+  machine.Press("AC");
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  EXPECT_EQ(machine.Variable("StateInput"), 1u) << "typing again";
+  EXPECT_EQ(machine.InputLine(), std::vector<uint8_t>{0x31});
 }
 
 }  // namespace
