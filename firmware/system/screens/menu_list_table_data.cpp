@@ -345,13 +345,13 @@ constexpr MenuItem ItemsEB2C[] = {
     {"Tout supprimer", 0xED16, 0x00, 0},
 };
 constexpr MenuItem ItemsEB2D[] = {
-    {"Couper & coller", 0xFC43, 0x00, 0},
-    {"Copier & coller", 0xFC44, 0x00, 0},
+    {"Remplir formule", 0xFC43, 0x00, 0},
+    {"Remplir valeur", 0xFC44, 0x00, 0},
     {"Saisir cellule", 0xFC42, 0x00, 0},
     {"Espace libre", 0xED06, 0x00, 0},
     {"Recalculer", 0xED02, 0x00, 0},
-    {"Remplir formule", 0xED03, 0x00, 0},
-    {"Remplir valeur", 0xED04, 0x00, 0},
+    {"Copier & coller", 0xED03, 0x00, 0},
+    {"Couper & coller", 0xED04, 0x00, 0},
     {"Tout supprimer", 0xED01, 0x00, 0},
     {"Recalcul auto", 0xEB4A, 0x00, 0},
     {"Affich. cellule", 0xEB4B, 0x00, 0},
