@@ -10,7 +10,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_snap_round.h"
 #include "firmware/statcalc/calculation_constants.h"
-#include "firmware/statcalc/calculus/special_function_entry.h"
+#include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"

@@ -7,7 +7,7 @@
 #include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_rounding_entries.h"
-#include "firmware/statcalc/calculus/special_function_entry.h"
+#include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"

@@ -12,7 +12,7 @@
 #include "firmware/number/bcd_rounding_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/calculation_constants.h"
-#include "firmware/statcalc/calculus/special_function_entry.h"
+#include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/system/admin_mcs.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"

@@ -6,7 +6,7 @@
 #include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
-#include "firmware/statcalc/calculus/special_function_entry.h"
+#include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "runtime/register_file.h"

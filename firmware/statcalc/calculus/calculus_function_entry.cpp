@@ -1,4 +1,4 @@
-#include "firmware/statcalc/calculus/special_function_entry.h"
+#include "firmware/statcalc/calculus/calculus_function_entry.h"
 
 #include <algorithm>
 #include <string>
