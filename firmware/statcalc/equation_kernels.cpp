@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/statcalc/ram_number_arithmetic.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -19,6 +20,8 @@
 namespace fw {
 
 namespace {
+
+using namespace ram_numbers;
 
 constexpr uint8_t kZero = 1;      // BcdSignOf: zero
 constexpr uint8_t kNegative = 2;  // BcdSignOf: negative
@@ -28,10 +31,6 @@ constexpr unsigned kRecordBytes = 56;
 constexpr unsigned kMultiplicity = 28;
 constexpr unsigned kLargestCount = 4;
 
-// Emulated RAM numbers by address.
-uint8_t* At(uint16_t address) {
-  return &emu::EmuRam[address - emu::RamStart];
-}
 uint16_t Coef(unsigned offset) {
   return static_cast<uint16_t>(EqnCoefArea + offset);
 }
@@ -61,24 +60,6 @@ class Scratch {
   FrameCells cells_;
 };
 
-void Copy(uint16_t to, uint16_t from) {
-  emu::CallBcdCopy(At(to), At(from));
-}
-uint8_t Add(uint16_t to, uint16_t x) {
-  return emu::CallBcdAddExact(At(to), At(x));
-}
-uint8_t Sub(uint16_t to, uint16_t x) {
-  return emu::CallBcdSubExact(At(to), At(x));
-}
-uint8_t Mul(uint16_t to, uint16_t x) {
-  return emu::CallBcdMulExact(At(to), At(x));
-}
-uint8_t Div(uint16_t to, uint16_t x) {
-  return emu::CallBcdExactDivCheck(At(to), At(x));
-}
-void Small(uint16_t to, uint8_t value) {
-  emu::CallBcdFromByte(value, At(to));
-}
 uint8_t MulSmall(uint16_t to, uint8_t value, uint16_t holder) {
   Small(holder, value);
   return Mul(to, holder);
@@ -87,14 +68,8 @@ uint8_t DivSmall(uint16_t to, uint8_t value, uint16_t holder) {
   Small(holder, value);
   return Div(to, holder);
 }
-void Negate(uint16_t at) {
-  emu::CallBcdNegate(At(at));
-}
 void Adjust(uint16_t at) {
   emu::CallBcdAdjustKeepFlag(At(at));
-}
-uint8_t SignOf(uint16_t at) {
-  return emu::CallBcdSignOf(At(at));
 }
 bool IsZero(uint16_t at) {
   return SignOf(at) == kZero;

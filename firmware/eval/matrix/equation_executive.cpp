@@ -25,6 +25,7 @@
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/modes.h"
+#include "firmware/statcalc/ram_number_arithmetic.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -34,6 +35,8 @@
 namespace fw {
 
 namespace {
+
+using namespace ram_numbers;
 
 using emu::Regs;
 
@@ -49,9 +52,6 @@ constexpr unsigned kRowBytes = 56;
 constexpr unsigned kFrameBytes = 42;
 constexpr uint8_t kSolutionSlot = 3;
 
-uint8_t* At(uint16_t address) {
-  return &emu::EmuRam[address - emu::RamStart];
-}
 uint16_t W(unsigned k) {
   return static_cast<uint16_t>(Stack1 + BcdBytes * k);
 }
@@ -89,32 +89,8 @@ uint8_t RunInUnit(void (*routine)(), uint16_t operand, uint8_t unit) {
   return status;
 }
 
-void Copy(uint16_t to, uint16_t from) {
-  emu::CallBcdCopy(At(to), At(from));
-}
-uint8_t Add(uint16_t to, uint16_t x) {
-  return emu::CallBcdAddExact(At(to), At(x));
-}
-uint8_t Sub(uint16_t to, uint16_t x) {
-  return emu::CallBcdSubExact(At(to), At(x));
-}
-uint8_t Mul(uint16_t to, uint16_t x) {
-  return emu::CallBcdMulExact(At(to), At(x));
-}
-uint8_t Div(uint16_t to, uint16_t x) {
-  return emu::CallBcdExactDivCheck(At(to), At(x));
-}
-void Small(uint16_t to, uint8_t value) {
-  emu::CallBcdFromByte(value, At(to));
-}
-void Negate(uint16_t at) {
-  emu::CallBcdNegate(At(at));
-}
 uint8_t Adjust(uint16_t at) {
   return emu::CallBcdAdjustKeepFlag(At(at));
-}
-uint8_t SignOf(uint16_t at) {
-  return emu::CallBcdSignOf(At(at));
 }
 bool IsZero(uint16_t at) {
   return SignOf(at) == kZero;
