@@ -215,10 +215,10 @@ def vectors(f, name, a):
     return f.header(name, a, 168) + "\r\n" + labelled(f, a, labels)
 
 
-def lines(f, spec):
-    """spec: list of (kind, address, label, number); kinds n w s l u C B."""
+def lines(f, fields):
+    """fields: list of (kind, address, label, number); kinds n w s l u C B."""
     s = ""
-    for kind, a, label, no in spec:
+    for kind, a, label, no in fields:
         if kind == "C":
             s += f.COLUMNS
         elif kind == "B":
@@ -295,8 +295,8 @@ def circle(f, name, a):
             "circle_data_b[50]\r\n" + f.hexdump(a + 50, 50, 16))
 
 
-def listed(spec, size):
-    return lambda f, name, a: f.header(name, a, size) + "\r\n" + lines(f, spec)
+def listed(fields, size):
+    return lambda f, name, a: f.header(name, a, size) + "\r\n" + lines(f, fields)
 
 
 def kanri(f, name, a):
