@@ -39,15 +39,7 @@ void WaitForOneKey() {
   emu::WaitTicks(4000, 0.125);
 }
 
-constexpr uint8_t SyntaxError = 2;
-constexpr uint8_t MathError = 3;
-
 }  // namespace
-
-// Routine-table slots.
-void VerifyRelationNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
 
 }  // namespace fw
 
@@ -57,32 +49,6 @@ namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
 void RunMathBoxTwoValueScreen() {}
-
-}  // namespace fw
-
-// ---- Calculation screen: relations -------------------------------------------------------
-// The relations are the tokens 0xA5 and 0xFB01-0xFB05.
-
-#include "firmware/apps/verify_relation.h"
-
-namespace fw {
-
-bool HasRelationToken(uint16_t token) {
-  return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
-}
-
-}  // namespace fw
-
-// ---- Running calculations: the evaluator's other entries ----------------------------------
-// Until the verify application exists, its entry answers the syntax error.
-
-#include "firmware/eval/calc_entries.h"
-
-namespace fw {
-
-void VerifyEntry() {
-  emu::Regs.R[0] = SyntaxError;
-}
 
 }  // namespace fw
 
