@@ -53,8 +53,7 @@ void RunMathBoxTwoValueScreen() {}
 }  // namespace fw
 
 // ---- Running calculations: the verify prompt, the input screen and the result view --------
-// No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left and no entry is marked current.
+// No entry is marked current until the equation application's verify screens exist.
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/system/calc/number_format.h"
@@ -62,9 +61,6 @@ void RunMathBoxTwoValueScreen() {}
 
 namespace fw {
 
-uint8_t RunVerifyPrompt(uint8_t*) {
-  return IsVerify == 1 ? VerifyPromptLeft : 1;
-}
 uint8_t LastEditRowIndex() {
   return 0;
 }
