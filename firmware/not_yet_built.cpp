@@ -52,30 +52,15 @@ void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
 
-// ---- Running calculations: the verify prompt, the input screen and the result view --------
-// No entry is marked current until the equation application's verify screens exist.
-
-#include "firmware/apps/verify_prompt.h"
-#include "firmware/system/calc/number_format.h"
-#include "firmware/system/input/line_editor.h"
-
-namespace fw {
-
-uint8_t LastEditRowIndex() {
-  return 0;
-}
-
-}  // namespace fw
-
-// ---- Equation application: the verify menu -------------------------------
+// ---- Equation application: the verify entry screen -------------------------------
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 
-// Until verify lands, its menu is left as BACK leaves it.
-uint16_t RunEquationVerifyMenu() {
+// Until the entry screen exists, it is left as BACK leaves it: back to the claims.
+uint16_t RunVerifyEntryScreen(uint8_t, uint8_t) {
   return KeyCodeBack;
 }
 
