@@ -52,20 +52,6 @@ void RunMathBoxTwoValueScreen() {}
 
 }  // namespace fw
 
-// ---- Equation application: the verify entry screen -------------------------------
-
-#include "firmware/apps/equation/equation_verify_menu.h"
-#include "firmware/system/keys/key_reading.h"
-
-namespace fw {
-
-// Until the entry screen exists, it is left as BACK leaves it: back to the claims.
-uint16_t RunVerifyEntryScreen(uint8_t, uint8_t) {
-  return KeyCodeBack;
-}
-
-}  // namespace fw
-
 // ---- Reri Zaz: the number line and the circle ------------------------------------------
 
 #include "firmware/apps/mathbox/mathbox_apps.h"
