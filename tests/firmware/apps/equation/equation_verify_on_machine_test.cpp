@@ -203,4 +203,37 @@ TEST(EquationVerifyOnMachine, ARowInErrorShowsItThenTheScreenStartsAgain) {
   EXPECT_EQ(RowText(1), std::vector<uint8_t>{0x31}) << "rows kept";
 }
 
+TEST(EquationVerifyOnMachine, ADoubleRootAndComplexRoots) {
+  struct Case {
+    const char* coefficients;
+    const char* claim;
+    const char* values;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"1,-2,1", "OK OK", "1 OK", true},              // (x - 1)²: one root
+      {"1,-2,1", "OK ↓ OK", "1 OK 1 OK", false},      // not two
+      {"1,0,1", "OK ↓ OK", "SHIFT 9 OK SHIFT - SHIFT 9 OK", true},  // x² + 1: i and -i
+      {"1,0,1", "OK ↓ OK", "SHIFT 9 OK SHIFT 9 OK", false},
+  };
+  std::string vrai;
+  std::string faux;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.coefficients) + " / " + c.values);
+    MachineHarness machine;
+    Solve(machine, "↓ OK OK", "TOOLS ↓ OK", c.coefficients);
+    TypeKeys(machine, c.claim);
+    ASSERT_EQ(machine.Variable("StateDispSub"), 4u) << "the entry screen";
+    TypeKeys(machine, c.values);
+    TypeKeys(machine, "OK");
+    ASSERT_EQ(machine.Variable("IsResultVerify"), 1u);
+    EXPECT_EQ(machine.Variable("MODE_Main"), 0x45u) << "the rows were evaluated in the complex mode and back";
+    EXPECT_EQ(machine.Variable("Mode_OnCHK"), 0u);
+    std::string& same = c.holds ? vrai : faux;
+    if (same.empty()) same = Art(machine);
+    EXPECT_EQ(Art(machine), same);
+  }
+  EXPECT_NE(vrai, faux);
+}
+
 }  // namespace

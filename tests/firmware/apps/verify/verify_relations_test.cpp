@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
+#include "firmware/apps/verify_prompt.h"
 #include "firmware/apps/verify_relation.h"
+#include "firmware/system/admin_mcs.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/verify_relation_table.h"
 #include "runtime/register_file.h"
@@ -78,6 +80,11 @@ TEST(HasRelationToken, OnlyEqualAndTheFiveTwoByteRelations) {
     const bool relation = token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
     ASSERT_EQ(fw::HasRelationToken(static_cast<uint16_t>(token)), relation) << std::hex << token;
   }
+}
+
+TEST_F(VerifyRelationsTest, WithVerifyOffThePromptLetsTheLineRunUnread) {
+  fw::IsVerify = 0;
+  EXPECT_EQ(fw::RunVerifyPrompt(nullptr), 1);
 }
 
 }  // namespace
