@@ -1,5 +1,6 @@
 #include "firmware/statcalc/verify_chain.h"
 
+#include <array>
 #include <optional>
 
 #include "firmware/eval/scan/calc_value.h"
@@ -42,11 +43,13 @@ uint8_t ByteAt(uint16_t at) {
   return value;
 }
 
-// The left and right values of the link being compared.
+// The left and right values of the link being compared, zero to start with: outside the
+// complex calculation a scan fills only the real part.
 class ChainFrame {
  public:
   ChainFrame() {
-    FramePush(nullptr, 2 * ValueBytes);
+    const std::array<uint8_t, 2 * ValueBytes> zero{};
+    FramePush(zero.data(), zero.size());
     base_ = Regs.SP;
   }
   ~ChainFrame() { FramePop(nullptr, 2 * ValueBytes); }

@@ -236,4 +236,18 @@ TEST(EquationVerifyOnMachine, ADoubleRootAndComplexRoots) {
   EXPECT_NE(vrai, faux);
 }
 
+TEST(EquationVerifyOnMachine, VerifyRefusesThreeUnknownsWithAMessage) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  TypeKeys(machine, "↓ ↓ OK OK OK TOOLS OK BACK");
+  const std::string list = Art(machine);
+  TypeKeys(machine, "↓ OK");  // 3 unknowns
+  EXPECT_NE(Art(machine), list) << "the message screen";
+  EXPECT_EQ(machine.Variable("MODE_sub"), 1u);
+  TypeKeys(machine, "OK");
+  EXPECT_EQ(Art(machine), list) << "the list again";
+  EXPECT_EQ(machine.Variable("IsVerify"), 1u);
+}
+
 }  // namespace
