@@ -250,4 +250,19 @@ TEST(EquationVerifyOnMachine, VerifyRefusesThreeUnknownsWithAMessage) {
   EXPECT_EQ(machine.Variable("IsVerify"), 1u);
 }
 
+TEST(EquationVerifyOnMachine, AConfirmedMinimumShowsTheVertexOnly) {
+  MachineHarness machine;
+  Solve(machine, "↓ OK OK", "TOOLS ↓ OK", "1,-2,-3");  // entries 3, -1, then the vertex (1, -4)
+  TypeKeys(machine, "↓ ↓ OK 1 OK SHIFT - 4 OK OK");
+  ASSERT_EQ(machine.Variable("IsResultVerify"), 1u);
+  TypeKeys(machine, "↓ OK");
+  EXPECT_EQ(emu::EmuRam[0xC498 - emu::RamStart], 0x34);
+  EXPECT_EQ(machine.Variable("DispNo"), 3u);
+  EXPECT_TRUE(SameNumber(Result(0), ExactValue("1")));
+  TypeKeys(machine, "↓");
+  EXPECT_TRUE(SameNumber(Result(0), ExactValue("-4")));
+  TypeKeys(machine, "↑ ↑");
+  EXPECT_EQ(machine.Variable("DispNo"), 3u) << "the roots are not shown";
+}
+
 }  // namespace
