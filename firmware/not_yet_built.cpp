@@ -39,15 +39,7 @@ void WaitForOneKey() {
   emu::WaitTicks(4000, 0.125);
 }
 
-constexpr uint8_t SyntaxError = 2;
-constexpr uint8_t MathError = 3;
-
 }  // namespace
-
-// Routine-table slots.
-void VerifyRelationNotYetBuilt() {
-  emu::Regs.R[0] = MathError;
-}
 
 }  // namespace fw
 
@@ -57,65 +49,6 @@ namespace fw {
 
 // The screens and commands the menus open: each answers that nothing was done.
 void RunMathBoxTwoValueScreen() {}
-
-}  // namespace fw
-
-// ---- Calculation screen: relations -------------------------------------------------------
-// The relations are the tokens 0xA5 and 0xFB01-0xFB05.
-
-#include "firmware/apps/verify_relation.h"
-
-namespace fw {
-
-bool HasRelationToken(uint16_t token) {
-  return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
-}
-
-}  // namespace fw
-
-// ---- Running calculations: the evaluator's other entries ----------------------------------
-// Until the verify application exists, its entry answers the syntax error.
-
-#include "firmware/eval/calc_entries.h"
-
-namespace fw {
-
-void VerifyEntry() {
-  emu::Regs.R[0] = SyntaxError;
-}
-
-}  // namespace fw
-
-// ---- Running calculations: the verify prompt, the input screen and the result view --------
-// No relation can be verified yet: outside verify the line runs, in it the prompt counts as
-// left and no entry is marked current.
-
-#include "firmware/apps/verify_prompt.h"
-#include "firmware/system/calc/number_format.h"
-#include "firmware/system/input/line_editor.h"
-
-namespace fw {
-
-uint8_t RunVerifyPrompt(uint8_t*) {
-  return IsVerify == 1 ? VerifyPromptLeft : 1;
-}
-uint8_t LastEditRowIndex() {
-  return 0;
-}
-
-}  // namespace fw
-
-// ---- Equation application: the verify menu -------------------------------
-
-#include "firmware/apps/equation/equation_verify_menu.h"
-#include "firmware/system/keys/key_reading.h"
-
-namespace fw {
-
-// Until verify lands, its menu is left as BACK leaves it.
-uint16_t RunEquationVerifyMenu() {
-  return KeyCodeBack;
-}
 
 }  // namespace fw
 

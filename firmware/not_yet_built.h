@@ -18,6 +18,5 @@ constexpr std::array<emu::Routine, Count> EverySlot(emu::Routine routine) {
 }
 
 // Every slot of the routine tables below names its table's stand-in.
-void VerifyRelationNotYetBuilt();         // VerifyRelationTable: R0 = 3, not comparable
 
 }  // namespace fw

@@ -5,8 +5,9 @@
 
 namespace fw {
 
-// Before the line runs: 1 outside verify; in verify the relation chosen for a line without
-// one is inserted and the run flag answered, 0x37 when the prompt was left.
+// Before the line runs: 1 when it may run (verify off, or the line holds a relation). A line
+// without a relation gets the prompt instead, and the answer 0x37 (the line does not run);
+// a relation chosen there is appended to the line.
 uint8_t RunVerifyPrompt(uint8_t* line);
 inline constexpr uint8_t VerifyPromptLeft = 0x37;
 

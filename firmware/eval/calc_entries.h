@@ -4,10 +4,3 @@
 #pragma once
 
 #include "firmware/eval/scan/scan_expression.h"  // CalcEntry: an input line or a stored function
-
-namespace fw {
-
-// The relation being verified: both sides and their comparison.
-void VerifyEntry();
-
-}  // namespace fw

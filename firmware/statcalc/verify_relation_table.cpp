@@ -1,9 +1,11 @@
 #include "firmware/statcalc/verify_relation_table.h"
 
-#include "firmware/not_yet_built.h"
+#include "firmware/apps/verify_relation.h"
 
 namespace fw {
 
-constinit const std::array<emu::Routine, 6> VerifyRelationTable = EverySlot<6>(VerifyRelationNotYetBuilt);
+constinit const std::array<emu::Routine, 6> VerifyRelationTable = {
+    RelationEqual, RelationLess, RelationGreater, RelationNotEqual, RelationLessEqual, RelationGreaterEqual,
+};
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/eval/calc_entries.h"
+#include "firmware/statcalc/verify_chain.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_number.h"
@@ -122,7 +123,7 @@ void AddBracketsByMode() {
 // The entry that evaluates the line in this state.
 emu::Routine EvaluatorEntry() {
   if (StateDisp == StateDispSheetCell && StateDispSub == 4) return SolveEquation;
-  if (IsVerify == 1) return VerifyEntry;
+  if (IsVerify == 1) return VerifyRelationChain;
   return CalcEntry;
 }
 

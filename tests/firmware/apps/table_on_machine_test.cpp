@@ -279,20 +279,28 @@ TEST(TableOnMachine, TheVerifyExerciseComparesEachTypedValue) {
   Type(machine, std::string(DefineF) + " x × x OK " + RangeScreen + " ↓ ↓ ↓ OK");
   ASSERT_EQ(machine.Variable("xListLine"), 6u);
   for (int r = 1; r <= 6; ++r) EXPECT_TRUE(fw::IsEmptyCell(Cell(1, r).data())) << r;
-  // Row 3 holds x = 2. Until the relation handlers of the verify feature exist, no value
-  // compares equal: 4 is refused like a wrong value, the line comes back with its text.
+  // Row 3 holds x = 2: 5 is refused, the line comes back with its text.
   Type(machine, "↓ ↓ →");
   ASSERT_EQ(CursorRow(machine), 3u);
-  Type(machine, "4 OK");
+  Type(machine, "5 OK");
   EXPECT_EQ(machine.Variable("IsResultVerify"), 1u) << "the message screen is shown";
+  const std::string wrong_screen = machine.ScreenArt();
   Type(machine, "OK");
   EXPECT_EQ(machine.Variable("IsResultVerify"), 0u);
   EXPECT_TRUE(fw::IsEmptyCell(Cell(1, 3).data()));
   EXPECT_EQ(machine.Variable("StateInput"), 1u);
-  EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x34}));
+  EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x35}));
   EXPECT_EQ(CursorRow(machine), 3u);
   Type(machine, "BACK");
   EXPECT_TRUE(machine.InputLine().empty());
+  // 4 = 2 × 2 is right: its message screen, then the value stored and the cursor a row down.
+  Type(machine, "4 OK");
+  EXPECT_EQ(machine.Variable("IsResultVerify"), 1u);
+  EXPECT_NE(machine.ScreenArt(), wrong_screen) << "the other message";
+  Type(machine, "OK");
+  EXPECT_TRUE(SameNumber(Cell(1, 3), Num("4")));
+  EXPECT_EQ(CursorRow(machine), 4u);
+  Type(machine, "↑");
   // An x typed in the verify table empties its row's function cells.
   std::memcpy(emu::APPWORK.Data() + (2 * 3 + 1) * fw::BcdBytes, Num("4").data(), fw::BcdBytes);
   Type(machine, "← 5 OK");

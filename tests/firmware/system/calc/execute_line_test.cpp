@@ -109,19 +109,6 @@ TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
   EXPECT_EQ(LineOf(emu::EXECODEBUFTOP), (Tokens{0x47, 0xA8, 0x32}));
 }
 
-TEST_F(ExecuteLineTest, ALeftVerifyPromptRunsNothing) {
-  fw::MODE_Main = 0xC1;
-  fw::StateDisp = 1;
-  fw::StateInput = 1;
-  fw::IsVerify = 1;
-  SetLine({0x31, Plus, 0x32});
-  SetResult("5", "0");
-  auto context = Context();
-  EXPECT_EQ(fw::ExecuteInputLine(context), 1);
-  EXPECT_EQ(fw::StateInput, 1);
-  EXPECT_TRUE(NumberAtIs(emu::KEKKADATA.Data(), "5"));
-}
-
 TEST_F(ExecuteLineTest, ARelationTypedOnAResultStartsFromTheRightSide) {
   fw::MODE_Main = 0xC1;
   fw::IsVerify = 1;
