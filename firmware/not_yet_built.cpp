@@ -51,15 +51,6 @@ void VerifyRelationNotYetBuilt() {
 
 }  // namespace fw
 
-// ---- Menus: the screens and commands the menus open ---------------------------------------
-
-namespace fw {
-
-// The screens and commands the menus open: each answers that nothing was done.
-void RunMathBoxTwoValueScreen() {}
-
-}  // namespace fw
-
 // ---- Calculation screen: relations -------------------------------------------------------
 // The relations are the tokens 0xA5 and 0xFB01-0xFB05.
 
@@ -125,11 +116,7 @@ uint16_t RunEquationVerifyMenu() {
 
 namespace fw {
 
-// Neither exists yet: one key is read and nothing else happens.
-uint16_t RunNumberLineApp() {
-  WaitForOneKey();
-  return 0;
-}
+// It does not exist yet: one key is read and nothing else happens.
 uint16_t RunCircleApp() {
   WaitForOneKey();
   return 0;

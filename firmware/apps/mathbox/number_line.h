@@ -45,7 +45,12 @@ uint8_t DrawLineOnView(const emu::RamArea& line, int y, const NumberLineWindow& 
 // The whole view of line_result_data with line `selected` (0-2) darker; 8 above 2.
 uint8_t DrawNumberLineView(uint8_t selected);
 
+// The view of line_result_data until HOME, BACK or AC (0) or an error number.
 uint16_t RunNumberLineView();
+// Edits the line now_edit_line names: StepDone, StepBack (the line as before) or StepHome.
 uint16_t EditNumberLine();
+// The window settings screen opened from TOOLS: 0 on confirm (line_review 1) and on HOME
+// (NowKeyCode HOME), 0xFF on cancel with both values put back.
+uint8_t EditNumberLineView();
 
 }  // namespace fw
