@@ -158,6 +158,7 @@ uint16_t RunNumberLineView() {
       IsRepeatKey = 0;
       return status;
     }
+    IsWriteVRAM = 1;
     ClearVram(ClearFirstPage);
     if (const uint8_t drawn = DrawNumberLineView(static_cast<uint8_t>(shown[static_cast<std::size_t>(selected)]));
         drawn != 0)
