@@ -110,16 +110,16 @@ uint16_t RunEquationVerifyMenu() {
 
 }  // namespace fw
 
-// ---- Reri Zaz: the number line and the circle ------------------------------------------
+// ---- Reri Zaz: the clock -------------------------------------------------------------------
 
-#include "firmware/apps/mathbox/mathbox_apps.h"
+#include "firmware/apps/mathbox/circle.h"
 
 namespace fw {
 
-// It does not exist yet: one key is read and nothing else happens.
-uint16_t RunCircleApp() {
+// The clock does not exist yet: one key is read and the page comes back.
+uint16_t RunClockView() {
   WaitForOneKey();
-  return 0;
+  return 2;
 }
 
 }  // namespace fw
