@@ -34,11 +34,6 @@
 namespace fw {
 namespace {
 
-void WaitForOneKey() {
-  *emu::MailboxRefs.Request = emu::RequestKeyWait;
-  emu::WaitTicks(4000, 0.125);
-}
-
 constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t MathError = 3;
 
@@ -110,16 +105,3 @@ uint16_t RunEquationVerifyMenu() {
 
 }  // namespace fw
 
-// ---- Reri Zaz: the clock -------------------------------------------------------------------
-
-#include "firmware/apps/mathbox/circle.h"
-
-namespace fw {
-
-// The clock does not exist yet: one key is read and the page comes back.
-uint16_t RunClockView() {
-  WaitForOneKey();
-  return 2;
-}
-
-}  // namespace fw

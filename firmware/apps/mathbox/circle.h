@@ -41,7 +41,9 @@ uint8_t WholeDegreesOf(const BcdNumber& angle, uint32_t& degrees);
 uint8_t DrawAngleArm(const BcdNumber& angle, uint8_t kind);
 // Screens 27 and 28: StepBack, StepHome, or 0xFFFF for an angle out of range.
 uint16_t RunCircleView();
-// The clock (screen 31): StepBack or StepHome.
+// The clock (screen 29): StepBack or StepHome; it opens at 12:00.
 uint16_t RunClockView();
+// The hour hand of Hn 0-11 (12 o'clock is 0) in black; nothing above 11.
+void DrawHourHand(uint8_t hn);
 
 }  // namespace fw
