@@ -119,4 +119,26 @@ TEST(CircleOnMachine, OutOfRangeAnglesGoBackToTheFirstRow) {
   EXPECT_EQ(machine.Variable("StateMain"), 1u);
 }
 
+TEST(CircleOnMachine, TheSemicircleShowsItsTopHalfAndKeepsToItsRange) {
+  MachineHarness machine;
+  OpenCircle(machine);
+  TypeKeys(machine, "↓ 3 0 = ↑ ↑ OK ↓ OK");  // an angle, then the semicircle: the angles are cleared
+  ASSERT_EQ(fw::now_page, 23);
+  EXPECT_EQ(fw::circle_type, 1);
+  EXPECT_EQ(fw::pageno, 1) << "a chosen type puts the cursor on the first angle";
+  EXPECT_EQ(fw::unit[0], 0);
+  TypeKeys(machine, "1 8 1 = ↓ =");
+  EXPECT_EQ(machine.ReportText(), "RangeERROR");
+  TypeKeys(machine, "AC ↓ DEL 1 2 0 = ↓ =");
+  ASSERT_EQ(fw::now_page, 28);
+  EXPECT_EQ(Region(machine, 0, 9, 12, 9), Drawn(0, 9, "\xC4" "1", fw::kFontSmall9, 12, 9)) << "label left";
+  EXPECT_EQ(Level(machine, 34, 8), 3) << "the top of the circle";
+  for (int x = 2; x < 71; ++x) EXPECT_EQ(Level(machine, x, 60), 0) << "no lower half at " << x;
+  TypeKeys(machine, "BACK OK ↓ OK");  // the same type again keeps the angle
+  EXPECT_EQ(fw::circle_type, 1);
+  EXPECT_EQ(fw::unit[0], '1');
+  TypeKeys(machine, "HOME");
+  EXPECT_EQ(machine.Variable("StateMain"), 1u);
+}
+
 }  // namespace
