@@ -29,9 +29,6 @@ uint8_t SetStatisticsType(uint16_t item);
 // Sorts the list by a column, ascending or descending (items 0xED1C-0xED21).
 void SortStatColumn(uint16_t item);
 
-// Reri Zaz: the screen of two values.
-void RunMathBoxTwoValueScreen();
-
 // Graph: acts on what the graph tools list answered (its result and item); the key the
 // graph screen goes on with.
 uint16_t RunGraphToolChoice(uint8_t result, uint16_t item);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "firmware/apps/app_tools.h"
+#include "firmware/apps/mathbox/number_line.h"
 #include "firmware/apps/sheet/sheet_paste.h"
 #include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet_work.h"
@@ -200,7 +201,7 @@ uint8_t RunMathBoxTools() {
   if (result == 3 && code == 0xED04) {
     const uint8_t state_main = StateMain;
     StateMain = 0;
-    RunMathBoxTwoValueScreen();
+    EditNumberLineView();
     StateMain = state_main;
   } else if (result == 3 && code == 0xED05) {
     MathBoxRestart = 2;

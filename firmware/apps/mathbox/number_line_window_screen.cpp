@@ -1,0 +1,191 @@
+// The number line's window settings (screen 22): the graduation and the centre typed by
+// hand, confirmed into a view request or put back on cancel.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "firmware/apps/mathbox/number_line.h"
+#include "firmware/apps/mathbox_work.h"
+#include "firmware/apps/value_entry.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/glyph_cells.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/messages.h"
+#include "runtime/host_mailbox.h"
+#include "runtime/ram_areas.h"
+
+namespace fw {
+namespace {
+
+constexpr uint8_t WindowPage = 22;
+constexpr uint8_t FieldDisp = 6;
+constexpr uint16_t GraduationMessage = 564;
+constexpr uint16_t CentreMessage = 565;
+constexpr uint16_t ConfirmMessage = 570;
+constexpr uint16_t ActivePrefix = 0xF033;
+constexpr uint16_t InactivePrefix = 0xF032;
+constexpr uint16_t KeyCodeRefresh = 0xFC42;
+constexpr uint16_t KeyCodeFirstRow = 0xFC48;
+constexpr uint16_t KeyCodeLastRow = 0xFC49;
+constexpr uint8_t ReportIsValue = 0x22;
+constexpr uint8_t ValueDigits = 6;
+constexpr int ConfirmRow = 2;
+constexpr uint16_t ReviewWindow = 1;
+constexpr uint8_t Cancelled = 0xFF;
+
+using FieldText = std::array<char, 50>;
+
+FieldText Formatted(const emu::RamArea& area) {
+  BcdNumber value;
+  std::memcpy(value.data(), area.Data(), BcdBytes);
+  const uint8_t disp_type = bSetDispType;
+  bSetDispType = 0;
+  FieldText text{};
+  FormatMenuItemValue(text, value, 0, ValueDigits);
+  bSetDispType = disp_type;
+  return text;
+}
+
+const emu::RamArea& RowValue(int row) {
+  return row == 0 ? line_result_data.scaleSize : line_result_data.center;
+}
+
+std::span<const uint8_t> Tokens(const FieldText& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void Report(const FieldText& text) {
+  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
+  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
+  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
+  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsValue;
+}
+
+void Draw(const std::array<FieldText, 2>& texts, int row) {
+  IsWriteVRAM = 1;
+  ClearVram(ClearFirstPage);
+  bFontSize = kFontLarge;
+  GradationType = 3;
+  DrawMessageText(0, 2, GetMessage(GraduationMessage));
+  DrawString(66, 2, ":");
+  DrawTokenText(77, 2, Tokens(texts[0]));
+  DrawMessageText(0, 18, GetMessage(CentreMessage));
+  DrawString(66, 18, ":");
+  DrawTokenText(77, 18, Tokens(texts[1]));
+  const bool complete = texts[0][0] != 0 && texts[1][0] != 0;
+  GradationType = complete ? 3 : 2;
+  DrawGlyph(0, 34, complete ? ActivePrefix : InactivePrefix);
+  DrawMessageText(11, 34, GetMessage(ConfirmMessage));
+  GradationType = 3;
+  bWriteType = 3;
+  FillRect(0, 16 * row + 1, 188, 15, 1);
+  bWriteType = 0;
+  if (row < ConfirmRow) Report(texts[static_cast<std::size_t>(row)]);
+}
+
+// Runs the value entry on the row's field; true when it stored a value.
+bool EnterValue(const FieldText& shown, bool prefill) {
+  EnterInputScreen(0);
+  if (prefill) {
+    std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
+    std::memcpy(emu::INPUTBUFTOP.Data(), shown.data(), std::min<std::size_t>(shown.size(), emu::INPUTBUFTOP.Size()));
+    NowKeyCode = KeyCodeRefresh;
+  }
+  RunValueEntry();
+  const uint16_t end = NowKeyCode;
+  return end == KeyCodeExe || end == KeyCodeShiftedExe;
+}
+
+bool IsCharacterKey(uint16_t key) {
+  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+}
+
+}  // namespace
+
+uint8_t EditNumberLineView() {
+  now_page = WindowPage;
+  pageno = 0;
+  BcdNumber kept_scale;
+  BcdNumber kept_center;
+  std::memcpy(kept_scale.data(), line_result_data.scaleSize.Data(), BcdBytes);
+  std::memcpy(kept_center.data(), line_result_data.center.Data(), BcdBytes);
+  std::array<FieldText, 2> texts = {Formatted(line_result_data.scaleSize), Formatted(line_result_data.center)};
+  StateDispSub = 0;
+  for (;;) {
+    StateMain = 0;
+    StateDisp = FieldDisp;
+    line_review = 0;
+    StateInput = 3;
+    const int row = std::min<int>(StateDispSub, ConfirmRow);
+    Draw(texts, row);
+    VramToLcd(0);
+    const uint16_t key = GetKey(row == ConfirmRow ? 0xFA11 : 0xAA11);
+    NowKeyCode = key;
+    switch (key) {
+      case KeyCodeUp:
+        StateDispSub = static_cast<uint8_t>(row == 0 ? ConfirmRow : row - 1);
+        if (StateDispSub == 0) IsRepeatKey = 0;
+        break;
+      case KeyCodeDown:
+        StateDispSub = static_cast<uint8_t>(row == ConfirmRow ? 0 : row + 1);
+        if (StateDispSub == ConfirmRow) IsRepeatKey = 0;
+        break;
+      case KeyCodeFirstRow:
+        StateDispSub = 0;
+        break;
+      case KeyCodeLastRow:
+        StateDispSub = ConfirmRow;
+        break;
+      case KeyCodeLeft:
+      case 0:
+        break;
+      case KeyCodeBack:
+      case KeyCodeAc:
+        std::memcpy(line_result_data.scaleSize.Data(), kept_scale.data(), BcdBytes);
+        std::memcpy(line_result_data.center.Data(), kept_center.data(), BcdBytes);
+        // The key that closed this screen must not also close the view beneath it.
+        NowKeyCode = 0;
+        return Cancelled;
+      case KeyCodeHome:
+        return 0;
+      case KeyCodeExe:
+      case KeyCodeShiftedExe:
+        if (row == ConfirmRow) {
+          line_review = ReviewWindow;
+          return 0;
+        }
+        [[fallthrough]];
+      case KeyCodeRight:
+        if (row < ConfirmRow) {
+          StateDispSub = static_cast<uint8_t>(row);
+          if (EnterValue(texts[static_cast<std::size_t>(row)], true)) {
+            texts[static_cast<std::size_t>(row)] = Formatted(RowValue(row));
+            StateDispSub = static_cast<uint8_t>(row + 1);
+          } else if (NowKeyCode == KeyCodeHome) {
+            return 0;
+          }
+        }
+        break;
+      default:
+        if (row < ConfirmRow && IsCharacterKey(key)) {
+          StateDispSub = static_cast<uint8_t>(row);
+          if (EnterValue(texts[static_cast<std::size_t>(row)], false)) {
+            texts[static_cast<std::size_t>(row)] = Formatted(RowValue(row));
+            StateDispSub = static_cast<uint8_t>(row + 1);
+          } else if (NowKeyCode == KeyCodeHome) {
+            return 0;
+          }
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace fw
