@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "firmware/apps/stat_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/firmware/system/road/road_machine.h"
+#include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -48,6 +51,40 @@ TEST(RegressionCatalogOnMachine, TheCoefficientsComputeOnTheInputLine) {
     TypeKeys(machine, "=");
     EXPECT_EQ(dorvelle::test::ReportBytes(machine), c.shown) << c.item;
     EXPECT_TRUE(machine.Ans().real.starts_with(c.answer)) << c.item << " " << machine.Ans().real;
+  }
+}
+
+// NIST's Norris data (36 pairs, certified B1 and B0) written into the two-variable list at a
+// key wait of the list, frequencies off and the cached sums cleared; a and b from the
+// catalogue show the certified values to 10 digits.
+TEST(RegressionCatalogOnMachine, NorrisShowsItsCertifiedCoefficients) {
+  const dorvelle::test::OracleRow* norris = nullptr;
+  const auto rows = dorvelle::test::ReadOracleTable("nist_regression/nist_regression.txt");
+  for (const auto& row : rows)
+    if (row.fields[0] == "L" && row.fields[1] == "Norris") norris = &row;
+  ASSERT_NE(norris, nullptr);
+  struct Case {
+    const char* item;
+    const char* shown;
+  };
+  const Case cases[] = {{"OK", "1.002116818"}, {"→ OK", "\x60" "0.2623230738"}};
+  for (const Case& c : cases) {
+    MachineHarness machine;
+    machine.Start();
+    ASSERT_TRUE(machine.WaitUntilIdle());
+    TypeKeys(machine, "→ OK ↓ OK");  // the two-variable list, waiting for a key
+    const unsigned count = static_cast<unsigned>(std::stoi(norris->fields[4]));
+    fw::IsFrequency = 0;
+    fw::xListLine = static_cast<uint8_t>(count);
+    for (unsigned cell = 0; cell < 2 * count; ++cell)
+      dorvelle::test::PutNumber(static_cast<uint16_t>(fw::StatList.Address() + fw::BcdBytes * cell),
+                                dorvelle::test::Num(norris->fields[5 + cell].c_str()));
+    fw::IsStatBIOSok = 0;
+    TypeKeys(machine, kToTheLine);
+    TypeKeys(machine, kRegressionList);
+    TypeKeys(machine, c.item);
+    TypeKeys(machine, "SHIFT =");
+    EXPECT_EQ(machine.ReportText(), c.shown) << c.item;
   }
 }
 
