@@ -1,7 +1,6 @@
 #include "firmware/apps/graph/function_columns.h"
 
 #include <array>
-#include <cstdlib>
 
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_plot.h"
@@ -9,6 +8,7 @@
 #include "firmware/apps/graph/view_window.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/status_indicators.h"
 #include "runtime/bcd_bridges.h"
@@ -262,27 +262,9 @@ void DrawStyledLine(int x1, int y1, int x2, int y2, uint8_t style, uint8_t grey)
   if (x1 > GraphLastColumn || x2 < GraphFirstColumn || x2 > GraphLastColumn) return;
   if (y1 < LowestLineRow || y1 > HighestLineRow || y2 < LowestLineRow || y2 > HighestLineRow) return;
   if (graph_lineCount == 0 && OnScreen(y1)) PlotStyledPixel(x1, y1, style, grey);
-  const int dx = x2 - x1;
-  const int dy = y2 - y1;
-  const bool y_major = std::abs(dx) < std::abs(dy);
-  int major = y_major ? y1 : x1;
-  int minor = y_major ? x1 : y1;
-  const int major_step = (y_major ? dy : dx) < 0 ? -1 : 1;
-  const int minor_step = (y_major ? dx : dy) < 0 ? -1 : 1;
-  const int steps = std::abs(y_major ? dy : dx);
-  const int minor_length = std::abs(y_major ? dx : dy);
-  int error = steps;
-  for (int i = 0; i < steps; ++i) {
-    major += major_step;
-    error -= 2 * minor_length;
-    if (error < 0) {
-      minor += minor_step;
-      error += 2 * steps;
-    }
-    const int x = y_major ? minor : major;
-    const int y = y_major ? major : minor;
+  WalkLine(x1, y1, x2, y2, [&](int x, int y) {
     if (x >= GraphFirstColumn && x <= GraphLastColumn && OnScreen(y)) PlotStyledPixel(x, y, style, grey);
-  }
+  });
 }
 
 }  // namespace fw

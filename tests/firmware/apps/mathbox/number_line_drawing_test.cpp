@@ -112,7 +112,9 @@ TEST_F(NumberLineDrawingTest, EndMarksHaveTheirShapes) {
     fw::GradationType = 1;
     fw::FillRect(40, 10, 12, 12, 1);
     fw::DrawEndMark(41, 11, c.kind, 2);
-    if (c.kind < 4) EXPECT_EQ(fw::GradationType, 3);
+    if (c.kind < 4) {
+      EXPECT_EQ(fw::GradationType, 3);
+    }
     const int size = c.art.find('\n');
     EXPECT_EQ(Art(10, 10 + static_cast<int>(c.art.size()) / (size + 1), 40, 40 + size), c.art);
   }
@@ -201,11 +203,17 @@ TEST_F(NumberLineDrawingTest, TheViewShowsAxisTicksLabelsAndTheSelectedLine) {
   const auto level = [](int x, int y) { return PixelLevel(fw::FirstPage(), x, y); };
   for (int x = 0; x < 192; ++x) {
     SCOPED_TRACE(x);
-    if (x >= 11 && x <= 180) EXPECT_EQ(level(x, 32), 3) << "axis and arrowhead";
+    if (x >= 11 && x <= 180) {
+      EXPECT_EQ(level(x, 32), 3) << "axis and arrowhead";
+    }
     const bool tick = x >= 13 && x <= 173 && (x - 13) % 10 == 0;
-    if (x < 176) EXPECT_EQ(level(x, 33) == 3, tick) << "ticks";
+    if (x < 176) {
+      EXPECT_EQ(level(x, 33) == 3, tick) << "ticks";
+    }
     const bool long_tick = x == 13 || x == 93 || x == 173;
-    if (x < 176) EXPECT_EQ(level(x, 34) == 3 && level(x, 35) == 3, long_tick);
+    if (x < 176) {
+      EXPECT_EQ(level(x, 34) == 3 && level(x, 35) == 3, long_tick);
+    }
     EXPECT_EQ(level(x, 47), 2) << "separator";
   }
   // The selected point: a filled 7 x 7 mark centred on (93, 23) in black.
@@ -217,7 +225,9 @@ TEST_F(NumberLineDrawingTest, TheViewShowsAxisTicksLabelsAndTheSelectedLine) {
   for (int x = 0; x < 192; ++x) {
     bool lit = false;
     for (int y = 38; y < 47; ++y) lit = lit || level(x, y) != 0;
-    if (lit) EXPECT_TRUE((x >= 12 && x < 18) || (x >= 90 && x < 96) || (x >= 168 && x < 174)) << "label at " << x;
+    if (lit) {
+      EXPECT_TRUE((x >= 12 && x < 18) || (x >= 90 && x < 96) || (x >= 168 && x < 174)) << "label at " << x;
+    }
   }
   // The caption row is what the page of the lines writes for line A.
   const std::string caption = Art(50, 64, 0, 192);
@@ -263,7 +273,9 @@ TEST_F(NumberLineDrawingTest, DefinedLinesFillTheRowsFromTheBottom) {
     for (int y : {5, 14, 23}) {
       bool used = false;
       for (int r : c.rows) used = used || r == y;
-      if (!used) EXPECT_EQ(PixelLevel(fw::FirstPage(), 93, y), 0) << "row " << y << " is empty";
+      if (!used) {
+        EXPECT_EQ(PixelLevel(fw::FirstPage(), 93, y), 0) << "row " << y << " is empty";
+      }
     }
   }
   (void)w;
