@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/display/busy_indicator.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
@@ -170,6 +171,21 @@ bool BreakPolled() {
 void AnswerStatus(uint8_t status) {
   Regs.R[2] = status;
   Regs.R[0] = status;
+}
+
+void RunCalculusEntry(uint16_t frame_bytes, bool show_busy, CalculusBody body) {
+  if (Regs.R[6] != 0) {
+    Regs.R[2] = CalculusSyntaxError;
+    return;
+  }
+  CalculusFrame room(frame_bytes);
+  if (!room.Fits()) return AnswerStatus(ScanMemoryError);
+  if (show_busy) ShowBusyIndicator();
+  const uint16_t expression = Regs.ER(14);
+  Regs.SP = static_cast<uint16_t>(Regs.SP - 2);  // the expression's scan position, as pushed
+  const uint8_t status = body(room, expression);
+  Regs.SP = static_cast<uint16_t>(Regs.SP + 2);
+  AnswerStatus(status);
 }
 
 }  // namespace fw

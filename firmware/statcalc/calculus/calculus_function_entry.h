@@ -99,4 +99,11 @@ bool BreakPolled();
 // The answer of an entry: R2 = R0 = status.
 void AnswerStatus(uint8_t status);
 
+// The entry convention of the integral, the derivative and the sum: a scan inside another
+// special function (R6 not 0) only answers the syntax error in R2; otherwise the frame of
+// `frame_bytes` is reserved (the memory error when it does not fit), the busy symbol shown
+// when asked, the scan position (ER14) kept as pushed, and `body`'s status answered.
+using CalculusBody = uint8_t (*)(const CalculusFrame& frame, uint16_t expression);
+void RunCalculusEntry(uint16_t frame_bytes, bool show_busy, CalculusBody body);
+
 }  // namespace fw

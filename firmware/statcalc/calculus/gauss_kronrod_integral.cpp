@@ -14,7 +14,6 @@
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
-#include "firmware/system/display/busy_indicator.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
 
@@ -354,18 +353,9 @@ uint8_t GxHasAbs() {
 }
 
 void IntegrateGaussKronrod() {
-  if (Regs.R[6] != 0) {
-    Regs.R[2] = CalculusSyntaxError;
-    return;
-  }
-  CalculusFrame room(IntegrationFrame::Bytes);
-  if (!room.Fits()) return AnswerStatus(ScanMemoryError);
-  ShowBusyIndicator();
-  const uint16_t expression = Regs.ER(14);
-  Regs.SP = static_cast<uint16_t>(Regs.SP - 2);
-  const uint8_t status = Integrate(IntegrationFrame(room.At(0)), expression);
-  Regs.SP = static_cast<uint16_t>(Regs.SP + 2);
-  AnswerStatus(status);
+  RunCalculusEntry(IntegrationFrame::Bytes, true, [](const CalculusFrame& room, uint16_t expression) {
+    return Integrate(IntegrationFrame(room.At(0)), expression);
+  });
 }
 
 }  // namespace fw

@@ -10,7 +10,6 @@
 #include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display/busy_indicator.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -277,18 +276,9 @@ void FirstDerivativeStep(const DerivativeFrame& frame) {
 }
 
 void EvalNumericDerivative() {
-  if (Regs.R[6] != 0) {
-    Regs.R[2] = CalculusSyntaxError;
-    return;
-  }
-  CalculusFrame room(DerivativeFrame::Bytes);
-  if (!room.Fits()) return AnswerStatus(ScanMemoryError);
-  ShowBusyIndicator();
-  const uint16_t expression = Regs.ER(14);
-  Regs.SP = static_cast<uint16_t>(Regs.SP - 2);
-  const uint8_t status = Differentiate(DerivativeFrame(room.At(0)), expression);
-  Regs.SP = static_cast<uint16_t>(Regs.SP + 2);
-  AnswerStatus(status);
+  RunCalculusEntry(DerivativeFrame::Bytes, true, [](const CalculusFrame& room, uint16_t expression) {
+    return Differentiate(DerivativeFrame(room.At(0)), expression);
+  });
 }
 
 }  // namespace fw

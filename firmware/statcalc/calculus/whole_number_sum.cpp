@@ -93,17 +93,9 @@ bool CheckLoopBound() {
 }
 
 void EvalStepLoopFunction() {
-  if (Regs.R[6] != 0) {
-    Regs.R[2] = CalculusSyntaxError;
-    return;
-  }
-  CalculusFrame room(SumFrameBytes);
-  if (!room.Fits()) return AnswerStatus(ScanMemoryError);
-  Regs.SP = static_cast<uint16_t>(Regs.SP - 2);  // the expression's scan position, as pushed
-  const SumFrame frame{room.At(0), room.At(BcdBytes), room.At(3 * BcdBytes)};
-  const uint8_t status = Sum(frame);
-  Regs.SP = static_cast<uint16_t>(Regs.SP + 2);
-  AnswerStatus(status);
+  RunCalculusEntry(SumFrameBytes, false, [](const CalculusFrame& room, uint16_t) {
+    return Sum(SumFrame{room.At(0), room.At(BcdBytes), room.At(3 * BcdBytes)});
+  });
 }
 
 }  // namespace fw
