@@ -28,12 +28,12 @@ constexpr const char* kLinearInput = "SETTINGS OK OK ↓ ↓ OK AC";
 constexpr const char* kMend = "→ DEL =";
 
 struct BracketCase {
-  const char* keys;  // typed before =
-  const char* line;  // as typed
-  uint8_t bracket;   // offset of the refused bracket
-  const char* value; // after the bracket is deleted: a decimal, or the start of an exact
-                     // value's report ("+1a1a2" is 1 1/2)
-  const char* shown; // the result's text in linear output; nothing to skip the check
+  const char* keys;   // typed before =
+  const char* line;   // as typed
+  uint8_t bracket;    // offset of the refused bracket
+  const char* value;  // after the bracket is deleted: a decimal, or the start of an exact
+                      // value's report ("+1a1a2" is 1 1/2)
+  const char* shown;  // the result's text in linear output; nothing to skip the check
 };
 
 // Both input styles write these lines alike.
