@@ -121,6 +121,11 @@ PI = mpmath.pi
 for value in (PI / 2, 2 * PI / 3, 2.5 * PI, -PI / 3, PI / 25201, 0, PI, -2 * PI, 7 * PI / 25200, PI / 5040,
               PI * 123456, mpmath.mpf("1.5")):
     pi_row(text23(value))
+# Below pi x 10^-99 the quotient by pi is no longer a number of the engine.
+for text in ("1e-99", "1.5e-99", "3.14e-99", "-2e-99", "4e-99", "1e-98", "3.1415926535897932384626e-99",
+             "-1e-99"):
+    pi_row(text)
+    frac_row(text)
 for _ in range(100):
     d = rng.choice([k for k in range(1, 200) if 25200 % k == 0])
     n = rng.randint(1, 5 * d)

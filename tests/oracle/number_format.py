@@ -5,8 +5,9 @@ the calculator's display rules (not from the C++ code):
 - Every form first rounds to its significant digits, half up on the first dropped digit;
   a rounding that would reach 10^100 cuts the digits instead.
 - Norm (10 digits): the plain form while 10^lower <= |x| < 10^10 after rounding, lower -2
-  (first Norm) or -9 (second Norm); it shows the rounded value cut to 11 decimal places,
-  trailing fraction zeros dropped. Otherwise d.ddd (trailing zeros dropped) and the exponent.
+  (first Norm) or -9 (second Norm); it shows at most 11 decimal places, so below 10^-2 the
+  value is rounded (once, from x) at the 11th place instead, trailing fraction zeros dropped.
+  Otherwise d.ddd (trailing zeros dropped) and the exponent.
 - Fix f: x rounded to f decimal places (at most 10 significant digits); the text shows the
   rounded value with f decimals (fewer when 10 digits leave fewer), an integer ends with the
   mark, a value that rounds below the last decimal is 0.00..0 without its sign; from 10^10
@@ -158,8 +159,9 @@ def norm(x, s):
         return [0x30]
     e = exponent_of(r)
     if lower <= e < 10:
-        cut = r.quantize(Decimal("1e-11"), rounding=ROUND_DOWN)
-        return (neg_sign(s) if r < 0 else []) + positional(cut, 11, s)
+        if e < -2:
+            r = round_sig(x, e + 12)
+        return (neg_sign(s) if r < 0 else []) + positional(r, 11, s)
     return mantissa(r, 11, s, True) + exponent_text(e, s)
 
 
@@ -257,6 +259,13 @@ def main():
              "0.004", "-0.004", "0.005", "0.0006", "-0.0006", "0.00006", "999.9995",
              "12345", "1234567", "-1234567.891", "0.001234567891", "123.456", "1e-5",
              "0.5", "0.05", "99999999995", "12345678901234", "-0.123456789012"]
+    # Each decade from 10^-12 to 10^11: a carry into a new leading digit (9.99...5), a value
+    # just short of it, a last digit rounded up (2/3) and one whose rounding is decided
+    # far right of the last place shown.
+    decades = ["%s%se%d" % (sign, mantissa, e) for e in range(-12, 12)
+               for mantissa in ("9.99999999995", "9.99999999949", "9.999999999999999999999",
+                                "6.666666666666666666667", "1.23456789949", "1.00000000005")
+               for sign in ("", "-") if sign == "" or mantissa == "9.99999999995"]
     setups = [Setup(disp=d, fig=f) for d in (0, 4) for f in (0,)]
     setups += [Setup(disp=8, fig=f) for f in range(10)] + [Setup(disp=9, fig=f) for f in range(10)]
     variants = [Setup(dot=0), Setup(group=1), Setup(disp=4, group=1), Setup(disp=8, fig=3, group=1),
@@ -264,6 +273,9 @@ def main():
                 Setup(font=14), Setup(disp=9, fig=4, font=14), Setup(disp=9, fig=2, shift=1, font=14)]
     for value in edges:
         for s in setups + variants:
+            cases.append((value, s))
+    for value in decades:
+        for s in setups:
             cases.append((value, s))
     for _ in range(600):
         value = random_value(rng)

@@ -256,7 +256,9 @@ void ConvertNumberForm() {
 
   const uint16_t pi = Element(group, 2);
   On(BcdLoadPi, pi);
-  On(BcdDiv, value, pi);
+  // Below pi x 10^-99 the quotient underflows to zero, which would pass for a whole
+  // multiple: only a quotient that exists can be a form.
+  if (On(BcdDiv, value, pi) != 0 || On(BcdSignOf, value) == BcdSignZero) return AnswerByte(0);
   On(BcdMul, value, ConstantAddress(PiFormCommonDenominator));
   Regs.SetER(12, value);
   IntegerAt19Digits();

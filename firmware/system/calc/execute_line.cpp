@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/eval/calc_entries.h"
@@ -127,14 +128,22 @@ emu::Routine EvaluatorEntry() {
   return CalcEntry;
 }
 
-uint8_t ShowLineError(KeyHandlerContext& context, uint8_t status, std::size_t position,
-                      const std::array<uint8_t, emu::CalcResultBytes>& saved) {
+// The cursor goes where the evaluator stopped, mapped back onto a natural line.
+void PutErrorPosition(const KeyHandlerContext& context, std::size_t position) {
   if (context.natural_input != 0) {
     std::array<uint8_t, emu::CalcTextBytes> linear{};
     LinearizeTemplates(linear, InputTokenLine(), position, LinearizeScope::UpToOffset);
   } else {
     bCursolPos = static_cast<uint8_t>(position);
   }
+}
+
+// `stopped` is empty when the bracket check refused the line before anything ran: the
+// check has already put the cursor on the bracket, and the evaluator's position (the start)
+// would take it away.
+uint8_t ShowLineError(KeyHandlerContext& context, uint8_t status, std::optional<std::size_t> stopped,
+                      const std::array<uint8_t, emu::CalcResultBytes>& saved) {
+  if (stopped) PutErrorPosition(context, *stopped);
   StateInput = ErrorShown;
   NowKeyCode = ShowError(status);
   uint8_t* result = ResultRecord(context);
@@ -255,7 +264,11 @@ void AppendAnswerToLoneFunction(std::span<uint8_t> line) {
   line[length + 1] = 0;
 }
 
-uint8_t PrepareExecuteBuffer(std::span<uint8_t>& start) {
+namespace {
+
+// PrepareExecuteBuffer, also telling whether a refusal came from the bracket check.
+uint8_t PrepareText(std::span<uint8_t>& start, bool& bracket_refused) {
+  bracket_refused = false;
   start = ExecuteCopyBuffer();
   // A mode without an undo copy still needs somewhere to put the evaluated text.
   if (start.empty()) start = std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
@@ -271,7 +284,10 @@ uint8_t PrepareExecuteBuffer(std::span<uint8_t>& start) {
   }
   if (IsMathInput()) {
     const TokenLine natural(line, emu::INPUTBUFTOP.Address());
-    if (CheckBracketNesting(natural) == 0) return 0;
+    if (CheckBracketNesting(natural) == 0) {
+      bracket_refused = true;
+      return 0;
+    }
     LinearizeTemplates(start, natural, 0, LinearizeScope::WholeLine);
     return run;
   }
@@ -281,6 +297,13 @@ uint8_t PrepareExecuteBuffer(std::span<uint8_t>& start) {
     pExecuteDisp = pExecuteDisp + skipped;
   }
   return run;
+}
+
+}  // namespace
+
+uint8_t PrepareExecuteBuffer(std::span<uint8_t>& start) {
+  bool bracket_refused = false;
+  return PrepareText(start, bracket_refused);
 }
 
 uint8_t ExecuteInputLine(KeyHandlerContext& context) {
@@ -298,10 +321,11 @@ uint8_t ExecuteInputLine(KeyHandlerContext& context) {
   pExecuteDisp = emu::INPUTBUFTOP.Address();
   std::span<uint8_t> start = line;
   uint8_t run = 1;
+  bool bracket_refused = false;
   if (context.cell_entry_row != 0) {
     run = 1;
   } else if ((MODE_Main & 0x80) != 0 || (MODE_Main == ModeEquation && MODE_sub == 8)) {
-    run = PrepareExecuteBuffer(start);
+    run = PrepareText(start, bracket_refused);
   } else if (continuing) {
     pExecuteDisp = pExecuteExp;
   } else {
@@ -322,8 +346,11 @@ uint8_t ExecuteInputLine(KeyHandlerContext& context) {
   uint8_t status = SyntaxError;
   if (run != 0) status = emu::CallCalcWithText(EvaluatorEntry(), text, result);
   const uint16_t stopped_at = AddressOf(text) != 0 ? AddressOf(text) : start_address;
-  if (status >= 1 && status <= LastErrorNumber)
-    return ShowLineError(context, status, static_cast<uint16_t>(stopped_at - start_address), saved);
+  if (status >= 1 && status <= LastErrorNumber) {
+    std::optional<std::size_t> stopped;
+    if (!bracket_refused) stopped = static_cast<uint16_t>(stopped_at - start_address);
+    return ShowLineError(context, status, stopped, saved);
+  }
   return RecordLineResult(context, status, stopped_at);
 }
 

@@ -90,14 +90,25 @@ void WriteExponentForm(DigitRecord& record, uint8_t count, std::span<char> text,
   WriteWithExponent(record, text, grouping);
 }
 
+// The digits the plain Norm form writes for a number whose first digit is at 10^e: ten, or
+// as many as eleven places after the point hold.
+int PlainPlaces(int e) {
+  return e >= 0 ? kSignificantDigits : e + 12;
+}
+
 void WriteNormForm(const BcdNumber& number, std::span<char> text, bool grouping, int lower_limit) {
   ClearText(text);
   DigitRecord record{};
   if (!UnpackOrError(Rounded(number, kSignificantDigits), record, text)) return;
   const int e = record.exponent;
   if (e >= lower_limit && e < 10 && ConversionCode() != kCodeFirstForm) {
-    record.point = static_cast<int16_t>(e);
-    record.count = static_cast<uint8_t>(e >= 0 ? 10 : e + 12);
+    // Below 10^-2 the eleven places hold fewer than ten digits: the last one shown is
+    // rounded there, not cut from the ten-digit rounding. A carry makes a power of ten,
+    // whose digits the place count no longer matters to.
+    const int shown = PlainPlaces(e);
+    if (shown < kSignificantDigits && !UnpackOrError(Rounded(number, shown), record, text)) return;
+    record.point = record.exponent;
+    record.count = static_cast<uint8_t>(PlainPlaces(record.exponent));
     record.zero_mode = ZeroModeDrop;
     FormatMantissaText(record, text, grouping);
     return;

@@ -30,6 +30,11 @@ inline constexpr uint8_t ExactSolutionList = 0x0F;
 uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultRecordBytes> value, uint8_t sign,
                           bool token_form, uint8_t option, uint8_t kind);
 
+// The form that shows a fraction the other way from the form `shown` (a conversion code,
+// StateConve's low nibble): the improper fraction (11) when `shown` writes fractions mixed,
+// else the mixed fraction (12). The format menu's "a b/c <> d/c" steps between the two.
+uint8_t OtherFractionForm(uint8_t shown);
+
 // A fraction's whole part, numerator and denominator, in that order, from the fraction in
 // the record's first number; 1.
 inline constexpr std::size_t FractionPartsBytes = 3 * BcdBytes;

@@ -18,6 +18,7 @@ namespace fw {
 
 namespace {
 
+constexpr uint8_t kKindImproper = 11;
 constexpr uint8_t kKindMixed = 12;
 constexpr uint8_t kKindRootForms = 13;
 constexpr uint8_t kKindSolutions = 15;
@@ -72,6 +73,12 @@ void PutEndMark(std::span<char> text, bool token_form) {
   }
 }
 
+// The request kinds that write a fraction as whole part and proper fraction: the mixed
+// kind, and the kinds of the standard form when the setup asks for mixed fractions.
+bool WritesMixed(uint8_t kind) {
+  return kind == kKindMixed || ((kind == 0 || kind == kKindRootForms) && IsSetupFRACabc != 0);
+}
+
 void PutSign(std::span<char> text, bool negative, uint8_t sign, bool token_form) {
   if (negative) {
     AppendNegativeSign(text, token_form);
@@ -88,7 +95,7 @@ uint8_t WriteFraction(std::span<char> text, FractionParts parts, uint8_t sign, b
   for (BcdNumber& part : parts) emu::CallBcdAbs(part.data());
   PutSign(text, negative, sign, token_form);
 
-  const bool mixed = kind == kKindMixed || ((kind == 0 || kind == kKindRootForms) && IsSetupFRACabc != 0);
+  const bool mixed = WritesMixed(kind);
   if (!mixed || IsZero(whole)) {
     emu::CallBcdMul(whole.data(), denominator.data());
     emu::CallBcdAddAlt(numerator.data(), whole.data());
@@ -177,6 +184,10 @@ Recognised RecogniseDecimal(const BcdNumber& value, uint8_t kind, FractionParts&
 }
 
 }  // namespace
+
+uint8_t OtherFractionForm(uint8_t shown) {
+  return WritesMixed(shown) ? kKindImproper : kKindMixed;
+}
 
 uint8_t SplitFractionParts(std::span<uint8_t, FractionPartsBytes> record) {
   const BcdNumber fraction = NumberAt(record, 0);

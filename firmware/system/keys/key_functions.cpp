@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/result_display.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
@@ -39,8 +40,10 @@ struct Conversion {
   uint8_t state;
 };
 constexpr Conversion Conversions[] = {
-    {0xED31, 10}, {0xED32, 15}, {0xED33, 14}, {0xED36, 11}, {0xED37, 12}, {0xED38, 2}, {0xED3A, 1},
+    {0xED31, 10}, {0xED32, 15}, {0xED33, 14}, {0xED37, 12}, {0xED38, 2}, {0xED3A, 1},
 };
+// "a b/c <> d/c": from the fraction form on screen to the other one.
+constexpr uint16_t kFractionFormsItem = 0xED36;
 
 // The fraction-or-sexagesimal item: the sexagesimal text for a real part that carries the
 // mark, unless a negative real result is shown in its polar view.
@@ -151,12 +154,17 @@ uint8_t RunFormatMenu() {
     NowKeyCode = 0;
     return result;
   }
+  const uint8_t shown_form = StateConve & 0x0F;
   EngineeringState = 0;
   StateConve = 0;
   IsResScrol = 0;
   NowKeyCode = KeyCodeEngineeringStep;  // the calculation screen redraws the result
   if (code == 0xED30) {
     StateConve = ExactFormState();
+    return 3;
+  }
+  if (code == kFractionFormsItem) {
+    StateConve = OtherFractionForm(shown_form);
     return 3;
   }
   if (code == 0xED34 || code == 0xED35) {

@@ -2,6 +2,7 @@
 // its value stored; an error keeps the line open at the error.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "firmware/eval/calc_entries.h"
 #include "firmware/system/admin_mcs.h"
@@ -39,7 +40,9 @@ constexpr std::array<uint16_t, 13> kDroppedKeys = {0xFC5D, 0xFC5E, 0xFC5F, 0xFC4
 
 struct Evaluated {
   uint8_t status;
-  std::size_t error_at;
+  // Where the evaluator stopped; empty when the bracket check refused the line, which has
+  // put the cursor on the bracket itself.
+  std::optional<std::size_t> error_at;
 };
 
 // The line as the evaluator reads it, evaluated into `result`.
@@ -48,7 +51,7 @@ Evaluated EvaluateLine(std::array<uint8_t, emu::CalcResultBytes>& result) {
   const std::span<const uint8_t> line(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
   if (IsMathInput()) {
     const TokenLine natural(line, emu::INPUTBUFTOP.Address());
-    if (CheckBracketNesting(natural) == 0) return {kSyntaxError, 0};
+    if (CheckBracketNesting(natural) == 0) return {kSyntaxError, std::nullopt};
     LinearizeTemplates(buffer, natural, 0, LinearizeScope::WholeLine);
   } else {
     std::copy(line.begin(), line.end(), buffer.begin());
@@ -107,7 +110,7 @@ uint8_t EditVariableValue(uint8_t index) {
       StateMain = kEditorDone;
       return 0;
     }
-    PutErrorPositionIntoLine(evaluated.error_at);
+    if (evaluated.error_at) PutErrorPositionIntoLine(*evaluated.error_at);
     StateInput = kErrorShown;
     const uint16_t closed_by = ShowError(evaluated.status);
     StateInput = kTyping;

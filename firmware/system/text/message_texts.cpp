@@ -129,7 +129,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 122
     "R\xd3serv\xd3",  // 123
     "R\xd3serv\xd3",  // 124
-    "Erreur interne",  // 125
+    "Calcul interrompu",  // 125
     "Erreur de syntaxe",  // 126
     "Erreur de maths",  // 127
     "Hors limites",  // 128
