@@ -151,7 +151,9 @@ TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run({"--memory", c.file, (Root() / "ans.key").string()}, c.reader), 2) << c.what;
-    EXPECT_EQ(err_.str(), "cannot use the memory file " + c.file + "\n") << c.what;
+    EXPECT_EQ(err_.str(), "cannot read the memory file " + c.file +
+                              " (missing, damaged, not a regular file, or not one of this program)\n")
+        << c.what;
     EXPECT_EQ(out_.str(), "") << c.what;
     EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans")) << c.what;
   }
