@@ -1,5 +1,6 @@
 #include "front/app_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -98,12 +99,17 @@ std::filesystem::path IniPath() {
   return DataFolder().DataFilePath(DataFolder::SettingsKind);
 }
 
+// Far beyond any desktop, yet small enough that sizes and shifts of a rectangle never
+// overflow: a saved position past it is only a position off the screen.
+constexpr int32_t kFarthestCoordinate = 1 << 20;
+
 WinRect ReadRect(const char* prefix) {
   const platform::AppProfile profile = Profile();
   const QString p = QString::fromLatin1(prefix);
-  return WinRect{profile.ReadInt(kProfileSection, p + "X1", 0), profile.ReadInt(kProfileSection, p + "Y1", 0),
-                 profile.ReadInt(kProfileSection, p + "X2", 0),
-                 profile.ReadInt(kProfileSection, p + "Y2", 0)};
+  const auto read = [&](const char* suffix) {
+    return std::clamp(profile.ReadInt(kProfileSection, p + suffix, 0), -kFarthestCoordinate, kFarthestCoordinate);
+  };
+  return WinRect{read("X1"), read("Y1"), read("X2"), read("Y2")};
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ class AppSettings {
   // other kind does nothing.
   void SaveWindowPositions(int kind) const;
   // Reads the rectangle of kind 0, 6, 11 or 17 from the application profile into both
-  // `out` and the record.
+  // `out` and the record. Coordinates beyond any screen are brought to a bound that keeps
+  // the rectangle's arithmetic within range.
   void LoadWindowRect(WinRect& out, int kind);
 
   WinRect main_rect;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "front/evaluation_owner.h"
 #include "front/headless_calculator.h"
+#include "platform/whole_file.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
@@ -14,6 +13,9 @@
 #include "runtime/startup_registration.h"
 
 namespace {
+
+// A key-code file names a few hundred keys.
+constexpr std::size_t kMaxKeyCodeFileBytes = 1024 * 1024;
 
 bool ReadInt(const std::string& text, long long low, long long high, long long& value) {
   const char* end = text.data() + text.size();
@@ -24,7 +26,8 @@ bool ReadInt(const std::string& text, long long low, long long high, long long& 
 // Each script starts on a calculator as it is after a reset, cleared RAM and display, or
 // with the RAM of a memory file.
 void ClearMachine(const std::vector<uint8_t>& savedRam) {
-  emu::StopEmulator();
+  // A firmware that did not stop may still use the RAM; the batch ends at its key anyway.
+  if (emu::StopEmulator() == emu::StopOutcome::Stuck) return;
   emu::EmuRam.fill(0);
   std::copy_n(savedRam.begin(), std::min(savedRam.size(), emu::EmuRam.size()), emu::EmuRam.begin());
   emu::LcdArea.fill(0);
@@ -107,7 +110,8 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
     std::optional<std::vector<uint8_t>> ram;
     if (readMemory) ram = readMemory(options->memoryFile);
     if (!ram) {
-      err << "cannot use the memory file " << options->memoryFile << "\n";
+      err << "cannot read the memory file " << options->memoryFile
+          << " (missing, damaged, not a regular file, or not one of this program)\n";
       return 2;
     }
     savedRam = std::move(*ram);
@@ -116,14 +120,13 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   if (options->keyFile.empty()) {
     runner.keyCodeBytes = DefaultScriptKeyCodes();
   } else {
-    std::ifstream keys(options->keyFile, std::ios::binary);
-    if (!keys) {
-      err << "cannot read the key-code file " << options->keyFile << "\n";
+    platform::WholeFile keys = platform::ReadWholeFile(options->keyFile, kMaxKeyCodeFileBytes);
+    if (keys.status != platform::FileReadStatus::Read) {
+      err << "cannot read the key-code file " << options->keyFile << " ("
+          << platform::FileReadProblem(keys.status) << ")\n";
       return 2;
     }
-    std::ostringstream bytes;
-    bytes << keys.rdbuf();
-    runner.keyCodeBytes = bytes.str();
+    runner.keyCodeBytes = std::move(keys.bytes);
   }
   const std::filesystem::path folder =
       options->outFolder.empty() ? dataFolder / "EvaluationTool" : std::filesystem::path(options->outFolder);
@@ -157,9 +160,12 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   };
   const int outcome = owner.Run(runner.RunEvaluationBatch());
   calculator.Stop();
+  if (emu::MachineStuck())
+    err << "the calculator does not respond: its firmware did not stop within "
+        << std::chrono::duration_cast<std::chrono::seconds>(emu::DefaultStopBound).count() << " s\n";
   if (outcome == KeyScriptRunner::kNotStarted || outcome == KeyScriptRunner::kStopped) {
     const std::string why = runner.lastError().empty() ? "the batch stopped" : runner.lastError();
-    err << why << " (line " << runner.lineNumber() << " of " << runner.scriptPath() << ")\n";
+    err << why << " (line " << runner.stopLine() << " of " << runner.scriptPath() << ")\n";
     out << "STOPPED " << runner.scriptPath() << "\n";
   }
   if (outcome == KeyScriptRunner::kBatchFailed) out << "report: " << runner.keptReport() << "\n";

@@ -39,7 +39,7 @@ bool HeadlessCalculator::Restart() {
     std::lock_guard lock(mutex_);
     idle_ = false;
   }
-  control_.RestartEmulator();
+  if (!control_.RestartEmulator()) return false;
   return WaitUntilIdle();
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+// The key log never writes parts this large; a bigger file is no log of ours.
+constexpr std::size_t kMaxLogFileBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -67,13 +67,11 @@ std::vector<std::string> ParseLogText(std::string_view text) {
   return tokens;
 }
 
-bool ParseLogFile(const std::filesystem::path& path, std::vector<std::string>& playList) {
+platform::FileReadStatus ParseLogFile(const std::filesystem::path& path, std::vector<std::string>& playList) {
   playList.clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  playList = ParseLogText(text);
-  return true;
+  const platform::WholeFile file = platform::ReadWholeFile(path, kMaxLogFileBytes);
+  if (file.status == platform::FileReadStatus::Read) playList = ParseLogText(file.bytes);
+  return file.status;
 }
 
 std::filesystem::path LogFilePath(const std::filesystem::path& folder, int number, int part) {

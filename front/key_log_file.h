@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 // The value of a text that is wholly a decimal number (digits only), else 0.
 int ParseDecimalText(std::string_view text);
 // True when `text` begins with `prefix`; an empty prefix counts.
@@ -18,8 +20,9 @@ void TrimTrailingSpaces(std::string& text);
 // The play list of a log's text: the key tokens of its key lines in order, without the
 // "[Cap." tokens.
 std::vector<std::string> ParseLogText(std::string_view text);
-// The play list of the file; false (and an empty list) when it cannot be read.
-bool ParseLogFile(const std::filesystem::path& path, std::vector<std::string>& playList);
+// The play list of the file; an empty list unless the status is Read (a folder, a FIFO or
+// a file far larger than any log is not read).
+platform::FileReadStatus ParseLogFile(const std::filesystem::path& path, std::vector<std::string>& playList);
 
 // "<folder>/logs/NNN-PP.log" for log `number` (000-999) and `part` (00-99).
 std::filesystem::path LogFilePath(const std::filesystem::path& folder, int number, int part);

@@ -16,6 +16,16 @@ const char* const kSuffixes[KeyScriptRunner::kSetFileCount] = {
 
 const char kStartLabel[] = "再生開始日時：";
 
+// Scripts and lists are typed by hand; a file far larger is none of them.
+constexpr std::int64_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Where an error names a token, this much of it is shown.
+constexpr std::size_t kShownTokenBytes = 64;
+
+std::string Shown(std::string_view token) {
+  if (token.size() <= kShownTokenBytes) return std::string(token);
+  return std::string(token.substr(0, kShownTokenBytes)) + "... (" + std::to_string(token.size()) + " bytes)";
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -217,6 +227,13 @@ bool KeyScriptRunner::Fail(std::string message) {
   return false;
 }
 
+bool KeyScriptRunner::Fault(std::string message, int line) {
+  faultLine_ = line;
+  LockedFile& log = *set_[kRunLog];
+  if (log.IsOpen()) log.Write("line " + std::to_string(line + 1) + ": " + message + "\n");
+  return Fail(std::move(message));
+}
+
 bool KeyScriptRunner::ReadLines() {
   lines_ = SplitLines(script_->ReadAll());
   return true;
@@ -251,8 +268,8 @@ bool KeyScriptRunner::OpenTopScript() {
   ComputeNames();
   lines_.clear();
   script_ = std::make_unique<LockedFile>();
-  if (!script_->Open(path_, LockedFile::Mode::Read)) {
-    Fail("cannot open the script " + path_);
+  if (!script_->Open(path_, LockedFile::Mode::Read) || script_->Size() > kMaxScriptBytes) {
+    Fail((script_->IsOpen() ? "cannot read the script (too large) " : "cannot open the script ") + path_);
     CloseAll();
     return false;
   }
@@ -272,7 +289,7 @@ void KeyScriptRunner::CloseSet() {
 
 bool KeyScriptRunner::CallScript(std::string_view argument) {
   if (stack_.size() >= kMaxCallDepth) {
-    LogLine("#call" + std::string(argument) + ": calls nested deeper than " + std::to_string(kMaxCallDepth));
+    LogLine("#call" + Shown(argument) + ": calls nested deeper than " + std::to_string(kMaxCallDepth));
     return Fail("calls nested deeper than " + std::to_string(kMaxCallDepth) + " in " + path_);
   }
   stack_.push_back({std::move(script_), path_, scriptError_, standingAnswer_, standingScreen_, standingOther_,
@@ -287,11 +304,14 @@ bool KeyScriptRunner::CallScript(std::string_view argument) {
     path_ = callerPath.substr(0, callerPath.rfind('/') + 1) + std::string(argument);
   ComputeNames();
   script_ = std::make_unique<LockedFile>();
-  if (!script_->Open(path_, LockedFile::Mode::Read) || !OpenSet(false)) {
-    if (!script_->IsOpen()) Fail("cannot open the script " + path_);
+  const bool opened = script_->Open(path_, LockedFile::Mode::Read);
+  if (opened && script_->Size() > kMaxScriptBytes) script_->Close();
+  if (!script_->IsOpen() || !OpenSet(false)) {
+    if (!script_->IsOpen())
+      Fail((opened ? "cannot read the script (too large) " : "cannot open the script ") + path_);
     const std::string why = lastError_;
     // Back to the caller, whose files were only closed, so that it can read on or stop.
-    if (ReturnFromCall()) LogLine("#call " + std::string(argument) + ": " + why);
+    if (ReturnFromCall()) LogLine("#call " + Shown(argument) + ": " + why);
     lastError_ = why;
     return false;
   }
@@ -394,7 +414,8 @@ bool KeyScriptRunner::NextToken(std::string& token) {
         lineIndex_ = static_cast<int>(lines_.size());
         line_.clear();
         position_ = tokenEnd_ = 0;
-        if (inComment_ || loopStart_ >= 0) return false;
+        if (inComment_) return Fault("/* is never closed by */", commentLine_);
+        if (loopStart_ >= 0) return Fault("#loop has no #loopend", loopStart_);
         if (script_ && script_->IsOpen()) {
           if (onScriptEnded) onScriptEnded();
           if (scriptError_ && report_.IsOpen()) WriteLinkLine();
@@ -420,10 +441,11 @@ bool KeyScriptRunner::NextToken(std::string& token) {
     while (position_ < line_.size() && line_[position_] == ' ') ++position_;
     if (position_ >= line_.size()) continue;
     const std::string_view rest = std::string_view(line_).substr(position_);
-    if (rest.substr(0, 2) == "*/") return false;
+    if (rest.substr(0, 2) == "*/") return Fault("*/ without /*", lineIndex_);
     if (rest.substr(0, 2) == "/*") {
       position_ += 2;
       inComment_ = true;
+      commentLine_ = lineIndex_;
       continue;
     }
     if (rest.substr(0, 2) == "//") {
@@ -456,7 +478,7 @@ bool KeyScriptRunner::NextToken(std::string& token) {
     if (PrefixEqualIgnoringCase(token, "#pass", 5)) continue;
     if (PrefixEqualIgnoringCase(token, "#break", 6)) return true;
     if (PrefixEqualIgnoringCase(token, "#loopend", 8)) {
-      if (loopStart_ < 0) return false;
+      if (loopStart_ < 0) return Fault("#loopend without #loop", lineIndex_);
       if (++loopDone_ >= loopCount_) {
         loopStart_ = -1;
       } else {
@@ -466,7 +488,8 @@ bool KeyScriptRunner::NextToken(std::string& token) {
       continue;
     }
     if (PrefixEqualIgnoringCase(token, "#loop", 5)) {
-      if (loopStart_ >= 0) return false;
+      if (loopStart_ >= 0) return Fault("#loop inside a #loop", lineIndex_);
+      const std::string countRule = "#loop needs a count from 1 to " + std::to_string(kMaxLoopCount);
       int count = 0;
       std::string_view digits = std::string_view(token).substr(5);
       while (!digits.empty() && IsSpace(digits.front())) digits.remove_prefix(1);
@@ -475,10 +498,10 @@ bool KeyScriptRunner::NextToken(std::string& token) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
       }
-      if (digits.empty() || !IsDigit(digits.front())) return false;
+      if (digits.empty() || !IsDigit(digits.front())) return Fault(countRule, lineIndex_);
       for (; !digits.empty() && IsDigit(digits.front()); digits.remove_prefix(1))
         count = count > (INT_MAX - 9) / 10 ? INT_MAX : count * 10 + (digits.front() - '0');
-      if (negative || count <= 0) return false;
+      if (negative || count <= 0 || count > kMaxLoopCount) return Fault(countRule, lineIndex_);
       loopStart_ = lineIndex_;
       loopCount_ = count;
       loopDone_ = 0;
@@ -490,7 +513,7 @@ bool KeyScriptRunner::NextToken(std::string& token) {
       continue;
     }
     if (PrefixEqualIgnoringCase(token, "#call", 5)) {
-      if (loopStart_ >= 0) return false;
+      if (loopStart_ >= 0) return Fault("#call inside a #loop", lineIndex_);
       if (!CallScript(std::string_view(token).substr(5))) return false;
       continue;
     }
@@ -548,10 +571,11 @@ int KeyScriptRunner::Step() {
     };
     const auto before = progress();
     std::string token;
+    faultLine_ = -1;
     if (NextToken(token)) {
       position_ = tokenEnd_;
       if (SendKeyToken(token)) return kKeySent;
-      lastError_ = token + ": no key of that name, or a malformed capture";
+      lastError_ = Shown(token) + ": no key of that name, or a malformed capture";
       LogLine(lastError_);
       if (!skip) return kStopped;
       continue;
@@ -564,7 +588,10 @@ int KeyScriptRunner::Step() {
       if (report_.IsOpen()) WriteLinkLine();
       continue;
     }
-    if (batchIndex_ >= count || (batchIndex_ == count - 1 && lineIndex_ >= static_cast<int>(lines_.size()))) {
+    // A script that cannot be read to its end is no end of the batch, even as its last one.
+    const bool fault = faultLine_ >= 0;
+    if (!fault &&
+        (batchIndex_ >= count || (batchIndex_ == count - 1 && lineIndex_ >= static_cast<int>(lines_.size())))) {
       bool kept = false;
       if (report_.IsOpen()) {
         kept = report_.Size() > 0;
@@ -647,6 +674,7 @@ int KeyScriptRunner::RunEvaluationBatch() {
   if (EndsWithListSuffix(target)) {
     LockedFile list;
     if (!list.Open(target, LockedFile::Mode::Read)) return Fail("cannot open the list " + target), kNotStarted;
+    if (list.Size() > kMaxScriptBytes) return Fail("cannot read the list (too large) " + target), kNotStarted;
     listPath_ = target;
     for (const std::string& entry : SplitLines(list.ReadAll())) {
       if (entry.empty()) continue;

@@ -30,6 +30,8 @@ class KeyScriptRunner {
   static constexpr int kNotStarted = 0;
   // Deepest nesting of "#call".
   static constexpr int kMaxCallDepth = 16;
+  // Most runs of one "#loop".
+  static constexpr int kMaxLoopCount = 10000;
 
   // The file set of a script, by the suffix added to its base.
   enum SetFile { kExpectedAnswers, kReplayAnswers, kExpectedOther, kReplayOther, kExpectedScreens,
@@ -97,6 +99,9 @@ class KeyScriptRunner {
   // The token of the last key sent.
   const std::string& lastToken() const { return lastToken_; }
   int lineNumber() const { return lineIndex_ + 1; }
+  // The line where the script could not be read on (the opening line of a comment or loop
+  // that never ends), else the current line.
+  int stopLine() const { return faultLine_ >= 0 ? faultLine_ + 1 : lineNumber(); }
   int callDepth() const { return static_cast<int>(stack_.size()); }
   void SetScriptError() { scriptError_ = true; }
   bool scriptError() const { return scriptError_; }
@@ -131,6 +136,8 @@ class KeyScriptRunner {
   void WriteLinkLine();
   bool OpenErrorReport();
   bool Fail(std::string message);
+  // The script cannot be read on at this line: said in the run log and kept as the error.
+  bool Fault(std::string message, int line);
 
   ScriptKeyTable keys_;
 
@@ -142,6 +149,8 @@ class KeyScriptRunner {
   std::size_t tokenEnd_ = 0;
   bool firstToken_ = true;
   bool inComment_ = false;
+  int commentLine_ = -1;
+  int faultLine_ = -1;  // set by a fault of the last NextToken
   int loopStart_ = -1;
   int loopCount_ = 0;
   int loopDone_ = 0;

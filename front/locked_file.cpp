@@ -9,7 +9,9 @@
 
 bool LockedFile::Open(const std::string& path, Mode mode) {
   Close();
-  int flags = O_CLOEXEC;
+  // Without blocking, so that a FIFO at the path does not hold the open until some writer
+  // comes; it is then refused as no regular file.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;

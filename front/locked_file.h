@@ -21,7 +21,8 @@ class LockedFile {
   LockedFile& operator=(const LockedFile&) = delete;
   ~LockedFile() { Close(); }
 
-  // False when the file cannot be opened or its lock is held elsewhere.
+  // False when the file cannot be opened, is no regular file (a folder, a FIFO) or its lock
+  // is held elsewhere.
   bool Open(const std::string& path, Mode mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

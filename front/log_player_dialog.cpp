@@ -223,11 +223,13 @@ void LogPlayerDialog::LoadLog(int number, int part) {
   part_ = q;
   playList_.clear();
   position_ = 0;
-  ParseLogFile(LogFilePath(folder_, number, q), playList_);
+  const platform::FileReadStatus read = ParseLogFile(LogFilePath(folder_, number, q), playList_);
 
   std::string title = Format("Log# %03d", number);
   if (highestPart_ > 0) title += " (" + Format("%d of %d", q + 1, highestPart_ + 1) + ")";
-  if (playList_.empty()) {
+  if (read != platform::FileReadStatus::Read && read != platform::FileReadStatus::Missing) {
+    title += " : cannot read the file (" + platform::FileReadProblem(read) + ")";
+  } else if (playList_.empty()) {
     title += " : No data";
   } else if (playList_.size() <= kMostProgressSteps) {
     progress_->setRange(0, static_cast<int>(playList_.size()));

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "front/app_settings.h"
 #include "front/application_identity.h"
@@ -15,14 +15,40 @@
 #include "platform/rc4.h"
 #include "platform/replace_file.h"
 #include "platform/sha1_digest.h"
+#include "platform/whole_file.h"
 #include "runtime/emu_memory.h"
 
 namespace {
 
 constexpr char kDefaultPassPhrase[] = "PlumVase";
 
+// The saved RAM and a header of two short names: anything much larger is no memory file.
+constexpr std::size_t kMaxMemoryFileBytes = 64 * 1024;
+constexpr char kRefusedSuffix[] = ".damaged";
+
 std::u16string ApplicationName() {
   return QCoreApplication::applicationName().toStdU16String();
+}
+
+std::filesystem::path MemoryFilePath() {
+  return DataFolder().DataFilePath(DataFolder::UserMemoryKind);
+}
+
+void Report(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(), line.c_str());
+}
+
+// Nothing when the file is missing or valid; else why it cannot be used.
+std::optional<std::string> RefusalOf(const std::filesystem::path& file) {
+  UserMemoryImage image;
+  const platform::FileReadStatus status = ReadEncryptedFile(file, image);
+  if (status == platform::FileReadStatus::Missing) return std::nullopt;
+  if (status != platform::FileReadStatus::Read) return platform::FileReadProblem(status);
+  const ProductNameScope product;
+  if (!UserMemoryFile::ChecksumMatches(image.bytes) ||
+      !UserMemoryFile::HeaderMatches(image.bytes, ProductNameString, ApplicationName()))
+    return std::string("damaged");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -37,27 +63,50 @@ std::array<uint8_t, 16> DeriveFileKey() {
   return key;
 }
 
-void SaveUserMemory() {
+bool SaveUserMemory() {
+  const std::filesystem::path file = MemoryFilePath();
+  if (platform::IsNonRegularEntry(file)) {
+    Report("the calculator's memory is not saved: " + file.string() + " is not a regular file");
+    return false;
+  }
+  // A file that could not be used at the start is kept for its owner, not overwritten.
+  if (const std::optional<std::string> refusal = RefusalOf(file)) {
+    std::filesystem::path kept = file;
+    kept += kRefusedSuffix;
+    std::error_code error;
+    if (!platform::IsNonRegularEntry(kept)) std::filesystem::rename(file, kept, error);
+    if (platform::IsNonRegularEntry(kept) || error) {
+      Report("the calculator's memory is not saved: " + file.string() + " (" + *refusal +
+             ") could not be kept as " + kept.string());
+      return false;
+    }
+    Report(file.string() + " (" + *refusal + ") is kept as " + kept.string());
+  }
   const ProductNameScope product;
   std::vector<uint8_t> bytes = UserMemoryFile::Compose(std::span<const uint8_t, UserMemoryFile::RamImageSize>(
                                                            emu::EmuRam.data(), UserMemoryFile::RamImageSize),
                                                        ProductNameString, ApplicationName());
   platform::Rc4(DeriveFileKey()).Apply(bytes);
-  platform::ReplaceFileContents(DataFolder().DataFilePath(DataFolder::UserMemoryKind), bytes);
+  if (platform::ReplaceFileContents(file, bytes)) return true;
+  Report("the calculator's memory could not be saved to " + file.string() + "; the previous file is kept");
+  return false;
+}
+
+platform::FileReadStatus ReadEncryptedFile(const std::filesystem::path& file, UserMemoryImage& image) {
+  platform::WholeFile read = platform::ReadWholeFile(file, kMaxMemoryFileBytes);
+  if (read.status != platform::FileReadStatus::Read) return read.status;
+  image.bytes.assign(read.bytes.begin(), read.bytes.end());
+  platform::Rc4(DeriveFileKey()).Apply(image.bytes);
+  return read.status;
 }
 
 bool LoadEncryptedFile(const std::filesystem::path& file, UserMemoryImage& image) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  platform::Rc4(DeriveFileKey()).Apply(bytes);
-  image.bytes = std::move(bytes);
-  return UserMemoryFile::ChecksumMatches(image.bytes);
+  return ReadEncryptedFile(file, image) == platform::FileReadStatus::Read &&
+         UserMemoryFile::ChecksumMatches(image.bytes);
 }
 
 bool LoadEncryptedFile(UserMemoryImage& image) {
-  return LoadEncryptedFile(DataFolder().DataFilePath(DataFolder::UserMemoryKind), image);
+  return LoadEncryptedFile(MemoryFilePath(), image);
 }
 
 std::optional<std::vector<uint8_t>> ReadUserMemoryRam(const std::filesystem::path& file) {
@@ -70,9 +119,13 @@ std::optional<std::vector<uint8_t>> ReadUserMemoryRam(const std::filesystem::pat
 }
 
 bool LoadUserMemory() {
-  const std::optional<std::vector<uint8_t>> ram =
-      ReadUserMemoryRam(DataFolder().DataFilePath(DataFolder::UserMemoryKind));
-  if (!ram) return false;
+  const std::filesystem::path file = MemoryFilePath();
+  const std::optional<std::vector<uint8_t>> ram = ReadUserMemoryRam(file);
+  if (!ram) {
+    if (const std::optional<std::string> refusal = RefusalOf(file))
+      Report("cannot use " + file.string() + " (" + *refusal + "); the calculator starts from factory memory");
+    return false;
+  }
   std::copy(ram->begin(), ram->end(), emu::EmuRam.begin());
   return true;
 }

@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "front/application_identity.h"
+#include "front/data_folder.h"
 #include "front/termination_signals.h"
 #include "front/velquist_emulator_dlg.h"
+#include "platform/replace_file.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -96,6 +98,12 @@ bool CVelquistEmulatorApp::InitInstance() {
   }
   connect(&instance, &platform::SingleInstance::RaiseRequested, this,
           [windowTitle] { RaiseWindowTitled(windowTitle); });
+
+  // Holding the lock, this is the only writer: a partner file is what a save cut short
+  // by a crash left behind.
+  const DataFolder folder;
+  for (int kind : {DataFolder::UserMemoryKind, DataFolder::SettingsKind})
+    platform::RemoveLeftoverPartners(folder.DataFilePath(kind));
 
   {
     CVelquistEmulatorDlg dialog;

@@ -6,12 +6,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 
 #include "front/about_box.h"
 #include "front/application_identity.h"
@@ -48,6 +53,22 @@ QString FromU16(const std::u16string& text) {
   return QString::fromStdU16String(text);
 }
 
+const QString kNotRespondingBoxName = QStringLiteral("calculatorNotResponding");
+
+// A restart found the firmware still running past the stop bound. The box does not hold
+// the window: the user may go on looking at the last screen or close the program.
+void TellCalculatorNotResponding(QWidget* window) {
+  if (window->findChild<QMessageBox*>(kNotRespondingBoxName) != nullptr) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, window->windowTitle(),
+                              QStringLiteral("The calculator does not respond and cannot be restarted.\n"
+                                             "Close the simulator to end it. The calculator's memory will "
+                                             "not be saved; the memory of the last run is kept."),
+                              QMessageBox::Ok, window);
+  box->setObjectName(kNotRespondingBoxName);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
 }  // namespace
 
 // The window's client area below the menu: the toolbar and, below it, the face.
@@ -81,18 +102,23 @@ class FaceClientArea : public QWidget {
 
 bool KeepRectOnScreen(WinRect& rect, const QRect& workArea) {
   const WinRect before = rect;
-  const int32_t right = workArea.x() + workArea.width();
-  const int32_t bottom = workArea.y() + workArea.height();
-  const auto shift = [](WinRect& r, int32_t dx, int32_t dy) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
+  const int64_t right = int64_t{workArea.x()} + workArea.width();
+  const int64_t bottom = int64_t{workArea.y()} + workArea.height();
+  // In 64 bits, so that a rectangle anywhere in the 32-bit plane moves without overflow;
+  // the result lies against the work area and fits again.
+  const auto shift = [](WinRect& r, int64_t dx, int64_t dy) {
+    const auto moved = [](int32_t v, int64_t d) {
+      return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+    };
+    r.left = moved(r.left, dx);
+    r.right = moved(r.right, dx);
+    r.top = moved(r.top, dy);
+    r.bottom = moved(r.bottom, dy);
   };
   if (rect.right >= right) shift(rect, right - rect.right, 0);
-  if (rect.left < workArea.x()) shift(rect, workArea.x() - rect.left, 0);
+  if (rect.left < workArea.x()) shift(rect, int64_t{workArea.x()} - rect.left, 0);
   if (rect.bottom >= bottom) shift(rect, 0, bottom - rect.bottom);
-  if (rect.top < workArea.y()) shift(rect, 0, workArea.y() - rect.top);
+  if (rect.top < workArea.y()) shift(rect, 0, int64_t{workArea.y()} - rect.top);
   return !(rect == before);
 }
 
@@ -242,7 +268,9 @@ void CVelquistEmulatorDlg::OnDestroy() {
   if (modalBox_) QMetaObject::invokeMethod(modalBox_.data(), &QDialog::reject, Qt::QueuedConnection);
   StoreWindowRect();
   NoteShutdown(ShutdownStep::WindowPositionSaved);
-  emu::StopEmulator();
+  // A firmware that did not stop may still be writing the RAM: the memory file of the last
+  // run is worth more than a picture of that.
+  const bool stuck = emu::StopEmulator() == emu::StopOutcome::Stuck;
   NoteShutdown(ShutdownStep::EmulatorStopped);
   for (int id : {SettingId::PopupDisplayShown, SettingId::CaptureFrame, SettingId::CaptureDotMode,
                  SettingId::CaptureZoom, SettingId::VersionText, SettingId::QrZoom,
@@ -253,6 +281,11 @@ void CVelquistEmulatorDlg::OnDestroy() {
   delete qrWindow_;
   DestroyToolWindows();
   NoteShutdown(ShutdownStep::ToolWindowsClosed);
+  if (stuck) {
+    std::fprintf(stderr, "%s: the calculator did not stop; its memory is not saved, the previous file is kept\n",
+                 qPrintable(QCoreApplication::applicationName()));
+    return;
+  }
   SaveUserMemory();
   NoteShutdown(ShutdownStep::UserMemorySaved);
 }
@@ -448,7 +481,7 @@ bool CVelquistEmulatorDlg::EnqueueKey() {
   if (pair == kNoKeyPair) return false;
   LogKey(pair);
   if (pair == kOnKeyPair) {
-    control_.RestartEmulator();
+    if (!control_.RestartEmulator() && emu::MachineStuck()) TellCalculatorNotResponding(this);
     return false;
   }
   control_.PushKey(pair.bKI, pair.bKO);  // a full queue drops the key

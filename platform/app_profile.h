@@ -2,6 +2,8 @@
 // registry under HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
 // Here it is the file <XDG config home>/<registry key>/<application name>.conf, one group
 // per section, kept through QSettings. The application name is the Qt application's name.
+// A folder, a FIFO or an oversized file in its place is neither read nor written: reads
+// give their fallbacks.
 #pragma once
 
 #include <QString>

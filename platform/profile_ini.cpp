@@ -1,11 +1,11 @@
 #include "platform/profile_ini.h"
 
 #include <cstddef>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/replace_file.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -31,20 +31,25 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Settings files are a few lines long; anything much larger is not one.
+constexpr std::size_t kMaxIniBytes = 1024 * 1024;
+
 // The file's lines without their '\n': none for a missing file, nothing at all for a file
-// that exists but cannot be read (a writer must not replace what it could not see). A
-// line keeps its '\r', so that a write gives back every other line exactly as it was.
+// that exists but cannot be read, or is no regular file of plausible size (a writer must
+// not replace what it could not see). A line keeps its '\r', so that a write gives back
+// every other line exactly as it was.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error) || error) return std::nullopt;
-    return lines;
+  const WholeFile read = ReadWholeFile(file, kMaxIniBytes);
+  if (read.status == FileReadStatus::Missing) return lines;
+  if (read.status != FileReadStatus::Read) return std::nullopt;
+  std::size_t start = 0;
+  while (start < read.bytes.size()) {
+    std::size_t end = read.bytes.find('\n', start);
+    if (end == std::string::npos) end = read.bytes.size();
+    lines.push_back(read.bytes.substr(start, end - start));
+    start = end + 1;
   }
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(std::move(line));
-  if (in.bad()) return std::nullopt;
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/emulator_control.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -61,6 +62,23 @@ class StartGate {
 StartGate Gate;
 std::thread FirmwareThread;
 std::thread ServiceThread;
+LinkClock::duration StopBound = DefaultStopBound;
+// Workers that a stop gave up on, detached and perhaps still running. Touched on the UI
+// thread only.
+bool Abandoned[2] = {false, false};
+
+int Index(Worker worker) {
+  return worker == Worker::Firmware ? 0 : 1;
+}
+
+// True while an abandoned worker still runs; forgets it once it has ended.
+bool StillRunning(Worker worker) {
+  bool& abandoned = Abandoned[Index(worker)];
+  if (!abandoned) return false;
+  uint64_t pumps = 0;
+  abandoned = AwaitWorkerOrPumpUntil(worker, pumps, LinkClock::now()) != WorkerWait::Finished;
+  return abandoned;
+}
 
 void FirmwareThreadBody() {
   if (Gate.Pass()) FirmwareThreadProc();
@@ -73,14 +91,25 @@ void ServiceThreadBody() {
 }
 
 // Waits for a worker to end while running the host's pump whenever a message is queued for
-// it, so that a Send of the service thread is handled and cannot block the stop.
-void WaitThreadPumping(Worker worker, std::thread& thread) {
-  if (!thread.joinable()) return;
+// it, so that a Send of the service thread is handled and cannot block the stop. A worker
+// still running at the deadline is let go (detached and remembered); false then.
+bool WaitThreadPumping(Worker worker, std::thread& thread, LinkClock::time_point deadline) {
+  if (!thread.joinable()) return true;
   uint64_t pumps_seen = 0;  // a wake-up from before the stop still gets its pump
-  while (!AwaitWorkerOrPump(worker, pumps_seen)) {
-    if (HostWindow* window = InstalledSlot().pump_window) window->PumpMessages();
+  for (;;) {
+    switch (AwaitWorkerOrPumpUntil(worker, pumps_seen, deadline)) {
+      case WorkerWait::Finished:
+        thread.join();
+        return true;
+      case WorkerWait::Pump:
+        if (HostWindow* window = InstalledSlot().pump_window) window->PumpMessages();
+        continue;
+      case WorkerWait::TimedOut:
+        thread.detach();
+        Abandoned[Index(worker)] = true;
+        return false;
+    }
   }
-  thread.join();
 }
 
 }  // namespace
@@ -106,6 +135,8 @@ void InitEmulatorState() {
 
 int StartEmulator() {
   if (!StoppedFlag() || FirmwareThread.joinable() || ServiceThread.joinable()) return 0;
+  // Two firmware threads on one machine would corrupt it.
+  if (StillRunning(Worker::Firmware) || StillRunning(Worker::Service)) return 1;
   Gate.Close();
   SetWorkerRunning(Worker::Firmware);
   try {
@@ -129,12 +160,25 @@ int StartEmulator() {
   return 0;
 }
 
-void StopEmulator() {
-  if (StoppedFlag()) return;
-  BeginStop();
-  // The firmware first: once it is gone no new request can reach the service thread.
-  WaitThreadPumping(Worker::Firmware, FirmwareThread);
-  WaitThreadPumping(Worker::Service, ServiceThread);
+StopOutcome StopEmulator() {
+  if (!StoppedFlag()) {
+    BeginStop();
+    const LinkClock::time_point deadline = LinkClock::now() + StopBound;
+    // The firmware first: once it is gone no new request can reach the service thread. A
+    // service thread's waits all end on the stop, so it needs no time of its own.
+    WaitThreadPumping(Worker::Firmware, FirmwareThread, deadline);
+    WaitThreadPumping(Worker::Service, ServiceThread, std::max(deadline, LinkClock::now() + StopBound / 4));
+  }
+  return MachineStuck() ? StopOutcome::Stuck : StopOutcome::Stopped;
+}
+
+bool MachineStuck() {
+  const bool firmware = StillRunning(Worker::Firmware);
+  return StillRunning(Worker::Service) || firmware;
+}
+
+void SetStopBound(LinkClock::duration bound) {
+  StopBound = bound;
 }
 
 int ServiceThreadProc() {

@@ -3,7 +3,10 @@
 // the installed service handler. All of these are called on the UI thread.
 #pragma once
 
+#include <chrono>
+
 #include "runtime/host_window.h"
+#include "runtime/link_state.h"
 
 namespace emu {
 
@@ -21,12 +24,32 @@ void* InstalledServiceContext();
 void InitEmulatorState();
 
 // Starts both threads when the machine is stopped (returns 0, also when it is running
-// already); 1 when a thread could not be created, the machine then stays stopped.
+// already); 1 when a thread could not be created or one let go by a stop still runs, the
+// machine then stays stopped.
 int StartEmulator();
 
+// How long a stop waits for the firmware to reach its next wait.
+inline constexpr std::chrono::seconds DefaultStopBound{3};
+
+enum class StopOutcome {
+  Stopped,
+  // A worker thread did not end in time: it was let go and may still run, so the machine
+  // cannot start again and its RAM is no state to save.
+  Stuck
+};
+
 // Stops the firmware at its next wait and ends both threads; while it waits it runs the pump
-// of the installed window. Does nothing when the machine is stopped.
-void StopEmulator();
+// of the installed window. A thread that does not end within the stop bound is let go
+// rather than waited for, so that the caller stays responsive. Does nothing more when the
+// machine is stopped; the outcome then says whether a thread let go earlier still runs.
+StopOutcome StopEmulator();
+
+// True while a worker thread that a stop let go still runs. StartEmulator refuses (returns
+// 1) until it has ended.
+bool MachineStuck();
+
+// Tests shorten the stop bound.
+void SetStopBound(LinkClock::duration bound);
 
 // The service thread's loop: serves each new request until the machine stops.
 int ServiceThreadProc();

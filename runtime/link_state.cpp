@@ -198,4 +198,15 @@ bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen) {
   return false;
 }
 
+WorkerWait AwaitWorkerOrPumpUntil(Worker worker, uint64_t& pumps_seen, LinkClock::time_point until) {
+  LinkState& s = Link();
+  std::unique_lock lock(s.mutex);
+  const int i = Index(worker);
+  s.changed.wait_until(lock, until, [&] { return s.worker_finished[i] || s.pump_wakes != pumps_seen; });
+  if (s.worker_finished[i]) return WorkerWait::Finished;
+  if (s.pump_wakes == pumps_seen) return WorkerWait::TimedOut;
+  pumps_seen = s.pump_wakes;
+  return WorkerWait::Pump;
+}
+
 }  // namespace emu

@@ -73,5 +73,8 @@ void WakeThreadWaiters();
 // Until the worker finished (returns true) or a wake-up came after `pumps_seen` of them
 // (returns false, the caller pumps and waits again).
 bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen);
+enum class WorkerWait { Finished, Pump, TimedOut };
+// The same wait, given up at `until` (a time already past only looks).
+WorkerWait AwaitWorkerOrPumpUntil(Worker worker, uint64_t& pumps_seen, LinkClock::time_point until);
 
 }  // namespace emu

@@ -95,10 +95,12 @@ void U8Control::ClearKeys() {
   count_ = 0;
 }
 
-void U8Control::RestartEmulator() {
+bool U8Control::RestartEmulator() {
   SendToWindow(TextWindowMessage, 0, 0);
   ClearKeys();
-  StopEmulator();
+  // A firmware still running after the stop keeps its last picture, and the machine is
+  // not started beside it.
+  if (StopEmulator() == StopOutcome::Stuck) return false;
   HostMailbox.bKI = 0;
   HostMailbox.bKO = 0;
   ClearPixels();
@@ -108,7 +110,7 @@ void U8Control::RestartEmulator() {
     HostMailbox.LcdPlane2.fill(0);
   }
   DropPendingText();
-  StartEmulator();
+  return StartEmulator() == 0;
 }
 
 void U8Control::DecodeLcdPlanes() {

@@ -50,8 +50,10 @@ class U8Control {
   uint8_t BusyFlag() const { return busy_.load(); }
 
   // Stops the machine, empties the queue, clears both display planes, the picture and the
-  // pending text, closes the text window and starts the machine again.
-  void RestartEmulator();
+  // pending text, closes the text window and starts the machine again. False when it could
+  // not start again: a firmware thread that did not stop in time still runs (the display
+  // then keeps its picture), or no thread could be created.
+  bool RestartEmulator();
 
   // Turns the two display planes into the picture.
   void DecodeLcdPlanes();

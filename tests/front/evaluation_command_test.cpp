@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "front/evaluation_command.h"
 #include "front/user_memory_store.h"
+#include "runtime/emulator_control.h"
+#include "runtime/firmware_thread.h"
+#include "runtime/firmware_wait.h"
+#include "runtime/host_mailbox.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -101,6 +109,112 @@ TEST_F(EvaluationCommand, EachScriptStartsOnFreshRamUnlessTheStateIsKept) {
   EXPECT_EQ(Read(root_ / "ans_replay.ans"), std::string("0001\t") + kThree + "\n");
 }
 
+struct UnreadableScript {
+  const char* what;
+  const char* text;
+  int line;
+  const char* why;
+};
+
+// The right answer of the "wrong" script is 3: its capture fails.
+constexpr UnreadableScript kUnreadableScripts[] = {
+    {"a comment never closed", "[OK][1]\n/* from here\non\n", 2, "/* is never closed by */"},
+    {"a failing script, then a comment never closed", "[OK][1][+][2][=][Cap.Ans:0001]\n/*\n", 2,
+     "/* is never closed by */"},
+    {"a loop never ended", "[OK]\n#loop 2\n[1]\n", 2, "#loop has no #loopend"},
+    {"a loop of too many runs", "[OK]\n#loop 10001\n[1]\n#loopend\n", 2, "#loop needs a count from 1 to 10000"},
+    {"a loop of no runs", "#loop 0\n[1]\n#loopend\n", 1, "#loop needs a count from 1 to 10000"},
+    {"a stray end of comment", "[OK][1]\n*/\n", 2, "*/ without /*"},
+};
+
+TEST_F(EvaluationCommand, AScriptThatCannotBeReadToItsEndStopsTheBatchAloneOrListed) {
+  Write("bad.ans", "0001\t+4.0000000000000000000000E+000\t+0.0000000000000000000000E+000\n");
+  Write("right.key", "[OK][1]\n");
+  Write("alone.lst", "bad.key\n");
+  Write("last.lst", "right.key\nbad.key\n");
+  for (const UnreadableScript& c : kUnreadableScripts) {
+    SCOPED_TRACE(c.what);
+    Write("bad.key", c.text);
+    const std::string bad = (root_ / "bad.key").string();
+    for (const char* target : {"bad.key", "alone.lst", "last.lst"}) {
+      SCOPED_TRACE(target);
+      EXPECT_EQ(Run({(root_ / target).string()}), 2);
+      EXPECT_NE(out_.str().find("STOPPED " + bad + "\n"), std::string::npos) << out_.str();
+      EXPECT_NE(err_.str().find(std::string(c.why) + " (line " + std::to_string(c.line) + " of " + bad + ")"),
+                std::string::npos)
+          << err_.str();
+    }
+  }
+  // In a mode that reads on after an error the script fails instead, and the batch goes on.
+  Write("bad.key", kUnreadableScripts[0].text);
+  EXPECT_EQ(Run({"--error-mode", "2", (root_ / "last.lst").string()}), 1);
+  EXPECT_NE(out_.str().find("FAIL " + (root_ / "bad.key").string()), std::string::npos) << out_.str();
+}
+
+TEST_F(EvaluationCommand, AnOversizedTokenIsShownCut) {
+  Write("long.key", "[OK][" + std::string(100000, 'x') + "]\n");
+  EXPECT_EQ(Run({(root_ / "long.key").string()}), 2);
+  EXPECT_LT(err_.str().size(), 1000u);
+  EXPECT_NE(err_.str().find("... (100002 bytes): no key of that name"), std::string::npos) << err_.str();
+  EXPECT_LT(Read(root_ / "long.txt").size(), 2000u) << "nor in the run log";
+}
+
+TEST_F(EvaluationCommand, AFolderOrFifoInPlaceOfAFileIsReportedAndNotRead) {
+  Write("keys.key", "[OK][1]\n");
+  fs::create_directory(root_ / "folder");
+  ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
+  Write("folder.lst", "folder\n");
+  for (const char* entry : {"folder", "fifo"}) {
+    SCOPED_TRACE(entry);
+    const std::string path = (root_ / entry).string();
+    const struct {
+      Args args;
+      std::string said;
+    } cases[] = {
+        {{"--keys", path, (root_ / "keys.key").string()}, "cannot read the key-code file " + path},
+        {{path}, "cannot open the script " + path},
+        {{"--memory", path, (root_ / "keys.key").string()}, "cannot read the memory file " + path},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(Run(c.args), 2) << c.said;
+      EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+    }
+  }
+  EXPECT_EQ(Run({(root_ / "folder.lst").string()}), 2);
+  EXPECT_NE(err_.str().find("cannot open the script " + (root_ / "folder").string()), std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(fs::is_directory(root_ / "folder"));
+  EXPECT_TRUE(fs::is_fifo(root_ / "fifo"));
+}
+
+std::atomic<bool> StuckReleased{false};
+
+// Waits for one key like the calculator, then calculates without end, as on damaged RAM.
+void StuckAfterOneKey() {
+  emu::HostMailbox.Request = emu::RequestKeyWait;
+  emu::WaitTicks(4000);
+  while (!StuckReleased) std::this_thread::yield();
+}
+
+TEST_F(EvaluationCommand, ACalculatorThatNeverComesBackStopsTheBatch) {
+  StuckReleased = false;
+  emu::SetStopBound(std::chrono::milliseconds(100));
+  emu::SetFirmwareMainRoutine(StuckAfterOneKey);
+  Write("variable.key", "[VARIABLE]\n[1]\n");
+  EXPECT_EQ(Run({"--key-timeout", "1", (root_ / "variable.key").string()}), 2);
+  EXPECT_EQ(out_.str(), "STOPPED " + (root_ / "variable.key").string() + "\n0 passed, 0 failed\n");
+  EXPECT_NE(err_.str().find("the calculator does not respond"), std::string::npos) << err_.str();
+  EXPECT_TRUE(emu::MachineStuck());
+
+  StuckReleased = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (emu::MachineStuck() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(emu::MachineStuck());
+  emu::SetFirmwareMainRoutine(nullptr);
+  emu::SetStopBound(emu::DefaultStopBound);
+}
+
 class EvaluationCommandWithMemory : public dorvelle::test::TemporaryUserFolders {
  protected:
   int Run(const Args& args, const MemoryFileReader& reader = ReadUserMemoryRam) {
@@ -139,6 +253,9 @@ TEST_F(EvaluationCommandWithMemory, ScriptsStartFromTheSavedRamAndTheFileStaysAs
 TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
   Write("ans.key", "[Cap.Ans:0001]\n");
   Write("garbage.mem", std::string(20000, 'x'));
+  fs::create_directory(Root() / "folder.mem");
+  ASSERT_EQ(::mkfifo((Root() / "fifo.mem").c_str(), 0600), 0);
+  fs::resize_file((Write("huge.mem", ""), Root() / "huge.mem"), 1ull << 30);  // sparse: nothing is written
   struct Case {
     const char* what;
     std::string file;
@@ -148,10 +265,15 @@ TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
       {"no such file", (Root() / "missing.mem").string(), ReadUserMemoryRam},
       {"not a memory file", (Root() / "garbage.mem").string(), ReadUserMemoryRam},
       {"no reader", (Root() / "garbage.mem").string(), {}},
+      {"a folder", (Root() / "folder.mem").string(), ReadUserMemoryRam},
+      {"a FIFO", (Root() / "fifo.mem").string(), ReadUserMemoryRam},
+      {"a file far too large", (Root() / "huge.mem").string(), ReadUserMemoryRam},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run({"--memory", c.file, (Root() / "ans.key").string()}, c.reader), 2) << c.what;
-    EXPECT_EQ(err_.str(), "cannot use the memory file " + c.file + "\n") << c.what;
+    EXPECT_EQ(err_.str(), "cannot read the memory file " + c.file +
+                              " (missing, damaged, not a regular file, or not one of this program)\n")
+        << c.what;
     EXPECT_EQ(out_.str(), "") << c.what;
     EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans")) << c.what;
   }

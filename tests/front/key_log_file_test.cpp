@@ -67,9 +67,9 @@ TEST(LogFiles, PartsAreFoundAmongTheFilesOfALog) {
   EXPECT_EQ(LogFilePath(folder, 7, 3), folder / "logs" / "007-03.log");
 
   Tokens tokens{"stale"};
-  EXPECT_TRUE(ParseLogFile(folder / "logs" / "007-00.log", tokens));
+  EXPECT_EQ(ParseLogFile(folder / "logs" / "007-00.log", tokens), platform::FileReadStatus::Read);
   EXPECT_EQ(tokens, Tokens{"[1]"});
-  EXPECT_FALSE(ParseLogFile(folder / "logs" / "007-01.log", tokens));
+  EXPECT_EQ(ParseLogFile(folder / "logs" / "007-01.log", tokens), platform::FileReadStatus::Missing);
   EXPECT_TRUE(tokens.empty());
 }
 

@@ -102,15 +102,16 @@ TEST_F(ScriptFolder, TokensDirectivesAndFailures) {
       {"a missing count fails", "#loop\n[1]\n#loopend", {"outcome -1"}},
       {"loops do not nest", "#loop 2\n#loop 2\n#loopend\n#loopend", {"outcome -1"}},
       {"a loop end without a loop fails", "[1]\n#loopend", {"[1]", "outcome -1"}},
-      // The last script of a batch may end anywhere, even inside a loop.
-      {"the last script ending inside a loop", "[1]\n#loop 2\n[2]", {"[1]", "[2]", "outcome 2"}},
+      // A script that ends inside a loop cannot be read to its end: even as the batch's last
+      // script it stops the batch rather than passing it.
+      {"the last script ending inside a loop", "[1]\n#loop 2\n[2]", {"[1]", "[2]", "outcome -1"}},
       {"#pass begins a word that is ignored", "#passing\n[1]", {"[1]", "outcome 2"}},
       {"#break begins a stop point", "[1]\n#breakpoint\n[2]", {"[1]", "outcome -1"}},
       {"a line comment", "[AC] // clears", {"[AC]", "outcome 2"}},
       {"a word, a block comment, a key", "abc/* note */[1]", {"abc", "[1]", "outcome 2"}},
       {"a comment over lines", "[1]/*\n[2]\n*/[3]", {"[1]", "[3]", "outcome 2"}},
       {"a comment end outside a comment", "[1] */ [2]", {"[1]", "outcome -1"}},
-      {"the last script may end in a comment", "[1]\n/* [2]", {"[1]", "outcome 2"}},
+      {"the last script ending in a comment", "[1]\n/* [2]", {"[1]", "outcome -1"}},
       {"#stop ends the script", "[1]\n#stop\n[2]", {"[1]", "outcome 2"}},
       {"names are found without case", "[SIN][Sin]", {"[sin]", "[sin]", "outcome 2"}},
       {"a bare capture name has no number", "[Cap.Ans]0001", {"outcome -1"}},

@@ -8,12 +8,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -26,12 +29,16 @@
 #include "front/face_layout.h"
 #include "front/popup_display_dialog.h"
 #include "front/qr_window.h"
+#include "front/user_memory_store.h"
 #include "front/velquist_emulator_app.h"
 #include "front/velquist_emulator_dlg.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
+#include "runtime/firmware_thread.h"
+#include "platform/profile_ini.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -235,6 +242,68 @@ TEST_F(MainWindowTest, TheOnKeyRestartsTheMachineWithoutQueuing) {
   Click(KeyCentre(kOnKeyPair));
   EXPECT_EQ(dialog.Control().KeyCount(), 0);
   EXPECT_EQ(emu::StoppedFlag(), 0);
+}
+
+std::atomic<bool> BusyFirmwareReleased{false};
+
+// Calculates without end from the start, as the firmware once did on damaged RAM.
+void BusyFirmware() {
+  while (!BusyFirmwareReleased) std::this_thread::yield();
+}
+
+TEST_F(MainWindowTest, AFirmwareThatNeverStopsLeavesTheWindowFreeAndKeepsThePreviousMemoryFile) {
+  const std::filesystem::path memory = ExpectedDataFolder() / "UData.mem";
+  std::filesystem::create_directories(ExpectedDataFolder());
+  emu::EmuRam.fill(0x42);
+  ASSERT_TRUE(SaveUserMemory());
+  const std::string previous = dorvelle::test::FileText(memory);
+  BusyFirmwareReleased = false;
+  emu::SetStopBound(std::chrono::milliseconds(100));
+  emu::SetFirmwareMainRoutine(BusyFirmware);
+
+  CVelquistEmulatorDlg& dialog = Open();
+  Type(Qt::Key_F4, QString());  // the ON key: its stop gives up at the bound
+  ProcessEvents();
+  const QMessageBox* box = dialog.findChild<QMessageBox*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->text().startsWith(QStringLiteral("The calculator does not respond"))) << box->text().toStdString();
+  EXPECT_EQ(emu::StoppedFlag(), 1) << "nothing was started beside the running firmware";
+  Type(Qt::Key_F4, QString());
+  ProcessEvents();
+  EXPECT_EQ(dialog.findChildren<QMessageBox*>().size(), 1) << "one box, however often it is asked";
+
+  emu::EmuRam.fill(0x17);  // what the runaway firmware might leave
+  dialog.close();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dorvelle::test::FileText(memory), previous) << "the previous memory file is kept";
+  EXPECT_EQ(platform::IniReadString(ExpectedDataFolder() / "ApplicationData.ini", "AppState", "POPUPDISP", "none"), "0")
+      << "the settings are written";
+
+  BusyFirmwareReleased = true;
+  ProcessUntil([] { return !emu::MachineStuck(); });
+  EXPECT_FALSE(emu::MachineStuck());
+  emu::SetFirmwareMainRoutine(nullptr);
+  emu::SetStopBound(emu::DefaultStopBound);
+}
+
+TEST_F(MainWindowTest, APlaceFarBeyondTheScreenInTheSettingsIsPulledBack) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const WinRect saved : {WinRect{0, INT32_MAX, 0, 0}, WinRect{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN},
+                              WinRect{INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX}}) {
+    SCOPED_TRACE(saved.top);
+    {
+      AppSettings settings(false);
+      settings.main_rect = saved;
+      settings.SaveWindowPositions(SettingId::MainWindowRect);
+    }
+    CVelquistEmulatorDlg& dialog = Open();
+    // Against the work area's edges the platform may still add its frame's few pixels.
+    const QRect g = dialog.geometry();
+    EXPECT_TRUE(work.adjusted(-8, -8, 8, 8).contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
+                                  << work.width() << "x" << work.height();
+    dialog_.reset();
+  }
 }
 
 TEST_F(MainWindowTest, CtrlCCapturesTheDisplay) {
@@ -528,6 +597,10 @@ TEST(KeepRectOnScreen, MovesTheRectangleIntoTheWorkArea) {
       {"past the bottom", {10, 500, 110, 700}, {10, 400, 110, 600}, true},
       {"above the area", {10, -5, 110, 195}, {10, 0, 110, 200}, true},
       // Too wide to fit: it ends at the right edge first, then starts at the left one.
+      {"at the far end of the plane", {INT32_MAX - 100, INT32_MAX - 200, INT32_MAX, INT32_MAX},
+       {700, 400, 800, 600}, true},
+      {"at the near end of the plane", {INT32_MIN, INT32_MIN, INT32_MIN + 100, INT32_MIN + 200},
+       {0, 0, 100, 200}, true},
       {"wider than the area", {100, 20, 1000, 220}, {0, 20, 900, 220}, true},
   };
   for (const PlacementCase& c : cases) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,47 @@ TEST_F(UserMemoryStoreTest, AFailedSaveKeepsThePreviousFile) {
       << "nothing is left beside the file";
   ASSERT_TRUE(LoadUserMemory());
   EXPECT_EQ(SavedRam(), saved);
+}
+
+struct RefusedFileCase {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  bool regular;  // kept beside the new file; anything else is left where it is
+};
+
+TEST_F(UserMemoryStoreTest, AFileThatCannotBeUsedStartsFactoryMemoryAndIsNeverLost) {
+  const RefusedFileCase cases[] = {
+      {"damaged", [](const fs::path& f) { WriteFile(f, Bytes(16430, 0x5A)); }, true},
+      {"far too large", [](const fs::path& f) { WriteFile(f, Bytes(1 << 20, 0x5A)); }, true},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, false},
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, false},
+  };
+  for (const RefusedFileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ExpectedDataFolder());
+    fs::create_directories(ExpectedDataFolder());
+    c.make(MemoryFile());
+    const Bytes before = c.regular ? dorvelle::test::FileBytes(MemoryFile()) : Bytes();
+    FillRam(11);
+    const Bytes ram = SavedRam();
+    EXPECT_FALSE(LoadUserMemory());
+    EXPECT_EQ(SavedRam(), ram) << "the RAM is left for the factory start";
+    const fs::path kept = ExpectedDataFolder() / "UData.mem.damaged";
+    if (c.regular) {
+      EXPECT_TRUE(SaveUserMemory());
+      EXPECT_EQ(dorvelle::test::FileBytes(kept), before);
+      ASSERT_TRUE(LoadUserMemory()) << "the new file is in place";
+      // A later refused file is kept in its turn: the newest one stays.
+      WriteFile(MemoryFile(), Bytes(100, 0x11));
+      EXPECT_TRUE(SaveUserMemory());
+      EXPECT_EQ(dorvelle::test::FileBytes(kept), Bytes(100, 0x11));
+    } else {
+      const fs::file_type type = fs::status(MemoryFile()).type();
+      EXPECT_FALSE(SaveUserMemory());
+      EXPECT_EQ(fs::status(MemoryFile()).type(), type);
+      EXPECT_FALSE(fs::exists(kept));
+    }
+  }
 }
 
 }  // namespace

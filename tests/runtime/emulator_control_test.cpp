@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_thread.h"
@@ -59,8 +61,32 @@ bool HasPostedRedraw(const std::vector<WindowMessage>& messages) {
 
 class EmulatorControlTest : public MachineTest {
  protected:
-  void TearDown() override { emu::SetFirmwareMainRoutine(nullptr); }
+  void TearDown() override {
+    emu::SetFirmwareMainRoutine(nullptr);
+    emu::SetStopBound(emu::DefaultStopBound);
+  }
 };
+
+std::atomic<bool> BusyEntered{false};
+std::atomic<bool> BusyReleased{false};
+
+// A calculation that reaches no wait, as a digit loop over damaged RAM once did, until the
+// test lets it go.
+void BusyUntilReleased() {
+  BusyEntered = true;
+  while (!BusyReleased) std::this_thread::yield();
+}
+
+// Polls `done` for up to ten seconds.
+template <typename Done>
+bool Eventually(Done done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return true;
+}
 
 TEST_F(EmulatorControlTest, StartRunsTheFirmwareToItsFirstKeyWaitAndStopEndsIt) {
   RecordingWindow window;
@@ -151,6 +177,36 @@ TEST(EmulatorStateTest, TheControlRegistersTheTablesAndResetsTheMachinesSharedSt
   EXPECT_EQ(emu::Regs.SP, 0xF000);
   EXPECT_EQ(emu::WaitFlag(), 0);
   EXPECT_EQ(emu::StopFlag(), 0);
+}
+
+TEST_F(EmulatorControlTest, AFirmwareThatReachesNoWaitIsLetGoAtTheBoundAndNothingStartsBesideIt) {
+  emu::SetStopBound(milliseconds(100));
+  BusyEntered = false;
+  BusyReleased = false;
+  emu::SetFirmwareMainRoutine(BusyUntilReleased);
+  RecordingWindow window;
+  emu::U8Control control;
+  control.Attach(&window);
+  ASSERT_EQ(emu::StartEmulator(), 0);
+  ASSERT_TRUE(Eventually([] { return BusyEntered.load(); }));
+
+  // Returning at all proves the bound: the firmware runs on until it is released.
+  EXPECT_EQ(emu::StopEmulator(), emu::StopOutcome::Stuck);
+  EXPECT_TRUE(emu::MachineStuck());
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+  EXPECT_EQ(emu::StopEmulator(), emu::StopOutcome::Stuck) << "a second stop still finds it running";
+  emu::SetFirmwareMainRoutine(nullptr);
+  EXPECT_EQ(emu::StartEmulator(), 1) << "no second firmware beside the first";
+  EXPECT_FALSE(control.RestartEmulator());
+  EXPECT_EQ(emu::StoppedFlag(), 1);
+
+  BusyReleased = true;
+  ASSERT_TRUE(Eventually([] { return !emu::MachineStuck(); }));
+  EXPECT_EQ(emu::StopEmulator(), emu::StopOutcome::Stopped);
+  window.ClearMessages();
+  ASSERT_TRUE(control.RestartEmulator()) << "once it has ended, the machine starts again";
+  EXPECT_TRUE(window.WaitFor(HasKeyWaitRedraw));
+  EXPECT_EQ(emu::StopEmulator(), emu::StopOutcome::Stopped);
 }
 
 }  // namespace

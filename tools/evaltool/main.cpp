@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,11 +13,25 @@
 #include "front/data_folder.h"
 #include "front/evaluation_command.h"
 #include "front/user_memory_store.h"
+#include "runtime/emulator_control.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  // The main program's name, so that both keep their data in the same user-data folder.
-  QCoreApplication::setApplicationName(QStringLiteral("dorvelle"));
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr, ReadUserMemoryRam);
+  // A file size limit makes a write of the tool fail instead of ending it half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  int code = 0;
+  {
+    QCoreApplication application(argc, argv);
+    // The main program's name, so that both keep their data in the same user-data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("dorvelle"));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    code = RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr, ReadUserMemoryRam);
+  }
+  // A firmware thread that never stopped may still be running over the machine's globals:
+  // end without their destructors.
+  if (emu::MachineStuck()) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }

@@ -1,0 +1,72 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+WholeFile ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes) {
+  WholeFile result;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.status = FileReadStatus::Unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    result.status = FileReadStatus::NotRegular;
+  } else if (static_cast<std::size_t>(info.st_size) > max_bytes) {
+    result.status = FileReadStatus::TooLarge;
+  } else {
+    result.status = FileReadStatus::Read;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result.status = FileReadStatus::Unreadable;
+        break;
+      }
+      if (got == 0) break;
+      // The file may grow while it is read.
+      if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
+        result.status = FileReadStatus::TooLarge;
+        break;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (result.status == FileReadStatus::Read) result.bytes = std::move(bytes);
+  }
+  ::close(fd);
+  return result;
+}
+
+std::string FileReadProblem(FileReadStatus status) {
+  switch (status) {
+    case FileReadStatus::Read:
+      return "read";
+    case FileReadStatus::Missing:
+      return "no such file";
+    case FileReadStatus::NotRegular:
+      return "not a regular file";
+    case FileReadStatus::TooLarge:
+      return "too large";
+    case FileReadStatus::Unreadable:
+      return "read error";
+  }
+  return "read error";
+}
+
+bool IsNonRegularEntry(const std::filesystem::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+}  // namespace platform
