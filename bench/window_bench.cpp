@@ -10,8 +10,9 @@
 //                  in percent of one core.
 //   first LCD      from process start to the first picture of the mode menu in the window:
 //                  the bench starts itself again as a child process (fork and exec) that
-//                  runs the program's own start-up; the median of five warm starts (the data
-//                  folder made by a first, cold start).
+//                  runs the program's own start-up (CVelquistEmulatorApp::InitInstance);
+//                  the median of five warm starts (the data folder made by a first, cold
+//                  start).
 //
 // Prints exactly these lines on standard output:
 //   key-to-pixels p50 X ms p99 X ms max X ms
@@ -24,6 +25,7 @@
 #include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -327,15 +329,20 @@ const TypedKey kCalculation[] = {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0) return FirstLcdChild(argc, argv);
 
-  // The program's settings, memory and lock go to a folder of the bench's own.
+  // The program's settings, memory and lock go to folders of the bench's own. The lock's
+  // folder lies where a desktop session keeps it, in memory, as a person's program finds it.
   QTemporaryDir home;
-  for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                  std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
+  for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {
     const QString path = home.filePath(QString::fromLatin1(sub));
     QDir().mkpath(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv(name, QFile::encodeName(path));
   }
+  QString runtimeBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtimeBase.isEmpty() || !QFileInfo(runtimeBase).isWritable())
+    runtimeBase = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  QTemporaryDir runtime(runtimeBase + QStringLiteral("/dorvelle-bench-XXXXXX"));
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   const double firstLcd = FirstLcdMs(argv[0]);
