@@ -170,10 +170,8 @@ void AppSettings::SaveWindowPositions(int kind) const {
   const platform::AppProfile profile = Profile();
   const QString p = QString::fromLatin1(row->prefix);
   const WinRect& rect = this->*row->member;
-  profile.WriteInt(kProfileSection, p + "X1", rect.left);
-  profile.WriteInt(kProfileSection, p + "Y1", rect.top);
-  profile.WriteInt(kProfileSection, p + "X2", rect.right);
-  profile.WriteInt(kProfileSection, p + "Y2", rect.bottom);
+  profile.WriteInts(kProfileSection,
+                    {{p + "X1", rect.left}, {p + "Y1", rect.top}, {p + "X2", rect.right}, {p + "Y2", rect.bottom}});
 }
 
 void AppSettings::LoadWindowRect(WinRect& out, int kind) {

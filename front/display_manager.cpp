@@ -169,24 +169,72 @@ void DisplayManager::RenderLcd(QPainter* painter, PixelBufferView pixels, bool b
   targetPainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
-  QImage picture = DotBackgroundPicture(false);
-  LcdDotsToBitmap(snapshot.data(), picture);
   const QSize area = DotAreaSize();
   const QPoint origin = LcdOrigin();
   if (!displayOnly_ || sx_ < 2.0) {
     // Scaled for the device's pixels, so that a high-density screen gets sharp dots too.
     const double ratio = painter->device()->devicePixelRatioF();
-    QImage scaled = platform::ScaleBitmapWic(static_cast<int>(std::lround(area.width() * ratio)),
-                                             static_cast<int>(std::lround(area.height() * ratio)), picture);
-    if (scaled.isNull()) return;
-    scaled.setDevicePixelRatio(ratio);
-    painter->drawImage(origin, scaled);
+    const QSize scaledSize(static_cast<int>(std::lround(area.width() * ratio)),
+                           static_cast<int>(std::lround(area.height() * ratio)));
+    if (scaledDots_.isNull() || scaledDots_.size() != scaledSize || scaledDots_.devicePixelRatio() != ratio ||
+        scaledSource_ != snapshot) {
+      QImage picture = DotBackgroundPicture(false);
+      LcdDotsToBitmap(snapshot.data(), picture);
+      scaledDots_ = platform::ScaleBitmapWic(scaledSize.width(), scaledSize.height(), picture);
+      scaledDots_.setDevicePixelRatio(ratio);
+      scaledSource_ = snapshot;
+    }
+    if (scaledDots_.isNull()) return;
+    painter->drawImage(origin, scaledDots_);
   } else {
+    QImage picture = DotBackgroundPicture(false);
+    LcdDotsToBitmap(snapshot.data(), picture);
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(QRect(origin, area), picture);
     painter->restore();
   }
+}
+
+QRect DisplayManager::LcdChangedRect(PixelBufferView before, bool blankBefore, PixelBufferView after,
+                                     bool blankAfter) const {
+  QRect changed;
+  for (int i = 0; i < kIndicatorCount; ++i) {
+    const IndicatorRect& rect = IndicatorRectTable[i][2];
+    if (!rect.empty() && (before[IndicatorPixelX(i)] != 0) != (after[IndicatorPixelX(i)] != 0))
+      changed |= IndicatorScreenRect(rect);
+  }
+  // The dots: the rows and columns that differ once blanking is applied.
+  int top = kLcdDotRows + 1;
+  int bottom = 0;
+  int left = kLcdDotColumns;
+  int right = -1;
+  for (int row = 1; row <= kLcdDotRows; ++row) {
+    const std::uint8_t* a = before.data() + row * kPixelBufferStride;
+    const std::uint8_t* b = after.data() + row * kPixelBufferStride;
+    for (int column = 0; column < kLcdDotColumns; ++column) {
+      const std::uint8_t shownBefore = blankBefore ? 0 : a[column];
+      const std::uint8_t shownAfter = blankAfter ? 0 : b[column];
+      if (shownBefore == shownAfter) continue;
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+      left = std::min(left, column);
+      right = std::max(right, column);
+    }
+  }
+  if (right < 0) return changed;
+  const QPoint origin = LcdOrigin();
+  const QSize area = DotAreaSize();
+  const double dotWidth = static_cast<double>(area.width()) / kLcdDotColumns;
+  const double dotHeight = static_cast<double>(area.height()) / kLcdDotRows;
+  // Smoothing mixes a window pixel from the dots up to two away; one pixel more for rounding.
+  const int marginX = static_cast<int>(std::ceil(2 * dotWidth)) + 1;
+  const int marginY = static_cast<int>(std::ceil(2 * dotHeight)) + 1;
+  const QRect dots(QPoint(origin.x() + static_cast<int>(left * dotWidth) - marginX,
+                          origin.y() + static_cast<int>((top - 1) * dotHeight) - marginY),
+                   QPoint(origin.x() + static_cast<int>(std::ceil((right + 1) * dotWidth)) + marginX,
+                          origin.y() + static_cast<int>(std::ceil(bottom * dotHeight)) + marginY));
+  return changed | (dots & QRect(origin, area));
 }
 
 QImage DisplayManager::CaptureLcdPicture(PixelBufferView pixels, int zoom, bool frame, bool blank) {
@@ -261,14 +309,17 @@ void DisplayManager::IndicatorBlitCapture(int indicator, bool lit, const Indicat
 void DisplayManager::IndicatorBlitScreen(int indicator, bool lit, const IndicatorRect& rect) {
   indicatorHeight_ = kScreenIndicatorRowHeight;
   if (targetPainter_ == nullptr) return;
+  PaintIndicatorPicture(*targetPainter_, indicator, lit, IndicatorScreenRect(rect), false);
+}
+
+QRect DisplayManager::IndicatorScreenRect(const IndicatorRect& rect) const {
   // The screen row picture is drawn at two thirds of its size into the face (which is
   // itself twice the display's size) and at a third into a display window.
   const double f = displayOnly_ ? sx_ / 3 : sx_ * 2 / 3;
   const double g = displayOnly_ ? sy_ / 3 : sy_ * 2 / 3;
   const QPoint row = IndicatorRowOrigin();
-  const QRect target(row.x() + Truncate(rect.left * f), row.y() + Truncate(rect.top * g),
-                     Truncate((rect.right - rect.left) * f), Truncate((rect.bottom - rect.top) * g));
-  PaintIndicatorPicture(*targetPainter_, indicator, lit, target, false);
+  return {row.x() + Truncate(rect.left * f), row.y() + Truncate(rect.top * g),
+          Truncate((rect.right - rect.left) * f), Truncate((rect.bottom - rect.top) * g)};
 }
 
 void DisplayManager::RefreshMonitorList() {

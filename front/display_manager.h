@@ -7,15 +7,16 @@
 // widget's paint event (or into a capture picture), never onto the window directly.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <cstdint>
 
 #include "front/face_layout.h"
 #include "front/pixel_buffer_view.h"
 
-class QImage;
 class QPainter;
 class QWidget;
 
@@ -55,6 +56,10 @@ class DisplayManager {
 
   // Paints the status indicators and the dots; blank shows only the dots' background.
   void RenderLcd(QPainter* painter, PixelBufferView pixels, bool blank);
+  // The part of the window that RenderLcd paints differently for `after` than for `before`
+  // (each with its blank flag): the indicators that changed and the band of changed dots,
+  // widened by what the smoothing of scaled dots spreads. Empty when nothing changed.
+  QRect LcdChangedRect(PixelBufferView before, bool blankBefore, PixelBufferView after, bool blankAfter) const;
 
   // The display as a picture of 192 z + 2 by 90 z + 2 pixels (zoom z 1 to 3, any other
   // value taken as 1 and kept as the capture zoom): the indicators, the dots copied
@@ -80,6 +85,8 @@ class DisplayManager {
 
  private:
   void IndicatorBlitScreen(int indicator, bool lit, const IndicatorRect& rect);
+  // Where IndicatorBlitScreen draws the indicator of a zoom-3 rectangle.
+  QRect IndicatorScreenRect(const IndicatorRect& rect) const;
   void IndicatorBlitCapture(int indicator, bool lit, const IndicatorRect& rect);
 
   QPainter* targetPainter_ = nullptr;   // only while RenderLcd paints the indicators
@@ -93,4 +100,8 @@ class DisplayManager {
   int offset_ = 0;
   double sx_ = 1.0;
   double sy_ = 1.0;
+  // The dots last scaled for the screen and their picture: the display is drawn again far
+  // more often than it changes (every exposure, every key wait), so one scaling serves all.
+  std::array<std::uint8_t, kPixelBufferSize> scaledSource_{};
+  QImage scaledDots_;
 };

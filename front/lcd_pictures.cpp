@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QString>
 
+#include <map>
+#include <tuple>
+
 #include "front/face_fonts.h"
 #include "front/face_layout.h"
 
@@ -139,8 +142,9 @@ QImage DotBackgroundPicture(bool capture) {
   return picture;
 }
 
-void PaintIndicatorPicture(QPainter& painter, int indicator, bool lit, const QRect& target, bool capture) {
-  if (target.isEmpty()) return;
+namespace {
+
+void DrawIndicator(QPainter& painter, int indicator, bool lit, const QRect& target, bool capture) {
   painter.save();
   painter.fillRect(target, QColor(capture ? kLcdCaptureBackground : kLcdScreenBackground));
   if (lit || !capture) {
@@ -166,4 +170,44 @@ void PaintIndicatorPicture(QPainter& painter, int indicator, bool lit, const QRe
     painter.drawPath(path);
   }
   painter.restore();
+}
+
+// An indicator as drawn into a picture of its own, at the painter's device pixels.
+struct IndicatorKey {
+  int indicator;
+  bool lit;
+  bool capture;
+  QSize size;
+  qreal ratio;
+  auto Tuple() const { return std::make_tuple(indicator, lit, capture, size.width(), size.height(), ratio); }
+  bool operator<(const IndicatorKey& other) const { return Tuple() < other.Tuple(); }
+};
+
+// Pictures for every window size seen; a long session of resizing starts the cache afresh.
+constexpr std::size_t kMaxCachedIndicators = 512;
+
+}  // namespace
+
+void PaintIndicatorPicture(QPainter& painter, int indicator, bool lit, const QRect& target, bool capture) {
+  if (target.isEmpty()) return;
+  // The symbols are outlines of text and shapes, costly to build: each is drawn once per size
+  // and copied after. A painter that scales or turns would draw the copy differently.
+  if (painter.transform().type() > QTransform::TxTranslate) {
+    DrawIndicator(painter, indicator, lit, target, capture);
+    return;
+  }
+  static std::map<IndicatorKey, QImage> cache;
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+  const IndicatorKey key{indicator, lit, capture, target.size(), ratio};
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    if (cache.size() >= kMaxCachedIndicators) cache.clear();
+    QImage picture((QSizeF(target.size()) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    QPainter picturePainter(&picture);
+    DrawIndicator(picturePainter, indicator, lit, QRect(QPoint(0, 0), target.size()), capture);
+    picturePainter.end();
+    found = cache.emplace(key, std::move(picture)).first;
+  }
+  painter.drawImage(target.topLeft(), found->second);
 }

@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -80,9 +80,9 @@ class FaceClientArea : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    dialog_.OnPaint(painter);
+    dialog_.OnPaint(painter, event->rect());
   }
   void resizeEvent(QResizeEvent*) override { dialog_.OnClientResized(); }
   void mousePressEvent(QMouseEvent* event) override {
@@ -374,9 +374,21 @@ void CVelquistEmulatorDlg::HandleMessage(unsigned message, uintptr_t wparam, int
 }
 
 void CVelquistEmulatorDlg::OnLcdRedraw() {
+  // Most redraws (every key wait, every cursor blink) show the picture already shown, or
+  // change a few dots of it: only the part that changed is painted.
+  const emu::PixelBuffer pixels = control_.Pixels();
+  const bool busy = control_.BusyFlag() != 0;
+  const QRect changed =
+      face_.LcdChangedRect(PixelBufferView(shownPixels_), shownBusy_, PixelBufferView(pixels), busy);
+  if (changed.isEmpty() && shownBusy_ == busy) {
+    NoteRedrawForReady(handlingSentMessage_);
+    return;
+  }
+  shownPixels_ = pixels;
+  shownBusy_ = busy;
   // The service thread waits for this: the picture it decoded is on the screen when it
   // goes on.
-  if (client_->isVisible()) client_->repaint();
+  if (client_->isVisible() && !changed.isEmpty()) client_->repaint(changed);
   RenderPopupDisplay();
   NoteRedrawForReady(handlingSentMessage_);
 }
@@ -712,7 +724,7 @@ void CVelquistEmulatorDlg::CheckMonitors() {
   });
 }
 
-void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
+void CVelquistEmulatorDlg::OnPaint(QPainter& painter, const QRect& exposed) {
   if (firstPaintPending_) {
     std::u16string title;
     AssignProductName(title);
@@ -734,23 +746,17 @@ void CVelquistEmulatorDlg::OnPaint(QPainter& painter) {
   const int offset = face_.VerticalOffset();
   face_.SetClientSize(client_->width(), client_->height() - offset, false);
 
-  // Drawn whole into a picture first and copied in one block, so the face never flickers.
-  const qreal ratio = client_->devicePixelRatioF();
-  QPixmap buffer(client_->size() * ratio);
-  buffer.setDevicePixelRatio(ratio);
-  buffer.fill(Qt::white);
-  {
-    QPainter p(&buffer);
-    const int w = client_->width();
-    const int h = client_->height();
-    p.fillRect(0, h - kFrameStripWidth, w, kFrameStripWidth, QColor(kFrameStripColour));
-    p.fillRect(w - kFrameStripWidth, offset, kFrameStripWidth, h - offset, QColor(kFrameStripColour));
-    face_.DrawFace(p);
-    const emu::PixelBuffer pixels = control_.Pixels();
-    const bool busy = control_.BusyFlag() != 0;
-    face_.RenderLcd(&p, PixelBufferView(pixels), busy);
-    face_.PaintPressedKey(p);
-  }
-  const QRect below(0, offset, client_->width(), client_->height() - offset);
-  painter.drawPixmap(below, buffer, QRectF(below.topLeft() * ratio, below.size() * ratio));
+  // Straight into the window's back buffer, which reaches the screen in one block, so the
+  // face never flickers; only the exposed part is drawn.
+  const int w = client_->width();
+  const int h = client_->height();
+  const QRect below = QRect(0, offset, w, h - offset) & exposed;
+  if (below.isEmpty()) return;
+  painter.setClipRect(below);
+  painter.fillRect(below, Qt::white);
+  painter.fillRect(0, h - kFrameStripWidth, w, kFrameStripWidth, QColor(kFrameStripColour));
+  painter.fillRect(w - kFrameStripWidth, offset, kFrameStripWidth, h - offset, QColor(kFrameStripColour));
+  face_.DrawFace(painter);
+  face_.RenderLcd(&painter, PixelBufferView(shownPixels_), shownBusy_);
+  face_.PaintPressedKey(painter);
 }

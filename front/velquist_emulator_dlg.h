@@ -201,7 +201,8 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
 
   // The client area's share of the window: the face below the toolbar.
   void OnClientResized();
-  void OnPaint(QPainter& painter);
+  // Paints the part `exposed` of the client area.
+  void OnPaint(QPainter& painter, const QRect& exposed);
   void CheckMonitors();
   // Fits the face to the window and, unless already fitting, the window to the face.
   void FitFaceToWindow();
@@ -216,6 +217,9 @@ class CVelquistEmulatorDlg : public QDialog, public emu::HostWindow {
 
   emu::U8Control control_;
   Keyboard face_;
+  // The display as the window shows it: a redraw repaints only what differs from it.
+  emu::PixelBuffer shownPixels_{};
+  bool shownBusy_ = false;
   AppSettings settings_;
 
   QMenuBar* menuBar_ = nullptr;

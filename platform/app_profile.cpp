@@ -64,6 +64,14 @@ bool AppProfile::WriteInt(const QString& section, const QString& key, int32_t va
   return Write(FilePath(), section, key, value);
 }
 
+bool AppProfile::WriteInts(const QString& section,
+                           std::initializer_list<std::pair<QString, int32_t>> values) const {
+  QSettings settings(FilePath(), QSettings::IniFormat);
+  for (const auto& [key, value] : values) settings.setValue(section + '/' + key, value);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
 bool AppProfile::WriteString(const QString& section, const QString& key, const QString& value) const {
   return Write(FilePath(), section, key, value);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace platform {
 
@@ -25,6 +27,9 @@ class AppProfile {
   // False when the profile could not be written.
   bool WriteInt(const QString& section, const QString& key, int32_t value) const;
   bool WriteString(const QString& section, const QString& key, const QString& value) const;
+  // Several values of one section in one write: each write of the file is made safe on the
+  // disk, which costs far more than the values.
+  bool WriteInts(const QString& section, std::initializer_list<std::pair<QString, int32_t>> values) const;
 
  private:
   QString registry_key_;

@@ -120,15 +120,14 @@ void RunParkedTaskLocked(LinkState& s, std::unique_lock<std::mutex>& lock) {
 
 }  // namespace
 
-KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout) {
+KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::time_point> deadline) {
   LinkState& s = Link();
   std::unique_lock lock(s.mutex);
-  const auto deadline = LinkClock::now() + timeout.value_or(LinkClock::duration::zero());
   const auto ended = [&] { return s.stop_flag != 0 || s.key_pushes != seen; };
   const auto woken = [&] { return ended() || s.parked_task_requested; };
   for (;;) {
-    if (timeout) {
-      s.changed.wait_until(lock, deadline, woken);
+    if (deadline) {
+      s.changed.wait_until(lock, *deadline, woken);
     } else {
       s.changed.wait(lock, woken);
     }

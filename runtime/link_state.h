@@ -37,9 +37,9 @@ void LowerWaitFlag();
 bool AwaitRequest(uint64_t& served);
 uint64_t KeyPushCount();
 enum class KeyPushWait { Pushed, TimedOut, Stopped };
-// Until a key was pushed after `seen` pushes, the timeout passed, or a stop began. A parked
+// Until a key was pushed after `seen` pushes, the deadline passed, or a stop began. A parked
 // task asked for meanwhile runs without ending the wait.
-KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::duration> timeout);
+KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::time_point> deadline);
 
 // Runs the parked task when it was asked for since it last ran. Call it only while the
 // firmware waits for an answer: the task may read and write the machine's RAM.

@@ -22,23 +22,16 @@ struct KeyPairValue {
   int column = 0;
 };
 
-// Waits for a key in the queue: every empty poll waits up to 15 ms for a push, which wakes
-// it at once, and after the 36th the wait ends without a key. A stop ends it at once.
+// Waits for a key in the queue. The wait ends empty after 36 polls 15 ms apart; a poll
+// that finds the queue empty changes nothing the firmware sees, so the thread sleeps until
+// the last poll's time unless a push (which wakes it at once) or a stop comes first.
 KeyPairValue PollKeyQueue(U8Control& control) {
-  int empty_polls = 0;
+  const auto last_poll = LinkClock::now() + KeyPollLimit * KeyPollInterval;
   for (;;) {
     const uint64_t pushes = KeyPushCount();
     KeyPairValue key;
     if (control.PopKey(key.row, key.column)) return key;
-    switch (AwaitKeyPush(pushes, KeyPollInterval)) {
-      case KeyPushWait::Pushed:
-        continue;
-      case KeyPushWait::Stopped:
-        return {};
-      case KeyPushWait::TimedOut:
-        if (++empty_polls == KeyPollLimit) return {};
-        continue;
-    }
+    if (AwaitKeyPush(pushes, last_poll) != KeyPushWait::Pushed) return {};
   }
 }
 
