@@ -123,6 +123,7 @@ constexpr MenuItem ItemsEB0B[] = {
     {"Min/Max/Quart.", 0xEB0E, 0x11, 0},
     {"Min/Max/Quart.", 0xEB0E, 0x10, 0},
     {"R\xd3gression", 0xEB0F, 0x10, 0},
+    {"Loi normale", 0xEB10, 0x00, 0},
 };
 constexpr MenuItem ItemsEB0C[] = {
     {"\x18x", 0xFD02, 0x00, 0},
@@ -966,7 +967,7 @@ const std::array<MenuList, 152> MenuListTable = {{
     {ItemsEB08, 3, 10, 0xEB00},
     {ItemsEB09, 3, 14, 0xEB00},
     {ItemsEB0A, 0, 6, 0xEB00},
-    {ItemsEB0B, 0, 5, 0xEB00},
+    {ItemsEB0B, 0, 6, 0xEB00},
     {ItemsEB0C, 3, 8, 0xEB0B},
     {ItemsEB0D, 3, 11, 0xEB0B},
     {ItemsEB0E, 3, 7, 0xEB0B},

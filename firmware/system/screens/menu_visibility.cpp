@@ -10,6 +10,10 @@ namespace {
 
 // Set while the graph application has a plot on record.
 constexpr emu::RamU16 GraphPlotWord{0xC11C};
+// The spreadsheet's screens (StateDisp) and the fill form's row (StateDispSub) for its text.
+constexpr uint8_t SheetDisp = 26;
+constexpr uint8_t SheetFillFormDisp = 6;
+constexpr uint8_t SheetFillTextRow = 1;
 
 bool Recalling() {
   return gRclStrSW != 0;
@@ -41,6 +45,13 @@ bool ListEntryMode(uint8_t mode) {
 bool RuleM() {
   return (MODE_Main == ModeCalculation && OnFreshLine() && !Verifying()) || ListEntryMode(ModeMatrix) ||
          ListEntryMode(ModeVector) || (MODE_Main == ModeStatistics && StateDisp == 1 && !Verifying());
+}
+
+// The sheet, where a cell is typed, or the first row of its fill form, which takes the text
+// to fill with: the places where a range of cells means something.
+bool SheetFormulaTyped() {
+  return MODE_Main == ModeSpreadsheet &&
+         (StateDisp == SheetDisp || (StateDisp == SheetFillFormDisp && StateDispSub == SheetFillTextRow));
 }
 
 bool EquationPolynomialLine() {
@@ -100,7 +111,7 @@ bool IsItemConditionMet(uint8_t condition) {
     case 0x1B:
       return !g && !t && ListEntryMode(ModeVector);
     case 0x1C:
-      return MODE_Main == ModeSpreadsheet && StateDisp == 1 && !g && !t;
+      return SheetFormulaTyped() && !g && !t;
     case 0x1D:
       return MODE_Main == ModeTenVariables && StateDisp == 1 && !g && !t;
     case 0x1E:

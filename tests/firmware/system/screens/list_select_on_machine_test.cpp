@@ -403,11 +403,11 @@ TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
   fw::IsVerify = 0;
 
   // The statistics catalogue comes first in the statistics mode; one variable shows the
-  // 0x11 item of 0xEB0E, two variables the 0x10 item and 0xEB0F.
+  // 0x11 item of 0xEB0E, two variables the 0x10 item and 0xEB0F; both end with 0xEB10.
   fw::MODE_Main = 0x03;
   fw::MODE_sub = 1;
   Type({"CATALOG", "OK"});
-  EXPECT_EQ(Shown(), Expected(0xEB0B, Plain({0, 1, 2}), 0));
+  EXPECT_EQ(Shown(), Expected(0xEB0B, Plain({0, 1, 2, 5}), 0));
   Type({"HOME"});
   fw::MODE_sub = 2;
   Type({"CATALOG", "OK"});
