@@ -25,19 +25,23 @@ struct Editor {
   int entry_rows;     // rows of that area
   int entry_right;    // last column of that area (a scroll bar may lie beyond)
   int margin;         // first column of the typed value
+  const char* first;  // the first key typed
+  int ink;            // the first dark column of its glyph, from the margin
 };
 
 // The field rows (a range or parameter row: 15 rows from one above the row at 16 × field + 2)
 // put the value after the label, at 77 with the large multi-line font; under a grid the
-// line takes the bottom rows 50-63 from the left edge.
+// line takes the bottom rows 50-63 from the left edge. The large 7 starts two columns into
+// its cell, the = of a formula three.
 constexpr Editor Editors[] = {
-    {"statistics list, one variable", "→ OK OK 5 OK", 0x12, 50, 14, 191, 0},
-    {"normal distribution's lower bound", "→ → OK ↓ ↓ ↓ OK", 9, 17, 15, 187, 77},
-    {"equation coefficients", "↓ ↓ OK OK OK", 21, 50, 14, 191, 0},
-    {"spreadsheet cell", "→ → → OK", 26, 50, 14, 191, 0},
-    {"table range's start", "↓ → → OK TOOLS OK", 6, 17, 15, 187, 77},
-    {"graph view window's x min", "→ → → → OK TOOLS OK ↓", 6, 17, 15, 187, 77},
-    {"vector elements", "← ← ← OK TOOLS OK OK ↓ OK OK", 20, 50, 14, 191, 0},
+    {"statistics list, one variable", "→ OK OK 5 OK", 0x12, 50, 14, 191, 0, "7", 2},
+    {"normal distribution's lower bound", "→ → OK ↓ ↓ ↓ OK", 9, 17, 15, 187, 77, "7", 2},
+    {"equation coefficients", "↓ ↓ OK OK OK", 21, 50, 14, 191, 0, "7", 2},
+    {"spreadsheet cell", "→ → → OK", 26, 50, 14, 191, 0, "7", 2},
+    {"spreadsheet formula", "→ → → OK", 26, 50, 14, 191, 0, "SHIFT (", 3},
+    {"table range's start", "↓ → → OK TOOLS OK", 6, 17, 15, 187, 77, "7", 2},
+    {"graph view window's x min", "→ → → → OK TOOLS OK ↓", 6, 17, 15, 187, 77, "7", 2},
+    {"vector elements", "← ← ← OK TOOLS OK OK ↓ OK OK", 20, 50, 14, 191, 0, "7", 2},
 };
 
 bool Dark(const emu::PixelBuffer& pixels, int x, int y) {
@@ -102,11 +106,10 @@ TEST(EditorEntryOnMachine, EachEditorStaysShownWhileItsValueIsTypedAndAfterAc) {
       ASSERT_NE(before.above.find('3'), std::string::npos) << "the editor is drawn";
       const int last = e.entry_top + e.entry_rows - 1;
 
-      TypeKeys(machine, "7");
+      TypeKeys(machine, e.first);
       ASSERT_EQ(machine.Variable("StateInput"), 1u) << "typing";
       ExpectEditorKept(before, Picture(machine, e), "after the first key");
-      // The 7 of the large font starts two columns into its cell.
-      EXPECT_EQ(LeftmostInk(machine, e.margin, e.entry_right, e.entry_top, last), e.margin + 2)
+      EXPECT_EQ(LeftmostInk(machine, e.margin, e.entry_right, e.entry_top, last), e.margin + e.ink)
           << Area(machine, 0, e.entry_right, e.entry_top, last);
 
       TypeKeys(machine, "8");
