@@ -130,6 +130,9 @@ Outcome HandleRangeKey(uint16_t key) {
   } else if (key == KeyCodeAc || key == KeyCodeBack) {
     StateDisp = ListDisp;
     StateDispSub = GeneratingSub;
+    // The key has closed this screen. Left in hand, the table's list would take it as its
+    // own: BACK would leave the application, and AC would wait on this screen's picture.
+    NowKeyCode = 0;
     return Outcome::Left;
   }
   return Outcome::Redraw;

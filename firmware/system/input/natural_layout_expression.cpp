@@ -10,6 +10,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
@@ -20,6 +21,7 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/charset.h"
 #include "firmware/system/text/token_texts.h"
 #include "runtime/emu_memory.h"
@@ -39,6 +41,9 @@ constexpr std::size_t kInputBytes = 200;
 constexpr uint8_t kLinearOutputSub = 0x20;
 constexpr uint8_t kResultState = 0xC0;
 constexpr uint8_t kVerifyState = 0xA0;
+// A field's row as the editors mark it.
+constexpr int kFieldRowWidth = 188;
+constexpr int kFieldRowHeight = 15;
 
 constexpr int kEngMarkColumnSmall = 186;
 constexpr int kEngMarkColumnLarge = 181;
@@ -139,6 +144,31 @@ void ClearPageRows(int first, int last) {
   std::memset(page.plane2 + offset, 0, bytes);
 }
 
+// A value typed into an editor takes only the editor's entry area, so the editor stays on
+// the page: a field's row (as wide as the field's mark, so the scroll bar stays) or the
+// bottom rows under a grid, from the margin on, and at least the rows the line takes.
+void ClearLineArea(int shown_rows) {
+  if (!IsInputPending()) {
+    ClearPageRows(1, kLastRow);
+    return;
+  }
+  const bool field_row = IsValueEntryState();
+  const int top = bDispLocateY;
+  const int first = std::max(field_row ? top - 1 : top, 1);
+  const int last =
+      std::min(std::max(field_row ? top + kFieldRowHeight - 2 : kLastRow, top + shown_rows - 1), kLastRow);
+  const int right = field_row ? kFieldRowWidth - 1 : kPageColumns - 1;
+  const int left = std::min<int>(bDispLocateX, right);
+  if (first > last) return;
+  const uint8_t gradation = GradationType;
+  const uint8_t write_type = bWriteType;
+  GradationType = 3;
+  bWriteType = 0;
+  FillRect(left, first, right - left + 1, last - first + 1, 0);
+  GradationType = gradation;
+  bWriteType = write_type;
+}
+
 // The input line's part that holds the cursor is black and the rest grey in the result and
 // verify states; a result has no cursor, and a line without one is all black.
 void DrawLine(const TokenLine& line, bool result) {
@@ -148,7 +178,8 @@ void DrawLine(const TokenLine& line, bool result) {
   const bool highlight = highlight_state && !result && CursorPartRange(range);
   ResetLayoutState(LayoutPassDraw, result);
   LayoutBox box;
-  LayoutSequence(line, box, 0, kLayoutFirstColumn, kLayoutBaseRow, range, highlight ? LayoutFlagHighlight : 0);
+  LayoutSequence(line, box, 0, kLayoutFirstColumn, kLayoutBaseRow, range,
+                 highlight ? LayoutFlagHighlight : 0);
 }
 
 // The row where a text on the line's base row has its top, kept on the page.
@@ -208,7 +239,7 @@ void PlaceAndDrawInput(const TokenLine& line, const LayoutBox& box, uint8_t marg
   const int shown_rows = std::min(box.height - drop, kLastRow + 1 - bDispLocateY);
   ExpYsize = static_cast<uint8_t>(std::clamp(bDispLocateY + shown_rows, 0, 255));
 
-  ClearPageRows(1, kLastRow);
+  ClearLineArea(shown_rows);
   DrawLine(line, false);
   DrawSideMarks(box.width, shown_width);
   DrawRowArrows(drop > 0, box.Bottom(kLayoutBaseRow) - scroll_y > kLastRow);

@@ -32,6 +32,8 @@ constexpr uint8_t kKindNoResult = 15;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
 constexpr uint8_t kTypingValues = 5;
+constexpr int kFirstHeaderX = 25;
+constexpr int kColumnPitch = 42;
 
 // Messages: 205 the frequency header, 241 and 256 the distribution headers, 514 the verify
 // hint, 630 the undefined-function hint.
@@ -112,12 +114,15 @@ void DrawListHeader() {
     if (SETupTableGX != 1) DrawString(f_shown ? 107 : 64, y, " g(\x10) ");
     return;
   }
-  DrawString(25, y, "  x");
-  if (MODE_sub != 1) DrawString(67, y, "  y");
+  DrawString(kFirstHeaderX, y, "  x");
+  if (MODE_sub != 1) DrawString(kFirstHeaderX + kColumnPitch, y, "  y");
   if (IsFrequency == 1) {
-    const int column = MODE_sub == 1 ? 1 : 2;
+    // Measured from the header before it, the frequency header lands centred between the
+    // grid lines of its own column.
+    const int before = MODE_sub == 1 ? 0 : 1;
     const int characters = static_cast<int>(GetMessage(205).size());
-    DrawMessageText(42 * column + (41 - 6 * characters) / 2 + 37, y, kFrequencyHeader);
+    DrawMessageText(kFirstHeaderX + kColumnPitch * before + (41 - 6 * characters) / 2 + 37, y,
+                    kFrequencyHeader);
   }
 }
 
