@@ -116,7 +116,7 @@ uint8_t DrawCircleView(const BcdNumber& current, const BcdNumber& other, bool bo
     if (status != 0 || FormatMenuItemValue(text, value, 0, ValueDigits) == 0xFF) {
       DrawString(114, y, "ERROR");
     } else {
-      DrawTokenText(114, y, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+      DrawString(114, y, text.data());
     }
   }
   bFontSize = kFontLarge;

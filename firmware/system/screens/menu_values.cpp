@@ -11,6 +11,10 @@ namespace fw {
 namespace {
 
 constexpr uint8_t ExactPlacesKind = 13;
+// Menu fields are drawn as one line of display characters, never laid out as templates: the
+// exact form is asked for in character form, with its root forms let through.
+constexpr bool TemplateTokens = false;
+constexpr uint8_t RootFormsInLine = 1;
 
 uint8_t ShortForm(std::span<char> out, const BcdNumber& number, uint8_t style, uint8_t width) {
   std::fill(out.begin(), out.end(), '\0');
@@ -42,7 +46,8 @@ uint8_t FormatMenuItemValue(std::span<char> out, const BcdNumber& number, uint8_
     case 8: {
       std::array<uint8_t, ResultRecordBytes> value{};
       std::copy(number.begin(), number.end(), value.begin());
-      if (FormatExactResult(out, value, 0, true, 0, ExactPlacesKind) == ExactDecimalOnly)
+      if (FormatExactResult(out, value, 0, TemplateTokens, RootFormsInLine, ExactPlacesKind) ==
+          ExactDecimalOnly)
         return ShortForm(out, number, style, width);
       break;
     }
