@@ -26,9 +26,6 @@ constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ShownLines = 3;
 constexpr uint8_t RepeatHeld = 0x80;
 constexpr uint8_t RepeatOn = 0x88;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeFirstRow = 0xFC48;
-constexpr uint16_t KeyCodeLastRow = 0xFC49;
 constexpr uint16_t FlagsOnExecuteRow = 0x7A01;
 constexpr uint16_t FlagsOnParameterRow = 0x2801;
 
@@ -37,7 +34,7 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 // The type an item of the type list chooses; the odd items of the sub-lists are the list
@@ -161,14 +158,14 @@ Step RunParameters() {
         MoveUp(n);
       else
         MoveDown(n);
-    } else if (key == KeyCodeFirstRow) {
+    } else if (key == KeyCodePageUp) {
       CursorTo(1, n);
-    } else if (key == KeyCodeLastRow) {
+    } else if (key == KeyCodePageDown) {
       CursorTo(n, n);
     } else if (IsExecuteKey(key) || key == KeyCodeRight) {
       if (!on_execute) {
         EnterInputScreen(0);
-        NowKeyCode = KeyCodeRefresh;
+        NowKeyCode = KeyCodeEdit;
         if (EnterValue(n) == Entry::Leave) return Step::Leave;
       } else if (key != KeyCodeRight) {
         DrawStatusIndicators();

@@ -28,10 +28,6 @@ namespace {
 constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ResultsShown = 5;  // the distribution list shows its computed column
 constexpr uint8_t XSlot = 7;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeAcAlike = 0xFC40;
-constexpr uint16_t KeyCodeStart = 0xFC48;
-constexpr uint16_t KeyCodeEnd = 0xFC49;
 constexpr uint16_t KeyPlus = 0xA6;
 constexpr uint16_t KeyMinus = 0xA7;
 constexpr uint16_t StatListOneVariable = 0xEB88;
@@ -46,11 +42,11 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool IsEntryKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodeStart || key == KeyCodeEnd;
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 bool IsDispatchedKey(uint16_t key) {
@@ -190,7 +186,7 @@ Next HandleListKey(uint16_t key) {
       DeleteCursorRow();
       return Next::Redraw;
     case KeyCodeAc:
-    case KeyCodeAcAlike:
+    case KeyCodeListBack:
       if (mode == ModeDistribution) {
         StateInput = 3;
         StateConve = 0;

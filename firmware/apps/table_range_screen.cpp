@@ -26,9 +26,6 @@ constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ExecuteRow = 4;
 constexpr uint8_t GeneratingSub = 5;
 constexpr uint8_t ErrorShown = 0x80;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeStart = 0xFC48;
-constexpr uint16_t KeyCodeEnd = 0xFC49;
 constexpr uint16_t FlagsOnExecuteRow = 0x0601;
 constexpr uint16_t FlagsOnValueRow = 0x8A01;
 constexpr uint8_t ReportIsText = 0x22;
@@ -46,7 +43,7 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 std::string RangeValueText(uint8_t row) {
@@ -105,15 +102,15 @@ Outcome HandleRangeKey(uint16_t key) {
     StepUp();
   } else if (key == KeyCodeDown) {
     StepDown();
-  } else if (key == KeyCodeStart) {
+  } else if (key == KeyCodePageUp) {
     StateDispSub = 1;
     SetupPageNo = 0;
-  } else if (key == KeyCodeEnd) {
+  } else if (key == KeyCodePageDown) {
     StateDispSub = ExecuteRow;
     SetupPageNo = 1;
   } else if (row < ExecuteRow && (key == KeyCodeRight || IsExecuteKey(key))) {
     EnterInputScreen(0);
-    NowKeyCode = KeyCodeRefresh;
+    NowKeyCode = KeyCodeEdit;
     RunValueEntry();
     return AfterValueEntry();
   } else if (row == ExecuteRow && IsExecuteKey(key)) {

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
@@ -27,7 +28,6 @@ constexpr uint8_t BreakError = 1;
 constexpr uint8_t StackError = 11;
 constexpr uint8_t TableListDisp = 18;
 constexpr uint8_t ErrorShown = 0x80;
-constexpr uint16_t KeyCodeAdvance = 0xFC2D;
 constexpr uint8_t EmptyByte = 0xFF;
 
 // Whether a row's status is the first error worth showing.
@@ -189,7 +189,7 @@ void RecalculateTableRow() {
     StateInput = ErrorShown;
     ShowError(report);
   }
-  if (!broken) MoveListCursor(KeyCodeAdvance);
+  if (!broken) MoveListCursor(KeyCodeShiftedExe);
 }
 
 }  // namespace fw

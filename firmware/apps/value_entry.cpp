@@ -36,11 +36,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t KeyCodeRefresh = 0xFC42;  // the caller put a text into the line to edit
-constexpr uint16_t FirstTemplateKey = 0xFC4E;
-constexpr uint16_t LastTemplateKey = 0xFC5F;
-constexpr uint16_t KeyCodeStart = 0xFC48;
-constexpr uint16_t KeyCodeEnd = 0xFC49;
 constexpr uint16_t LastDispatchedKey = 0xFC4A;
 
 constexpr uint8_t EntryEnded = 3;
@@ -56,7 +51,7 @@ constexpr uint16_t KeyFlagsNoFunction = 0xAA01;
 enum class Next { Wait, RefreshAndWait, Return };
 
 bool IsTemplateKey(uint16_t key) {
-  return key >= FirstTemplateKey && key <= LastTemplateKey;
+  return key >= KeyCodeFirstTemplate && key <= KeyCodeLastTemplate;
 }
 
 bool IsTypingKey(uint16_t key) {
@@ -242,7 +237,7 @@ Next Commit() {
 }
 
 Next HandleKey(uint16_t key) {
-  if (key == KeyCodeRefresh) return Next::RefreshAndWait;
+  if (key == KeyCodeEdit) return Next::RefreshAndWait;
   if (key == 0) {
     natCountMax = 0;
     return Next::Wait;
@@ -256,8 +251,8 @@ Next HandleKey(uint16_t key) {
     return Next::RefreshAndWait;
   }
   if (key != KeyCodeDel && key != KeyCodeRight && key != KeyCodeLeft) natCountMax = 0;
-  if ((key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodeDel || key == KeyCodeStart ||
-      key == KeyCodeEnd) {
+  if ((key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodeDel || key == KeyCodePageUp ||
+      key == KeyCodePageDown) {
     InputKeyDispatch(key);
     return Next::RefreshAndWait;
   }
@@ -307,7 +302,7 @@ void InputKeyDispatch(uint16_t key) {
 
 void RunValueEntry() {
   uint16_t key = NowKeyCode;
-  if (key == KeyCodeRefresh) ReenterInputAfterKey();
+  if (key == KeyCodeEdit) ReenterInputAfterKey();
   if (SelectKeyFilter(key) == 0) {
     StateInput = EntryEnded;
     return;

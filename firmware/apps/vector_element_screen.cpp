@@ -25,9 +25,6 @@ namespace {
 constexpr uint8_t MatrixDisp = 19;
 constexpr uint8_t VectorDisp = 20;
 constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeStart = 0xFC48;
-constexpr uint16_t KeyCodeEnd = 0xFC49;
 constexpr uint8_t ReportIsText = 0x22;
 
 bool IsTemplateKey(uint16_t key) {
@@ -35,7 +32,7 @@ bool IsTemplateKey(uint16_t key) {
 }
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || IsTemplateKey(key);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || IsTemplateKey(key);
 }
 
 bool IsExecuteKey(uint16_t key) {
@@ -43,7 +40,7 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodeStart || key == KeyCodeEnd;
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 // At the grid's edge: the host is told the value in KEKKADATA instead.
@@ -95,7 +92,7 @@ void RunVectorElementScreen() {
       }
       // The input screen is not re-entered on an element screen, so a value starts on an
       // empty line here: the last value typed would otherwise prefix the next.
-      if (key != KeyCodeRefresh) EnterInputScreen(0);
+      if (key != KeyCodeEdit) EnterInputScreen(0);
       RunValueEntry();
       if (NowKeyCode == KeyCodeHome) return;
       continue;

@@ -31,20 +31,17 @@ constexpr uint8_t kSolver = 8;
 constexpr uint8_t kTypeHome = 7;
 constexpr uint8_t kMathError = 3;
 constexpr uint16_t kKeyRead = 0x2001;
-constexpr uint16_t kRefreshKey = 0xFC42;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 
 bool IsSystem() {
   return MODE_sub >= 1 && MODE_sub <= 3;
 }
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == kRefreshKey || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == kPageUp || key == kPageDown;
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 bool IsValueCommandKey(uint16_t key) {

@@ -46,9 +46,6 @@ constexpr uint8_t kMathError = 3;
 constexpr uint8_t kNoVariable = 12;
 constexpr uint8_t kLargeFont = 14;
 constexpr uint8_t kReportIsText = 0x22;
-constexpr uint16_t kRefreshKey = 0xFC42;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
 
@@ -68,7 +65,7 @@ bool IsSolvable(uint8_t token) {
 }
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == kRefreshKey || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 // CALC_VAL_LIST walked within its 12 bytes.
@@ -178,8 +175,8 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
     const uint16_t key = GetKey(0xEA01);
     if (key == KeyCodeUp) current = current == 0 ? count - 1 : current - 1;
     if (key == KeyCodeDown) current = current + 1 == count ? 0 : current + 1;
-    if (key == kPageUp) current = current >= 3 ? current - 3 : 0;
-    if (key == kPageDown) current = std::min(current + 3, count - 1);
+    if (key == KeyCodePageUp) current = current >= 3 ? current - 3 : 0;
+    if (key == KeyCodePageDown) current = std::min(current + 3, count - 1);
     if (key == KeyCodeHome || key == KeyCodeBack) return key;
     if (IsExecute(key)) {
       choice = IsSolvable(tokens[current]) ? static_cast<uint8_t>(current) : kListEnd;
@@ -208,7 +205,7 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     NowKeyCode = key;
     if (line == 1 && (IsTypingKey(key) || key == KeyCodeRight || IsExecute(key))) {
       if (key == KeyCodeRight || IsExecute(key)) NowKeyCode = KeyCodeRight;
-      if (key != kRefreshKey) EnterInputScreen(0);
+      if (key != KeyCodeEdit) EnterInputScreen(0);
       StateInput = 1;
       StateDisp = kSolverState;
       RunValueEntry();
@@ -225,8 +222,8 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
       continue;
     }
     if (key == KeyCodeUp || key == KeyCodeDown) line = 3 - line;
-    if (key == kPageUp) line = 1;
-    if (key == kPageDown) line = 2;
+    if (key == KeyCodePageUp) line = 1;
+    if (key == KeyCodePageDown) line = 2;
     if (line == 2 && IsExecute(key)) {
       result = key;
       StateDispSub = entry_sub;
@@ -291,8 +288,8 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
         continue;
       }
       if (key == KeyCodeUp || key == KeyCodeDown) line = 3 - line;
-      if (key == kPageUp) line = 1;
-      if (key == kPageDown) line = 2;
+      if (key == KeyCodePageUp) line = 1;
+      if (key == KeyCodePageDown) line = 2;
       if (IsExecute(key)) {
         if (line == 2) return key;
         // Continue: the next search starts from the value found.

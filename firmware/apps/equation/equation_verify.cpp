@@ -30,8 +30,6 @@ constexpr uint16_t SimultaneousList = 0xEB8C;
 constexpr uint16_t QuadraticList = 0xEB8D;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t ListChosen = 3;
-constexpr uint16_t KeyCodeLineStart = 0xFC48;
-constexpr uint16_t KeyCodeLineEnd = 0xFC49;
 constexpr uint8_t RelationEqualSlot = 0;
 
 // Siml_AnsType after the solve.
@@ -165,8 +163,8 @@ uint16_t ShowVerifyOutcome(bool correct) {
     const uint16_t key = ReadKey();
     NowKeyCode = key;
     if (correct && (key == KeyCodeUp || key == KeyCodeDown)) selected = selected == 3 ? 4 : 3;
-    if (key == KeyCodeLineStart) selected = correct ? 3 : 4;
-    if (key == KeyCodeLineEnd) selected = 4;
+    if (key == KeyCodePageUp) selected = correct ? 3 : 4;
+    if (key == KeyCodePageDown) selected = 4;
     if (key == KeyCodeHome) answer = KeyCodeHome;
     if (key == KeyCodeAc || key == KeyCodeBack) answer = KeyCodeAc;
     if (IsExecute(key)) {

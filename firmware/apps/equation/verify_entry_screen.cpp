@@ -35,9 +35,6 @@ constexpr uint8_t LargeFont = 14;
 constexpr uint8_t ErrorShown = 0x80;
 constexpr uint8_t LastErrorStatus = 31;
 constexpr uint8_t ReportIsTokens = 0x33;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeLineStart = 0xFC48;
-constexpr uint16_t KeyCodeLineEnd = 0xFC49;
 constexpr uint16_t KeysOnExecuteLine = 0x0601;
 constexpr uint16_t KeysOnRow = 0x8811;
 constexpr uint8_t RepeatHeld = 0x88;
@@ -68,7 +65,7 @@ bool IsExecute(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 void ReportTokens(const uint8_t* text, std::size_t n) {
@@ -101,9 +98,9 @@ class EntryScreen {
       } else if (key == KeyCodeUp || key == KeyCodeDown) {
         if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatHeld;
         Move(key == KeyCodeUp ? -1 : 1);
-      } else if (key == KeyCodeLineStart) {
+      } else if (key == KeyCodePageUp) {
         ToFirstRow();
-      } else if (key == KeyCodeLineEnd) {
+      } else if (key == KeyCodePageDown) {
         bCurGyou = ExecuteLine();
       } else if (key == KeyCodeHome || key == KeyCodeBack) {
         break;
@@ -191,7 +188,7 @@ class EntryScreen {
       std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
       std::copy_n(RowText(row), RowLength(row), emu::INPUTBUFTOP.Data());
       bCursolPos = static_cast<uint8_t>(RowLength(row));
-      NowKeyCode = KeyCodeRefresh;
+      NowKeyCode = KeyCodeEdit;
     }
     RunValueEntry();
     if (IsExecute(NowKeyCode)) {

@@ -42,8 +42,6 @@ constexpr uint8_t ListHome = 4;
 constexpr uint16_t ListKeysOnDefinitions = 0xE011;
 constexpr uint16_t ListKeysOnDraw = 0x0611;
 constexpr uint16_t GraphScreenKeys = 0xE201;
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
 
 constexpr uint8_t RangeError = 4;
 constexpr uint8_t SyntaxError = 2;

@@ -34,9 +34,6 @@ namespace {
 constexpr uint16_t OverlayKeys = 0xFA11;
 constexpr uint16_t LineOneKeys = 0xAA11;
 constexpr uint16_t KeyCodeX = 0x47;
-constexpr uint16_t KeyCodeEditAgain = 0xFC42;
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
 constexpr uint8_t ErrorBreak = 1;
 constexpr uint8_t ErrorNoSolution = 10;
 constexpr uint8_t BothFunctions = 2;
@@ -297,10 +294,10 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       if ((IsExecute(key) || key == KeyCodeLeave) && typed) return key;
       continue;
     }
-    const bool command = (key >> 8) == 0xFC && key != KeyCodeEditAgain && !(key >= 0xFC4E && key <= 0xFC5F);
+    const bool command = (key >> 8) == 0xFC && key != KeyCodeEdit && !(key >= 0xFC4E && key <= 0xFC5F);
     if (key == KeyCodeRight || IsExecute(key) || key == KeyCodeLeave) {
       EnterInputScreen(0);
-      NowKeyCode = KeyCodeEditAgain;
+      NowKeyCode = KeyCodeEdit;
     } else if (command) {
       continue;
     }
@@ -355,7 +352,7 @@ uint16_t RunGraphSolve(uint16_t item) {
       return EndWithError(ErrorNoSolution);
   }
   s.position = graph::Load(graph_xmin);
-  uint16_t direction = SolveRightKey;
+  uint16_t direction = KeyCodeRight;
   for (;;) {
     const Outcome outcome = Solve(s, direction);
     if (outcome.leave != 0) return outcome.leave;
@@ -372,7 +369,7 @@ uint16_t RunGraphSolve(uint16_t item) {
         s.position = graph::Load(graph_xmin);
         s.previous = BcdInvalidValue;
         s.typed = false;
-        direction = SolveRightKey;
+        direction = KeyCodeRight;
         break;
       }
       if (key == KeyCodeBack || key == KeyCodeAc) {

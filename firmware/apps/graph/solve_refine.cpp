@@ -5,6 +5,7 @@
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/solve_residual.h"
 #include "firmware/apps/graph/solve_search.h"
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -48,7 +49,7 @@ bool RoundTo(const BcdNumber& n, int digits, BcdNumber& out) {
 }
 
 bool IsBeyond(const BcdNumber& a, const BcdNumber& b, uint16_t direction) {
-  return graph::Relation(a, b) == (direction == SolveRightKey ? BcdGreater : BcdLess);
+  return graph::Relation(a, b) == (direction == KeyCodeRight ? BcdGreater : BcdLess);
 }
 
 }  // namespace solve
@@ -246,7 +247,7 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
 
 uint8_t RefineInColumn(SolveSelector selector, const BcdNumber& a, const BcdNumber& target, BcdNumber& previous,
                        const BcdNumber& step, uint16_t kind, uint16_t direction) {
-  const bool right = direction == SolveRightKey;
+  const bool right = direction == KeyCodeRight;
   const BcdNumber half = graph::Quotient(step, graph::FromInt(2));
   const BcdNumber far = right ? graph::Sum(a, step) : graph::Difference(a, step);
   const BcdNumber& lo = right ? a : far;

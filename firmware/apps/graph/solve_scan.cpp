@@ -5,6 +5,7 @@
 #include "firmware/apps/graph/solve_residual.h"
 #include "firmware/apps/graph/solve_search.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -86,7 +87,7 @@ uint8_t CheckCandidate(uint8_t which, const BcdNumber& m, BcdNumber& result, Can
 uint8_t ScanForSolution(SolveSelector selector, uint16_t direction, const BcdNumber& target, BcdNumber& position,
                         BcdNumber& previous, uint16_t kind) {
   ShowBusyIndicator();
-  const bool right = direction == SolveRightKey;
+  const bool right = direction == KeyCodeRight;
   const BcdNumber end = graph::Load(right ? graph_xmax : graph_xmin);
   const BcdNumber dot = graph::Load(graph_dotx);
   if (kind == SolveIntersection && solve::IsBeyond(position, end, direction)) return SolveNone;
@@ -138,7 +139,7 @@ uint8_t ScanForExtremum(SolveSelector selector, uint16_t direction, uint16_t kin
                         BcdNumber& result) {
   ShowBusyIndicator();
   const uint8_t which = selector.first;
-  const bool right = direction == SolveRightKey;
+  const bool right = direction == KeyCodeRight;
   const int32_t way = right ? 1 : -1;
   const BcdNumber end = graph::Load(right ? graph_xmax : graph_xmin);
   const BcdNumber step = graph::Quotient(graph::Load(graph_dotx), graph::FromInt(2));

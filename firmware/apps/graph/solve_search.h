@@ -18,8 +18,6 @@ enum GraphSolveKind : uint16_t {
   SolveXCal = 0x7626,
 };
 
-inline constexpr uint16_t SolveRightKey = 0xFC1E;
-inline constexpr uint16_t SolveLeftKey = 0xFC1F;
 inline constexpr uint8_t SolveFound = 0;
 inline constexpr uint8_t SolveBreak = 1;
 inline constexpr uint8_t SolveNone = 10;

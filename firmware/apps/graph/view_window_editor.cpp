@@ -35,10 +35,6 @@ constexpr uint16_t PresetList = 0xEB41;
 constexpr uint8_t EditorStateDisp = 6;
 constexpr uint16_t KeysOnValue = 0xAA11;
 constexpr uint16_t KeysOnTitle = 0xFA11;
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
-constexpr uint16_t KeyCodeEditAgain = 0xFC42;
-constexpr uint16_t KeyCodeKeepList = 0xFC40;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t ValueTextBytes = 16;
 
@@ -101,7 +97,7 @@ void StepDown(EditorCursor& state) {
 }
 
 bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEditAgain || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 }  // namespace
@@ -186,7 +182,7 @@ uint8_t EditViewWindow() {
       CopyPage(SecondPage(), FirstPage());
       if (result == 4) return leave(1);
       if (result == 0) {
-        if (NowKeyCode == KeyCodeKeepList) continue;
+        if (NowKeyCode == KeyCodeListBack) continue;
         return leave(0);
       }
       if (item >= ViewWindowInitial && item <= ViewWindowStandard) {
@@ -213,7 +209,7 @@ uint8_t EditViewWindow() {
       std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
       std::memcpy(emu::INPUTBUFTOP.Data(), tokens.data(),
                   std::min<std::size_t>(length, emu::INPUTBUFTOP.Size() - 1));
-      NowKeyCode = KeyCodeEditAgain;
+      NowKeyCode = KeyCodeEdit;
     } else if (!StartsTyping(key)) {
       continue;
     }

@@ -4,6 +4,7 @@
 #include "firmware/apps/graph/graph_plot.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/graph/view_window.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 namespace {
@@ -16,10 +17,6 @@ using graph::Quotient;
 using graph::Store;
 using graph::Sum;
 
-constexpr uint16_t KeyUp = 0xFC1C;
-constexpr uint16_t KeyDown = 0xFC1D;
-constexpr uint16_t KeyRight = 0xFC1E;
-constexpr uint16_t KeyLeft = 0xFC1F;
 constexpr int PanDots = 12;
 // Vertical pans shift the stored rows only this far; further, the graph is plotted afresh.
 constexpr int32_t MostShiftedRows = 756;
@@ -63,9 +60,9 @@ uint8_t ZoomViewWindow(uint16_t key) {
 }
 
 uint8_t PanViewWindow(uint16_t key) {
-  if (key == KeyRight || key == KeyLeft) {
+  if (key == KeyCodeRight || key == KeyCodeLeft) {
     const BcdNumber d = Product(FromInt(PanDots), Load(graph_dotx));
-    const bool right = key == KeyRight;
+    const bool right = key == KeyCodeRight;
     const BcdNumber min = right ? Sum(Load(graph_xmin), d) : Difference(Load(graph_xmin), d);
     const BcdNumber max = right ? Sum(Load(graph_xmax), d) : Difference(Load(graph_xmax), d);
     BcdNumber dot{};
@@ -76,9 +73,9 @@ uint8_t PanViewWindow(uint16_t key) {
     graph_operation = right ? PlotPanRight : PlotPanLeft;
     return 0;
   }
-  if (key == KeyUp || key == KeyDown) {
+  if (key == KeyCodeUp || key == KeyCodeDown) {
     const BcdNumber d = Product(FromInt(PanDots), Load(graph_doty));
-    const bool up = key == KeyUp;
+    const bool up = key == KeyCodeUp;
     const BcdNumber min = up ? Sum(Load(graph_ymin), d) : Difference(Load(graph_ymin), d);
     const BcdNumber max = up ? Sum(Load(graph_ymax), d) : Difference(Load(graph_ymax), d);
     BcdNumber dot{};

@@ -31,9 +31,6 @@ constexpr uint8_t ConfirmRow = 3;
 constexpr uint8_t EntryDisp = 6;
 constexpr uint8_t RangeError = 4;
 constexpr uint8_t MostAttempts = 250;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeFirstRow = 0xFC48;
-constexpr uint16_t KeyCodeLastRow = 0xFC49;
 constexpr uint8_t ReportIsText = 0x22;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr unsigned ValueTextBytes = 50;
@@ -47,7 +44,7 @@ constexpr BcdNumber MinusTenToTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0
 constexpr BcdNumber TenToMinusTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x00};
 
 bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 bool IsConfirmKey(uint16_t key) {
@@ -151,7 +148,7 @@ uint16_t EnterAttemptCount() {
       entry = true;
     } else if (row == ValueRow && (key == KeyCodeRight || IsConfirmKey(key))) {
       EnterInputScreen(0);
-      NowKeyCode = KeyCodeRefresh;
+      NowKeyCode = KeyCodeEdit;
       entry = true;
     } else if (row == ConfirmRow && IsConfirmKey(key)) {
       return StepDone;
@@ -160,9 +157,9 @@ uint16_t EnterAttemptCount() {
       StateDispSub = row == ValueRow ? ConfirmRow : ValueRow;
       if ((key == KeyCodeDown && StateDispSub == ConfirmRow) || (key == KeyCodeUp && StateDispSub == ValueRow))
         IsRepeatKey = 0;
-    } else if (key == KeyCodeFirstRow) {
+    } else if (key == KeyCodePageUp) {
       StateDispSub = ValueRow;
-    } else if (key == KeyCodeLastRow) {
+    } else if (key == KeyCodePageDown) {
       StateDispSub = ConfirmRow;
     } else if (key == KeyCodeBack || key == KeyCodeLeft) {
       restore();

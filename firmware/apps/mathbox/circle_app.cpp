@@ -37,8 +37,6 @@ constexpr uint8_t SemiCirclePage = 28;
 constexpr uint16_t OutOfRange = 0xFFFF;
 constexpr uint8_t RangeError = 4;
 constexpr uint16_t ViewKeyFlags = 0xEA11;
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
 constexpr uint8_t ValueDigits = 10;
 constexpr std::size_t AngleTextBytes = 50;
 

@@ -31,8 +31,6 @@ namespace {
 
 constexpr uint8_t ResultDisp = 28;
 constexpr uint8_t SmallFont = 8;
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
 constexpr uint16_t ListKeyFlags = 0xFA11;
 constexpr uint16_t TableKeyFlags = 0x6811;
 constexpr uint8_t RepeatStarted = 0x88;

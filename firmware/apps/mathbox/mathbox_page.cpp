@@ -15,9 +15,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeFirstRow = 0xFC48;
-constexpr uint16_t KeyCodeLastRow = 0xFC49;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t LineUndefined = 0xFFFF;
@@ -27,7 +24,7 @@ bool IsConfirmKey(uint16_t key) {
 }
 
 bool IsCharacterKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 bool HasFields(uint8_t page) {
@@ -90,7 +87,7 @@ uint16_t EditField(uint8_t page, bool prefill) {
   if (prefill) {
     std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
     if (field != nullptr) std::memcpy(emu::INPUTBUFTOP.Data(), field, LineTextBytes);
-    NowKeyCode = KeyCodeRefresh;
+    NowKeyCode = KeyCodeEdit;
   }
   RunValueEntry();
   const uint16_t end = NowKeyCode;
@@ -144,10 +141,10 @@ uint16_t RunMathBoxPage(const MathBoxPageRows& page, uint8_t state) {
       case KeyCodeDown:
         MoveDown(page);
         break;
-      case KeyCodeFirstRow:
+      case KeyCodePageUp:
         pageno = page.first;
         break;
-      case KeyCodeLastRow:
+      case KeyCodePageDown:
         pageno = static_cast<uint8_t>(page.rows - 1);
         break;
       case KeyCodeRight:

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/ram_variable.h"
 
 namespace fw {
 
 inline constexpr uint16_t StepDone = 1;
 inline constexpr uint16_t StepBack = 2;
-inline constexpr uint16_t StepHome = 0xFC24;
+inline constexpr uint16_t StepHome = KeyCodeHome;
 
 // now_page values.
 inline constexpr uint8_t DicePage = 1;

@@ -31,9 +31,6 @@ constexpr uint16_t CentreMessage = 565;
 constexpr uint16_t ConfirmMessage = 570;
 constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
-constexpr uint16_t KeyCodeRefresh = 0xFC42;
-constexpr uint16_t KeyCodeFirstRow = 0xFC48;
-constexpr uint16_t KeyCodeLastRow = 0xFC49;
 constexpr uint8_t ReportIsValue = 0x22;
 constexpr uint8_t ValueDigits = 6;
 constexpr int ConfirmRow = 2;
@@ -96,7 +93,7 @@ bool EnterValue(const FieldText& shown, bool prefill) {
   if (prefill) {
     std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
     std::memcpy(emu::INPUTBUFTOP.Data(), shown.data(), std::min<std::size_t>(shown.size(), emu::INPUTBUFTOP.Size()));
-    NowKeyCode = KeyCodeRefresh;
+    NowKeyCode = KeyCodeEdit;
   }
   RunValueEntry();
   const uint16_t end = NowKeyCode;
@@ -104,7 +101,7 @@ bool EnterValue(const FieldText& shown, bool prefill) {
 }
 
 bool IsCharacterKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeRefresh || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 }  // namespace
@@ -137,10 +134,10 @@ uint8_t EditNumberLineView() {
         StateDispSub = static_cast<uint8_t>(row == ConfirmRow ? 0 : row + 1);
         if (StateDispSub == ConfirmRow) IsRepeatKey = 0;
         break;
-      case KeyCodeFirstRow:
+      case KeyCodePageUp:
         StateDispSub = 0;
         break;
-      case KeyCodeLastRow:
+      case KeyCodePageDown:
         StateDispSub = ConfirmRow;
         break;
       case KeyCodeLeft:

@@ -32,9 +32,6 @@ constexpr uint8_t kTemplateFont = 10;
 constexpr uint8_t kValueFont = 14;
 constexpr uint8_t kReportIsText = 0x22;
 constexpr uint16_t kKeyRead = 0x2001;
-constexpr uint16_t kRefreshKey = 0xFC42;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr int kBarY = 25;
 constexpr int kXGlyphX = 71;
 constexpr int kXGlyphAbove = 14;
@@ -50,16 +47,16 @@ constexpr std::array<CursorRule, 6> kCursorRules = {{
     {KeyCodeDown, {{{2, 2}, {2, 2}, {3, 3}}}},
     {KeyCodeRight, {{{1, 3}, {3, 2}, {3, 3}}}},
     {KeyCodeLeft, {{{1, 1}, {2, 2}, {2, 1}}}},
-    {kPageUp, {{{1, 1}, {1, 1}, {1, 1}}}},
-    {kPageDown, {{{3, 3}, {3, 3}, {3, 3}}}},
+    {KeyCodePageUp, {{{1, 1}, {1, 1}, {1, 1}}}},
+    {KeyCodePageDown, {{{3, 3}, {3, 3}, {3, 3}}}},
 }};
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == kRefreshKey || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == kPageUp || key == kPageDown;
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 // The value under the cursor on the bottom line, for the host and as the current result.

@@ -16,6 +16,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
@@ -86,7 +87,7 @@ uint8_t CommitSheetCell(ConstValueRecord value) {
     StoreCellFormula(row, column, line);
     SheetStoreState = 1;
   }
-  MoveSheetCursor(SheetKeyAdvance);
+  MoveSheetCursor(KeyCodeShiftedExe);
   StateInput = kEntryState;
   if (IsSetupSS_AutoCalc == 1) {
     const uint8_t status = RecalculateSheet(0);

@@ -1,6 +1,7 @@
 #include "firmware/apps/sheet/sheet_cursor.h"
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 
@@ -97,25 +98,25 @@ uint8_t SheetCursorColumn() {
 uint8_t MoveSheetCursor(uint16_t key) {
   uint8_t answer = kStill;
   switch (key) {
-    case SheetKeyUp:
+    case KeyCodeUp:
       answer = Up();
       break;
-    case SheetKeyDown:
+    case KeyCodeDown:
       answer = Down(true);
       break;
-    case SheetKeyAdvance:
+    case KeyCodeShiftedExe:
       answer = Down(false);
       break;
-    case SheetKeyRight:
+    case KeyCodeRight:
       answer = Right();
       break;
-    case SheetKeyLeft:
+    case KeyCodeLeft:
       answer = Left();
       break;
-    case SheetKeyPageUp:
+    case KeyCodePageUp:
       answer = PageUp();
       break;
-    case SheetKeyPageDown:
+    case KeyCodePageDown:
       answer = PageDown();
       break;
     default:

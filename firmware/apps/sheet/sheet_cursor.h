@@ -5,14 +5,6 @@
 
 namespace fw {
 
-inline constexpr uint16_t SheetKeyUp = 0xFC1C;
-inline constexpr uint16_t SheetKeyDown = 0xFC1D;
-inline constexpr uint16_t SheetKeyRight = 0xFC1E;
-inline constexpr uint16_t SheetKeyLeft = 0xFC1F;
-inline constexpr uint16_t SheetKeyAdvance = 0xFC2D;
-inline constexpr uint16_t SheetKeyPageUp = 0xFC48;
-inline constexpr uint16_t SheetKeyPageDown = 0xFC49;
-
 // Moves the window and the cursor for `key`: 0 when something moved, 1 when nothing did.
 uint8_t MoveSheetCursor(uint16_t key);
 

@@ -32,10 +32,6 @@ constexpr uint8_t kFormState = 6;
 constexpr uint8_t kSheetState = 26;
 constexpr uint8_t kEntryState = 3;
 constexpr uint8_t kRunRow = 3;
-constexpr uint16_t kKeyHome = 0xFC24;
-constexpr uint16_t kKeyAc = 0xFC26;
-constexpr uint16_t kKeyBack = 0xFC46;
-constexpr uint16_t kKeyEdit = 0xFC42;
 // Messages: 219/220 the titles, 231/233 the first row, 232 the range row, 570 the run row.
 constexpr std::string_view kFormulaTitle = "\x02\xDB";
 constexpr std::string_view kValueTitle = "\x02\xDC";
@@ -66,7 +62,7 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == kKeyEdit || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 void DrawRowText(int y, uint8_t lead, std::span<const uint8_t> text) {
@@ -99,7 +95,7 @@ void EditRow() {
   std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
   std::copy_n(text.begin(), std::min<std::size_t>(text.size(), emu::INPUTBUFTOP.Size() - 1), emu::INPUTBUFTOP.Data());
   bCursolPos = static_cast<uint8_t>(text.size());
-  NowKeyCode = kKeyEdit;
+  NowKeyCode = KeyCodeEdit;
   RunValueEntry();
 }
 
@@ -143,28 +139,28 @@ uint8_t RunFillScreen() {
     NowKeyCode = key;
     if (row != kRunRow && key != 0 && IsTypingKey(key)) {
       RunValueEntry();
-    } else if (key == SheetKeyUp) {
+    } else if (key == KeyCodeUp) {
       StateDispSub = row == 1 ? kRunRow : static_cast<uint8_t>(row - 1);
       if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
-    } else if (key == SheetKeyDown) {
+    } else if (key == KeyCodeDown) {
       StateDispSub = row == kRunRow ? 1 : static_cast<uint8_t>(row + 1);
       if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
-    } else if (key == SheetKeyPageUp) {
+    } else if (key == KeyCodePageUp) {
       StateDispSub = 1;
-    } else if (key == SheetKeyPageDown) {
+    } else if (key == KeyCodePageDown) {
       StateDispSub = kRunRow;
     } else if (row == kRunRow && IsExecuteKey(key)) {
       if (!FirstRowText().empty()) {
         StateDisp = kSheetState;
         return 1;
       }
-    } else if (row != kRunRow && (key == SheetKeyRight || IsExecuteKey(key))) {
+    } else if (row != kRunRow && (key == KeyCodeRight || IsExecuteKey(key))) {
       EditRow();
-    } else if (key == kKeyBack || key == kKeyAc) {
+    } else if (key == KeyCodeBack || key == KeyCodeAc) {
       StateDispSub = 0;
       return 0;
     }
-    if (NowKeyCode == kKeyHome) {
+    if (NowKeyCode == KeyCodeHome) {
       StateDispSub = 0;
       return 0;
     }

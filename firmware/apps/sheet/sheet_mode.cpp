@@ -34,13 +34,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint16_t kKeyHome = 0xFC24;
-constexpr uint16_t kKeyAc = 0xFC26;
-constexpr uint16_t kKeyBack = 0xFC46;
-constexpr uint16_t kKeyDel = 0xFC3E;
-constexpr uint16_t kKeyEdit = 0xFC42;
-constexpr uint16_t kKeyFillFormula = 0xFC43;
-constexpr uint16_t kKeyFillValue = 0xFC44;
 constexpr uint8_t kSheetState = 26;
 constexpr uint8_t kEntryState = 3;
 constexpr uint8_t kErrorShown = 0x80;
@@ -53,11 +46,11 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= 0xFC1C && key <= 0xFC1F) || key == SheetKeyPageUp || key == SheetKeyPageDown;
+  return (key >= 0xFC1C && key <= 0xFC1F) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == kKeyEdit || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
 
 void StartRepeat() {
@@ -92,7 +85,7 @@ void TypeReference(uint8_t row, uint8_t column) {
   if ((KEY_MODIFY & 0x80) != 0) KEY_MODIFY = static_cast<uint8_t>(KEY_MODIFY & ~0x88);
   for (std::size_t i = 1; i < reference.size(); ++i) InsertToken(0, static_cast<uint8_t>(reference[i]), scratch);
   KEY_MODIFY = modify;
-  NowKeyCode = kKeyEdit;
+  NowKeyCode = KeyCodeEdit;
 }
 
 void ShowSheetError(uint8_t status) {
@@ -118,12 +111,12 @@ void RunSpreadsheetMode() {
       if (key == 0) continue;
       if (IsTypingKey(key) || IsExecuteKey(key)) {
         if (IsExecuteKey(key)) {
-          NowKeyCode = kKeyEdit;
+          NowKeyCode = KeyCodeEdit;
           LoadCellToInputLine();
           natCountMax = 0;
         }
         RunValueEntry();
-        if (NowKeyCode == kKeyHome) return;
+        if (NowKeyCode == KeyCodeHome) return;
       } else if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
         if (emu::CallBcdKind(emu::KEKKADATA.Data()) == 0)
           InputKeyDispatch(key);
@@ -135,19 +128,19 @@ void RunSpreadsheetMode() {
           IsRepeatKey = 0;
           redraw = false;
         }
-      } else if (key == kKeyDel) {
+      } else if (key == KeyCodeDel) {
         ClearCell(SheetCursorRow(), SheetCursorColumn());
         ShowSheetError(RecalculateSheet(0));
-      } else if (key == kKeyFillFormula || key == kKeyFillValue) {
-        SheetFillKind = key == kKeyFillFormula ? 1 : 2;
+      } else if (key == KeyCodeFillFormula || key == KeyCodeFillValue) {
+        SheetFillKind = key == KeyCodeFillFormula ? 1 : 2;
         if (RunFillScreen() == 1)
           ExecuteFill();
-        else if (NowKeyCode == kKeyHome)
+        else if (NowKeyCode == KeyCodeHome)
           return;
-      } else if (key == kKeyBack) {
+      } else if (key == KeyCodeBack) {
         StateDisp = 1;
         return;
-      } else if (key == kKeyHome) {
+      } else if (key == KeyCodeHome) {
         return;
       }
     }
@@ -168,12 +161,12 @@ void PickCellReference() {
     }
     draw = true;
     const uint16_t key = ReadKey();
-    if (key == kKeyHome) {
-      NowKeyCode = kKeyHome;
+    if (key == KeyCodeHome) {
+      NowKeyCode = KeyCodeHome;
       ErrorToHOME = 1;
       break;
     }
-    if (key == kKeyAc || key == kKeyBack) break;
+    if (key == KeyCodeAc || key == KeyCodeBack) break;
     if (IsExecuteKey(key)) {
       const uint8_t row = SheetCursorRow();
       const uint8_t column = SheetCursorColumn();
@@ -210,9 +203,9 @@ uint8_t ShowSheetFreeSpace() {
   uint8_t answer = 0;
   for (;;) {
     const uint16_t key = ReadKey();
-    if (key == kKeyBack || key == kKeyAc) break;
-    if (key == kKeyHome) {
-      NowKeyCode = kKeyHome;
+    if (key == KeyCodeBack || key == KeyCodeAc) break;
+    if (key == KeyCodeHome) {
+      NowKeyCode = KeyCodeHome;
       answer = 1;
       break;
     }

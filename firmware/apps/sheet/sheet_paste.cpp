@@ -22,9 +22,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint16_t kKeyHome = 0xFC24;
-constexpr uint16_t kKeyAc = 0xFC26;
-constexpr uint16_t kKeyBack = 0xFC46;
 constexpr uint8_t kMemoryError = 14;
 constexpr uint8_t kLastError = 31;
 constexpr uint8_t kErrorShown = 0x80;
@@ -128,11 +125,11 @@ uint8_t PasteCells(uint8_t cut) {
     }
     draw = true;
     const uint16_t key = ReadKey();
-    if (key == kKeyHome) {
-      NowKeyCode = kKeyHome;
+    if (key == KeyCodeHome) {
+      NowKeyCode = KeyCodeHome;
       answer = 1;
       done = true;
-    } else if (key == kKeyAc || key == kKeyBack) {
+    } else if (key == KeyCodeAc || key == KeyCodeBack) {
       done = true;
     } else if (IsExecuteKey(key)) {
       if (SheetCursorRow() == from_row && SheetCursorColumn() == from_column) {

@@ -32,8 +32,6 @@ constexpr uint8_t ListChosen = 2;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t FirstChoiceLine = 3;
 constexpr uint8_t LastChoiceLine = 4;
-constexpr uint16_t KeyCodeLineStart = 0xFC48;
-constexpr uint16_t KeyCodeLineEnd = 0xFC49;
 constexpr uint8_t StateInputPrompt = 0x80;
 constexpr uint8_t QrInfoVerify = 0x33;
 constexpr uint8_t QrKindVerify = 5;
@@ -67,8 +65,8 @@ void Report(std::string_view text) {
 
 uint8_t MovedSelection(uint8_t selected, uint16_t key) {
   if (key == KeyCodeUp || key == KeyCodeDown) return selected == FirstChoiceLine ? LastChoiceLine : FirstChoiceLine;
-  if (key == KeyCodeLineStart) return FirstChoiceLine;
-  if (key == KeyCodeLineEnd) return LastChoiceLine;
+  if (key == KeyCodePageUp) return FirstChoiceLine;
+  if (key == KeyCodePageDown) return LastChoiceLine;
   return selected;
 }
 

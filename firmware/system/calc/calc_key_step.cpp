@@ -24,11 +24,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kKeyRedraw = 0xFC42;
-constexpr uint16_t kKeyResultFormat = 0xFC38;
-constexpr uint16_t kKeyExe = 0xFC30;
-constexpr uint16_t kFirstTemplateKey = 0xFC4E;
-constexpr uint16_t kLastTemplateKey = 0xFC5F;
 constexpr uint8_t kTokenMixedFraction = 0x18;
 constexpr uint8_t kTokenRecurringMark = 0x2F;
 constexpr uint8_t kMathError = 3;
@@ -126,18 +121,18 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
 
   uint16_t key = NowKeyCode;
   Next next = Next::End;
-  if (refresh != 0 || key == kKeyRedraw) {
+  if (refresh != 0 || key == KeyCodeEdit) {
     next = Next::Redraw;
-  } else if (key == kKeyResultFormat) {
+  } else if (key == KeyCodeEngineeringStep) {
     natCountMax = 0;
     LastCode = 0;
     next = Next::Redraw;
   } else if (IsVerify == 1 && (StateInput & 0x0F) == 3 && HasRelationToken(key)) {
     natCountMax = 0;
     LastCode = 0;
-    next = RunHandler(kKeyExe, context);
+    next = RunHandler(KeyCodeExe, context);
   } else if (IsTokenKeyCode(key)) {
-    if (key >= kFirstTemplateKey && key <= kLastTemplateKey) {
+    if (key >= KeyCodeFirstTemplate && key <= KeyCodeLastTemplate) {
       key = TemplateKeyToken(key);
       if (context.natural_input != 0) {
         context.template_key = 1;

@@ -18,6 +18,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/linear_layout.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_mailbox.h"
@@ -37,7 +38,6 @@ constexpr uint8_t kPolarOutcome = 0x12;
 constexpr uint8_t kRemainderOutcome = 0x14;
 constexpr uint8_t kShortWidth = 12;
 constexpr uint8_t kSpecialOutcomeBit = 0x10;
-constexpr uint16_t kShiftedEquals = 0xFC2D;
 constexpr uint8_t kModesWithCopy = 0x40;
 constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
 constexpr uint8_t kImaginaryToken = 0x20;
@@ -167,7 +167,7 @@ uint8_t ChooseForm(bool natural) {
   // The reset view leaves 13 in natural output: no form is chosen yet there either, so
   // shifted = still asks for the decimal.
   const bool unchosen = form == 0 || form == kFormUnchosenNatural;
-  if (unchosen && (IsSetupMathLineOUT != 0 || NowKeyCode == kShiftedEquals) &&
+  if (unchosen && (IsSetupMathLineOUT != 0 || NowKeyCode == KeyCodeShiftedExe) &&
       StateInputSub != kTwoPartOutcome) {
     form = kFormDecimal;
     StateConve = static_cast<uint8_t>((StateConve & 0xF0) | kFormDecimal);

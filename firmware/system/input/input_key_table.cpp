@@ -8,25 +8,18 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t kKeyUp = 0xFC1C;
-constexpr uint16_t kKeyRight = 0xFC1E;
-constexpr uint16_t kKeyUpVariant = 0xFC20;
-constexpr uint16_t kKeyRightVariant = 0xFC22;
-constexpr uint16_t kKeyLeftVariant = 0xFC23;
-constexpr uint16_t kKeyToStart = 0xFC48;
-constexpr uint16_t kKeyToEnd = 0xFC49;
 constexpr uint16_t kFirstConversionKey = 0xFC32;
 constexpr uint8_t kSettingsLinearOutput = 13;
 
 constexpr std::array<uint8_t, 18> kTemplateTokens{0x53, 0x2F, 0xC8, 0x18, 0xC9, 0x74, 0xD4, 0xD5, 0xD6,
                                                   0x76, 0xCA, 0x72, 0x73, 0x7D, 0x68, 0x51, 0x52, 0x50};
-constexpr uint16_t kFirstTemplateKey = 0xFC4E;
 
 constexpr std::array<uint8_t, 4> kConversionSubModes{1, 7, 9, 15};
 
@@ -59,7 +52,7 @@ uint8_t ShowEntry(uint8_t entry) {
 uint8_t MoveCursorVertical(KeyHandlerContext& context) {
   if ((StateInput & 0x40) != 0) return 0;
   const uint16_t key = NowKeyCode;
-  const bool up = key == kKeyUp || key == kKeyUpVariant;
+  const bool up = key == KeyCodeUp || key == KeyCodeShiftedUp;
   const bool shown = IsResultShown();
   const uint8_t entries =
       (TableCursor == 0 && gRclStrSW == 0 && context.cell_entry_row == 0 && (shown || InputLineLength() == 0))
@@ -84,10 +77,10 @@ uint8_t MoveCursorVertical(KeyHandlerContext& context) {
 uint8_t MoveCursorHorizontal(KeyHandlerContext& context) {
   const uint16_t key = NowKeyCode;
   const bool scroll_key =
-      (key >= kKeyRight && key <= kKeyLeftVariant) || key == kKeyToStart || key == kKeyToEnd;
+      (key >= KeyCodeRight && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
   if (scroll_key && context.natural_output != 0 && IsResultShown() && IsResScrol != 0) {
     if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
-    if (key == kKeyRight || key == kKeyRightVariant) {
+    if (key == KeyCodeRight || key == KeyCodeShiftedRight) {
       bCursolPos = static_cast<uint8_t>(bCursolPos + 1);
     } else if (bCursolPos > 0) {
       bCursolPos = static_cast<uint8_t>(bCursolPos - 1);
@@ -192,8 +185,8 @@ const std::array<InputKeyHandler, kInputKeyTableSize> InputKeyTable{
 };
 
 uint8_t TemplateKeyToken(uint16_t key) {
-  const std::size_t index = static_cast<std::size_t>(key - kFirstTemplateKey);
-  return key >= kFirstTemplateKey && index < kTemplateTokens.size() ? kTemplateTokens[index] : 0;
+  const std::size_t index = static_cast<std::size_t>(key - KeyCodeFirstTemplate);
+  return key >= KeyCodeFirstTemplate && index < kTemplateTokens.size() ? kTemplateTokens[index] : 0;
 }
 
 }  // namespace fw

@@ -9,15 +9,13 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t kKeyRight = 0xFC1E;
-constexpr uint16_t kKeyLeft = 0xFC1F;
-constexpr uint16_t kKeyBack = 0xFC46;
 constexpr uint16_t kKeyAnswerDigits = 0xE9;
 constexpr uint16_t kAnswerToken = 0x40;
 constexpr uint16_t kAnswerTokenMode6 = 0xFB24;
@@ -94,7 +92,7 @@ void ContinueFromAnswer(uint8_t kind) {
 
 uint8_t ReeditAfterResult(KeyHandlerContext&) {
   const uint16_t key = NowKeyCode;
-  if ((key != kKeyLeft && key != kKeyRight && key != kKeyBack) || TableCursor != 0 || gRclStrSW != 0) {
+  if ((key != KeyCodeLeft && key != KeyCodeRight && key != KeyCodeBack) || TableCursor != 0 || gRclStrSW != 0) {
     return ReeditNotApplicable;
   }
   if ((StateInput & 0x80) != 0) {
@@ -114,7 +112,7 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
     } else {
       return ReeditNotApplicable;
     }
-    bCursolPos = static_cast<uint8_t>(key == kKeyRight ? 0 : InputLineLength());
+    bCursolPos = static_cast<uint8_t>(key == KeyCodeRight ? 0 : InputLineLength());
   }
   const std::span<uint8_t> copy = ExecuteCopyBuffer();
   if (!copy.empty()) {

@@ -14,24 +14,12 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_classes_operands.h"
 #include "firmware/system/input/token_strings.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint16_t kKeyUp = 0xFC1C;
-constexpr uint16_t kKeyDown = 0xFC1D;
-constexpr uint16_t kKeyRight = 0xFC1E;
-constexpr uint16_t kKeyLeft = 0xFC1F;
-constexpr uint16_t kKeyUpVariant = 0xFC20;
-constexpr uint16_t kKeyDownVariant = 0xFC21;
-constexpr uint16_t kKeyRightVariant = 0xFC22;
-constexpr uint16_t kKeyLeftVariant = 0xFC23;
-constexpr uint16_t kKeyDel = 0xFC3E;
-constexpr uint16_t kKeyUndo = 0xFC3F;
-constexpr uint16_t kKeyToStart = 0xFC48;
-constexpr uint16_t kKeyToEnd = 0xFC49;
 
 // Insertions that DEL takes back whole: the prefilled powers and roots, the mixed
 // fraction and ×10.
@@ -218,7 +206,7 @@ void Undo() {
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= kKeyUp && key <= kKeyLeftVariant) || key == kKeyToStart || key == kKeyToEnd;
+  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 }  // namespace
@@ -228,30 +216,30 @@ void HandleEditKey(uint16_t key) {
   const bool natural = IsMathInput();
   const bool typed = IsInputPending();
   if (!natural && !typed) natCountMax = 0;
-  if (key != kKeyDel && key != kKeyRight && key != kKeyLeft) natCountMax = 0;
+  if (key != KeyCodeDel && key != KeyCodeRight && key != KeyCodeLeft) natCountMax = 0;
   if (natural) {
-    if (key == kKeyDel && (std::ranges::find(kUndoneByDel, LastCode) != kUndoneByDel.end() ||
+    if (key == KeyCodeDel && (std::ranges::find(kUndoneByDel, LastCode) != kUndoneByDel.end() ||
                            IsPlaceholderBase(ClampedCursor()))) {
-      key = kKeyUndo;
+      key = KeyCodeUndo;
       natCountMax = 0;
     }
     LastCode = 0;
-    if (key != kKeyUndo) {
+    if (key != KeyCodeUndo) {
       SaveUndoCopy();
       bCursolPosLast = static_cast<uint8_t>(ClampedCursor());
     }
   }
   switch (key) {
-    case kKeyRight:
-    case kKeyRightVariant:
-    case kKeyLeft:
-    case kKeyLeftVariant:
-    case kKeyUp:
-    case kKeyUpVariant:
-    case kKeyDown:
-    case kKeyDownVariant: {
-      const bool right = key == kKeyRight || key == kKeyRightVariant;
-      const bool left = key == kKeyLeft || key == kKeyLeftVariant;
+    case KeyCodeRight:
+    case KeyCodeShiftedRight:
+    case KeyCodeLeft:
+    case KeyCodeShiftedLeft:
+    case KeyCodeUp:
+    case KeyCodeShiftedUp:
+    case KeyCodeDown:
+    case KeyCodeShiftedDown: {
+      const bool right = key == KeyCodeRight || key == KeyCodeShiftedRight;
+      const bool left = key == KeyCodeLeft || key == KeyCodeShiftedLeft;
       if (natural) {
         switch (NavigateMathCursor(key)) {
           case NavigateResult::StepRight:
@@ -270,27 +258,27 @@ void HandleEditKey(uint16_t key) {
         StepRightKey(false);
       } else if (left) {
         StepLeftKey(false, typed);
-      } else if (key == kKeyUp || key == kKeyUpVariant) {
+      } else if (key == KeyCodeUp || key == KeyCodeShiftedUp) {
         if (typed || LineCursorUp() != 0) SetCursor(0);
       } else if (typed || LineCursorDown() != 0) {
         SetCursor(InputLineLength());
       }
       break;
     }
-    case kKeyDel:
+    case KeyCodeDel:
       if (natural) {
         NaturalDelete();
       } else {
         LinearDelete(typed);
       }
       break;
-    case kKeyUndo:
+    case KeyCodeUndo:
       if (natural) Undo();
       break;
-    case kKeyToStart:
+    case KeyCodePageUp:
       SetCursor(0);
       break;
-    case kKeyToEnd:
+    case KeyCodePageDown:
       SetCursor(InputLineLength());
       break;
     default:

@@ -8,17 +8,10 @@
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 namespace {
-
-constexpr uint16_t kKeyUp = 0xFC1C;
-constexpr uint16_t kKeyDown = 0xFC1D;
-constexpr uint16_t kKeyRight = 0xFC1E;
-constexpr uint16_t kKeyLeft = 0xFC1F;
-constexpr uint16_t kKeyUpVariant = 0xFC20;
-constexpr uint16_t kKeyDownVariant = 0xFC21;
-constexpr uint16_t kKeyRightVariant = 0xFC22;
 
 // The parts of the three-part templates in the order they are drawn: the upper value,
 // the lower value, then the expression.
@@ -165,17 +158,17 @@ NavigateResult NavigateMathCursor(uint16_t key) {
   const TokenLine line = EditedLine();
   const std::size_t cursor = ClampedCursor();
   switch (key) {
-    case kKeyRight:
+    case KeyCodeRight:
       return NavigateRight(line, cursor);
-    case kKeyLeft:
+    case KeyCodeLeft:
       return NavigateLeft(line, cursor);
-    case kKeyRightVariant:
+    case KeyCodeShiftedRight:
       return NavigateOverTemplate(line, cursor, true);
-    case kKeyUp:
-    case kKeyUpVariant:
-    case kKeyDown:
-    case kKeyDownVariant: {
-      const bool up = key == kKeyUp || key == kKeyUpVariant;
+    case KeyCodeUp:
+    case KeyCodeShiftedUp:
+    case KeyCodeDown:
+    case KeyCodeShiftedDown: {
+      const bool up = key == KeyCodeUp || key == KeyCodeShiftedUp;
       std::optional<PartOwner> owner = FindTemplatePartOwner(line, cursor);
       while (owner) {
         const std::optional<uint8_t> target = StackedTarget(line[owner->at], owner->part, up);

@@ -23,6 +23,8 @@ inline constexpr uint16_t KeyCodeDown = 0xFC1D;
 inline constexpr uint16_t KeyCodeRight = 0xFC1E;
 inline constexpr uint16_t KeyCodeLeft = 0xFC1F;
 inline constexpr uint16_t KeyCodeShiftedUp = 0xFC20;
+inline constexpr uint16_t KeyCodeShiftedDown = 0xFC21;
+inline constexpr uint16_t KeyCodeShiftedRight = 0xFC22;
 inline constexpr uint16_t KeyCodeShiftedLeft = 0xFC23;
 inline constexpr uint16_t KeyCodeHome = 0xFC24;
 inline constexpr uint16_t KeyCodeSettings = 0xFC25;
@@ -34,8 +36,18 @@ inline constexpr uint16_t KeyCodeShiftedExe = 0xFC2D;
 inline constexpr uint16_t KeyCodeExe = 0xFC30;  // = and OK
 inline constexpr uint16_t KeyCodeEngineeringStep = 0xFC38;
 inline constexpr uint16_t KeyCodeDel = 0xFC3E;
+inline constexpr uint16_t KeyCodeUndo = 0xFC3F;
+inline constexpr uint16_t KeyCodeListBack = 0xFC40;     // BACK out of a top-level option list
+inline constexpr uint16_t KeyCodeEdit = 0xFC42;         // the line taken up again to be edited
+inline constexpr uint16_t KeyCodeFillFormula = 0xFC43;  // the sheet's tools
+inline constexpr uint16_t KeyCodeFillValue = 0xFC44;
+inline constexpr uint16_t KeyCodeRecalculate = 0xFC45;
 inline constexpr uint16_t KeyCodeBack = 0xFC46;
 inline constexpr uint16_t KeyCodeLeave = 0xFC47;
+inline constexpr uint16_t KeyCodePageUp = 0xFC48;
+inline constexpr uint16_t KeyCodePageDown = 0xFC49;
+inline constexpr uint16_t KeyCodeFirstTemplate = 0xFC4E;  // the template keys and menu codes
+inline constexpr uint16_t KeyCodeLastTemplate = 0xFC5F;
 
 // GetKey flags: which key functions are swallowed instead of run.
 inline constexpr uint16_t KeyFlagPassQr = 0x0010;  // the QR key comes back unrun

@@ -23,7 +23,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t ListScreen = 18;
-constexpr uint16_t KeyCodeRecalculate = 0xFC45;
 // StateInput and the three bytes after it, cleared in one store.
 constexpr emu::RamU32 InputStates{0x91A6};
 // STAT_FLAG_X and STAT_FLAG_Y, cleared in one store.

@@ -13,9 +13,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kAdvance = 0xFC2D;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr uint8_t kMoved = 0;
 constexpr uint8_t kNotHandled = 1;
 constexpr uint8_t kLastSlot = 6;
@@ -31,7 +28,7 @@ uint8_t Moved() {
 }
 
 bool IsCursorKey(uint16_t key) {
-  return key >= KeyCodeUp && key <= kPageDown;
+  return key >= KeyCodeUp && key <= KeyCodePageDown;
 }
 
 struct Cell {
@@ -119,7 +116,7 @@ uint8_t MoveListCursor(uint16_t key) {
       return Moved();
     case KeyCodeDown:
       return ListDown(h, true);
-    case kAdvance:
+    case KeyCodeShiftedExe:
       return ListDown(h, false);
     case KeyCodeRight:
       if (bCurRetu >= ListColumnCount()) return kNotHandled;
@@ -130,7 +127,7 @@ uint8_t MoveListCursor(uint16_t key) {
       if (bCurRetu <= 1) return kNotHandled;
       bCurRetu = static_cast<uint8_t>(bCurRetu - 1);
       return Moved();
-    case kPageUp:
+    case KeyCodePageUp:
       if (bDispTop > kScreenRows) {
         bDispTop = static_cast<uint8_t>(bDispTop - kScreenRows);
         bCurGyou = 1;
@@ -142,7 +139,7 @@ uint8_t MoveListCursor(uint16_t key) {
         IsRepeatKey = 0;
       }
       return Moved();
-    case kPageDown:
+    case KeyCodePageDown:
       if (h < kScreenRows) {
         bCurGyou = static_cast<uint8_t>(h + 1);
         IsRepeatKey = 0;
@@ -183,7 +180,7 @@ uint8_t MoveEquationSystemCursor(uint16_t key) {
       ++at.row;
       break;
     case KeyCodeRight:
-    case kAdvance:
+    case KeyCodeShiftedExe:
       if (at.column < kShownColumns) {
         ++at.column;
       } else if (at.page < last_page) {
@@ -203,11 +200,11 @@ uint8_t MoveEquationSystemCursor(uint16_t key) {
         at = {at.row - 1, kShownColumns, last_page};
       }
       break;
-    case kPageUp:
+    case KeyCodePageUp:
       if (at.row == 1 && at.column == 1 && at.page == 1) return kNotHandled;
       at = {1, 1, 1};
       break;
-    case kPageDown: {
+    case KeyCodePageDown: {
       const Cell last =
           columns <= kShownColumns ? Cell{rows, columns, 1} : Cell{rows, kShownColumns, last_page};
       if (at.row == last.row && at.column == last.column && at.page == last.page) return kNotHandled;
@@ -239,7 +236,7 @@ uint8_t MovePolynomialCursor(uint16_t key) {
       break;
     }
     case KeyCodeRight:
-    case kAdvance:
+    case KeyCodeShiftedExe:
       if (at.column == kShownColumns) {
         if (at.row >= rows) return kNotHandled;
         at = {at.row + 1, 1, at.page};
@@ -259,11 +256,11 @@ uint8_t MovePolynomialCursor(uint16_t key) {
         return kNotHandled;
       }
       break;
-    case kPageUp:
+    case KeyCodePageUp:
       if (at.row == 1 && at.column == 1) return kNotHandled;
       at = {1, 1, at.page};
       break;
-    case kPageDown: {
+    case KeyCodePageDown: {
       const Cell last = degree == 2   ? Cell{1, 3, at.page}
                         : degree == 3 ? Cell{2, 1, at.page}
                                       : Cell{2, 2, at.page};
@@ -291,7 +288,7 @@ uint8_t MoveMatrixCursor(uint8_t slot, uint16_t key) {
       ++at.row;
       break;
     case KeyCodeRight:
-    case kAdvance:
+    case KeyCodeShiftedExe:
       if (at.column < size.column) {
         ++at.column;
       } else {
@@ -307,11 +304,11 @@ uint8_t MoveMatrixCursor(uint8_t slot, uint16_t key) {
         at = {at.row - 1, size.column, at.page};
       }
       break;
-    case kPageUp:
+    case KeyCodePageUp:
       if (at.row == 1 && at.column == 1) return kNotHandled;
       at = {1, 1, at.page};
       break;
-    case kPageDown:
+    case KeyCodePageDown:
       if (at.row == size.row && at.column == size.column) return kNotHandled;
       at = {size.row, size.column, at.page};
       break;
@@ -333,15 +330,15 @@ uint8_t MoveVectorCursor(uint8_t slot, uint16_t key) {
       break;
     case KeyCodeDown:
     case KeyCodeRight:
-    case kAdvance:
+    case KeyCodeShiftedExe:
       if (element >= dimension) return kNotHandled;
       ++element;
       break;
-    case kPageUp:
+    case KeyCodePageUp:
       if (element == 1) return kNotHandled;
       element = 1;
       break;
-    case kPageDown:
+    case KeyCodePageDown:
       if (element == dimension) return kNotHandled;
       element = dimension;
       break;

@@ -26,7 +26,6 @@ constexpr uint8_t kSystemError = 13;
 constexpr uint8_t kQrErrorKind = 5;
 constexpr uint8_t kQrOnSecondPage = 2;
 constexpr int kQrTextRefusedScreen = 52;
-constexpr uint16_t kKeyBackToInput = 0xFC1F;
 
 constexpr int kSymbolX = 85;
 constexpr int kSymbolY = 22;
@@ -114,7 +113,7 @@ uint16_t ShowError(uint8_t error) {
       break;
     }
     if (LeavesToInput(key)) {
-      result = kKeyBackToInput;
+      result = KeyCodeLeft;
       break;
     }
   }

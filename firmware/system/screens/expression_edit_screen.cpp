@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint16_t kDefineG = 0xED01;
 constexpr uint16_t kDefineKeyFlags = 0x9201;
-constexpr uint16_t kRedrawKey = 0xFC42;
 constexpr uint8_t kDefiningF = 2;
 constexpr uint8_t kDefiningG = 3;
 constexpr uint8_t kAnswerHome = 4;
@@ -65,7 +64,7 @@ uint8_t Restore(const CalcScreenSnapshot& saved, uint8_t disp_no, uint8_t answer
       TopPos = 0;
       TopPosChr = 0;
       StateInputSub = StateInputSub | kHistoryShown;
-      NowKeyCode = kRedrawKey;
+      NowKeyCode = KeyCodeEdit;
     }
   }
   if (IsMathInput()) {

@@ -28,9 +28,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t KeyCodePageUp = 0xFC48;
-constexpr uint16_t KeyCodePageDown = 0xFC49;
-constexpr uint16_t KeyCodeBackAtTop = 0xFC40;
 constexpr uint16_t SetupListFirst = 0xEB48;
 constexpr uint16_t FormatList = 0xEB60;
 constexpr uint16_t ShowHideList = 0xEB51;
@@ -369,7 +366,7 @@ class Selection {
       case MenuTopBackKey:
       case MenuTopBackOrLeft:
         code_ = list_code_;
-        NowKeyCode = KeyCodeBackAtTop;
+        NowKeyCode = KeyCodeListBack;
         return Leave{true, 0};
       case MenuTopLeaveAsAc:
         code_ = MenuTopLeaveAsAc;

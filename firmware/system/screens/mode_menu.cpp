@@ -24,8 +24,6 @@ constexpr int kCellWidth = 64;
 constexpr int kCellHeight = 32;
 constexpr int kIconRows = 16;
 constexpr int kNameRows = 13;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr uint8_t kRepeating = 0x88;
 constexpr uint8_t kQrKindModeMenu = 4;
 constexpr uint8_t kQrKindIdentification = 8;
@@ -166,11 +164,11 @@ ModeMenuAction ModeMenuStep(ModeMenuCursor& cursor, uint16_t key) {
       StartRepeat();
       MoveLeft(cursor);
       return ModeMenuAction::Redraw;
-    case kPageDown:
+    case KeyCodePageDown:
       StartRepeat();
       PageDown(cursor);
       return ModeMenuAction::Redraw;
-    case kPageUp:
+    case KeyCodePageUp:
       StartRepeat();
       PageUp(cursor);
       return ModeMenuAction::Redraw;

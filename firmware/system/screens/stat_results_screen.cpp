@@ -31,8 +31,6 @@ constexpr uint8_t kQrTwoVariable = 2;
 constexpr uint8_t kQrRegression = 3;
 constexpr uint8_t kOnSecondPage = 2;
 constexpr int kQrTextRefusedScreen = 52;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 
 // Answers of the screens.
 constexpr uint8_t kDone = 0;
@@ -183,10 +181,10 @@ uint8_t RunStatResultsScreen() {
       const uint16_t key = ReadKey();
       uint8_t answer = kDone;
       if (LeavingKey(key, answer)) return answer;
-      if (key == KeyCodeUp || key == kPageUp) {
+      if (key == KeyCodeUp || key == KeyCodePageUp) {
         page = std::max(page - 1, 0);
         waiting = false;
-      } else if (key == KeyCodeDown || key == kPageDown) {
+      } else if (key == KeyCodeDown || key == KeyCodePageDown) {
         page = std::min(page + 1, last_page);
         waiting = false;
       } else if (key == KeyCodeQr) {

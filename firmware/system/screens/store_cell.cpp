@@ -6,6 +6,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
@@ -16,7 +17,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kAdvance = 0xFC2D;
 constexpr uint16_t kCoefficients = 0xBA68;
 constexpr uint16_t kFifthColumn = 0xBB48;  // the constants of four unknowns; e of degree 4
 constexpr uint16_t kRangeValues = 0xBF54;
@@ -51,7 +51,7 @@ void StoreInList(const BcdNumber& typed) {
     std::memcpy(value.data(), number.data(), BcdBytes);
     StoreVariable(static_cast<uint8_t>(VariableSlot::X), value);
   } else {
-    MoveListCursor(kAdvance);
+    MoveListCursor(KeyCodeShiftedExe);
   }
   IsStatBIOSok = 0;
   STAT_FLAG_X = 0;
@@ -107,9 +107,9 @@ void StoreCellAndAdvance(ConstValueRecord value) {
     case 20:
       SetMatrixCell(number, MODE_sub, bCurGyou, bCurRetu);
       if (StateDisp == 19)
-        MoveMatrixCursor(MODE_sub, kAdvance);
+        MoveMatrixCursor(MODE_sub, KeyCodeShiftedExe);
       else
-        MoveVectorCursor(MODE_sub, kAdvance);
+        MoveVectorCursor(MODE_sub, KeyCodeShiftedExe);
       break;
     case 21:
     case 23:
@@ -120,9 +120,9 @@ void StoreCellAndAdvance(ConstValueRecord value) {
           system ? SimulCoefMap(bDispTop, bCurGyou, bCurRetu) : PolyCoefMap(bDispTop, bCurGyou, bCurRetu);
       if (cell) Store(*cell, number);
       if (system)
-        MoveEquationSystemCursor(kAdvance);
+        MoveEquationSystemCursor(KeyCodeShiftedExe);
       else
-        MovePolynomialCursor(kAdvance);
+        MovePolynomialCursor(KeyCodeShiftedExe);
       StateDispSub = 1;
       break;
     }

@@ -26,7 +26,6 @@ namespace fw {
 namespace {
 
 constexpr uint16_t kEditKeyFlags = 0xB201;
-constexpr uint16_t kRedrawKey = 0xFC42;
 constexpr uint8_t kSyntaxError = 2;
 constexpr uint8_t kLastErrorNumber = 31;
 constexpr uint8_t kErrorShown = 0x80;
@@ -127,7 +126,7 @@ uint8_t EditVariableValue(uint8_t index) {
       StateMain = kEditorDone;
       return 1;
     }
-    NowKeyCode = kRedrawKey;
+    NowKeyCode = KeyCodeEdit;
   }
 }
 

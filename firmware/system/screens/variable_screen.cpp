@@ -40,10 +40,7 @@ constexpr uint16_t kStoreItem = 0xEE02;
 constexpr uint16_t kRecallItem = 0xEE03;
 constexpr uint16_t kEditItem = 0xEE04;
 constexpr uint16_t kMenuRoot = 0xEE05;
-constexpr uint16_t kRedrawKey = 0xFC42;
 constexpr uint16_t kEditCommand = 0xFC4B;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr uint8_t kRepeatOn = 0x88;
 
 constexpr uint8_t kTyping = 1;
@@ -116,10 +113,10 @@ bool MoveCursor(uint16_t key, uint8_t& cursor, uint8_t last) {
     case KeyCodeLeft:
       cursor = cursor == 0 ? last : static_cast<uint8_t>(cursor - 1);
       break;
-    case kPageUp:
+    case KeyCodePageUp:
       cursor = 0;
       break;
-    case kPageDown:
+    case KeyCodePageDown:
       cursor = last;
       break;
     default:
@@ -150,7 +147,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
                   copy.begin());
       bCursolPosLast = saved.cursor;
     }
-    NowKeyCode = kRedrawKey;
+    NowKeyCode = KeyCodeEdit;
     return 1;
   }
   ResetResultView();
@@ -164,7 +161,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
       return 0;
     }
     LoadEntryIntoInput();
-    NowKeyCode = kRedrawKey;
+    NowKeyCode = KeyCodeEdit;
     return 1;
   }
   if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub == 16)) {
@@ -173,7 +170,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
     if (MODE_Main == ModeEquation || MODE_Main == ModeInequality) return 0;
     ResetLineOrigin();
     StateInputSub = StateInputSub | kHistoryShown;
-    NowKeyCode = kRedrawKey;
+    NowKeyCode = KeyCodeEdit;
     return 1;
   }
   NowKeyCode = 0;
@@ -276,7 +273,7 @@ uint8_t RunVariableScreen() {
     if (key == KeyCodeShiftedExe || key == KeyCodeExe) {
       command = kVariableMenu;
       result = SelectFromList(command);
-      NowKeyCode = kRedrawKey;
+      NowKeyCode = KeyCodeEdit;
     } else if (key != kEditCommand) {
       continue;
     }

@@ -33,9 +33,6 @@ constexpr uint16_t kDimensionList = 0xEB25;
 constexpr uint16_t kFirstMatrixCode = 0xED0B;
 constexpr uint16_t kFirstVectorCode = 0xED13;
 constexpr uint16_t kBackCode = 0xEE01;
-constexpr uint16_t kDeletedKey = 0xFC40;
-constexpr uint16_t kPageUp = 0xFC48;
-constexpr uint16_t kPageDown = 0xFC49;
 constexpr uint8_t kVectorEditor = 20;
 constexpr uint8_t kRepeatOn = 0x88;
 constexpr std::size_t kSlotBytes = 224;
@@ -142,10 +139,10 @@ uint8_t ChooseMatrixSlot(uint16_t& code) {
         line = line == 4 ? 1 : line + 1;
         RepeatStep(line == 1 || line == 4);
         continue;
-      case kPageUp:
+      case KeyCodePageUp:
         line = 1;
         continue;
-      case kPageDown:
+      case KeyCodePageDown:
         line = 4;
         continue;
       default:
@@ -178,10 +175,10 @@ uint8_t RunVectorDimensionScreen(uint8_t& rows, uint8_t& dimension) {
         row = row == 2 ? 3 : 2;
         RepeatStep(true);
         continue;
-      case kPageUp:
+      case KeyCodePageUp:
         row = 2;
         continue;
-      case kPageDown:
+      case KeyCodePageDown:
         row = 3;
         continue;
       case KeyCodeHome:
@@ -283,7 +280,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       }
       // Backing out: from an editor BACK returns to the chooser, another key to the loop.
       if (IsStateDisp19Or20()) {
-        if (NowKeyCode == KeyCodeBack || NowKeyCode == kDeletedKey) continue;
+        if (NowKeyCode == KeyCodeBack || NowKeyCode == KeyCodeListBack) continue;
         return kAnswerInLoop;
       }
       if (NowKeyCode == 0) {

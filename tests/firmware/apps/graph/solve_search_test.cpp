@@ -14,6 +14,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/graph/solve_search.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 #include "tests/firmware/apps/graph/graph_test_host.h"
@@ -85,7 +86,7 @@ class SolveSearchTest : public dorvelle::test::MachineTest {
   }
 };
 
-constexpr uint16_t R = fw::SolveRightKey, L = fw::SolveLeftKey;
+constexpr uint16_t R = fw::KeyCodeRight, L = fw::KeyCodeLeft;
 
 void ExpectNear(const BcdNumber& actual, const std::string& name, long double relative) {
   const long double expected = Value(name);
