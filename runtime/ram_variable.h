@@ -17,6 +17,7 @@ template <typename T>
 class RamVar {
  public:
   constexpr explicit RamVar(uint16_t address) : address_(address) {}
+  constexpr RamVar(const RamVar&) = default;
 
   constexpr uint16_t Address() const { return address_; }
   static constexpr std::size_t Width() { return sizeof(T); }
@@ -33,6 +34,12 @@ class RamVar {
   operator T() const { return Get(); }
   const RamVar& operator=(T value) const {
     Set(value);
+    return *this;
+  }
+  // `a.x = b.x` between two variables (fields of records handed out by value among them)
+  // copies the value in RAM; a variable never takes another's address.
+  const RamVar& operator=(const RamVar& other) const {
+    Set(other.Get());
     return *this;
   }
 

@@ -30,6 +30,12 @@ constexpr uint8_t kTwoPasses = 0x0C;
 constexpr uint8_t kPermutations = 8;
 constexpr uint8_t kWholeTestPassed = 0;
 
+// k descending whole factors of at least 1 make at least k!, and 70! is past the largest
+// number: a pass of decimal digits multiplies at most 70 times (one of them by the factor 0)
+// before it ends. A damaged factor need never reach the stop value, go below zero or
+// overflow.
+constexpr unsigned kMostFactors = 100;
+
 // The factor has reached the stop value: same exponent word, same 24 mantissa digits.
 bool FactorIsStop() {
   return std::memcmp(SlotW1.Bytes(), SlotW3.Bytes(), BcdSlotBytes) == 0;
@@ -42,7 +48,7 @@ bool DescendingProduct() {
   BcdFractionTest();
   if (Regs.R[0] != kWholeTestPassed) return false;
   BcdLoadOneW1();
-  for (;;) {
+  for (unsigned factors = 0; factors < kMostFactors; ++factors) {
     // The factor is in W0 and the running product in W1.
     if (SlotW0.IsNegative()) return false;
     BcdSwapW0W1();
@@ -54,6 +60,7 @@ bool DescendingProduct() {
     BcdDecrement();
     SlotW1.CopyFrom(SlotW2);
   }
+  return false;
 }
 
 // Runs the passes that the counter asks for, from the start value in W0 and the stop

@@ -26,6 +26,13 @@ constexpr uint8_t kNoUpdate = 2;      // BcdKernelShiftCode below this: W1 stays
 // from 24: the phase ends on the borrow after the 25th step.
 constexpr uint8_t kRecombineSteps = 0x18;
 constexpr uint8_t kUnitsLead = 0x10;  // 1.0 with d1 as the units digit
+// Damaged digits need never borrow, so both counts of the extraction are bounded. A digit
+// counts up to 9 at most (a tenth fit would carry into the digit before it), so its count
+// stops where a nibble ends. Without a fit the accumulator only moves up, so on decimal
+// digits the first digit enters within 26 steps (after those it is zero and nothing fits)
+// and reaches d2 within 24 more.
+constexpr unsigned kMostFits = 15;
+constexpr unsigned kMostExtractionSteps = 26 + 26;
 
 uint8_t& StepCounter() {
   return SlotW0.Bytes()[0];
@@ -91,10 +98,10 @@ bool SubtractW1IfItFits() {
 }
 
 void Extract() {
-  for (;;) {
+  for (unsigned step = 0; step < kMostExtractionSteps; ++step) {
     BcdKernelStepSetup();
     const uint8_t mode = BcdKernelMode;
-    for (;;) {
+    for (unsigned fits = 0; fits < kMostFits; ++fits) {
       CopyForUpdate(mode);
       if (!SubtractW1IfItFits()) break;
       NewestDigitByte() = static_cast<uint8_t>(BcdWordAdd(NewestDigitByte(), 1));

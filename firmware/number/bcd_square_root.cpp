@@ -12,6 +12,9 @@ namespace {
 constexpr unsigned kMoreDigits = 22;
 // Where the trial value's 5 starts: position 21, one below the leading root digit.
 constexpr unsigned kFirstFive = WidePositionZero + 21;
+// On a normalised radicand of decimal digits a root digit's count ends at 9 at the latest.
+// A damaged radicand's subtractions need never borrow: its count stops where a nibble ends.
+constexpr uint8_t kNibbleCountLimit = 15;
 
 // Positions 16..23 of both, the high word of a mantissa.
 bool IsZeroRadicand(const PackedDigits& m, const PackedDigits& five_m) {
@@ -24,6 +27,7 @@ bool IsZeroRadicand(const PackedDigits& m, const PackedDigits& five_m) {
 void DevelopRootDigit(PackedDigits& a, PackedDigits& b, unsigned position, bool decimal) {
   for (uint8_t q = 0;; ++q) {
     SetDigit(b, position, q);
+    if (q == kNibbleCountLimit) return;
     if (decimal) {
       if (LessPacked(a, b)) return;
       SubtractDecimal<26>(a, b);

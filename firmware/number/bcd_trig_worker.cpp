@@ -42,11 +42,12 @@ void DivideExponentBy100(const WorkSlot& slot) {
   slot.SetExponentWord(BcdWordSubtract(slot.ExponentWord(), kHundred));
 }
 
-// The units and tens digits of the whole number in W0 (0 <= n < 10^8).
+// The units and tens digits of the whole number in W0 (0 <= n < 10^8). A damaged exponent
+// may place the units outside the mantissa: the digits there count as 0.
 void KeepQuarterTurnDigits() {
   const Mantissa m = SlotW0.ReadMantissa();
   const int e = SlotW0.Exponent();
-  const bool nonzero = SlotW0.Lead() != 0;
+  const bool nonzero = SlotW0.Lead() != 0 && e >= 0 && e <= 22;
   BcdQuadrantUnits = nonzero ? m[22 - e] : 0;
   BcdQuadrantTens = nonzero && e >= 1 ? m[23 - e] : 0;
 }

@@ -16,6 +16,10 @@ constexpr unsigned kQuotientDigits = 23;
 // when a flag nibble sits above the lead digit); the bound only keeps a corrupt nibble
 // from looping for ever.
 constexpr unsigned kMostSubtractions = 99;
+// Euclid's algorithm takes at most five remainders per decimal digit of the smaller whole
+// number (Lame), and a whole number below 10^100 has at most 100 digits. Damaged digits
+// need not make the remainders shrink.
+constexpr unsigned kMostRemainders = 5 * 100 + 1;
 
 // The exponent word of a value whose mantissa position 22 has the given decimal place:
 // BCD of place + 100 in three digits, plus 0x500 when negative. Places of 100 and more
@@ -111,7 +115,12 @@ void BcdGcd() {
   }
   // With a zero divisor the remainder would never shrink: gcd(x, 0) is |x|.
   if (SlotW1.Lead() == 0) BcdSwapW0W1();
-  while (SlotW0.Lead() != 0) {
+  for (unsigned remainders = 0; SlotW0.Lead() != 0; ++remainders) {
+    if (remainders == kMostRemainders) {
+      SlotW0.Clear();
+      SlotW1.Set(BcdInvalidValue);
+      return;
+    }
     RemainderOfW0ByW1();
     if (SlotW0.Lead() == 0) break;
     BcdSwapW0W1();

@@ -56,7 +56,6 @@ void CopyNumber(uint16_t to, uint16_t from) {
 }
 
 void Transpose(uint8_t slot, uint16_t block, uint16_t scratch) {
-  // Through values: assigning one RAM variable to another would copy its address instead.
   const uint8_t rows = MatKanriAll[slot].bGyou;
   const uint8_t columns = MatKanriAll[slot].bRetu;
   MatKanriAll[slot].bGyou = columns;
