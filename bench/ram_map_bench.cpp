@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <mutex>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_dialog.h"
+#include "front/devtools/ram_map_state.h"
 
 namespace {
 

@@ -49,9 +49,9 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/face_key_table.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/velquist_emulator_app.h"
+#include "front/face/face_key_table.h"
+#include "front/window/velquist_emulator_dlg.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The About box, its link text and the version it shows.
-#include "front/about_box.h"
+#include "front/window/about_box.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "front/file_version.h"
-#include "front/url_linked_static_text.h"
+#include "front/app/file_version.h"
+#include "front/window/url_linked_static_text.h"
 #include "tests/support/qt/url_recorder.h"
 
 namespace {

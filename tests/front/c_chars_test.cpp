@@ -1,4 +1,4 @@
-#include "front/c_chars.h"
+#include "front/storage/c_chars.h"
 
 #include <gtest/gtest.h>
 

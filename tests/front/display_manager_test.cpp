@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <array>
 
-#include "front/display_manager.h"
-#include "front/dq614_data.h"
-#include "front/face_layout.h"
-#include "front/lcd_pictures.h"
+#include "front/face/face_layout.h"
+#include "front/window/display_manager.h"
+#include "front/window/dq614_data.h"
+#include "front/window/lcd_pictures.h"
 
 namespace {
 

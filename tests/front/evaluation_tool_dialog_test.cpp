@@ -12,12 +12,12 @@
 #include <memory>
 #include <sstream>
 
-#include "front/data_folder.h"
-#include "front/developer_tools.h"
-#include "front/evaluation_tool_dialog.h"
-#include "front/locked_file.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/velquist_emulator_app.h"
+#include "front/devtools/developer_tools.h"
+#include "front/devtools/evaluation_tool_dialog.h"
+#include "front/storage/data_folder.h"
+#include "front/storage/locked_file.h"
+#include "front/window/velquist_emulator_dlg.h"
 #include "runtime/emulator_control.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/temporary_user_folders.h"

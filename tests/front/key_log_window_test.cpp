@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "front/about_box.h"
-#include "front/app_settings.h"
-#include "front/cm_rich_edit.h"
-#include "front/developer_tools.h"
-#include "front/error_dialog.h"
-#include "front/face_fonts.h"
-#include "front/face_key_table.h"
-#include "front/keylog_editor.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/velquist_emulator_app.h"
+#include "front/devtools/cm_rich_edit.h"
+#include "front/devtools/developer_tools.h"
+#include "front/devtools/keylog_editor.h"
+#include "front/face/face_key_table.h"
+#include "front/storage/app_settings.h"
+#include "front/window/about_box.h"
+#include "front/window/error_dialog.h"
+#include "front/window/face_fonts.h"
+#include "front/window/velquist_emulator_dlg.h"
 #include "runtime/emulator_control.h"
 #include "tests/support/temporary_user_folders.h"
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <vector>
 
-#include "front/data_folder.h"
-#include "front/developer_tools.h"
-#include "front/face_key_table.h"
-#include "front/keylog_editor.h"
-#include "front/log_player_dialog.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/velquist_emulator_app.h"
+#include "front/devtools/developer_tools.h"
+#include "front/devtools/keylog_editor.h"
+#include "front/devtools/log_player_dialog.h"
+#include "front/face/face_key_table.h"
+#include "front/storage/data_folder.h"
+#include "front/window/velquist_emulator_dlg.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"

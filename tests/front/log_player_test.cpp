@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "front/log_player_dialog.h"
+#include "front/devtools/log_player_dialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pop-up display: placement, sizing by the user, painting, closing and the lock that
 // the main window sets while a modal box is open.
-#include "front/popup_display_dialog.h"
+#include "front/window/popup_display_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-#include "front/velquist_toolbar.h"
+#include "front/window/velquist_toolbar.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {

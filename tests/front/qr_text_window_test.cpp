@@ -10,7 +10,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/qr_window.h"
+#include "front/window/qr_window.h"
 #include "platform/open_document.h"
 #include "runtime/u8_control.h"
 #include "tests/support/machine_harness.h"

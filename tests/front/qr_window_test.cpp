@@ -1,7 +1,7 @@
 // The QR window: its picture unit, zoom and placement rules, the picture it copies from
 // the display (read back with a standard QR decoder), the copy and the web address it
 // opens.
-#include "front/qr_window.h"
+#include "front/window/qr_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "front/display_manager.h"
-#include "front/velquist_toolbar.h"
+#include "front/window/display_manager.h"
+#include "front/window/velquist_toolbar.h"
 #include "tests/support/qt/url_recorder.h"
 #include "tests/support/temporary_user_folders.h"
 

@@ -1,6 +1,6 @@
 // The RAM map window: its tree, the change marking in the text pane, the scroll places it
 // keeps per node, its request buttons and fields, and that it only ever hides.
-#include "front/ram_map_dialog.h"
+#include "front/devtools/ram_map_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_state.h"
 
 namespace {
 

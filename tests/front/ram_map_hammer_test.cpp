@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_dialog.h"
+#include "front/devtools/ram_map_state.h"
 #include "runtime/emulator_control.h"
 #include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"

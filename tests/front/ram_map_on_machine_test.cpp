@@ -16,8 +16,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_dialog.h"
+#include "front/devtools/ram_map_state.h"
 #include "runtime/emu_memory.h"
 #include "runtime/link_state.h"
 #include "runtime/register_file.h"

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "front/toolbar_pictures.h"
-#include "front/velquist_toolbar.h"
+#include "front/window/toolbar_pictures.h"
+#include "front/window/velquist_toolbar.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "front/face_key_table.h"
+#include "front/face/face_key_table.h"
 #include "runtime/firmware_thread.h"
 #include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"
