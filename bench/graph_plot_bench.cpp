@@ -29,9 +29,9 @@
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/machine_link.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
-#include "runtime/u8_control.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "front/app/application.h"
 #include "front/app/display_presence.h"
-#include "front/app/velquist_emulator_app.h"
 #include "front/devtools/developer_tools.h"
 #include "runtime/emulator_control.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
     SetDeveloperToolsEnabled(HasDeveloperToolsSwitch(QApplication::arguments()));
-    CVelquistEmulatorApp app;
+    Application app;
     app.InitInstance();
     code = app.ExitInstance();
   }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "front/devtools/cm_rich_edit.h"
 #include "front/devtools/key_log_export.h"
+#include "front/devtools/key_log_text_view.h"
 #include "front/face/face_key_table.h"
 #include "front/face/key_name_entries.h"
 #include "front/window/face_fonts.h"

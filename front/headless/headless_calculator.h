@@ -12,7 +12,7 @@
 
 #include "front/headless/evaluation_owner.h"
 #include "runtime/host_window.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 
 class HeadlessCalculator : public emu::HostWindow {
  public:
@@ -41,7 +41,7 @@ class HeadlessCalculator : public emu::HostWindow {
   bool WaitUntilIdle();
 
   std::chrono::milliseconds keyTimeout_;
-  emu::U8Control control_;
+  emu::MachineLink control_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool idle_ = false;

@@ -7,7 +7,7 @@
 #include "front/app/application_identity.h"
 #include "front/app/file_version.h"
 #include "front/app/program_icon.h"
-#include "front/window/url_linked_static_text.h"
+#include "front/window/link_label.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ const QString kMakerAddress = QStringLiteral("https://www.example.org/dorvelle/"
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent),
       product_(new QLabel(this)),
       version_(new QLabel(this)),
       notice_(new QLabel(this)),
-      link_(new CUrlLinkedStaticText(QString(), this)) {
+      link_(new LinkLabel(QString(), this)) {
   setFont(QFont(QStringLiteral("Arial"), 8));
   const QString product = QString::fromStdU16String(ProductName());
   setWindowTitle(kAboutText + ' ' + product);

@@ -3,23 +3,23 @@
 
 #include <QDialog>
 
-class CUrlLinkedStaticText;
+class LinkLabel;
 class QLabel;
 
-class CAboutDlg : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CAboutDlg(QWidget* parent = nullptr);
+  explicit AboutBox(QWidget* parent = nullptr);
 
   QLabel* ProductLine() const { return product_; }
   QLabel* VersionLine() const { return version_; }
   QLabel* Notice() const { return notice_; }
-  CUrlLinkedStaticText* Link() const { return link_; }
+  LinkLabel* Link() const { return link_; }
 
  private:
   QLabel* product_;
   QLabel* version_;
   QLabel* notice_;
-  CUrlLinkedStaticText* link_;
+  LinkLabel* link_;
 };

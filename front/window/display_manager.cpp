@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "front/window/dq614_data.h"
+#include "front/window/lcd_geometry.h"
 #include "front/window/lcd_pictures.h"
 #include "platform/clipboard.h"
 #include "platform/picture_scaling.h"
@@ -45,7 +45,7 @@ Snapshot TakeSnapshot(PixelBufferView pixels, bool blank) {
 }  // namespace
 
 DisplayManager::DisplayManager(bool displayOnly)
-    : displayOnly_(displayOnly), indicatorHeight_(Dq614Data::IndicatorRowHeight(0, false)) {
+    : displayOnly_(displayOnly), indicatorHeight_(LcdGeometry::IndicatorRowHeight(0, false)) {
   SetClientSize(0, 0, false);
 }
 
@@ -62,11 +62,11 @@ QSize DisplayManager::DotAreaSize() const {
 QPoint DisplayManager::LcdOrigin() const {
   if (displayOnly_) {
     return {
-        Dq614Data::LayoutMetric(Truncate(sy_), true, 0, kDisplayLayout),
-        Truncate(Dq614Data::LayoutMetric(0, false, indicatorHeight_, kDisplayLayout) * sy_ / 3) + offset_};
+        LcdGeometry::LayoutMetric(Truncate(sy_), true, 0, kDisplayLayout),
+        Truncate(LcdGeometry::LayoutMetric(0, false, indicatorHeight_, kDisplayLayout) * sy_ / 3) + offset_};
   }
-  return {Truncate(Dq614Data::LayoutMetric(0, true, 0, kFaceLayout) * sx_),
-          Truncate(Dq614Data::LayoutMetric(0, false, 0, kFaceLayout) * sy_) + offset_};
+  return {Truncate(LcdGeometry::LayoutMetric(0, true, 0, kFaceLayout) * sx_),
+          Truncate(LcdGeometry::LayoutMetric(0, false, 0, kFaceLayout) * sy_) + offset_};
 }
 
 QPoint DisplayManager::IndicatorRowOrigin() const {
@@ -165,7 +165,7 @@ void DisplayManager::SizeRectForEdge(int edge, QRect& rect, int nonClientWidth, 
 void DisplayManager::RenderLcd(QPainter* painter, PixelBufferView pixels, bool blank) {
   if (painter == nullptr) return;
   targetPainter_ = painter;
-  Dq614Data(*this).PaintStatusIndicators(pixels.data(), false, 0);
+  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), false, 0);
   targetPainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
@@ -240,23 +240,23 @@ QRect DisplayManager::LcdChangedRect(PixelBufferView before, bool blankBefore, P
 QImage DisplayManager::CaptureLcdPicture(PixelBufferView pixels, int zoom, bool frame, bool blank) {
   if (zoom < 1 || zoom > 3) zoom = 1;
   captureZoom_ = zoom;
-  const int indicatorHeight = Dq614Data::IndicatorRowHeight(zoom, true);
+  const int indicatorHeight = LcdGeometry::IndicatorRowHeight(zoom, true);
   int width = 0;
   int height = 0;
-  Dq614Data::LcdPixelSize(zoom, indicatorHeight, width, height);
+  LcdGeometry::LcdPixelSize(zoom, indicatorHeight, width, height);
   QImage picture(width, height, QImage::Format_RGB32);
   picture.fill(Qt::white);
 
   QPainter painter(&picture);
   capturePainter_ = &painter;
-  Dq614Data(*this).PaintStatusIndicators(pixels.data(), true, zoom);
+  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), true, zoom);
   capturePainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
   QImage dots = DotBackgroundPicture(true);
   LcdDotsToBitmap(snapshot.data(), dots);
-  const QPoint origin(Dq614Data::LayoutMetric(zoom, true, indicatorHeight, kCaptureLayout),
-                      Dq614Data::LayoutMetric(zoom, false, indicatorHeight, kCaptureLayout));
+  const QPoint origin(LcdGeometry::LayoutMetric(zoom, true, indicatorHeight, kCaptureLayout),
+                      LcdGeometry::LayoutMetric(zoom, false, indicatorHeight, kCaptureLayout));
   // Whole-pixel copies of each dot: a capture shows the display as it is.
   painter.drawImage(QRect(origin, QSize(kLcdDotColumns * zoom, kLcdDotRows * zoom)), dots);
   if (frame) {

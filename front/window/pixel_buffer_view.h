@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 
-// The buffer that U8Control decodes the display planes into, under the host's names.
+// The buffer that MachineLink decodes the display planes into, under the host's names.
 inline constexpr std::size_t kPixelBufferStride = emu::PixelStride;
 inline constexpr std::size_t kPixelBufferSize = emu::PixelBufferSize;
 inline constexpr std::size_t kPixelBufferRows = kPixelBufferSize / kPixelBufferStride;

@@ -11,7 +11,7 @@
 
 #include "front/app/program_icon.h"
 #include "front/window/display_manager.h"
-#include "front/window/velquist_toolbar.h"
+#include "front/window/main_toolbar.h"
 #include "platform/clipboard.h"
 #include "platform/open_document.h"
 
@@ -55,10 +55,10 @@ int ZoomFromSetting(int stored) {
 
 }  // namespace
 
-QRDialog::QRDialog(QWidget* owner, AppSettings& settings)
-    : CVelquistDialog(owner),
+QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
+    : ToolWindow(owner),
       settings_(settings),
-      toolBar_(new Velquist_ToolBar(this, kQrToolBarBitmap, kQrToolBarButtons)),
+      toolBar_(new MainToolBar(this, kQrToolBarBitmap, kQrToolBarButtons)),
       zoom_(ZoomFromSetting(settings.qr_zoom)) {
   setWindowTitle(QStringLiteral("QR Code Display"));
   setWindowIcon(ProgramIcon());
@@ -68,44 +68,44 @@ QRDialog::QRDialog(QWidget* owner, AppSettings& settings)
   setAutoFillBackground(true);
   toolBar_->CreateBar();
   toolBarHeight_ = toolBar_->sizeHint().height();
-  connect(toolBar_, &Velquist_ToolBar::Command, this, &QRDialog::RunCommand);
+  connect(toolBar_, &MainToolBar::Command, this, &QrWindow::RunCommand);
   ApplyMinimumSize();
   FitQrFrame(true);
 }
 
-QRDialog::~QRDialog() {
+QrWindow::~QrWindow() {
   settings_.qr_zoom = zoom_;
   settings_.WriteSetting(SettingId::QrZoom);
   settings_.qr_rect = WindowRect();
   settings_.SaveWindowPositions(SettingId::QrWindowRect);
 }
 
-int QRDialog::PictureUnit() const {
+int QrWindow::PictureUnit() const {
   return kind_ == 3 ? 58 : 61;
 }
 
-void QRDialog::SetQrText(std::string_view text, int kind) {
+void QrWindow::SetQrText(std::string_view text, int kind) {
   kind_ = kind;
   text_ = QString::fromLatin1(text.substr(0, text.find('\0')));
   ApplyMinimumSize();
 }
 
-void QRDialog::ApplyMinimumSize() {
+void QrWindow::ApplyMinimumSize() {
   const int unit = PictureUnit();
   setMinimumSize(unit + 2 * kMargin, toolBarHeight_ + unit + 2 * kMargin);
 }
 
-void QRDialog::UpdateQr(PixelBufferView pixels, bool blank) {
+void QrWindow::UpdateQr(PixelBufferView pixels, bool blank) {
   std::copy(pixels.begin(), pixels.end(), snapshot_.begin());
   blank_ = blank;
   repaint();
 }
 
-bool QRDialog::OpenQrUrl() const {
+bool QrWindow::OpenQrUrl() const {
   return platform::OpenWebAddress(text_);
 }
 
-QPoint QRDialog::PictureOrigin() const {
+QPoint QrWindow::PictureOrigin() const {
   const int unit = PictureUnit();
   const int dots = kind_ == 3 ? 2 : 1;
   for (const QPoint origin : {kSymbolOrigin, kIdentificationOrigin})
@@ -113,7 +113,7 @@ QPoint QRDialog::PictureOrigin() const {
   return kSymbolOrigin;
 }
 
-QImage QRDialog::QrPicture() const {
+QImage QrWindow::QrPicture() const {
   const int unit = PictureUnit();
   QImage picture(unit, unit, QImage::Format_Mono);
   picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -129,7 +129,7 @@ QImage QRDialog::QrPicture() const {
   return picture;
 }
 
-void QRDialog::RenderQr(QPainter& painter, bool withMargin) const {
+void QrWindow::RenderQr(QPainter& painter, bool withMargin) const {
   const int t = toolBarHeight_;
   const int s = PictureUnit() * zoom_;
   if (withMargin) {
@@ -145,7 +145,7 @@ void QRDialog::RenderQr(QPainter& painter, bool withMargin) const {
   painter.restore();
 }
 
-WinRect QRDialog::QrFrameRect(bool beside) const {
+WinRect QrWindow::QrFrameRect(bool beside) const {
   const QSize frame = FrameExtras();
   const int t = toolBarHeight_;
   const int s = PictureUnit() * zoom_;
@@ -160,7 +160,7 @@ WinRect QRDialog::QrFrameRect(bool beside) const {
   return {left - s - frame.width() - 81, top, left - 1, top + t + 120};
 }
 
-void QRDialog::FitQrFrame(bool withSavedRect) {
+void QrWindow::FitQrFrame(bool withSavedRect) {
   WinRect saved;
   if (withSavedRect) settings_.LoadWindowRect(saved, SettingId::QrWindowRect);
   if (saved != WinRect{}) {
@@ -176,13 +176,13 @@ void QRDialog::FitQrFrame(bool withSavedRect) {
   show();
 }
 
-void QRDialog::FitClientToZoom() {
+void QrWindow::FitClientToZoom() {
   const int s = PictureUnit() * zoom_;
   ResizeClient(s + 2 * kMargin, toolBarHeight_ + s + 2 * kMargin);
   update();
 }
 
-void QRDialog::TakeZoomFromClient() {
+void QrWindow::TakeZoomFromClient() {
   const int unit = PictureUnit();
   const int width = this->width() - 2 * kMargin;
   const int height = this->height() - toolBarHeight_ - 2 * kMargin;
@@ -194,7 +194,7 @@ void QRDialog::TakeZoomFromClient() {
   FitClientToZoom();
 }
 
-int QRDialog::ZoomFromSize(int width, int height, bool preferSmaller) {
+int QrWindow::ZoomFromSize(int width, int height, bool preferSmaller) {
   if ((width < 1 && height < 1) || width < 0 || height < 0) return -1;
   const int unit = PictureUnit();
   const int across = width / unit;
@@ -213,7 +213,7 @@ int QRDialog::ZoomFromSize(int width, int height, bool preferSmaller) {
   return 1;
 }
 
-void QRDialog::RunCommand(int command) {
+void QrWindow::RunCommand(int command) {
   switch (command) {
     case QrCommand::LargestZoom: {
       DisplayManager::RefreshMonitorList();
@@ -249,14 +249,14 @@ void QRDialog::RunCommand(int command) {
   }
 }
 
-void QRDialog::paintEvent(QPaintEvent*) {
+void QrWindow::paintEvent(QPaintEvent*) {
   toolBar_->FitToOwner();
   QPainter painter(this);
   RenderQr(painter, true);
 }
 
-void QRDialog::resizeEvent(QResizeEvent* event) {
-  CVelquistDialog::resizeEvent(event);
+void QrWindow::resizeEvent(QResizeEvent* event) {
+  ToolWindow::resizeEvent(event);
   toolBar_->FitToOwner();
   if (OwnResize() || !isVisible() || size() == SettledSize() ||
       (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -272,15 +272,15 @@ void QRDialog::resizeEvent(QResizeEvent* event) {
   FitClientToZoom();
 }
 
-void QRDialog::mousePressEvent(QMouseEvent* event) {
+void QrWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     OpenQrUrl();
     return;
   }
-  CVelquistDialog::mousePressEvent(event);
+  ToolWindow::mousePressEvent(event);
 }
 
-void QRDialog::closeEvent(QCloseEvent* event) {
+void QrWindow::closeEvent(QCloseEvent* event) {
   NotifyClosed();
   QDialog::done(QDialog::Rejected);
   event->accept();

@@ -13,10 +13,10 @@
 
 #include "front/storage/app_settings.h"
 #include "front/window/pixel_buffer_view.h"
-#include "front/window/velquist_dialog.h"
+#include "front/window/tool_window.h"
 
 class QPainter;
-class Velquist_ToolBar;
+class MainToolBar;
 
 namespace QrCommand {
 inline constexpr int ZoomOne = 32803;
@@ -24,7 +24,7 @@ inline constexpr int LargestZoom = 32806;
 inline constexpr int Copy = 32805;
 }  // namespace QrCommand
 
-class QRDialog : public CVelquistDialog {
+class QrWindow : public ToolWindow {
   Q_OBJECT
 
  public:
@@ -34,9 +34,9 @@ class QRDialog : public CVelquistDialog {
   // Takes its zoom from the settings (QR_ZOOM when positive, else 1), places itself at the
   // saved rectangle (kind 11) or, with none, beside the owner, and shows itself.
   // `settings` is the main window's record and must outlive the window.
-  QRDialog(QWidget* owner, AppSettings& settings);
+  QrWindow(QWidget* owner, AppSettings& settings);
   // Stores the zoom (QR_ZOOM) and the window rectangle (kind 11).
-  ~QRDialog() override;
+  ~QrWindow() override;
 
   // The text that the symbol encodes, as the firmware hands it over (up to its first zero
   // byte), and its kind (3, or 11).
@@ -89,7 +89,7 @@ class QRDialog : public CVelquistDialog {
   void TakeZoomFromClient();
 
   AppSettings& settings_;
-  Velquist_ToolBar* toolBar_;
+  MainToolBar* toolBar_;
   int toolBarHeight_ = 0;
   int zoom_ = 1;
   int kind_ = 0;

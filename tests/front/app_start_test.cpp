@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "front/app/velquist_emulator_app.h"
+#include "front/app/application.h"
 #include "front/window/error_dialog.h"
 
 namespace {

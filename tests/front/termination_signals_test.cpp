@@ -16,7 +16,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "front/app/velquist_emulator_app.h"
+#include "front/app/application.h"
 #include "front/storage/user_memory_store.h"
 #include "platform/profile_ini.h"
 #include "runtime/emu_memory.h"
