@@ -10,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "front/evaluation_owner.h"
-#include "front/headless_calculator.h"
+#include "front/headless/evaluation_owner.h"
+#include "front/headless/headless_calculator.h"
 #include "runtime/emu_memory.h"
 #include "runtime/startup_registration.h"
 

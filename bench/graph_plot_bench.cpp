@@ -24,14 +24,14 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
-#include "front/face_key_table.h"
-#include "front/headless_calculator.h"
+#include "front/face/face_key_table.h"
+#include "front/headless/headless_calculator.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/machine_link.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
-#include "runtime/u8_control.h"
 
 namespace {
 

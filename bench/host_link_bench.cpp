@@ -18,7 +18,7 @@
 #include "runtime/firmware_thread.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void NoteEveryKey() {
   }
 }
 
-double KeyLatencyMicroseconds(emu::U8Control& control) {
+double KeyLatencyMicroseconds(emu::MachineLink& control) {
   std::vector<double> latencies;
   for (int i = 0; i < 200; ++i) {
     // Let the firmware get back into its key wait and the host into its poll.
@@ -84,7 +84,7 @@ double KeyLatencyMicroseconds(emu::U8Control& control) {
 }  // namespace
 
 int main() {
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(nullptr);
 
   // The real firmware, idling at its first key wait.

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <mutex>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_state.h"
+#include "front/devtools/ram_map_window.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void ShowWholeRamAllChanged(benchmark::State& state) {
     RamImageCurrent.fill(0xFF);
     RamSnapshotCount = 2;
   }
-  RamMapDialog dialog;
+  RamMapWindow dialog;
   QTreeWidgetItem* root = dialog.Tree()->topLevelItem(0);
   for (auto _ : state) dialog.ShowRamNode(root);
 }

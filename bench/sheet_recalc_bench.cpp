@@ -24,7 +24,7 @@
 #include "runtime/firmware_thread.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ void Job() {
 }  // namespace
 
 int main() {
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(nullptr);
   emu::SetFirmwareMainRoutine(Job);
   control.RestartEmulator();

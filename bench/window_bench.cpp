@@ -10,7 +10,7 @@
 //                  in percent of one core.
 //   first LCD      from process start to the first picture of the mode menu in the window:
 //                  the bench starts itself again as a child process (fork and exec) that
-//                  runs the program's own start-up (CVelquistEmulatorApp::InitInstance);
+//                  runs the program's own start-up (Application::InitInstance);
 //                  the median of five warm starts (the data folder made by a first, cold
 //                  start).
 //
@@ -49,9 +49,9 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/face_key_table.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/application.h"
+#include "front/face/face_key_table.h"
+#include "front/window/main_window.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(index, values.size() - 1)];
 }
 
-CVelquistEmulatorDlg* FindMainWindow() {
+MainWindow* FindMainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<CVelquistEmulatorDlg*>(widget)) return dialog;
+    if (auto* dialog = qobject_cast<MainWindow*>(widget)) return dialog;
   }
   return nullptr;
 }
@@ -83,7 +83,7 @@ CVelquistEmulatorDlg* FindMainWindow() {
 // The display's part of the window's own picture, as the window system would be given it.
 class WindowLcd {
  public:
-  explicit WindowLcd(CVelquistEmulatorDlg& dialog) : dialog_(dialog) {}
+  explicit WindowLcd(MainWindow& dialog) : dialog_(dialog) {}
 
   // The indicator row and the dots, from the backing store; null before the window has one.
   QImage Picture() const {
@@ -116,7 +116,7 @@ class WindowLcd {
   }
 
  private:
-  CVelquistEmulatorDlg& dialog_;
+  MainWindow& dialog_;
 };
 
 // Handles events for `ms` milliseconds.
@@ -147,11 +147,11 @@ bool ProcessUntil(Done done) {
 // showed the mode menu's dots, and whether the firmware was on the mode menu then.
 int FirstLcdChild(int argc, char** argv) {
   QApplication application(argc, argv);
-  CVelquistEmulatorApp app;
+  Application app;
   bool reported = false;
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
     if (reported) return;
-    CVelquistEmulatorDlg* dialog = FindMainWindow();
+    MainWindow* dialog = FindMainWindow();
     if (dialog == nullptr || !dialog->isVisible() || !WindowLcd(*dialog).ShowsDots()) return;
     reported = true;
     std::printf("%.3f %d\n", MonotonicMs(), fw::StateMain == 1 ? 1 : 0);
@@ -258,8 +258,8 @@ double IdlePercent(const char* what) {
 
 class KeyTimer {
  public:
-  KeyTimer(CVelquistEmulatorDlg& dialog) : dialog_(dialog), lcd_(dialog) {
-    QObject::connect(&dialog, &CVelquistEmulatorDlg::SimulatorReady, [this] { ready_ = true; });
+  KeyTimer(MainWindow& dialog) : dialog_(dialog), lcd_(dialog) {
+    QObject::connect(&dialog, &MainWindow::SimulatorReady, [this] { ready_ = true; });
   }
 
   // The milliseconds from the key event to the changed picture; -1 when nothing changed.
@@ -306,7 +306,7 @@ class KeyTimer {
     return changed;
   }
 
-  CVelquistEmulatorDlg& dialog_;
+  MainWindow& dialog_;
   WindowLcd lcd_;
   bool ready_ = false;
 };
@@ -348,8 +348,8 @@ int main(int argc, char** argv) {
   const double firstLcd = FirstLcdMs(argv[0]);
 
   QApplication application(argc, argv);
-  CVelquistEmulatorApp app;
-  auto dialog = std::make_unique<CVelquistEmulatorDlg>();
+  Application app;
+  auto dialog = std::make_unique<MainWindow>();
   app.AttachMainWindow(dialog.get());
   dialog->show();
   const WindowLcd lcd(*dialog);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "front/key_log_file.h"
+#include "front/devtools/key_log_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

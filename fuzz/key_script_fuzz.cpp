@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "front/key_script_runner.h"
+#include "front/headless/key_script_runner.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <span>
 #include <vector>
 
-#include "front/application_identity.h"
-#include "front/data_folder.h"
-#include "front/user_memory_file.h"
-#include "front/user_memory_store.h"
+#include "front/app/application_identity.h"
+#include "front/storage/data_folder.h"
+#include "front/storage/user_memory_file.h"
+#include "front/storage/user_memory_store.h"
 #include "platform/rc4.h"
 #include "runtime/emu_memory.h"
 

@@ -1,5 +1,5 @@
 // The About box, its link text and the version it shows.
-#include "front/about_box.h"
+#include "front/window/about_box.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "front/file_version.h"
-#include "front/url_linked_static_text.h"
+#include "front/app/file_version.h"
+#include "front/window/link_label.h"
 #include "tests/support/qt/url_recorder.h"
 
 namespace {
@@ -24,7 +24,7 @@ QString ExpectedVersion() {
 
 TEST(AboutBox, ShowsTheProductAndTheBuildsVersion) {
   EXPECT_EQ(GetFileVersionText(), ExpectedVersion());
-  CAboutDlg box;
+  AboutBox box;
   EXPECT_EQ(box.windowTitle(), QStringLiteral("About TORRIVAN Simulator Ver.USB"));
   EXPECT_EQ(box.ProductLine()->text(), QStringLiteral("TORRIVAN Simulator Ver.USB"));
   EXPECT_TRUE(box.ProductLine()->alignment() & Qt::AlignHCenter);
@@ -41,10 +41,10 @@ void Click(QWidget& widget, QPoint point) {
   QApplication::sendEvent(&widget, &press);
 }
 
-TEST(UrlLinkedStaticText, OnlyAClickOnTheTextOpensTheAddress) {
+TEST(LinkLabel, OnlyAClickOnTheTextOpensTheAddress) {
   dorvelle::test::UrlRecorder browser({QStringLiteral("https")});
   QWidget parent;
-  CUrlLinkedStaticText link(QStringLiteral("template text"), &parent);
+  LinkLabel link(QStringLiteral("template text"), &parent);
   EXPECT_EQ(link.LinkText(), QStringLiteral("template text"));
   link.SetLink(QStringLiteral("https://www.example.org/maker"), QStringLiteral("the maker"));
   link.setGeometry(0, 0, 400, 60);
@@ -84,10 +84,10 @@ TEST(UrlLinkedStaticText, OnlyAClickOnTheTextOpensTheAddress) {
   EXPECT_EQ(link.cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST(UrlLinkedStaticText, AnAddressThatIsNotWebIsNotOpened) {
+TEST(LinkLabel, AnAddressThatIsNotWebIsNotOpened) {
   dorvelle::test::UrlRecorder any({QStringLiteral("https"), QStringLiteral("file")});
   QWidget parent;
-  CUrlLinkedStaticText link(QString(), &parent);
+  LinkLabel link(QString(), &parent);
   link.SetLink(QStringLiteral("file:///etc/passwd"), QStringLiteral("text"));
   link.setGeometry(0, 0, 200, 40);
   link.grab();

@@ -1,4 +1,4 @@
-#include "front/app_settings.h"
+#include "front/storage/app_settings.h"
 
 #include <gtest/gtest.h>
 

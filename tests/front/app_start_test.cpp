@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "front/error_dialog.h"
-#include "front/velquist_emulator_app.h"
+#include "front/app/application.h"
+#include "front/window/error_dialog.h"
 
 namespace {
 

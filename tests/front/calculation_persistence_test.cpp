@@ -8,7 +8,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/user_memory_store.h"
+#include "front/storage/user_memory_store.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"

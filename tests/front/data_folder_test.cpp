@@ -1,4 +1,4 @@
-#include "front/data_folder.h"
+#include "front/storage/data_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <array>
 
-#include "front/display_manager.h"
-#include "front/dq614_data.h"
-#include "front/face_layout.h"
-#include "front/lcd_pictures.h"
+#include "front/face/face_layout.h"
+#include "front/window/display_manager.h"
+#include "front/window/lcd_geometry.h"
+#include "front/window/lcd_pictures.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void LightIndicator(PixelBuffer& pixels, int indicator) {
   pixels[IndicatorPixelX(indicator)] = 3;
 }
 
-TEST(Dq614Data, SizesOfTheIndicatorRowsAndTheCapture) {
+TEST(LcdGeometry, SizesOfTheIndicatorRowsAndTheCapture) {
   struct Case {
     int index;
     bool capture;
@@ -44,7 +44,7 @@ TEST(Dq614Data, SizesOfTheIndicatorRowsAndTheCapture) {
   };
   const Case rows[] = {{0, false, 75}, {2, false, 75}, {1, true, 25}, {2, true, 50},
                        {3, true, 75},  {0, true, 25},  {4, true, 75}, {-1, true, 75}};
-  for (const Case& c : rows) EXPECT_EQ(Dq614Data::IndicatorRowHeight(c.index, c.capture), c.height);
+  for (const Case& c : rows) EXPECT_EQ(LcdGeometry::IndicatorRowHeight(c.index, c.capture), c.height);
 
   struct Size {
     int zoom, width, height, increment;
@@ -52,20 +52,20 @@ TEST(Dq614Data, SizesOfTheIndicatorRowsAndTheCapture) {
   const Size sizes[] = {{1, 194, 92, 29}, {2, 386, 182, 56}, {3, 578, 272, 83}};
   for (const Size& s : sizes) {
     int width = 0, height = 0;
-    EXPECT_EQ(Dq614Data::LcdPixelSize(s.zoom, Dq614Data::IndicatorRowHeight(s.zoom, true), width, height),
+    EXPECT_EQ(LcdGeometry::LcdPixelSize(s.zoom, LcdGeometry::IndicatorRowHeight(s.zoom, true), width, height),
               s.increment);
     EXPECT_EQ(width, s.width);
     EXPECT_EQ(height, s.height);
   }
 }
 
-TEST(Dq614Data, LayoutMetricPlacesTheDotsOfEachLayout) {
-  EXPECT_EQ(Dq614Data::LayoutMetric(2, true, 0, 0), 2);
-  EXPECT_EQ(Dq614Data::LayoutMetric(2, false, 75, 0), 78);
-  EXPECT_EQ(Dq614Data::LayoutMetric(3, true, 75, 2), 1);
-  EXPECT_EQ(Dq614Data::LayoutMetric(3, false, 75, 2), 82);
-  EXPECT_EQ(Dq614Data::LayoutMetric(0, true, 0, 1), 58);
-  EXPECT_EQ(Dq614Data::LayoutMetric(0, false, 4, 7), 200);
+TEST(LcdGeometry, LayoutMetricPlacesTheDotsOfEachLayout) {
+  EXPECT_EQ(LcdGeometry::LayoutMetric(2, true, 0, 0), 2);
+  EXPECT_EQ(LcdGeometry::LayoutMetric(2, false, 75, 0), 78);
+  EXPECT_EQ(LcdGeometry::LayoutMetric(3, true, 75, 2), 1);
+  EXPECT_EQ(LcdGeometry::LayoutMetric(3, false, 75, 2), 82);
+  EXPECT_EQ(LcdGeometry::LayoutMetric(0, true, 0, 1), 58);
+  EXPECT_EQ(LcdGeometry::LayoutMetric(0, false, 4, 7), 200);
 }
 
 TEST(SetClientSize, KeepsTheAspectAndTheMinimumScale) {

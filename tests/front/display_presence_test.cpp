@@ -1,6 +1,6 @@
 // Starting without a display: the environment is judged before Qt starts, and the program
 // itself, started with an empty environment, ends at once with one line instead of an abort.
-#include "front/display_presence.h"
+#include "front/app/display_presence.h"
 
 #include <gtest/gtest.h>
 

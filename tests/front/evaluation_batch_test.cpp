@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "front/key_script_runner.h"
+#include "front/headless/key_script_runner.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "front/evaluation_command.h"
-#include "front/user_memory_store.h"
+#include "front/headless/evaluation_command.h"
+#include "front/storage/user_memory_store.h"
 #include "runtime/emulator_control.h"
 #include "runtime/firmware_thread.h"
 #include "runtime/firmware_wait.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "front/evaluation_owner.h"
-#include "front/headless_calculator.h"
+#include "front/headless/evaluation_owner.h"
+#include "front/headless/headless_calculator.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "front/evaluation_owner.h"
+#include "front/headless/evaluation_owner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every label the face prints names what its key types: the plain label the key's code,
 // the shifted label the code with SHIFT, both read from the firmware's key-code tables and
 // named by the firmware's token texts.
-#include "front/face_key_labels.h"
+#include "front/window/face_key_labels.h"
 
 #include <gtest/gtest.h>
 

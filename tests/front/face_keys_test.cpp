@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "front/face_key_table.h"
-#include "front/face_layout.h"
-#include "front/key_name_text.h"
-#include "front/pc_key_table.h"
+#include "front/face/face_key_table.h"
+#include "front/face/face_layout.h"
+#include "front/face/key_name_text.h"
+#include "front/face/pc_key_table.h"
 
 namespace {
 

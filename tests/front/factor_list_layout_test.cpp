@@ -7,8 +7,8 @@
 #include <string>
 
 #include "firmware/statcalc/factor_list_work.h"
-#include "front/ram_map_catalogue.h"
-#include "front/ram_map_listings.h"
+#include "front/devtools/ram_map_catalogue.h"
+#include "front/devtools/ram_map_listings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/key_log_export.h"
+#include "front/devtools/key_log_export.h"
 
 namespace {
 

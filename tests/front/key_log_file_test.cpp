@@ -10,9 +10,9 @@
 
 #include <QTemporaryDir>
 
-#include "front/key_log_file.h"
-#include "front/key_name_entries.h"
-#include "front/key_name_text.h"
+#include "front/devtools/key_log_file.h"
+#include "front/face/key_name_entries.h"
+#include "front/face/key_name_text.h"
 
 namespace {
 

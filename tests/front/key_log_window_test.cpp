@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "front/about_box.h"
-#include "front/app_settings.h"
-#include "front/cm_rich_edit.h"
-#include "front/developer_tools.h"
-#include "front/error_dialog.h"
-#include "front/face_fonts.h"
-#include "front/face_key_table.h"
-#include "front/keylog_editor.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/application.h"
+#include "front/devtools/developer_tools.h"
+#include "front/devtools/key_log_text_view.h"
+#include "front/devtools/key_log_window.h"
+#include "front/face/face_key_table.h"
+#include "front/storage/app_settings.h"
+#include "front/window/about_box.h"
+#include "front/window/error_dialog.h"
+#include "front/window/face_fonts.h"
+#include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
 #include "tests/support/temporary_user_folders.h"
 
@@ -102,7 +102,7 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
   void SetUp() override {
     TemporaryUserFolders::SetUp();
     SetDeveloperToolsEnabled(true);
-    app_ = std::make_unique<CVelquistEmulatorApp>();
+    app_ = std::make_unique<Application>();
   }
   void TearDown() override {
     dialog_.reset();
@@ -112,8 +112,8 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
   }
 
   // The main window with the machine stopped, so that the queue keeps what it is given.
-  CVelquistEmulatorDlg& OpenStopped() {
-    dialog_ = std::make_unique<CVelquistEmulatorDlg>();
+  MainWindow& OpenStopped() {
+    dialog_ = std::make_unique<MainWindow>();
     app_->AttachMainWindow(dialog_.get());
     dialog_->show();
     ProcessEvents();
@@ -121,7 +121,7 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
     dialog_->Control().ClearKeys();
     return *dialog_;
   }
-  KeylogEditor& OpenKeyLog() {
+  KeyLogWindow& OpenKeyLog() {
     dialog_->OnCommand(Command::KeyLog);
     ProcessEvents();
     return *dialog_->KeyLog();
@@ -155,21 +155,21 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
     }
   }
   // Appends the keys straight to the log, as the main window does.
-  void Log(KeylogEditor& log, std::initializer_list<KeyPair> keys) {
+  void Log(KeyLogWindow& log, std::initializer_list<KeyPair> keys) {
     for (const KeyPair key : keys) ASSERT_TRUE(log.AppendKeyName(key.bKI, key.bKO));
   }
-  QString CopiedText(KeylogEditor& log) {
+  QString CopiedText(KeyLogWindow& log) {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     log.SelectAll();
     log.CopyToClipboard();
     return QApplication::clipboard()->text();
   }
 
-  std::unique_ptr<CVelquistEmulatorApp> app_;
-  std::unique_ptr<CVelquistEmulatorDlg> dialog_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<MainWindow> dialog_;
 };
 
-QStringList ToolItems(CVelquistEmulatorDlg& dialog) {
+QStringList ToolItems(MainWindow& dialog) {
   QStringList items;
   for (QAction* menu : dialog.findChild<QMenuBar*>()->actions()) {
     if (menu->text() != QStringLiteral("&Tools")) continue;
@@ -200,7 +200,7 @@ TEST_F(KeyLogWindowTest, TheToolItemsComeOnlyWithTheSwitchEachAfterASeparator) {
 }
 
 TEST_F(KeyLogWindowTest, TheKeyLogCommandTogglesTheWindowAndItsCheck) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   // Closed, the key-log commands do nothing.
   for (int command : {Command::KeyLogCopy, Command::KeyLogSelectAll, Command::KeyLogClear,
                       Command::KeyLogLargerFont, Command::KeyLogSmallerFont})
@@ -214,8 +214,8 @@ TEST_F(KeyLogWindowTest, TheKeyLogCommandTogglesTheWindowAndItsCheck) {
 }
 
 TEST_F(KeyLogWindowTest, ClicksAndPcKeysAppendOneKeyCapEach) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  MainWindow& dialog = OpenStopped();
+  KeyLogWindow& log = OpenKeyLog();
   ClickKey(kOne);
   Type(dialog.ClientArea(), Qt::Key_2, QStringLiteral("2"));
   ClickKey(kShift);
@@ -225,12 +225,12 @@ TEST_F(KeyLogWindowTest, ClicksAndPcKeysAppendOneKeyCapEach) {
 }
 
 TEST_F(KeyLogWindowTest, TheFullLogRefusesTheNextKeyAndYesClearsIt) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
-  for (int i = 0; i < KeylogEditor::kTextLimit - 1; ++i) ASSERT_TRUE(log.AppendKeyName(kOne.bKI, kOne.bKO));
+  MainWindow& dialog = OpenStopped();
+  KeyLogWindow& log = OpenKeyLog();
+  for (int i = 0; i < KeyLogWindow::kTextLimit - 1; ++i) ASSERT_TRUE(log.AppendKeyName(kOne.bKI, kOne.bKO));
   ClickKey(kTwo);
   ProcessEvents();
-  EXPECT_EQ(log.LogControl().KeyCount(), KeylogEditor::kTextLimit);
+  EXPECT_EQ(log.LogControl().KeyCount(), KeyLogWindow::kTextLimit);
   EXPECT_EQ(dialog.ModalBox(), nullptr);
 
   QString question;
@@ -252,7 +252,7 @@ TEST_F(KeyLogWindowTest, TheFullLogRefusesTheNextKeyAndYesClearsIt) {
   EXPECT_EQ(Queue(), (std::vector<KeyPair>{kTwo, kShift}));
 
   // No keeps the log.
-  for (int i = 0; i < KeylogEditor::kTextLimit; ++i) ASSERT_TRUE(log.AppendKeyName(kOne.bKI, kOne.bKO));
+  for (int i = 0; i < KeyLogWindow::kTextLimit; ++i) ASSERT_TRUE(log.AppendKeyName(kOne.bKI, kOne.bKO));
   EXPECT_FALSE(log.AppendKeyName(kOne.bKI, kOne.bKO));
   bool answered = false;
   AnswerNextBox([&](QWidget* box) {
@@ -262,7 +262,7 @@ TEST_F(KeyLogWindowTest, TheFullLogRefusesTheNextKeyAndYesClearsIt) {
   ClickKey(kTwo);
   ASSERT_TRUE(ProcessUntil([&] { return answered; }));
   ProcessEvents();
-  EXPECT_EQ(log.LogControl().KeyCount(), KeylogEditor::kTextLimit);
+  EXPECT_EQ(log.LogControl().KeyCount(), KeyLogWindow::kTextLimit);
 }
 
 TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
@@ -283,8 +283,8 @@ TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
     AppSettings settings(false);
     settings.keylog_font_size = c.stored;
     settings.WriteSetting(SettingId::KeyLogFontSize);
-    CVelquistEmulatorDlg& dialog = OpenStopped();
-    KeylogEditor& log = OpenKeyLog();
+    MainWindow& dialog = OpenStopped();
+    KeyLogWindow& log = OpenKeyLog();
     EXPECT_EQ(log.GetFontSize(), c.stored == 80 ? 24 : c.stored);
     for (std::size_t i = 0; i < c.commands.size(); ++i) {
       dialog.OnCommand(c.commands[i]);
@@ -296,11 +296,11 @@ TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
 }
 
 TEST_F(KeyLogWindowTest, FirstPlacedBesideTheOwnerThenWhereItWasLeft) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   const int screenWidth = dialog.screen()->geometry().width();
   const QRect owner = dialog.frameGeometry();
   ASSERT_LT(owner.x(), screenWidth - owner.x() - owner.width()) << "the owner must open on the left";
-  KeylogEditor* log = &OpenKeyLog();
+  KeyLogWindow* log = &OpenKeyLog();
   const int toolbar = log->LogControl().y();
   WinRect place = log->PlaceWindow();
   EXPECT_EQ(place,
@@ -327,8 +327,8 @@ TEST_F(KeyLogWindowTest, FirstPlacedBesideTheOwnerThenWhereItWasLeft) {
 }
 
 TEST_F(KeyLogWindowTest, EnterAndEscDoNothingAndTheCloseBoxDeletesTheWindow) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  MainWindow& dialog = OpenStopped();
+  KeyLogWindow& log = OpenKeyLog();
   Type(&log, Qt::Key_Return, QStringLiteral("\r"));
   Type(&log, Qt::Key_Escape, QString());
   ProcessEvents();
@@ -342,9 +342,9 @@ TEST_F(KeyLogWindowTest, EnterAndEscDoNothingAndTheCloseBoxDeletesTheWindow) {
 
 TEST_F(KeyLogWindowTest, TheLogControlTakesOnlyCaretSelectAndCopyKeys) {
   OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  KeyLogWindow& log = OpenKeyLog();
   Log(log, {kOne, kTwo, kShift});
-  CmRichEdit& edit = log.LogControl();
+  KeyLogTextView& edit = log.LogControl();
   QClipboard& clipboard = *QApplication::clipboard();
 
   Type(&edit, Qt::Key_Left, QString());
@@ -379,10 +379,10 @@ TEST_F(KeyLogWindowTest, TheLogControlTakesOnlyCaretSelectAndCopyKeys) {
 }
 
 TEST_F(KeyLogWindowTest, TheContextMenuActsButNotUnderAModalBox) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  MainWindow& dialog = OpenStopped();
+  KeyLogWindow& log = OpenKeyLog();
   Log(log, {kOne, kTwo});
-  CmRichEdit& edit = log.LogControl();
+  KeyLogTextView& edit = log.LogControl();
   const auto openMenu = [&] {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             edit.viewport()->mapToGlobal(QPoint(5, 5)));
@@ -430,7 +430,7 @@ TEST_F(KeyLogWindowTest, TheContextMenuActsButNotUnderAModalBox) {
 // HTML, a size group before each key in the RTF.
 TEST_F(KeyLogWindowTest, TheClipboardHoldsNamesHtmlAndRtf) {
   OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  KeyLogWindow& log = OpenKeyLog();
   log.SetFontSize(24);
   Log(log, {kShift, kStandardToDecimal, kFraction, kTimes});
   EXPECT_EQ(CopiedText(log), QStringLiteral("[SHIFT][S<>D][\\][×]"));
@@ -459,7 +459,7 @@ TEST_F(KeyLogWindowTest, TheClipboardHoldsNamesHtmlAndRtf) {
 
 TEST_F(KeyLogWindowTest, SizeDigitsFollowTheLogsFont) {
   OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  KeyLogWindow& log = OpenKeyLog();
   Log(log, {kOne});
   QTemporaryDir dir;
   const QString face = FaceFont(12, false).family();
@@ -474,7 +474,7 @@ TEST_F(KeyLogWindowTest, SizeDigitsFollowTheLogsFont) {
 // Ten keys share the face row's "[0]" name with the 0 key; each exports its own.
 TEST_F(KeyLogWindowTest, KeysNamedLikeZeroOnTheFaceExportTheirOwnNames) {
   OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  KeyLogWindow& log = OpenKeyLog();
   const struct {
     KeyPair pair;
     const char* name;
@@ -512,10 +512,10 @@ int InkedHeight(QWidget& widget) {
 
 TEST_F(KeyLogWindowTest, KeysAreDrawnAsCapsAtTheFontSize) {
   OpenStopped();
-  KeylogEditor& log = OpenKeyLog();
+  KeyLogWindow& log = OpenKeyLog();
   log.resize(600, 300);
   ProcessEvents();
-  CmRichEdit& edit = log.LogControl();
+  KeyLogTextView& edit = log.LogControl();
   edit.setCursorWidth(0);  // only the keys
   const int empty = InkedHeight(*edit.viewport());
   Log(log, {kOne, kShift});

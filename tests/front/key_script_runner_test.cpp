@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "front/key_script_runner.h"
+#include "front/headless/key_script_runner.h"
 
 namespace {
 

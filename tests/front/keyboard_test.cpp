@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "front/face_key_table.h"
-#include "front/keyboard.h"
+#include "front/face/face_key_table.h"
+#include "front/window/keyboard.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <vector>
 
-#include "front/data_folder.h"
-#include "front/developer_tools.h"
-#include "front/face_key_table.h"
-#include "front/keylog_editor.h"
-#include "front/log_player_dialog.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/application.h"
+#include "front/devtools/developer_tools.h"
+#include "front/devtools/key_log_window.h"
+#include "front/devtools/log_player_window.h"
+#include "front/face/face_key_table.h"
+#include "front/storage/data_folder.h"
+#include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
@@ -49,10 +49,10 @@ class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
   void SetUp() override {
     TemporaryUserFolders::SetUp();
     SetDeveloperToolsEnabled(true);
-    app_ = std::make_unique<CVelquistEmulatorApp>();
-    dialog_ = std::make_unique<CVelquistEmulatorDlg>();
+    app_ = std::make_unique<Application>();
+    dialog_ = std::make_unique<MainWindow>();
     app_->AttachMainWindow(dialog_.get());
-    QObject::connect(dialog_.get(), &CVelquistEmulatorDlg::SimulatorReady, [this] { ++readySignals_; });
+    QObject::connect(dialog_.get(), &MainWindow::SimulatorReady, [this] { ++readySignals_; });
     dialog_->show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
@@ -78,14 +78,14 @@ class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
       }
     }
   }
-  QString Export(KeylogEditor& log) {
+  QString Export(KeyLogWindow& log) {
     log.SelectAll();
     log.CopyToClipboard();
     return QApplication::clipboard()->text();
   }
 
-  std::unique_ptr<CVelquistEmulatorApp> app_;
-  std::unique_ptr<CVelquistEmulatorDlg> dialog_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<MainWindow> dialog_;
   int readySignals_ = 0;
 };
 
@@ -123,7 +123,7 @@ TEST_F(PlayerOnMainWindowTest, ReadyOnceTheCalculatorWaitsForTheNextKey) {
 
 TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
   dialog_->OnCommand(Command::KeyLog);
-  KeylogEditor& log = *dialog_->KeyLog();
+  KeyLogWindow& log = *dialog_->KeyLog();
   const KeyPair typed[] = {{0x40, 0x08}, kOne, {0x01, 0x08}, {0x01, 0x02}, {0x01, 0x40}, {0x20, 0x01}};
   for (const KeyPair key : typed) ClickKey(key);
   const QString exported = Export(log);
@@ -134,10 +134,10 @@ TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
   log.ClearLog();
 
   dialog_->OnCommand(Command::LogPlayer);
-  LogPlayerDialog& player = *dialog_->LogPlayer();
+  LogPlayerWindow& player = *dialog_->LogPlayer();
   ASSERT_EQ(player.PlayList().size(), 6u);
   player.OnPlayPause();
-  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerWindow::Stopped && player.IsKeyIdle(); }));
   EXPECT_EQ(Export(log), exported);
   // The last key-up is on its way.
   EXPECT_TRUE(ProcessUntil([&] { return dialog_->Face().PressedPair() == kNoKeyPair; }));
@@ -152,10 +152,10 @@ TEST_F(PlayerOnMainWindowTest, APlayedCalculationLeavesItsAnswer) {
   std::filesystem::create_directories(logs);
   std::ofstream(logs / "000-00.log") << "/* one plus two\n*/\n[OK][1][+][2][=]\n";
   dialog_->OnCommand(Command::LogPlayer);
-  LogPlayerDialog& player = *dialog_->LogPlayer();
+  LogPlayerWindow& player = *dialog_->LogPlayer();
   ASSERT_EQ(player.PlayList().size(), 5u);
   player.OnPlayPause();
-  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerDialog::Stopped && player.IsKeyIdle(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return player.State() == LogPlayerWindow::Stopped && player.IsKeyIdle(); }));
 
   // [Cap.Ans], as the capture tools send it, reports Ans in the mailbox.
   auto& report = emu::HostMailbox.ReportArea;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "front/log_player_dialog.h"
+#include "front/devtools/log_player_window.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ class LogPlayerTest : public ::testing::Test {
 
   void Write(const char* name, const std::string& text) { std::ofstream(folder_ / "logs" / name) << text; }
 
-  LogPlayerDialog& Open() {
-    player_ = std::make_unique<LogPlayerDialog>(
+  LogPlayerWindow& Open() {
+    player_ = std::make_unique<LogPlayerWindow>(
         nullptr, folder_,
         [this](unsigned m, std::uintptr_t w, std::intptr_t l) {
           posts_.push_back({m, w, l});
         },
-        LogPlayerDialog::TimerHooks{[this](int ms) {
+        LogPlayerWindow::TimerHooks{[this](int ms) {
                                       EXPECT_EQ(ms, 300);
                                       timer_ = ++timerIds_;
                                       return timer_;
@@ -67,7 +67,7 @@ class LogPlayerTest : public ::testing::Test {
     player_->show();
     return *player_;
   }
-  LogPlayerDialog& Load(int number) {
+  LogPlayerWindow& Load(int number) {
     player_->LogNumberEdit().setText(QString::number(number));
     player_->OnLoad();
     return *player_;
@@ -100,7 +100,7 @@ class LogPlayerTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::filesystem::path folder_;
-  std::unique_ptr<LogPlayerDialog> player_;
+  std::unique_ptr<LogPlayerWindow> player_;
   std::vector<Post> posts_;
   int timer_ = 0;
   int timerIds_ = 0;
@@ -108,7 +108,7 @@ class LogPlayerTest : public ::testing::Test {
 
 TEST_F(LogPlayerTest, ShowingLoadsLogZeroAndHidingResets) {
   Write("000-00.log", "[1][2]\n");
-  LogPlayerDialog& player = Open();
+  LogPlayerWindow& player = Open();
   EXPECT_EQ(player.LogNumber(), 0);
   EXPECT_EQ(player.Part(), 0);
   EXPECT_EQ(player.StatusText(), QStringLiteral("Log# 000"));
@@ -120,7 +120,7 @@ TEST_F(LogPlayerTest, ShowingLoadsLogZeroAndHidingResets) {
   EXPECT_EQ(player.LogNumber(), -1);
   EXPECT_EQ(player.HighestPart(), -1);
   EXPECT_TRUE(player.PlayList().empty());
-  EXPECT_EQ(player.State(), LogPlayerDialog::Stopped);
+  EXPECT_EQ(player.State(), LogPlayerWindow::Stopped);
   EXPECT_TRUE(player.IsKeyIdle());
   EXPECT_TRUE(player.IsReady());
   EXPECT_EQ(player.LogNumberEdit().text(), QStringLiteral("0"));
@@ -180,7 +180,7 @@ TEST_F(LogPlayerTest, LoadingTheLoadedLogOnlyRewinds) {
   EXPECT_EQ(player_->Position(), 1u);
   Load(3);
   EXPECT_EQ(player_->Position(), 0u);
-  EXPECT_EQ(player_->State(), LogPlayerDialog::Stopped);
+  EXPECT_EQ(player_->State(), LogPlayerWindow::Stopped);
   EXPECT_EQ(player_->PlayList().size(), 2u);
   // A log number that is not wholly digits loads log 000.
   player_->LogNumberEdit().setText(QStringLiteral("3a"));
@@ -217,14 +217,14 @@ TEST_F(LogPlayerTest, ManyTokensAreStillPlayable) {
 struct TableCase {
   const char* log;
   const char* events;
-  LogPlayerDialog::PlayState state;
+  LogPlayerWindow::PlayState state;
   std::size_t position;
   std::vector<Post> posts;
   bool keyIdle;
 };
 
 TEST_F(LogPlayerTest, ThePlayStateTable) {
-  using S = LogPlayerDialog;
+  using S = LogPlayerWindow;
   const TableCase cases[] = {
       // From stopped.
       {"[1][2][3]", "P", S::Playing, 1, {kDown1}, false},
@@ -304,7 +304,7 @@ namespace {
 // On resizing the buttons stay centred at the bottom, the log number centred at the top,
 // and the progress bar takes the room.
 TEST_F(LogPlayerTest, ControlsFollowTheWindowsSize) {
-  LogPlayerDialog& player = Open();
+  LogPlayerWindow& player = Open();
   const QSize first = player.size();
   EXPECT_EQ(player.minimumSize(), first);
   EXPECT_EQ(player.maximumSize(), first * 3);

@@ -24,18 +24,18 @@
 #include <thread>
 #include <vector>
 
-#include "front/about_box.h"
-#include "front/face_key_table.h"
-#include "front/face_layout.h"
-#include "front/popup_display_dialog.h"
-#include "front/qr_window.h"
-#include "front/user_memory_store.h"
-#include "front/velquist_emulator_app.h"
-#include "front/velquist_emulator_dlg.h"
+#include "front/app/application.h"
+#include "front/face/face_key_table.h"
+#include "front/face/face_layout.h"
+#include "front/storage/user_memory_store.h"
+#include "front/window/about_box.h"
+#include "front/window/main_window.h"
+#include "front/window/popup_display_window.h"
+#include "front/window/qr_window.h"
+#include "platform/profile_ini.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
 #include "runtime/firmware_thread.h"
-#include "platform/profile_ini.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "tests/support/file_contents.h"
@@ -43,7 +43,7 @@
 
 namespace {
 
-using Step = CVelquistEmulatorDlg::ShutdownStep;
+using Step = MainWindow::ShutdownStep;
 
 constexpr KeyPair kAcPair{0x04, 0x10};
 constexpr KeyPair kExePair{0x01, 0x40};
@@ -67,20 +67,20 @@ bool ProcessUntil(Done done) {
 }
 
 // Fills every byte of both display planes and decodes them into the window's picture.
-void SetDisplay(emu::U8Control& control, uint8_t byte) {
+void SetDisplay(emu::MachineLink& control, uint8_t byte) {
   emu::LcdArea.fill(byte);
   emu::HostMailbox.LcdPlane2.fill(byte);
   control.DecodeLcdPlanes();
 }
 
 // What the firmware's request 7 leaves behind: the text taken as pending, of `kind`.
-void HandOverText(emu::U8Control& control, const std::string& text, int kind) {
+void HandOverText(emu::MachineLink& control, const std::string& text, int kind) {
   emu::HostMailbox.HostText.fill(0);
   std::memcpy(emu::HostMailbox.HostText.data(), text.data(), text.size());
   control.ReadFirmwareText(kind);
 }
 
-std::vector<KeyPair> DrainQueue(emu::U8Control& control) {
+std::vector<KeyPair> DrainQueue(emu::MachineLink& control) {
   std::vector<KeyPair> keys;
   int row = 0;
   int column = 0;
@@ -92,7 +92,7 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
  protected:
   void SetUp() override {
     TemporaryUserFolders::SetUp();
-    app_ = std::make_unique<CVelquistEmulatorApp>();
+    app_ = std::make_unique<Application>();
   }
   void TearDown() override {
     dialog_.reset();
@@ -100,8 +100,8 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
     TemporaryUserFolders::TearDown();
   }
 
-  CVelquistEmulatorDlg& Open() {
-    dialog_ = std::make_unique<CVelquistEmulatorDlg>();
+  MainWindow& Open() {
+    dialog_ = std::make_unique<MainWindow>();
     app_->AttachMainWindow(dialog_.get());
     dialog_->show();
     ProcessEvents();
@@ -109,8 +109,8 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
   }
   // The window with the machine stopped, so that no service thread takes keys from the
   // queue while a test looks at it.
-  CVelquistEmulatorDlg& OpenStopped() {
-    CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& OpenStopped() {
+    MainWindow& dialog = Open();
     emu::StopEmulator();
     dialog.Control().ClearKeys();
     return dialog;
@@ -146,11 +146,11 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
     Mouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
   }
 
-  DisplayDialog* Popup() const { return dialog_->findChild<DisplayDialog*>(); }
-  QRDialog* QrWindow() const { return dialog_->findChild<QRDialog*>(); }
+  PopupDisplayWindow* Popup() const { return dialog_->findChild<PopupDisplayWindow*>(); }
+  QrWindow* Qr() const { return dialog_->findChild<QrWindow*>(); }
 
-  std::unique_ptr<CVelquistEmulatorApp> app_;
-  std::unique_ptr<CVelquistEmulatorDlg> dialog_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<MainWindow> dialog_;
 };
 
 struct TypedKey {
@@ -161,7 +161,7 @@ struct TypedKey {
 };
 
 TEST_F(MainWindowTest, PcKeysQueueTheirPairsAndTheDialogKeysStayTheCalculators) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   const TypedKey cases[] = {
       {"Enter", Qt::Key_Return, QStringLiteral("\r"), kExePair},
       {"Space", Qt::Key_Space, QStringLiteral(" "), kAcPair},
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, PcKeysQueueTheirPairsAndTheDialogKeysStayTheCalculators) 
 }
 
 TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   bool shutDown = false;
   dialog.SetShutdownObserver([&](Step) { shutDown = true; });
   Type(Qt::Key_Escape, QStringLiteral("\x1b"));
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheWindow) {
 }
 
 TEST_F(MainWindowTest, AcceleratorKeysReachNeitherTheQueueNorTheDialog) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   // 'r' alone is a calculator key; with Ctrl it is the accelerator.
   Type(Qt::Key_R, QStringLiteral("\x12"), Qt::ControlModifier);
   Type(Qt::Key_R, QStringLiteral("r"));
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, AcceleratorKeysReachNeitherTheQueueNorTheDialog) {
 }
 
 TEST_F(MainWindowTest, AClickOnAKeyQueuesItsPair) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   Click(KeyCentre(kTwoPair));
   Click(KeyCentre(kAcPair));
   EXPECT_EQ(DrainQueue(dialog.Control()), (std::vector<KeyPair>{kTwoPair, kAcPair}));
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, AClickOnAKeyQueuesItsPair) {
 }
 
 TEST_F(MainWindowTest, DraggingOffAHeldKeyReleasesIt) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   const QPoint two = KeyCentre(kTwoPair);
   Mouse(QEvent::MouseButtonPress, two, Qt::LeftButton);
   EXPECT_EQ(dialog.Face().PressedPair(), kTwoPair);
@@ -221,14 +221,14 @@ TEST_F(MainWindowTest, DraggingOffAHeldKeyReleasesIt) {
 }
 
 TEST_F(MainWindowTest, TheThirtyThirdWaitingKeyIsDropped) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   for (int i = 0; i < emu::KeyQueueCapacity; ++i) Type(Qt::Key_1, QStringLiteral("1"));
   Type(Qt::Key_2, QStringLiteral("2"));
   EXPECT_EQ(DrainQueue(dialog.Control()), std::vector<KeyPair>(emu::KeyQueueCapacity, kOnePair));
 }
 
 TEST_F(MainWindowTest, TheOnKeyRestartsTheMachineWithoutQueuing) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   Type(Qt::Key_1, QStringLiteral("1"));
   Type(Qt::Key_2, QStringLiteral("2"));
   ASSERT_EQ(dialog.Control().KeyCount(), 2);
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, AFirmwareThatNeverStopsLeavesTheWindowFreeAndKeepsThePrev
   emu::SetStopBound(std::chrono::milliseconds(100));
   emu::SetFirmwareMainRoutine(BusyFirmware);
 
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   Type(Qt::Key_F4, QString());  // the ON key: its stop gives up at the bound
   ProcessEvents();
   const QMessageBox* box = dialog.findChild<QMessageBox*>();
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, APlaceFarBeyondTheScreenInTheSettingsIsPulledBack) {
       settings.main_rect = saved;
       settings.SaveWindowPositions(SettingId::MainWindowRect);
     }
-    CVelquistEmulatorDlg& dialog = Open();
+    MainWindow& dialog = Open();
     // Against the work area's edges the platform may still add its frame's few pixels.
     const QRect g = dialog.geometry();
     EXPECT_TRUE(work.adjusted(-8, -8, 8, 8).contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, APlaceFarBeyondTheScreenInTheSettingsIsPulledBack) {
 }
 
 TEST_F(MainWindowTest, CtrlCCapturesTheDisplay) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   QApplication::clipboard()->clear();
   dialog.Settings().capture_zoom = 2;
   QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, CtrlCCapturesTheDisplay) {
 }
 
 TEST_F(MainWindowTest, WithoutASavedPlaceTheWindowOpensAtNormalSizeAtOneZero) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   EXPECT_EQ(dialog.pos(), QPoint(1, 0));
   EXPECT_EQ(dialog.Face().Size().width(), kFaceWidth / 2);
   // Half of the odd face height is 505.5: the face keeps its aspect at scale 0.5.
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, WithoutASavedPlaceTheWindowOpensAtNormalSizeAtOneZero) {
 }
 
 TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   dialog.resize(dialog.width() + 100, dialog.height() + 200);
   ProcessEvents();
   ASSERT_GT(dialog.Face().Size().width(), kFaceWidth / 2);
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
 }
 
 TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_GT(work.width() * kFaceHeight, work.height() * kFaceWidth) << "the test needs a wide screen";
   dialog.OnCommand(Command::FitSize);
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
 }
 
 TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
   ASSERT_GT(desktop.width() * kFaceHeight, desktop.height() * kFaceWidth) << "the test needs a wide desktop";
   dialog.resize(desktop * 4);
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
 }
 
 TEST_F(MainWindowTest, TheShutdownRunsOnceInOrder) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   std::vector<Step> steps;
   std::vector<int> stoppedAt;
   dialog.SetShutdownObserver([&](Step step) {
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, TheShutdownRunsOnceInOrder) {
 }
 
 TEST_F(MainWindowTest, TheShutdownDoesNotHangWhileTheServiceThreadSends) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   // The UI thread handles no events now: the service thread's redraw at its next key wait
   // waits for it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, TheShutdownDoesNotHangWhileTheServiceThreadSends) {
 }
 
 TEST_F(MainWindowTest, ACloseUnderAModalBoxShutsDownOnceAndClosesTheBox) {
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   int shutdowns = 0;
   dialog.SetShutdownObserver([&](Step step) { shutdowns += step == Step::UserMemorySaved; });
   QTimer closer;
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, ACloseUnderAModalBoxShutsDownOnceAndClosesTheBox) {
 }
 
 TEST_F(MainWindowTest, ASecondStartRestoresSizeAndPlace) {
-  CVelquistEmulatorDlg& first = Open();
+  MainWindow& first = Open();
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   first.setGeometry(work.x() + 40, work.y() + 30, first.width(), first.height());
   ProcessEvents();
@@ -430,7 +430,7 @@ TEST_F(MainWindowTest, ASecondStartRestoresSizeAndPlace) {
   first.close();
   dialog_.reset();
 
-  CVelquistEmulatorDlg& second = Open();
+  MainWindow& second = Open();
   EXPECT_EQ(second.geometry(), placed);
 }
 
@@ -442,12 +442,12 @@ TEST_F(MainWindowTest, ASavedPlacePartlyOffTheScreenIsPulledBack) {
                           work.bottom() - 50 + 560};
     settings.SaveWindowPositions(SettingId::MainWindowRect);
   }
-  CVelquistEmulatorDlg& dialog = Open();
+  MainWindow& dialog = Open();
   EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
 }
 
 TEST_F(MainWindowTest, ThePopUpCommandTogglesThePopUpAndItsSetting) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   // The menu's command opens, the toolbar's closes and opens again.
   dialog.OnCommand(Command::PopupDisplay);
   ASSERT_NE(Popup(), nullptr);
@@ -487,7 +487,7 @@ TEST_F(MainWindowTest, APopUpOpenAtTheEndOpensAgainAtTheNextStart) {
 }
 
 TEST_F(MainWindowTest, ThePopUpShowsTheDisplayOnOpeningAndAtEveryRedraw) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   SetDisplay(dialog.Control(), 0xFF);
   dialog.OnCommand(Command::PopupDisplay);
   ASSERT_NE(Popup(), nullptr);
@@ -501,7 +501,7 @@ TEST_F(MainWindowTest, ThePopUpShowsTheDisplayOnOpeningAndAtEveryRedraw) {
 }
 
 TEST_F(MainWindowTest, AQrTextOpensTheQrWindowWithTheSymbolAndDroppingItClosesIt) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   SetDisplay(dialog.Control(), 0);
   // One dot where the symbol starts: display row 2, column 64.
   emu::LcdArea[2 * emu::LcdRowBytes + 64 / 8] = 0x80;
@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, AQrTextOpensTheQrWindowWithTheSymbolAndDroppingItClosesIt
   HandOverText(dialog.Control(), "https://example.org/q?a=1", emu::TextKindQr);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
 
-  QRDialog* qr = QrWindow();
+  QrWindow* qr = Qr();
   ASSERT_NE(qr, nullptr);
   EXPECT_TRUE(qr->isVisible());
   EXPECT_EQ(qr->Text(), QStringLiteral("https://example.org/q?a=1"));
@@ -522,38 +522,38 @@ TEST_F(MainWindowTest, AQrTextOpensTheQrWindowWithTheSymbolAndDroppingItClosesIt
   // A new text at a later key wait goes to the same window.
   HandOverText(dialog.Control(), "https://example.org/r", emu::TextKindQr11);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr11);
-  EXPECT_EQ(QrWindow(), qr);
+  EXPECT_EQ(Qr(), qr);
   EXPECT_EQ(qr->Text(), QStringLiteral("https://example.org/r"));
   EXPECT_EQ(qr->Kind(), emu::TextKindQr11);
 
   dialog.Send(emu::TextWindowMessage, 0, 0);
-  EXPECT_EQ(QrWindow(), nullptr);
+  EXPECT_EQ(Qr(), nullptr);
 }
 
 TEST_F(MainWindowTest, AQrWindowClosedByHandStaysClosedUntilTheTextIsDropped) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   HandOverText(dialog.Control(), "https://example.org/q", emu::TextKindQr);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
-  ASSERT_NE(QrWindow(), nullptr);
-  EXPECT_TRUE(QrWindow()->close());
+  ASSERT_NE(Qr(), nullptr);
+  EXPECT_TRUE(Qr()->close());
   ProcessEvents();
-  EXPECT_EQ(QrWindow(), nullptr);
+  EXPECT_EQ(Qr(), nullptr);
 
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
-  EXPECT_EQ(QrWindow(), nullptr) << "the next key wait does not bring it back";
+  EXPECT_EQ(Qr(), nullptr) << "the next key wait does not bring it back";
 
   dialog.Send(emu::TextWindowMessage, 0, 0);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
-  EXPECT_NE(QrWindow(), nullptr) << "after the text was dropped, a new one opens it";
+  EXPECT_NE(Qr(), nullptr) << "after the text was dropped, a new one opens it";
 }
 
 TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
-  CVelquistEmulatorDlg& dialog = OpenStopped();
+  MainWindow& dialog = OpenStopped();
   dialog.OnCommand(Command::PopupDisplay);
   HandOverText(dialog.Control(), "https://example.org/q", emu::TextKindQr);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
-  DisplayDialog* popup = Popup();
-  QRDialog* qr = QrWindow();
+  PopupDisplayWindow* popup = Popup();
+  QrWindow* qr = Qr();
   ASSERT_NE(popup, nullptr);
   ASSERT_NE(qr, nullptr);
 
@@ -563,7 +563,7 @@ TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
   QTimer closer;
   closer.setInterval(10);
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<CAboutDlg*>(dialog.ModalBox());
+    auto* box = qobject_cast<AboutBox*>(dialog.ModalBox());
     if (box == nullptr) return;
     closer.stop();
     sawBox = box->isVisible();

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "front/key_name_text.h"
-#include "front/pc_key_table.h"
+#include "front/face/key_name_text.h"
+#include "front/face/pc_key_table.h"
 
 namespace {
 

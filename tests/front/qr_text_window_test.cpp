@@ -10,9 +10,9 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/qr_window.h"
+#include "front/window/qr_window.h"
 #include "platform/open_document.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/machine_harness.h"
 #include "tests/support/temporary_user_folders.h"
 
@@ -60,7 +60,7 @@ TEST_F(QrTextWindowTest, TheCalculationsTextOpensAsAnAddressAndItsSymbolDecodesI
   owner.show();
   AppSettings settings{true};
   settings.qr_zoom = 1;
-  QRDialog window(&owner, settings);
+  QrWindow window(&owner, settings);
   window.SetQrText(text, kind);
   window.UpdateQr(pixels, false);
   window.RunCommand(QrCommand::LargestZoom);

@@ -16,9 +16,9 @@
 #include "firmware/qr/qr_encode.h"
 #include "firmware/qr/qr_symbol.h"
 #include "firmware/system/display/display_pages.h"
-#include "front/display_manager.h"
-#include "front/qr_window.h"
-#include "runtime/u8_control.h"
+#include "front/window/display_manager.h"
+#include "front/window/qr_window.h"
+#include "runtime/machine_link.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/temporary_user_folders.h"
 
@@ -58,7 +58,7 @@ class QrWindowFirmwareSymbolsTest : public dorvelle::test::TemporaryUserFolders 
   // The display as the host decodes it after the firmware drew the symbol into the first
   // page (with, when asked, other drawing left of it) and copied the page to the LCD.
   emu::PixelBuffer Display(const Drawn& symbol, bool drawing_beside) {
-    emu::U8Control control;
+    emu::MachineLink control;
     dorvelle::test::ResetMachine();
     fw::QrCodewordBuffer codewords{};
     fw::QrSymbolRecord record;
@@ -85,25 +85,25 @@ class QrWindowFirmwareSymbolsTest : public dorvelle::test::TemporaryUserFolders 
     return control.Pixels();
   }
 
-  std::unique_ptr<QRDialog> Open(const emu::PixelBuffer& pixels, const std::string& text, int kind) {
+  std::unique_ptr<QrWindow> Open(const emu::PixelBuffer& pixels, const std::string& text, int kind) {
     settings_.qr_rect = {};
     settings_.SaveWindowPositions(SettingId::QrWindowRect);
     settings_.qr_zoom = 1;
-    auto window = std::make_unique<QRDialog>(&owner_, settings_);
+    auto window = std::make_unique<QrWindow>(&owner_, settings_);
     window->SetQrText(text, kind);
     window->UpdateQr(pixels, false);
     return window;
   }
 
   // The client area below the toolbar, margins included, as a person sees it.
-  static QImage Shown(QRDialog& window) {
+  static QImage Shown(QrWindow& window) {
     const QImage shown = window.grab().toImage();
     const int t = window.ToolBarHeight();
     return shown.copy(0, t, shown.width(), shown.height() - t);
   }
 
   // The copied bitmap inside a white border of four modules.
-  static QImage CopyWithBorder(QRDialog& window, int module_pixels) {
+  static QImage CopyWithBorder(QrWindow& window, int module_pixels) {
     window.RunCommand(QrCommand::Copy);
     const QImage copy = QGuiApplication::clipboard()->image();
     const int border = 4 * module_pixels;

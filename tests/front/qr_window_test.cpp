@@ -1,7 +1,7 @@
 // The QR window: its picture unit, zoom and placement rules, the picture it copies from
 // the display (read back with a standard QR decoder), the copy and the web address it
 // opens.
-#include "front/qr_window.h"
+#include "front/window/qr_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "front/display_manager.h"
-#include "front/velquist_toolbar.h"
+#include "front/window/display_manager.h"
+#include "front/window/main_toolbar.h"
 #include "tests/support/qt/url_recorder.h"
 #include "tests/support/temporary_user_folders.h"
 
@@ -82,18 +82,18 @@ class QrWindowTest : public dorvelle::test::TemporaryUserFolders {
   }
   // As the main window opens it: with the QR_ZOOM of the settings and, unless asked to
   // keep it, no saved rectangle (as at the start of a run).
-  std::unique_ptr<QRDialog> Open(int zoom, int kind = 11, bool keepSavedRect = false) {
+  std::unique_ptr<QrWindow> Open(int zoom, int kind = 11, bool keepSavedRect = false) {
     if (!keepSavedRect) {
       settings_.qr_rect = {};
       settings_.SaveWindowPositions(SettingId::QrWindowRect);
     }
     settings_.qr_zoom = zoom;
-    auto window = std::make_unique<QRDialog>(&owner_, settings_);
+    auto window = std::make_unique<QrWindow>(&owner_, settings_);
     window->SetQrText("https://www.example.org/", kind);
     return window;
   }
   // The client size that zoom z calls for.
-  static QSize ClientFor(const QRDialog& window, int zoom) {
+  static QSize ClientFor(const QrWindow& window, int zoom) {
     const int s = window.PictureUnit() * zoom;
     return {s + 80, window.ToolBarHeight() + s + 80};
   }
@@ -223,7 +223,7 @@ TEST_F(QrWindowTest, ZoomOneAndTheLargestZoom) {
 
 TEST_F(QrWindowTest, TheToolbarRunsTheThreeCommands) {
   const auto window = Open(3);
-  const QList<QAction*> actions = window->findChild<Velquist_ToolBar*>()->actions();
+  const QList<QAction*> actions = window->findChild<MainToolBar*>()->actions();
   ASSERT_EQ(actions.size(), 3);
   actions[0]->trigger();
   EXPECT_EQ(window->Zoom(), 1);
@@ -329,10 +329,10 @@ TEST_F(QrWindowTest, TheTextEndsAtItsTerminator) {
 }
 
 TEST_F(QrWindowTest, ClosingNotifiesAndTheZoomAndRectangleAreStored) {
-  QRDialog* window = Open(2).release();
+  QrWindow* window = Open(2).release();
   window->RunCommand(QrCommand::ZoomOne);
   int closed = 0;
-  QObject::connect(window, &CVelquistDialog::Closed, [&] {
+  QObject::connect(window, &ToolWindow::Closed, [&] {
     ++closed;
     delete window;
   });

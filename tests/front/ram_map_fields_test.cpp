@@ -1,5 +1,5 @@
 // The RAM map's number fields and the checks of a fill request.
-#include "front/ram_map_fields.h"
+#include "front/devtools/ram_map_fields.h"
 
 #include <gtest/gtest.h>
 

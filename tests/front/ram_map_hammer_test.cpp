@@ -8,10 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_state.h"
+#include "front/devtools/ram_map_window.h"
 #include "runtime/emulator_control.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/host_windows.h"
 
 namespace {
@@ -27,9 +27,9 @@ TEST(RamMapHammerTest, KeysRefreshesAndFillsTogether) {
     RamSnapshotCount = 0;
   }
   dorvelle::test::BlockingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
-  RamMapDialog dialog;
+  RamMapWindow dialog;
   // A table keep of the graph's g(x): nothing of the calculation mode reads it.
   dialog.DestinationField()->setText(QStringLiteral("0x986A"));
   dialog.ValueField()->setText(QStringLiteral("0x5A"));

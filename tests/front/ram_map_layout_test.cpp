@@ -15,8 +15,8 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
 #include "firmware/system/calc/variable_slots.h"
-#include "front/ram_map_catalogue.h"
-#include "front/ram_map_listings.h"
+#include "front/devtools/ram_map_catalogue.h"
+#include "front/devtools/ram_map_listings.h"
 #include "runtime/ram_areas.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "front/ram_map_dialog.h"
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_state.h"
+#include "front/devtools/ram_map_window.h"
 #include "runtime/emu_memory.h"
 #include "runtime/link_state.h"
 #include "runtime/register_file.h"
@@ -57,7 +57,7 @@ class RamMapOnMachineTest : public ::testing::Test {
     }
     machine_.Start();
     ASSERT_TRUE(machine_.WaitUntilIdle());
-    dialog_ = std::make_unique<RamMapDialog>();  // asks for the first snapshot
+    dialog_ = std::make_unique<RamMapWindow>();  // asks for the first snapshot
     emu::SetParkedTask(CountedService);
     emu::RequestParkedTask();
     AwaitServed(1);
@@ -101,7 +101,7 @@ class RamMapOnMachineTest : public ::testing::Test {
   }
 
   MachineHarness machine_;
-  std::unique_ptr<RamMapDialog> dialog_;
+  std::unique_ptr<RamMapWindow> dialog_;
 };
 
 TEST_F(RamMapOnMachineTest, ASnapshotCopiesTheRamAndLeavesTheMachineIdle) {

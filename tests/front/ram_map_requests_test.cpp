@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "front/ram_map_state.h"
+#include "front/devtools/ram_map_state.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "front/ram_map_catalogue.h"
-#include "front/ram_map_lines.h"
-#include "front/ram_map_listings.h"
+#include "front/devtools/ram_map_catalogue.h"
+#include "front/devtools/ram_map_lines.h"
+#include "front/devtools/ram_map_listings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "front/script_key_table.h"
+#include "front/headless/script_key_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Ending the program by a signal: the handler's request reaches the UI thread, and the real
 // program, started offscreen and sent the signal, saves its memory and settings as Exit does.
-#include "front/termination_signals.h"
+#include "front/app/termination_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "front/user_memory_store.h"
-#include "front/velquist_emulator_app.h"
+#include "front/app/application.h"
+#include "front/storage/user_memory_store.h"
 #include "platform/profile_ini.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"

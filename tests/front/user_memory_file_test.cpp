@@ -1,4 +1,4 @@
-#include "front/user_memory_file.h"
+#include "front/storage/user_memory_file.h"
 
 #include <gtest/gtest.h>
 

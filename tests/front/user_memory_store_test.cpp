@@ -1,4 +1,4 @@
-#include "front/user_memory_store.h"
+#include "front/storage/user_memory_store.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "front/data_folder.h"
-#include "front/user_memory_file.h"
+#include "front/storage/data_folder.h"
+#include "front/storage/user_memory_file.h"
 #include "platform/rc4.h"
 #include "runtime/emu_memory.h"
 #include "tests/support/file_contents.h"

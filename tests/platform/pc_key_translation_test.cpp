@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "front/face_key_table.h"
-#include "front/pc_key_table.h"
+#include "front/face/face_key_table.h"
+#include "front/face/pc_key_table.h"
 #include "platform/pc_key_translation.h"
 
 namespace {

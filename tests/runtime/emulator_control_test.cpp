@@ -12,9 +12,9 @@
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
+#include "runtime/machine_link.h"
 #include "runtime/register_file.h"
 #include "runtime/startup_registration.h"
-#include "runtime/u8_control.h"
 #include "tests/support/host_windows.h"
 #include "tests/support/machine_fixture.h"
 
@@ -90,7 +90,7 @@ bool Eventually(Done done) {
 
 TEST_F(EmulatorControlTest, StartRunsTheFirmwareToItsFirstKeyWaitAndStopEndsIt) {
   RecordingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
   EXPECT_EQ(emu::StoppedFlag(), 1);
   EXPECT_EQ(emu::StartEmulator(), 0);
@@ -111,7 +111,7 @@ TEST_F(EmulatorControlTest, StartRunsTheFirmwareToItsFirstKeyWaitAndStopEndsIt) 
 TEST_F(EmulatorControlTest, RestartEmptiesQueuePlanesPictureAndTextAndClosesTheTextWindow) {
   emu::SetFirmwareMainRoutine(TextThenLongWait);
   RecordingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
   control.RestartEmulator();
   ASSERT_TRUE(window.WaitFor(HasKeyWaitRedraw));
@@ -143,7 +143,7 @@ TEST_F(EmulatorControlTest, RestartEmptiesQueuePlanesPictureAndTextAndClosesTheT
 
 TEST_F(EmulatorControlTest, StopPumpsASendThatWaitsForTheUiThread) {
   BlockingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
   ASSERT_EQ(emu::StartEmulator(), 0);
   ASSERT_TRUE(window.WaitForBlockedSend());
@@ -157,7 +157,7 @@ TEST_F(EmulatorControlTest, StopPumpsASendThatWaitsForTheUiThread) {
 TEST_F(EmulatorControlTest, DestroyingTheAttachedControlStopsTheMachine) {
   RecordingWindow window;
   {
-    emu::U8Control control;
+    emu::MachineLink control;
     control.Attach(&window);
     ASSERT_EQ(emu::StartEmulator(), 0);
     ASSERT_TRUE(window.WaitFor(HasKeyWaitRedraw));
@@ -170,7 +170,7 @@ TEST(EmulatorStateTest, TheControlRegistersTheTablesAndResetsTheMachinesSharedSt
   HostMailbox.Request = 7;
   HostMailbox.LcdPlane2[5] = 1;
   emu::Regs.SP = 0xE000;
-  emu::U8Control control;
+  emu::MachineLink control;
   EXPECT_TRUE(emu::TablesRegistered);
   EXPECT_EQ(HostMailbox.Request, 0);
   EXPECT_EQ(HostMailbox.LcdPlane2[5], 0);
@@ -185,7 +185,7 @@ TEST_F(EmulatorControlTest, AFirmwareThatReachesNoWaitIsLetGoAtTheBoundAndNothin
   BusyReleased = false;
   emu::SetFirmwareMainRoutine(BusyUntilReleased);
   RecordingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
   ASSERT_EQ(emu::StartEmulator(), 0);
   ASSERT_TRUE(Eventually([] { return BusyEntered.load(); }));

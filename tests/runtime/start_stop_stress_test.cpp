@@ -19,7 +19,7 @@
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/host_windows.h"
 #include "tests/support/machine_fixture.h"
 
@@ -98,7 +98,7 @@ TEST(StartStopStressTest, AThousandStartsStopsAndRestartsNeverHang) {
   dorvelle::test::ResetMachine();
   emu::SetFirmwareMainRoutine(ParkInOneKindOfWait);
   dorvelle::test::BlockingWindow window;
-  emu::U8Control control;
+  emu::MachineLink control;
   control.Attach(&window);
 
   const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

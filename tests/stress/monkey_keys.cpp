@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "front/key_name_text.h"
+#include "front/face/key_name_text.h"
 
 namespace dorvelle::stress {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "firmware/system/admin_mcs.h"
-#include "front/face_key_table.h"
-#include "front/key_name_text.h"
+#include "front/face/face_key_table.h"
+#include "front/face/key_name_text.h"
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "front/face_key_table.h"
+#include "front/face/face_key_table.h"
 #include "runtime/firmware_thread.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/host_windows.h"
 
 namespace dorvelle::test {
@@ -79,7 +79,7 @@ class MachineHarness {
   };
   AnsReport Ans();
 
-  emu::U8Control& Control() { return control_; }
+  emu::MachineLink& Control() { return control_; }
   RecordingWindow& Window() { return window_; }
 
  private:
@@ -102,7 +102,7 @@ class MachineHarness {
   void AtKeyWait();
 
   HarnessWindow window_{*this};
-  emu::U8Control control_;
+  emu::MachineLink control_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "front/data_folder.h"
+#include "front/storage/data_folder.h"
 
 namespace dorvelle::test {
 

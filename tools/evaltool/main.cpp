@@ -1,5 +1,5 @@
 // dorvelle_eval: plays key scripts on the calculator without a window. See
-// front/evaluation_command.h for the options and exit statuses.
+// front/headless/evaluation_command.h for the options and exit statuses.
 #include <QCoreApplication>
 #include <QString>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "front/data_folder.h"
-#include "front/evaluation_command.h"
-#include "front/user_memory_store.h"
+#include "front/headless/evaluation_command.h"
+#include "front/storage/data_folder.h"
+#include "front/storage/user_memory_store.h"
 #include "runtime/emulator_control.h"
 
 int main(int argc, char** argv) {

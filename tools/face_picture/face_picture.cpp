@@ -11,9 +11,9 @@
 
 #include "firmware/system/text/charset.h"
 #include "firmware/system/text/font_tables.h"
-#include "front/face_layout.h"
-#include "front/keyboard.h"
-#include "front/pixel_buffer_view.h"
+#include "front/face/face_layout.h"
+#include "front/window/keyboard.h"
+#include "front/window/pixel_buffer_view.h"
 
 namespace {
 

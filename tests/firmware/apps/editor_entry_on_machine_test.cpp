@@ -6,7 +6,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/firmware/system/road/road_machine.h"
 
 namespace {

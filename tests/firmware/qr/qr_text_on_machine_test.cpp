@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/firmware/qr/qr_test_support.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

@@ -16,7 +16,7 @@
 #include "firmware/system/text/messages.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/screen_pages.h"

@@ -20,7 +20,7 @@
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/machine_harness.h"
 #include "tests/support/screen_pages.h"
 

@@ -19,7 +19,7 @@
 #include "runtime/emulator_control.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/support/machine_harness.h"
 
 namespace dorvelle::test {

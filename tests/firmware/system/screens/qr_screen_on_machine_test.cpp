@@ -22,7 +22,7 @@
 #include "firmware/system/text/firmware_pictures.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_window.h"
-#include "runtime/u8_control.h"
+#include "runtime/machine_link.h"
 #include "tests/firmware/qr/qr_test_support.h"
 #include "tests/support/machine_harness.h"
 

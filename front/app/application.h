@@ -1,0 +1,50 @@
+// The application: starts the program once per user, runs the main window modally and
+// ends when it closes. Its accelerators are looked at before any key reaches a window.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class MainWindow;
+class QKeyEvent;
+
+// The name of the single-instance lock and of the socket beside it.
+inline constexpr char kSingleInstanceName[] = "QUELD qm-QX Emulator";
+
+// Start-up failures of the single-instance lock.
+namespace StartupError {
+inline constexpr int AlreadyRunning = 6;  // shows nothing
+inline constexpr int AccessDenied = 7;
+inline constexpr int Internal = 8;
+}  // namespace StartupError
+
+// The text of the "ERROR" box for a start-up failure; empty for one that shows nothing.
+QString StartupErrorText(int code);
+
+// The accelerators: the key I alone and Ctrl+R. Their commands do nothing, so the keys
+// are simply kept from the calculator. 0 when the event is no accelerator.
+int AcceleratorCommand(const QKeyEvent& event);
+
+class Application : public QObject {
+  Q_OBJECT
+
+ public:
+  Application();
+  ~Application() override;
+
+  // Runs the whole program: the lock, the main window until it closes. Always false.
+  bool InitInstance();
+  int ExitInstance() { return 0; }
+
+  // Loads the accelerators and sends the keys of the window's widgets to it first; null
+  // stops that.
+  void AttachMainWindow(MainWindow* dialog);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool PreTranslateMessage(QObject* watched, QKeyEvent& event);
+
+  bool acceleratorsLoaded_ = false;
+  MainWindow* dialog_ = nullptr;
+};

@@ -1,0 +1,72 @@
+// The "Evaluation Tool" window of the developer tools: plays a key script or a list of
+// them on the main window's calculator. The batch starts on a worker thread; each later
+// step waits for the calculator to be ready for the next key. Face keys are pressed on the
+// face (so the face and the key log show them), the capture keys pushed directly.
+#pragma once
+
+#include <QDialog>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "front/headless/evaluation_owner.h"
+#include "front/headless/key_script_runner.h"
+
+class MainWindow;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class EvaluationToolWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  EvaluationToolWindow(MainWindow& main, std::filesystem::path dataFolder);
+  ~EvaluationToolWindow() override;
+
+  QLineEdit* Target() const { return target_; }
+  QSpinBox* ErrorModeBox() const { return errorMode_; }
+  bool Running() const { return running_; }
+  int KeyCount() const { return keys_; }
+  // The outcome that ended the last batch (0 while none has ended).
+  int LastOutcome() const { return lastOutcome_; }
+  QString CurrentScript() const;
+
+ public slots:
+  void OnRun();
+  void OnStop();
+  void OnReady();
+
+ private:
+  bool TakeKey(std::int32_t bKI, std::int32_t bKO);
+  void PressOnCalculator(std::int32_t bKI, std::int32_t bKO);
+  void AfterStep(int outcome);
+  void Advance();
+  void Finish(int outcome);
+  void ShowState();
+
+  MainWindow& main_;
+  std::filesystem::path dataFolder_;
+  QLineEdit* target_ = nullptr;
+  QSpinBox* errorMode_ = nullptr;
+  QCheckBox* openReport_ = nullptr;
+  QPushButton* run_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QLabel* script_ = nullptr;
+  QLabel* count_ = nullptr;
+
+  std::unique_ptr<KeyScriptRunner> runner_;
+  std::unique_ptr<EvaluationOwner> owner_;
+  std::thread worker_;
+  std::atomic<bool> workerDone_{true};
+  bool running_ = false;
+  bool stopping_ = false;
+  bool keyPending_ = false;  // a key went to the calculator and it is not ready yet
+  bool stepDone_ = false;    // the step that sent it has returned
+  int keys_ = 0;
+  int lastOutcome_ = 0;
+};

@@ -1,0 +1,160 @@
+#include "front/devtools/key_log_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "front/app/program_icon.h"
+#include "front/devtools/key_log_clipboard_export.h"
+#include "front/devtools/key_log_text_view.h"
+#include "front/face/face_key_table.h"
+#include "front/window/main_toolbar.h"
+#include "front/window/main_window.h"
+
+namespace {
+
+constexpr int kToolBarBitmap = 149;
+constexpr int kMinFontSize = 12;
+constexpr int kMaxFontSize = 48;
+// The height the window first takes below its toolbar.
+constexpr int kFirstLogHeight = 120;
+constexpr int kScreenWidthUnknown = 1024;
+// Dialog 117 (320 x 47 dialog units) at the usual 1.5 pixels per unit across and 2 down.
+constexpr QSize kDialogSize(480, 94);
+
+}  // namespace
+
+KeyLogWindow::KeyLogWindow(MainWindow& owner) : ToolWindow(&owner), owner_(owner) {
+  setWindowIcon(ProgramIcon());
+  setWindowTitle(QStringLiteral("KeyLog"));
+  // Logging a key never activates the log, so the calculator keeps its held key.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  toolbar_ = new MainToolBar(this, kToolBarBitmap, kKeyLogToolBarButtons);
+  connect(toolbar_, &MainToolBar::Command, this, &KeyLogWindow::Command);
+  log_ = new KeyLogTextView(*this);
+  connect(log_, &KeyLogTextView::Command, this, &KeyLogWindow::Command);
+  connect(log_, &QTextEdit::textChanged, this, &KeyLogWindow::OnChangeLog);
+  resize(kDialogSize);
+  OnInitDialog();
+}
+
+KeyLogWindow::~KeyLogWindow() {
+  OnDestroy();
+}
+
+void KeyLogWindow::OnInitDialog() {
+  toolbar_->CreateBar();
+  toolBarHeight_ = toolbar_->sizeHint().height();
+  OnSize();
+  SetWindowRect(PlaceWindow());
+  show();
+  ApplyFont(ReadSetting(SettingId::KeyLogFontSize));
+}
+
+void KeyLogWindow::OnDestroy() {
+  AppSettings settings(false);
+  settings.keylog_rect = WindowRect();
+  settings.SaveWindowPositions(SettingId::KeyLogWindowRect);
+}
+
+WinRect KeyLogWindow::PlaceWindow() const {
+  AppSettings settings(false);
+  WinRect saved;
+  settings.LoadWindowRect(saved, SettingId::KeyLogWindowRect);
+  if (!(saved == WinRect{})) return saved;
+  const QScreen* screen = owner_.screen();
+  const int screenWidth = screen != nullptr ? screen->geometry().width() : kScreenWidthUnknown;
+  const QRect frame = owner_.frameGeometry();
+  const int left = frame.x();
+  const int right = frame.x() + frame.width();
+  WinRect place{right + 1, frame.y(), screenWidth, frame.y() + kFirstLogHeight + toolBarHeight_};
+  if (left > screenWidth - right) {
+    place.left = 0;
+    place.right = left - 1;
+  }
+  return place;
+}
+
+bool KeyLogWindow::AppendKeyName(std::int32_t bKI, std::int32_t bKO) {
+  if (log_->KeyCount() >= kTextLimit) return false;
+  for (std::size_t row = 0; row < FaceKeyTable.size(); ++row) {
+    if (FaceKeyTable[row].bKI == bKI && FaceKeyTable[row].bKO == bKO) {
+      log_->AppendKey(row, fontSize_);
+      break;
+    }
+  }
+  return true;
+}
+
+void KeyLogWindow::ScrollToEnd() {
+  QTextCursor cursor = log_->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  log_->setTextCursor(cursor);
+  log_->ensureCursorVisible();
+}
+
+void KeyLogWindow::ApplyFont(int size) {
+  QTextCursor all(log_->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat format;
+  format.setFontPointSize(size);
+  all.mergeCharFormat(format);
+  fontSize_ = size;
+}
+
+int KeyLogWindow::SetFontSize(int size) {
+  if (size <= 0) return fontSize_;
+  if (size < kMinFontSize || size > kMaxFontSize) size = kDefaultFontSize;
+  ApplyFont(size);
+  ScrollToEnd();
+  return size;
+}
+
+void KeyLogWindow::SelectAll() {
+  log_->selectAll();
+}
+
+void KeyLogWindow::ClearLog() {
+  log_->clear();
+  ScrollToEnd();
+}
+
+void KeyLogWindow::CopyToClipboard() {
+  SetClipboardFormats(KeyLogClipboardExport{*log_});
+}
+
+void KeyLogWindow::OnSize() {
+  log_->setGeometry(0, toolBarHeight_, width(), height() - toolBarHeight_);
+  ScrollToEnd();
+}
+
+void KeyLogWindow::OnChangeLog() {
+  // A row of keys has no words: it wraps at the window's edge wherever that falls.
+  log_->setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+void KeyLogWindow::paintEvent(QPaintEvent* event) {
+  toolbar_->FitToOwner();
+  ToolWindow::paintEvent(event);
+}
+
+void KeyLogWindow::resizeEvent(QResizeEvent* event) {
+  ToolWindow::resizeEvent(event);
+  OnSize();
+}
+
+void KeyLogWindow::closeEvent(QCloseEvent* event) {
+  owner_.Post(KeyLogClosedMessage, 0, 0);
+  event->accept();
+}
+
+bool KeyLogWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Unlike the other tool windows, the log keeps its keys and its right button: they move
+  // the caret, select and copy, and open the context menu.
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget != nullptr && widget->window() == this) return false;
+  return ToolWindow::eventFilter(watched, event);
+}

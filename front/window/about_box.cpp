@@ -1,0 +1,52 @@
+#include "front/window/about_box.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "front/app/application_identity.h"
+#include "front/app/file_version.h"
+#include "front/app/program_icon.h"
+#include "front/window/link_label.h"
+
+namespace {
+
+const QString kAboutText = QStringLiteral("About");
+const QString kVersionText = QStringLiteral("Version");
+const QString kNoticeFirst = QStringLiteral("Copyright (C)");
+const QString kNoticeYear = QStringLiteral("2026");
+const QString kNoticeSecond = QStringLiteral("The Dorvelle developers. All rights reserved.");
+const QString kMakerAddress = QStringLiteral("https://www.example.org/dorvelle/");
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent)
+    : QDialog(parent),
+      product_(new QLabel(this)),
+      version_(new QLabel(this)),
+      notice_(new QLabel(this)),
+      link_(new LinkLabel(QString(), this)) {
+  setFont(QFont(QStringLiteral("Arial"), 8));
+  const QString product = QString::fromStdU16String(ProductName());
+  setWindowTitle(kAboutText + ' ' + product);
+
+  auto* icon = new QLabel(this);
+  icon->setPixmap(ProgramIcon().pixmap(32, 32));
+  product_->setText(product);
+  product_->setAlignment(Qt::AlignCenter);
+  version_->setText(kVersionText + ' ' + GetFileVersionText());
+  notice_->setText(kNoticeFirst + ' ' + kNoticeYear + '\n' + kNoticeSecond);
+  link_->SetLink(kMakerAddress, kMakerAddress);
+  link_->hide();
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+  layout->addWidget(product_, 0, 1);
+  layout->addWidget(version_, 1, 1);
+  layout->addWidget(notice_, 2, 1);
+  layout->addWidget(link_, 3, 1);
+  layout->addWidget(ok, 4, 1, Qt::AlignRight);
+}

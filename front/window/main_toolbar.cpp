@@ -1,0 +1,61 @@
+#include "front/window/main_toolbar.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+
+#include "front/window/toolbar_pictures.h"
+
+namespace {
+
+constexpr int kMainToolBarBitmap = 130;
+constexpr std::array<ToolBarButton, 4> kMainToolBarButtons = {{
+    {32786, 0, 110},  // Normal
+    {32787, 1, 111},  // Fit
+    {32782, 2, 112},  // Pop-up Display
+    {32783, 3, 113},  // Capture
+}};
+
+}  // namespace
+
+const std::array<ToolBarButton, 1> kPopupToolBarButtons = {{{32783, 0, 113}}};
+const std::array<ToolBarButton, 5> kKeyLogToolBarButtons = {{
+    {32794, 0, 125},  // copy
+    {32795, 1, 126},  // select all
+    {32799, 2, 127},  // clear all
+    {32796, 3, 128},  // larger font
+    {32798, 4, 129},  // smaller font
+}};
+const std::array<ToolBarButton, 3> kQrToolBarButtons = {{
+    {32803, 0, 122},  // zoom 1
+    {32806, 1, 123},  // largest zoom
+    {32805, 2, 124},  // copy
+}};
+
+MainToolBar::MainToolBar(QWidget* mainDialog)
+    : MainToolBar(mainDialog, kMainToolBarBitmap, kMainToolBarButtons) {}
+
+MainToolBar::MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBarButton> buttons)
+    : QToolBar(toolWindow), owner_(toolWindow), bitmap_(bitmap), buttons_(buttons.begin(), buttons.end()) {
+  setMovable(false);
+  setFloatable(false);
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  setIconSize(QSize(kToolBarPictureWidth, kToolBarPictureHeight));
+}
+
+void MainToolBar::CreateBar() {
+  if (owner_ == nullptr) return;
+  const QImage strip = ToolBarBitmap(bitmap_);
+  for (const ToolBarButton& button : buttons_) {
+    QAction* action = addAction(QIcon(QPixmap::fromImage(ToolBarPicture(strip, button.picture))),
+                                QString::fromUtf8(ToolBarText(button.text)));
+    const int command = button.command;
+    connect(action, &QAction::triggered, this, [this, command] { emit Command(command); });
+  }
+  show();
+}
+
+void MainToolBar::FitToOwner() {
+  if (owner_ == nullptr) return;
+  setGeometry(0, 0, owner_->width(), sizeHint().height());
+}

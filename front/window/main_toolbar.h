@@ -1,0 +1,41 @@
+// The strip of small picture buttons at the top of the main window and of the tool
+// windows. Each button passes its command number to the owner, as a menu item would.
+#pragma once
+
+#include <QToolBar>
+#include <array>
+#include <span>
+#include <vector>
+
+struct ToolBarButton {
+  int command;
+  int picture;  // index of the 17 x 15 picture in the toolbar's bitmap
+  int text;     // string resource naming the button (its tip)
+};
+
+class MainToolBar : public QToolBar {
+  Q_OBJECT
+
+ public:
+  // The main window's toolbar: Normal, Fit, Pop-up Display, Capture.
+  explicit MainToolBar(QWidget* mainDialog);
+  MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBarButton> buttons);
+
+  // Creates the buttons; nothing without an owner.
+  void CreateBar();
+  // Spans the owner's width at the toolbar's own height, at the owner's top.
+  void FitToOwner();
+
+ signals:
+  void Command(int command);
+
+ private:
+  QWidget* owner_;
+  int bitmap_;
+  std::vector<ToolBarButton> buttons_;
+};
+
+// The button tables of the tool windows.
+extern const std::array<ToolBarButton, 1> kPopupToolBarButtons;   // bitmap 133
+extern const std::array<ToolBarButton, 5> kKeyLogToolBarButtons;  // bitmap 149
+extern const std::array<ToolBarButton, 3> kQrToolBarButtons;      // bitmap 153

@@ -1,0 +1,762 @@
+#include "front/window/main_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "front/app/application_identity.h"
+#include "front/app/program_icon.h"
+#include "front/devtools/developer_tools.h"
+#include "front/face/face_layout.h"
+#include "front/face/pc_key_table.h"
+#include "front/storage/user_memory_store.h"
+#include "front/window/about_box.h"
+#include "front/window/error_dialog.h"
+#include "front/window/main_toolbar.h"
+#include "front/window/popup_display_window.h"
+#include "front/window/qr_window.h"
+#include "platform/open_document.h"
+#include "platform/pc_key_translation.h"
+#include "runtime/emulator_control.h"
+#include "runtime/link_state.h"
+
+namespace {
+
+constexpr uint32_t kVkControl = 0x11;
+constexpr uint32_t kVkInsert = 0x2D;
+constexpr uint32_t kVkC = 0x43;
+constexpr QRgb kFrameStripColour = 0xABABAB;
+constexpr int kFrameStripWidth = 2;
+// After the monitors changed, the face is laid out again once they have settled.
+constexpr int kMonitorSettleMs = 1000;
+
+const QString kSimulatorManual = QStringLiteral("SimulatorUsersGuide.pdf");
+const QString kLicense = QStringLiteral("License.rtf");
+const QString kKeyLogFullText =
+    QStringLiteral("No more key logs can be added.\nDelete all current key logs?");
+
+QString FromU16(const std::u16string& text) {
+  return QString::fromStdU16String(text);
+}
+
+const QString kNotRespondingBoxName = QStringLiteral("calculatorNotResponding");
+
+// A restart found the firmware still running past the stop bound. The box does not hold
+// the window: the user may go on looking at the last screen or close the program.
+void TellCalculatorNotResponding(QWidget* window) {
+  if (window->findChild<QMessageBox*>(kNotRespondingBoxName) != nullptr) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, window->windowTitle(),
+                              QStringLiteral("The calculator does not respond and cannot be restarted.\n"
+                                             "Close the simulator to end it. The calculator's memory will "
+                                             "not be saved; the memory of the last run is kept."),
+                              QMessageBox::Ok, window);
+  box->setObjectName(kNotRespondingBoxName);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+}  // namespace
+
+// The window's client area below the menu: the toolbar and, below it, the face.
+class FaceClientArea : public QWidget {
+ public:
+  explicit FaceClientArea(MainWindow& dialog) : QWidget(&dialog), dialog_(dialog) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    dialog_.OnPaint(painter, event->rect());
+  }
+  void resizeEvent(QResizeEvent*) override { dialog_.OnClientResized(); }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) dialog_.OnLButtonDown(event->position().toPoint());
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) dialog_.OnLButtonDown(event->position().toPoint());
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) dialog_.OnLButtonUp();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override { dialog_.OnMouseMove(event->position().toPoint()); }
+
+ private:
+  MainWindow& dialog_;
+};
+
+bool KeepRectOnScreen(WinRect& rect, const QRect& workArea) {
+  const WinRect before = rect;
+  const int64_t right = int64_t{workArea.x()} + workArea.width();
+  const int64_t bottom = int64_t{workArea.y()} + workArea.height();
+  // In 64 bits, so that a rectangle anywhere in the 32-bit plane moves without overflow;
+  // the result lies against the work area and fits again.
+  const auto shift = [](WinRect& r, int64_t dx, int64_t dy) {
+    const auto moved = [](int32_t v, int64_t d) {
+      return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+    };
+    r.left = moved(r.left, dx);
+    r.right = moved(r.right, dx);
+    r.top = moved(r.top, dy);
+    r.bottom = moved(r.bottom, dy);
+  };
+  if (rect.right >= right) shift(rect, right - rect.right, 0);
+  if (rect.left < workArea.x()) shift(rect, int64_t{workArea.x()} - rect.left, 0);
+  if (rect.bottom >= bottom) shift(rect, 0, bottom - rect.bottom);
+  if (rect.top < workArea.y()) shift(rect, 0, int64_t{workArea.y()} - rect.top);
+  return !(rect == before);
+}
+
+QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face) {
+  const double sy = static_cast<double>(maxTrack.height() - frame.height()) / face.height();
+  const double sx = static_cast<double>(maxTrack.width() - frame.width()) / face.width();
+  QSize limit = maxTrack;
+  if (sy > sx) {
+    limit.setHeight(static_cast<int>(face.height() * sx + frame.height()));
+  } else {
+    limit.setWidth(static_cast<int>(face.width() * sy + frame.width()));
+  }
+  return limit;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QDialog(parent), settings_(true) {
+  setWindowIcon(ProgramIcon());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  layout->setMenuBar(menuBar_);
+  client_ = new FaceClientArea(*this);
+  layout->addWidget(client_);
+  toolbar_ = new MainToolBar(client_);
+  connect(toolbar_, &MainToolBar::Command, this, &MainWindow::OnCommand);
+  BuildMenu();
+  // Keys pushed before this window existed call for no ready signal.
+  readyPushCount_ = emu::KeyPushCount();
+
+  DisplayManager::RefreshMonitorList();
+  // The QR window never reopens where it was in the last run.
+  settings_.qr_rect = {};
+  settings_.SaveWindowPositions(SettingId::QrWindowRect);
+}
+
+MainWindow::~MainWindow() {
+  OnDestroy();
+  delete popup_;
+  delete qrWindow_;
+}
+
+void MainWindow::BuildMenu() {
+  const auto add = [this](QMenu* menu, const QString& text, int command, bool checkable = false) {
+    QAction* action = menu->addAction(text);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    return action;
+  };
+  QMenu* display = menuBar_->addMenu(QStringLiteral("&Display"));
+  add(display, QStringLiteral("&Normal"), Command::NormalSize);
+  add(display, QStringLiteral("&Fit"), Command::FitSize);
+  popupAction_ = add(display, QStringLiteral("&Pop-up Display"), Command::PopupDisplay, true);
+  display->addSeparator();
+  add(display, QStringLiteral("&Exit"), Command::Exit);
+
+  QMenu* tools = menuBar_->addMenu(QStringLiteral("&Tools"));
+  add(tools, QStringLiteral("&Capture Screen"), Command::CaptureScreen);
+  QMenu* capture = tools->addMenu(QStringLiteral("Capture &Setting"));
+  frameAction_ = add(capture, QStringLiteral("&Outer Frame"), Command::OuterFrame, true);
+  capture->addSeparator();
+  zoomActions_[0] = add(capture, QStringLiteral("x&1 Zoom"), Command::Zoom1, true);
+  zoomActions_[1] = add(capture, QStringLiteral("x&2 Zoom"), Command::Zoom2, true);
+  zoomActions_[2] = add(capture, QStringLiteral("x&3 Zoom"), Command::Zoom3, true);
+  tools->addSeparator();
+  ramBackupAction_ = add(tools, QStringLiteral("RAM Backup"), Command::RamBackup, true);
+  if (DeveloperToolsEnabled()) AddDeveloperToolItems(tools);
+
+  QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
+  add(help, FromU16(ProductWord()) + QStringLiteral(" &Manual"), Command::OnlineManual);
+  add(help, QStringLiteral("&Simulator Manual"), Command::SimulatorManual);
+  add(help, QStringLiteral("&License"), Command::License);
+  help->addSeparator();
+  add(help, QStringLiteral("&About"), Command::About);
+
+  for (QMenu* menu : {display, tools, capture, help})
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuStates);
+}
+
+void MainWindow::UpdateMenuStates() {
+  popupAction_->setChecked(!popup_.isNull());
+  frameAction_->setChecked(settings_.capture_frame != 0);
+  for (int zoom = 1; zoom <= 3; ++zoom) zoomActions_[zoom - 1]->setChecked(settings_.capture_zoom == zoom);
+  ramBackupAction_->setChecked(settings_.ram_backup != 0);
+  UpdateToolMenuStates();
+}
+
+// --- creation and destruction ---
+
+void MainWindow::setVisible(bool visible) {
+  if (visible && !created_) {
+    created_ = true;
+    OnCreate();
+    OnInitDialog();
+  }
+  QDialog::setVisible(visible);
+}
+
+void MainWindow::OnCreate() {
+  control_.Attach(this);
+  face_.SetWindow(client_);
+  LoadUserMemory();
+  control_.RestartEmulator();
+}
+
+void MainWindow::OnInitDialog() {
+  toolbar_->CreateBar();
+  face_.SetVerticalOffset(toolbar_->sizeHint().height());
+  toolbar_->FitToOwner();
+  layout()->activate();
+
+  const WinRect saved = settings_.main_rect;
+  if (saved.right - saved.left < 1 || saved.bottom - saved.top < 1) {
+    move(saved.left + 1, saved.top);
+    NormalSize();
+  } else {
+    setGeometry(saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top);
+  }
+  WinRect rect = CurrentRect();
+  DisplayManager::RefreshMonitorList();
+  QRect workArea;
+  DisplayManager::WorkAreaAt(workArea, 0, 0);
+  if (!workArea.isEmpty() && KeepRectOnScreen(rect, workArea))
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void MainWindow::done(int result) {
+  QDialog::done(result);
+  OnDestroy();
+}
+
+void MainWindow::reject() {
+  // A modal box's own loop still runs: the shutdown must not wait for it to end.
+  if (modalBox_) OnDestroy();
+  done(2);
+}
+
+void MainWindow::NoteShutdown(ShutdownStep step) {
+  if (shutdownObserver_) shutdownObserver_(step);
+}
+
+void MainWindow::OnDestroy() {
+  // Reached from the end of the dialog and, earlier, when it is closed under a modal box;
+  // the machine is stopped and the memory saved once.
+  if (!created_ || destroyed_) return;
+  destroyed_ = true;
+  if (modalBox_) QMetaObject::invokeMethod(modalBox_.data(), &QDialog::reject, Qt::QueuedConnection);
+  StoreWindowRect();
+  NoteShutdown(ShutdownStep::WindowPositionSaved);
+  // A firmware that did not stop may still be writing the RAM: the memory file of the last
+  // run is worth more than a picture of that.
+  const bool stuck = emu::StopEmulator() == emu::StopOutcome::Stuck;
+  NoteShutdown(ShutdownStep::EmulatorStopped);
+  for (int id : {SettingId::PopupDisplayShown, SettingId::CaptureFrame, SettingId::CaptureDotMode,
+                 SettingId::CaptureZoom, SettingId::VersionText, SettingId::QrZoom,
+                 SettingId::UpdateNotification, SettingId::MaxZoomSize})
+    settings_.WriteSetting(id);
+  NoteShutdown(ShutdownStep::SettingsWritten);
+  delete popup_;
+  delete qrWindow_;
+  DestroyToolWindows();
+  NoteShutdown(ShutdownStep::ToolWindowsClosed);
+  if (stuck) {
+    std::fprintf(stderr, "%s: the calculator did not stop; its memory is not saved, the previous file is kept\n",
+                 qPrintable(QCoreApplication::applicationName()));
+    return;
+  }
+  SaveUserMemory();
+  NoteShutdown(ShutdownStep::UserMemorySaved);
+}
+
+// --- the host window of the service thread ---
+
+void MainWindow::Send(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  if (QThread::currentThread() == thread()) {
+    HandleMessage(message, wparam, lparam);
+    return;
+  }
+  bool handled = false;
+  {
+    std::lock_guard lock(messageMutex_);
+    messages_.push_back({message, wparam, lparam, &handled});
+  }
+  QMetaObject::invokeMethod(this, &MainWindow::PumpMessages, Qt::QueuedConnection);
+  emu::WakeThreadWaiters();
+  std::unique_lock lock(messageMutex_);
+  messageHandled_.wait(lock, [&] { return handled; });
+}
+
+void MainWindow::Post(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  {
+    std::lock_guard lock(messageMutex_);
+    messages_.push_back({message, wparam, lparam, nullptr});
+  }
+  QMetaObject::invokeMethod(this, &MainWindow::PumpMessages, Qt::QueuedConnection);
+  emu::WakeThreadWaiters();
+}
+
+void MainWindow::PumpMessages() {
+  std::unique_lock lock(messageMutex_);
+  while (!messages_.empty()) {
+    const QueuedMessage m = messages_.front();
+    messages_.pop_front();
+    lock.unlock();
+    handlingSentMessage_ = m.handled != nullptr;
+    HandleMessage(m.message, m.wparam, m.lparam);
+    handlingSentMessage_ = false;
+    lock.lock();
+    if (m.handled != nullptr) {
+      *m.handled = true;
+      messageHandled_.notify_all();
+    }
+  }
+}
+
+int MainWindow::WaitingMessageCount() const {
+  std::lock_guard lock(messageMutex_);
+  return static_cast<int>(messages_.size());
+}
+
+void MainWindow::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case emu::LcdRedrawMessage:
+      OnLcdRedraw();
+      break;
+    case emu::TextWindowMessage:
+      OnTextWindow(wparam, static_cast<int>(lparam));
+      break;
+    case QrClosedMessage:
+      delete qrWindow_;
+      qrWindowAllowed_ = false;
+      break;
+    case PopupClosedMessage:
+      delete popup_;
+      settings_.popup_display_shown = 0;
+      settings_.WriteSetting(SettingId::PopupDisplayShown);
+      break;
+    case KeyLogFullMessage:
+      OnKeyLogFull();
+      break;
+    case KeyLogClosedMessage:
+      delete keyLog_;
+      break;
+    case PlayKeyDownMessage:
+      OnPlayKeyDown(static_cast<int>(wparam), static_cast<int>(lparam));
+      break;
+    case PlayKeyUpMessage:
+      ReleasePressedKey();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::OnLcdRedraw() {
+  // Most redraws (every key wait, every cursor blink) show the picture already shown, or
+  // change a few dots of it: only the part that changed is painted.
+  const emu::PixelBuffer pixels = control_.Pixels();
+  const bool busy = control_.BusyFlag() != 0;
+  const QRect changed =
+      face_.LcdChangedRect(PixelBufferView(shownPixels_), shownBusy_, PixelBufferView(pixels), busy);
+  if (changed.isEmpty() && shownBusy_ == busy) {
+    NoteRedrawForReady(handlingSentMessage_);
+    return;
+  }
+  shownPixels_ = pixels;
+  shownBusy_ = busy;
+  // The service thread waits for this: the picture it decoded is on the screen when it
+  // goes on.
+  if (client_->isVisible() && !changed.isEmpty()) client_->repaint(changed);
+  RenderPopupDisplay();
+  NoteRedrawForReady(handlingSentMessage_);
+}
+
+void MainWindow::OnTextWindow(uintptr_t wparam, int kind) {
+  if (wparam == 0) {
+    qrWindowAllowed_ = true;
+    delete qrWindow_;
+    return;
+  }
+  if (!qrWindowAllowed_) return;
+  const bool opening = !qrWindow_;
+  if (opening) OpenQrWindow();
+  qrWindow_->SetQrText(control_.PendingText().value_or(std::string()), kind);
+  const emu::PixelBuffer pixels = control_.Pixels();
+  qrWindow_->UpdateQr(PixelBufferView(pixels), control_.BusyFlag() != 0);
+  // The new window took the focus; the keys belong to the calculator.
+  if (opening) activateWindow();
+}
+
+void MainWindow::OpenQrWindow() {
+  qrWindow_ = new QrWindow(this, settings_);
+  connect(qrWindow_, &ToolWindow::Closed, this, [this] { HandleMessage(QrClosedMessage, 0, 0); });
+}
+
+void MainWindow::OnKeyLogFull() {
+  ErrorDialog box(this, kKeyLogFullText);
+  if (RunModalBox(box) == ErrorDialog::kYes && keyLog_) keyLog_->ClearLog();
+}
+
+int MainWindow::RunModalBox(QDialog& box) {
+  modalBox_ = &box;
+  if (popup_) popup_->LockToolWindow(true, &box);
+  if (qrWindow_) qrWindow_->LockToolWindow(true, &box);
+  if (keyLog_) keyLog_->LockToolWindow(true, &box);
+  const int result = box.exec();
+  // Either window may have been closed, or opened, while the box was up.
+  if (popup_) popup_->LockToolWindow(false, nullptr);
+  if (qrWindow_) qrWindow_->LockToolWindow(false, nullptr);
+  if (keyLog_) keyLog_->LockToolWindow(false, nullptr);
+  modalBox_ = nullptr;
+  return result;
+}
+
+// --- keys and mouse ---
+
+bool MainWindow::PreTranslateMessage(QKeyEvent& event) {
+  // With Alt, Windows makes system keys of them: they belong to the menu.
+  if (event.modifiers().testFlag(Qt::AltModifier)) return false;
+  if (event.type() == QEvent::KeyPress) {
+    const platform::PcKeyStroke stroke = platform::TranslateKeyEvent(event);
+    OnKeyDown(stroke.virtualKey);
+    for (const char32_t character : stroke.characters) OnChar(character);
+    return true;
+  }
+  if (event.type() == QEvent::KeyRelease) {
+    OnKeyUp();
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::OnKeyDown(uint32_t virtualKey) {
+  if (virtualKey == kVkControl) {
+    ctrlDown_ = true;
+  } else {
+    if (ctrlDown_ && (virtualKey == kVkC || virtualKey == kVkInsert)) OnCommand(Command::CaptureScreen);
+    if (virtualKey == 0) return;
+  }
+  KeyPair pair;
+  if (MapPcKey(virtualKey, pair, true) && face_.PressKey(pair)) EnqueueKey();
+}
+
+void MainWindow::OnChar(uint32_t character) {
+  KeyPair pair;
+  if (character != 0 && MapPcKey(character, pair, false) && face_.PressKey(pair)) EnqueueKey();
+}
+
+void MainWindow::OnKeyUp() {
+  ctrlDown_ = false;
+  face_.ReleaseKey();
+}
+
+void MainWindow::OnLButtonDown(QPoint point) {
+  if (face_.PressKey(point)) EnqueueKey();
+}
+
+void MainWindow::OnLButtonUp() {
+  face_.ReleaseKey();
+}
+
+void MainWindow::OnMouseMove(QPoint point) {
+  const KeyPair held = face_.PressedPair();
+  if (held == kNoKeyPair) return;
+  KeyRecord key;
+  if (!face_.HitTestKey(Keyboard::kHitByPoint, key, point, {}) || KeyPair{key.bKI, key.bKO} != held)
+    face_.ReleaseKey();
+}
+
+bool MainWindow::EnqueueKey() {
+  const KeyPair pair = face_.PressedPair();
+  if (pair == kNoKeyPair) return false;
+  LogKey(pair);
+  if (pair == kOnKeyPair) {
+    if (!control_.RestartEmulator() && emu::MachineStuck()) TellCalculatorNotResponding(this);
+    return false;
+  }
+  control_.PushKey(pair.bKI, pair.bKO);  // a full queue drops the key
+  return true;
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) face_.ReleaseKey();
+  return QDialog::event(event);
+}
+
+// --- commands ---
+
+void MainWindow::OnCommand(int command) {
+  if (OnToolCommand(command)) return;
+  switch (command) {
+    case Command::NormalSize:
+    case Command::ToolBarNormalSize:
+      NormalSize();
+      break;
+    case Command::FitSize:
+    case Command::ToolBarFitSize:
+      FitSize();
+      break;
+    case Command::PopupDisplay:
+    case Command::ToolBarPopupDisplay:
+      TogglePopupDisplay();
+      break;
+    case Command::Exit:
+      done(0);
+      break;
+    case Command::CaptureScreen:
+    case Command::ToolBarCapture:
+      Capture();
+      break;
+    case Command::OuterFrame:
+      settings_.capture_frame = settings_.capture_frame == 0 ? 1 : 0;
+      settings_.WriteSetting(SettingId::CaptureFrame);
+      break;
+    case Command::Zoom1:
+    case Command::Zoom2:
+    case Command::Zoom3:
+      settings_.capture_zoom = command - Command::Zoom1 + 1;
+      settings_.WriteSetting(SettingId::CaptureZoom);
+      break;
+    case Command::OnlineManual:
+      OpenOnlineManual();
+      break;
+    case Command::SimulatorManual:
+      platform::OpenLocalDocument(QCoreApplication::applicationDirPath(), kSimulatorManual);
+      break;
+    case Command::License: {
+      ApplicationDataRecord record;
+      ReadApplicationData(record);
+      platform::OpenLocalDocument(QString::fromStdString(record.dir), kLicense);
+      break;
+    }
+    case Command::About: {
+      AboutBox box(this);
+      RunModalBox(box);
+      break;
+    }
+    case Command::RamBackup:
+      settings_.ram_backup = settings_.ram_backup == 0 ? 1 : 0;
+      settings_.WriteSetting(SettingId::RamBackup);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::OpenOnlineManual() {
+  // The installation records the manual's address; only a web address is opened.
+  ApplicationDataRecord record;
+  ReadApplicationData(record);
+  platform::OpenWebAddress(QString::fromStdString(record.manual));
+}
+
+void MainWindow::Capture() {
+  control_.DecodeLcdPlanes();
+  const emu::PixelBuffer pixels = control_.Pixels();
+  face_.CaptureLcd(PixelBufferView(pixels), settings_.capture_zoom, settings_.capture_frame != 0,
+                   control_.BusyFlag() != 0);
+}
+
+void MainWindow::TogglePopupDisplay() {
+  if (popup_) {
+    delete popup_;
+  } else {
+    OpenPopupDisplay();
+  }
+  settings_.popup_display_shown = popup_ ? 1 : 0;
+  settings_.WriteSetting(SettingId::PopupDisplayShown);
+}
+
+void MainWindow::OpenPopupDisplay() {
+  popup_ = new PopupDisplayWindow(this, settings_);
+  connect(popup_, &ToolWindow::Closed, this, [this] { HandleMessage(PopupClosedMessage, 0, 0); });
+  connect(popup_, &PopupDisplayWindow::Command, this, &MainWindow::OnCommand);
+  popup_->show();
+  // Shows the display now rather than at the calculator's next redraw.
+  RenderPopupDisplay();
+}
+
+void MainWindow::RenderPopupDisplay() {
+  if (!popup_) return;
+  const emu::PixelBuffer pixels = control_.Pixels();
+  popup_->RenderPopup(PixelBufferView(pixels), control_.BusyFlag() != 0);
+}
+
+// --- sizes ---
+
+QSize MainWindow::NonClientSize() const {
+  return {width() - client_->width(), height() - client_->height() + face_.VerticalOffset()};
+}
+
+QSize MainWindow::FrameSizes() const {
+  const QRect frame = frameGeometry();
+  return NonClientSize() + QSize(frame.width() - width(), frame.height() - height());
+}
+
+WinRect MainWindow::CurrentRect() const {
+  const QRect g = geometry();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void MainWindow::StoreWindowRect() {
+  settings_.main_rect = CurrentRect();
+  settings_.SaveWindowPositions(SettingId::MainWindowRect);
+}
+
+void MainWindow::NormalSize() {
+  if (isMaximized()) {
+    showNormal();
+    OnCommand(Command::NormalSize);
+    return;
+  }
+  const QSize half(kFaceWidth / 2, kFaceHeight / 2);
+  const QSize extra = NonClientSize();
+  settings_.main_rect = {x(), y(), x() + half.width() + extra.width(), y() + half.height() + extra.height()};
+  settings_.SaveWindowPositions(SettingId::MainWindowRect);
+  face_.SetClientSize(half.width(), half.height(), false);
+  fitting_ = true;
+  resize(half + extra);
+  fitting_ = false;
+  StoreWindowRect();
+  settings_.max_zoom_size = 0;
+  settings_.WriteSetting(SettingId::MaxZoomSize);
+  client_->update();
+}
+
+void MainWindow::FitSize() {
+  DisplayManager::RefreshMonitorList();
+  QRect work;
+  DisplayManager::WorkAreaAt(work, frameGeometry().x(), frameGeometry().y());
+  if (work.isEmpty()) return;
+  const QSize frame = FrameSizes();
+  const double byWidth = static_cast<double>(work.width() - frame.width()) / kFaceWidth;
+  const double byHeight = static_cast<double>(work.height() - frame.height()) / kFaceHeight;
+  if (byWidth > byHeight) {
+    face_.SetClientSize(0, work.height() - frame.height(), false);
+  } else {
+    face_.SetClientSize(work.width() - frame.width() - 1, 0, false);
+  }
+  fitting_ = true;
+  move(work.x() + 1, work.y());
+  resize(face_.Size() + NonClientSize());
+  fitting_ = false;
+  toolbar_->FitToOwner();
+  client_->update();
+}
+
+void MainWindow::OnClientResized() {
+  toolbar_->FitToOwner();
+  settings_.max_zoom_size = 0;
+  settings_.WriteSetting(SettingId::MaxZoomSize);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    FitFaceToWindow();
+  client_->update();
+}
+
+void MainWindow::FitFaceToWindow() {
+  const QSize client(client_->width(), client_->height() - face_.VerticalOffset());
+  if (client == face_.Size()) return;
+  face_.SetClientSize(client.width(), client.height(), false);
+  if (fitting_) return;
+  // Qt reports a size only once it is made: the face's aspect is applied by sizing the
+  // window to the face that fits.
+  fitting_ = true;
+  resize(face_.Size() + NonClientSize());
+  fitting_ = false;
+}
+
+void MainWindow::ApplyAspectLimits() {
+  // Only valid once the window is shown: before that the window manager's frame is not
+  // known and the layout has not yet given the client area its size.
+  const QSize windowManagerFrame = frameGeometry().size() - size();
+  // A window may grow to the whole desktop plus its own frame.
+  const QSize maxTrack = screen()->virtualSize() + windowManagerFrame;
+  const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());
+  // The face is never drawn below half its size: the Normal size always fits, however
+  // small the desktop.
+  const QSize normal = face_.BaseSize() / 2 + NonClientSize();
+  setMaximumSize((limit - windowManagerFrame).expandedTo(normal));
+}
+
+// --- painting ---
+
+void MainWindow::CheckMonitors() {
+  std::vector<std::pair<QRect, QRect>> now;
+  for (const QScreen* screen : QGuiApplication::screens())
+    now.emplace_back(screen->geometry(), screen->availableGeometry());
+  const bool changed = !monitors_.empty() && now != monitors_;
+  monitors_ = std::move(now);
+  if (!changed) return;
+  DisplayManager::RefreshMonitorList();
+  if (qrWindow_) {
+    qrWindow_->FitQrFrame(true);
+  } else {
+    settings_.qr_rect = {};
+    settings_.SaveWindowPositions(SettingId::QrWindowRect);
+  }
+  // The screens may still be settling: lay the face out again once they have, without
+  // holding the UI thread up meanwhile.
+  QTimer::singleShot(kMonitorSettleMs, client_, [this] {
+    ApplyAspectLimits();
+    client_->update();
+  });
+}
+
+void MainWindow::OnPaint(QPainter& painter, const QRect& exposed) {
+  if (firstPaintPending_) {
+    std::u16string title;
+    AssignProductName(title);
+    setWindowTitle(FromU16(title));
+    firstPaintPending_ = false;
+    // Not while painting: a new window paints itself at once, and a smaller maximum
+    // resizes this one.
+    if (settings_.popup_display_shown != 0) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!popup_ && !destroyed_) OpenPopupDisplay();
+          },
+          Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(this, &MainWindow::ApplyAspectLimits, Qt::QueuedConnection);
+  }
+  CheckMonitors();
+  const int offset = face_.VerticalOffset();
+  face_.SetClientSize(client_->width(), client_->height() - offset, false);
+
+  // Straight into the window's back buffer, which reaches the screen in one block, so the
+  // face never flickers; only the exposed part is drawn.
+  const int w = client_->width();
+  const int h = client_->height();
+  const QRect below = QRect(0, offset, w, h - offset) & exposed;
+  if (below.isEmpty()) return;
+  painter.setClipRect(below);
+  painter.fillRect(below, Qt::white);
+  painter.fillRect(0, h - kFrameStripWidth, w, kFrameStripWidth, QColor(kFrameStripColour));
+  painter.fillRect(w - kFrameStripWidth, offset, kFrameStripWidth, h - offset, QColor(kFrameStripColour));
+  face_.DrawFace(painter);
+  face_.RenderLcd(&painter, PixelBufferView(shownPixels_), shownBusy_);
+  face_.PaintPressedKey(painter);
+}

@@ -1,0 +1,256 @@
+// The program's main window: the calculator face with its display, the menu and the
+// toolbar. It owns the link to the emulated calculator (MachineLink), starts the machine
+// when it is created and stops it, saving the settings and the calculator's memory, when
+// it is destroyed. It is also the host window of the service thread.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "front/devtools/key_log_window.h"
+#include "front/devtools/log_player_window.h"
+#include "front/storage/app_settings.h"
+#include "front/window/keyboard.h"
+#include "runtime/host_window.h"
+#include "runtime/machine_link.h"
+
+class PopupDisplayWindow;
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QrWindow;
+class MainToolBar;
+
+// Messages of the tool windows to the main window.
+inline constexpr unsigned QrClosedMessage = 0x806A;
+inline constexpr unsigned PopupClosedMessage = 0x806C;
+inline constexpr unsigned KeyLogFullMessage = 0x806E;
+
+// Command numbers of the menu, the toolbar and the accelerators.
+namespace Command {
+inline constexpr int PopupDisplay = 32771;
+inline constexpr int NormalSize = 32772;
+inline constexpr int FitSize = 32773;
+inline constexpr int CaptureScreen = 32774;
+inline constexpr int OuterFrame = 32775;
+inline constexpr int SimulatorManual = 32777;
+inline constexpr int License = 32778;
+inline constexpr int KeyLog = 32781;
+inline constexpr int ToolBarPopupDisplay = 32782;
+inline constexpr int ToolBarCapture = 32783;
+inline constexpr int ToolBarNormalSize = 32786;
+inline constexpr int ToolBarFitSize = 32787;
+inline constexpr int Exit = 32793;
+inline constexpr int KeyLogCopy = 32794;
+inline constexpr int KeyLogSelectAll = 32795;
+inline constexpr int KeyLogLargerFont = 32796;
+inline constexpr int KeyLogSmallerFont = 32798;
+inline constexpr int KeyLogClear = 32799;
+inline constexpr int KeyLogMenuCopy = 32800;
+inline constexpr int KeyLogMenuSelectAll = 32801;
+inline constexpr int KeyLogMenuClear = 32802;
+inline constexpr int Zoom1 = 32809;
+inline constexpr int Zoom2 = 32810;
+inline constexpr int Zoom3 = 32811;
+inline constexpr int OnlineManual = 32812;
+inline constexpr int RamMap = 32824;
+inline constexpr int RamBackup = 32827;
+// The developer tools' items that have no command of their own elsewhere.
+inline constexpr int LogPlayer = 32841;
+inline constexpr int EvaluationTool = 32842;
+inline constexpr int About = 57664;
+}  // namespace Command
+
+// Moves the rectangle into the work area: left when it reaches the right edge, then right
+// when it starts left of the area; the same for bottom and top. True when it moved.
+bool KeepRectOnScreen(WinRect& rect, const QRect& workArea);
+
+// The largest window size (frame included) that keeps the face's aspect, given the largest
+// size the desktop allows (maxTrack), what the window adds to the face (frame) and the
+// face's base size: the side with less room for the face bounds the other one.
+QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face);
+
+class MainWindow : public QDialog, public emu::HostWindow {
+  Q_OBJECT
+
+ public:
+  // Steps of the shutdown, in their order, as an observer sees them.
+  enum class ShutdownStep {
+    WindowPositionSaved,
+    EmulatorStopped,
+    SettingsWritten,
+    ToolWindowsClosed,
+    UserMemorySaved
+  };
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The service thread's way to the window. Send waits until the UI thread has handled the
+  // message (on the UI thread itself it handles it at once); Post does not wait.
+  void Send(unsigned message, uintptr_t wparam, intptr_t lparam) override;
+  void Post(unsigned message, uintptr_t wparam, intptr_t lparam) override;
+  // Handles every message queued by Send and Post so far.
+  void PumpMessages() override;
+
+  // Key events aimed at this window or any of its children come here first, so that none
+  // reaches the dialog's own Esc, Enter and Tab handling. True when the event was taken.
+  bool PreTranslateMessage(QKeyEvent& event);
+
+  void OnCommand(int command);
+
+  // Queues the held key's pair for the calculator; the ON key restarts the machine
+  // instead. False when no key is held or for the ON key.
+  bool EnqueueKey();
+  // Presses the face key of the pair and queues it; nothing when no face key has it.
+  void PressKeyPair(int bKI, int bKO);
+  void ReleasePressedKey();
+
+  KeyLogWindow* KeyLog() const { return keyLog_; }
+  LogPlayerWindow* LogPlayer() const { return logPlayer_; }
+
+  emu::MachineLink& Control() { return control_; }
+  Keyboard& Face() { return face_; }
+  AppSettings& Settings() { return settings_; }
+  QWidget* ClientArea() const { return client_; }
+  // The modal box now open over the window, if any.
+  QDialog* ModalBox() const { return modalBox_; }
+  // Messages of other threads that wait for the UI thread.
+  int WaitingMessageCount() const;
+  void SetShutdownObserver(std::function<void(ShutdownStep)> observer) {
+    shutdownObserver_ = std::move(observer);
+  }
+
+  void setVisible(bool visible) override;
+  void done(int result) override;
+  // Esc through the framework and the close box.
+  void reject() override;
+  // Enter never closes the window.
+  void accept() override {}
+
+ signals:
+  // After a key was pushed, the calculator waits for the next one with the queue empty.
+  void SimulatorReady();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  friend class FaceClientArea;
+
+  struct QueuedMessage {
+    unsigned message;
+    uintptr_t wparam;
+    intptr_t lparam;
+    bool* handled;  // the sender's flag; null for a posted message
+  };
+
+  void BuildMenu();
+  void OnCreate();
+  void OnInitDialog();
+  void OnDestroy();
+  void NoteShutdown(ShutdownStep step);
+
+  void HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
+  void OnLcdRedraw();
+  void OnTextWindow(uintptr_t wparam, int kind);
+  void OnKeyLogFull();
+  int RunModalBox(QDialog& box);
+
+  // The developer tools (front/window/main_window_tools.cpp).
+  void AddDeveloperToolItems(QMenu* tools);
+  void UpdateToolMenuStates();
+  // True when the command was a key-log or log-player command.
+  bool OnToolCommand(int command);
+  void ToggleKeyLog();
+  void StepKeyLogFont(bool larger);
+  void LogKey(KeyPair pair);
+  void ShowLogPlayer();
+  void OnPlayKeyDown(int bKI, int bKO);
+  // Called at every redraw of the display: the one the calculator asks for at a key wait,
+  // with the queue empty, after a key was pushed, announces that it is ready.
+  void NoteRedrawForReady(bool keyWait);
+  void DestroyToolWindows();
+
+  void OnKeyDown(uint32_t virtualKey);
+  void OnChar(uint32_t character);
+  void OnKeyUp();
+  void OnLButtonDown(QPoint point);
+  void OnLButtonUp();
+  void OnMouseMove(QPoint point);
+
+  void NormalSize();
+  void FitSize();
+  void TogglePopupDisplay();
+  void OpenPopupDisplay();
+  // Hands the pop-up display the current picture; it repaints at once.
+  void RenderPopupDisplay();
+  void OpenQrWindow();
+  void Capture();
+  void OpenOnlineManual();
+  void UpdateMenuStates();
+
+  // The client area's share of the window: the face below the toolbar.
+  void OnClientResized();
+  // Paints the part `exposed` of the client area.
+  void OnPaint(QPainter& painter, const QRect& exposed);
+  void CheckMonitors();
+  // Fits the face to the window and, unless already fitting, the window to the face.
+  void FitFaceToWindow();
+  // Bounds the window's size to what the desktop can show of the face at its aspect.
+  void ApplyAspectLimits();
+  // What the window adds to the face: the menu and the toolbar, without (NonClientSize) or
+  // with (FrameSizes) the frame that the window manager draws.
+  QSize NonClientSize() const;
+  QSize FrameSizes() const;
+  WinRect CurrentRect() const;
+  void StoreWindowRect();
+
+  emu::MachineLink control_;
+  Keyboard face_;
+  // The display as the window shows it: a redraw repaints only what differs from it.
+  emu::PixelBuffer shownPixels_{};
+  bool shownBusy_ = false;
+  AppSettings settings_;
+
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;
+  MainToolBar* toolbar_ = nullptr;
+  QPointer<PopupDisplayWindow> popup_;
+  QPointer<QrWindow> qrWindow_;
+  QPointer<QDialog> modalBox_;
+  QPointer<KeyLogWindow> keyLog_;
+  QPointer<LogPlayerWindow> logPlayer_;
+  QAction* keyLogAction_ = nullptr;
+  // The push count at the last ready signal.
+  uint64_t readyPushCount_ = 0;
+  // True while a message sent by the service thread (which waits for it) is handled.
+  bool handlingSentMessage_ = false;
+  QAction* popupAction_ = nullptr;
+  QAction* frameAction_ = nullptr;
+  QAction* zoomActions_[3] = {};
+  QAction* ramBackupAction_ = nullptr;
+
+  bool created_ = false;
+  bool destroyed_ = false;
+  bool firstPaintPending_ = true;
+  bool qrWindowAllowed_ = true;
+  bool ctrlDown_ = false;
+  bool fitting_ = false;
+  std::vector<std::pair<QRect, QRect>> monitors_;
+
+  mutable std::mutex messageMutex_;
+  std::condition_variable messageHandled_;
+  std::deque<QueuedMessage> messages_;
+
+  std::function<void(ShutdownStep)> shutdownObserver_;
+};

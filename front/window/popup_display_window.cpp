@@ -1,0 +1,146 @@
+#include "front/window/popup_display_window.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "front/app/program_icon.h"
+#include "front/window/main_toolbar.h"
+
+namespace {
+
+constexpr int kPopupToolBarBitmap = 133;
+const QColor kBackground(0xD6, 0xE3, 0xD6);
+
+}  // namespace
+
+PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
+    : ToolWindow(owner),
+      settings_(settings),
+      toolBar_(new MainToolBar(this, kPopupToolBarBitmap, kPopupToolBarButtons)) {
+  setWindowTitle(QStringLiteral("Pop-up Display"));
+  setWindowIcon(ProgramIcon());
+  toolBar_->CreateBar();
+  toolBarHeight_ = toolBar_->sizeHint().height();
+  connect(toolBar_, &MainToolBar::Command, this, &PopupDisplayWindow::Command);
+  display_.SetWindow(this);
+  display_.SetVerticalOffset(toolBarHeight_);
+
+  WinRect rect;
+  settings_.LoadWindowRect(rect, SettingId::PopupDisplayRect);
+  if (rect == WinRect{}) {
+    // Nothing saved: wherever the window system puts it, at the base size.
+    rect = WindowRect();
+    SetBaseWindowSize(rect);
+    const QSize extras = FrameExtras();
+    ResizeClient(rect.right - rect.left - extras.width(), rect.bottom - rect.top - extras.height());
+  } else {
+    SetWindowRect(rect);
+  }
+  FitDisplayToClient();
+}
+
+PopupDisplayWindow::~PopupDisplayWindow() {
+  settings_.popup_rect = WindowRect();
+  settings_.SaveWindowPositions(SettingId::PopupDisplayRect);
+}
+
+void PopupDisplayWindow::RenderPopup(PixelBufferView pixels, bool blank) {
+  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  blank_ = blank;
+  rendered_ = true;
+  repaint();
+}
+
+QSize PopupDisplayWindow::NonClientExtra() const {
+  const QSize extras = FrameExtras();
+  return {extras.width(), extras.height() + toolBarHeight_};
+}
+
+QSize PopupDisplayWindow::PopupClientSize() const {
+  // Two columns wider than the base size: the dots start one display pixel from the left.
+  return {static_cast<int>(std::floor(196 * display_.ScaleX())),
+          static_cast<int>(std::floor(display_.BaseSize().height() * display_.ScaleY()))};
+}
+
+void PopupDisplayWindow::SetBaseWindowSize(WinRect& rect) const {
+  const QSize extras = FrameExtras();
+  const QSize base = display_.BaseSize();
+  rect.right = rect.left + extras.width() + base.width();
+  rect.bottom = rect.top + toolBarHeight_ + extras.height() + base.height();
+}
+
+bool PopupDisplayWindow::KeepOnScreen(WinRect& rect, int extraWidth, int extraHeight) const {
+  QRect work;
+  DisplayManager::WorkAreaAt(work, 0, 0);
+  if (work.isNull()) return false;
+  const QSize client = PopupClientSize();
+  const auto keep = [](int32_t& low, int32_t& high, int size, int workLow, int workHigh) {
+    int shift = 0;
+    if (low + size >= workHigh) shift = workHigh - (low + size);
+    if (low + shift < workLow) shift = workLow - low;
+    low += shift;
+    high += shift;
+    return shift != 0;
+  };
+  const bool horizontal =
+      keep(rect.left, rect.right, extraWidth + client.width(), work.x(), work.x() + work.width());
+  const bool vertical =
+      keep(rect.top, rect.bottom, extraHeight + client.height(), work.y(), work.y() + work.height());
+  return horizontal || vertical;
+}
+
+void PopupDisplayWindow::PopupFitWindow() {
+  const QSize extras = NonClientExtra();
+  WinRect rect = WindowRect();
+  KeepOnScreen(rect, extras.width(), extras.height());
+  const QSize client = PopupClientSize();
+  move(rect.left, rect.top);
+  ResizeClient(client.width(), client.height() + toolBarHeight_);
+  show();
+  update();
+}
+
+void PopupDisplayWindow::FitDisplayToClient() {
+  const QSize below(width(), height() - toolBarHeight_);
+  if (below == display_.Size()) return;
+  display_.SetClientSize(below.width(), below.height(), false);
+  const QSize size = display_.Size();
+  ResizeClient(size.width(), size.height() + toolBarHeight_);
+  update();
+}
+
+void PopupDisplayWindow::paintEvent(QPaintEvent*) {
+  toolBar_->FitToOwner();
+  QPainter painter(this);
+  painter.fillRect(QRect(0, toolBarHeight_, width(), height() - toolBarHeight_), kBackground);
+  if (rendered_) display_.RenderLcd(&painter, pixels_, blank_);
+}
+
+void PopupDisplayWindow::resizeEvent(QResizeEvent* event) {
+  ToolWindow::resizeEvent(event);
+  toolBar_->FitToOwner();
+  if (OwnResize() || !isVisible() ||
+      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    return;
+  }
+  // A size from outside, the end of the user's drag: the display's scale follows the sides
+  // that changed, and the window takes the display's size on the screen.
+  const QSize old = SettledSize();
+  const bool wider = old.width() != width();
+  const bool taller = old.height() != height();
+  const int edge = wider && taller ? 8 : wider ? 2 : taller ? 6 : 0;
+  if (edge == 0) return;
+  const QSize extras = NonClientExtra();
+  QRect rect(frameGeometry().topLeft(), frameGeometry().size());
+  display_.SizeRectForEdge(edge, rect, extras.width(), extras.height());
+  PopupFitWindow();
+}
+
+void PopupDisplayWindow::closeEvent(QCloseEvent* event) {
+  NotifyClosed();
+  QDialog::done(QDialog::Rejected);
+  event->accept();
+}

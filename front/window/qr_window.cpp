@@ -1,0 +1,287 @@
+#include "front/window/qr_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+
+#include "front/app/program_icon.h"
+#include "front/window/display_manager.h"
+#include "front/window/main_toolbar.h"
+#include "platform/clipboard.h"
+#include "platform/open_document.h"
+
+namespace {
+
+constexpr int kQrToolBarBitmap = 153;
+constexpr int kDisplayWidth = 192;
+// The firmware draws a symbol from display column 64, row 2; the model identification's
+// symbol lies further right and down, at column 120, row 4.
+constexpr QPoint kSymbolOrigin{64, 2};
+constexpr QPoint kIdentificationOrigin{120, 4};
+static_assert((kSymbolOrigin.y() + 61) * kPixelBufferStride <= kPixelBufferSize &&
+              kSymbolOrigin.x() + 61 <= kDisplayWidth);
+
+// Whether the picture of `unit` pixels from `origin` stays inside the display's picture.
+bool PictureFits(QPoint origin, int unit) {
+  return origin.x() + unit <= kDisplayWidth && (origin.y() + unit) * kPixelBufferStride <= kPixelBufferSize;
+}
+
+// Whether a finder pattern (a dark 3 x 3 centre, a light ring, a dark ring) of `dots`
+// pixels a module has its top-left corner at `origin`.
+bool FinderAt(const std::array<std::uint8_t, kPixelBufferSize>& pixels, QPoint origin, int dots) {
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      const int ring = std::max(std::abs(r - 3), std::abs(c - 3));
+      const std::size_t at = (origin.y() + r * dots) * kPixelBufferStride + origin.x() + c * dots;
+      if ((pixels[at] != 0) != (ring != 2)) return false;
+    }
+  }
+  return true;
+}
+
+// QR_ZOOM is read from the ini file without a range. A zoom whose picture could not be a
+// window at all (half of Qt's largest widget size leaves room for margins and toolbar)
+// would only overflow the size arithmetic: it counts as 1, as a zero or negative one does.
+constexpr int kLargestStoredZoom = QWIDGETSIZE_MAX / 2 / 61;
+
+int ZoomFromSetting(int stored) {
+  return stored > 0 && stored <= kLargestStoredZoom ? stored : 1;
+}
+
+}  // namespace
+
+QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
+    : ToolWindow(owner),
+      settings_(settings),
+      toolBar_(new MainToolBar(this, kQrToolBarBitmap, kQrToolBarButtons)),
+      zoom_(ZoomFromSetting(settings.qr_zoom)) {
+  setWindowTitle(QStringLiteral("QR Code Display"));
+  setWindowIcon(ProgramIcon());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  toolBar_->CreateBar();
+  toolBarHeight_ = toolBar_->sizeHint().height();
+  connect(toolBar_, &MainToolBar::Command, this, &QrWindow::RunCommand);
+  ApplyMinimumSize();
+  FitQrFrame(true);
+}
+
+QrWindow::~QrWindow() {
+  settings_.qr_zoom = zoom_;
+  settings_.WriteSetting(SettingId::QrZoom);
+  settings_.qr_rect = WindowRect();
+  settings_.SaveWindowPositions(SettingId::QrWindowRect);
+}
+
+int QrWindow::PictureUnit() const {
+  return kind_ == 3 ? 58 : 61;
+}
+
+void QrWindow::SetQrText(std::string_view text, int kind) {
+  kind_ = kind;
+  text_ = QString::fromLatin1(text.substr(0, text.find('\0')));
+  ApplyMinimumSize();
+}
+
+void QrWindow::ApplyMinimumSize() {
+  const int unit = PictureUnit();
+  setMinimumSize(unit + 2 * kMargin, toolBarHeight_ + unit + 2 * kMargin);
+}
+
+void QrWindow::UpdateQr(PixelBufferView pixels, bool blank) {
+  std::copy(pixels.begin(), pixels.end(), snapshot_.begin());
+  blank_ = blank;
+  repaint();
+}
+
+bool QrWindow::OpenQrUrl() const {
+  return platform::OpenWebAddress(text_);
+}
+
+QPoint QrWindow::PictureOrigin() const {
+  const int unit = PictureUnit();
+  const int dots = kind_ == 3 ? 2 : 1;
+  for (const QPoint origin : {kSymbolOrigin, kIdentificationOrigin})
+    if (PictureFits(origin, unit) && FinderAt(snapshot_, origin, dots)) return origin;
+  return kSymbolOrigin;
+}
+
+QImage QrWindow::QrPicture() const {
+  const int unit = PictureUnit();
+  QImage picture(unit, unit, QImage::Format_Mono);
+  picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  picture.fill(1);
+  if (blank_) return picture;
+  const QPoint origin = PictureOrigin();
+  for (int row = 0; row < unit; ++row) {
+    const std::uint8_t* line = snapshot_.data() + (origin.y() + row) * kPixelBufferStride + origin.x();
+    for (int column = 0; column < unit; ++column) {
+      if (line[column] != 0) picture.setPixel(column, row, 0);
+    }
+  }
+  return picture;
+}
+
+void QrWindow::RenderQr(QPainter& painter, bool withMargin) const {
+  const int t = toolBarHeight_;
+  const int s = PictureUnit() * zoom_;
+  if (withMargin) {
+    painter.fillRect(QRect(0, t, s + 80, 40), Qt::white);
+    painter.fillRect(QRect(0, t + s + 40, s + 80, 40), Qt::white);
+    painter.fillRect(QRect(0, t, 40, s + 80), Qt::white);
+    painter.fillRect(QRect(s + 40, t, 40, s + 80), Qt::white);
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(withMargin ? QPoint(kMargin, t + kMargin) : QPoint(0, 0), QSize(s, s)),
+                    QrPicture());
+  painter.restore();
+}
+
+WinRect QrWindow::QrFrameRect(bool beside) const {
+  const QSize frame = FrameExtras();
+  const int t = toolBarHeight_;
+  const int s = PictureUnit() * zoom_;
+  if (!beside) return {0, 0, frame.width() + s + 80, t + frame.height() + s + 80};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
+  const QRect owner = Owner() != nullptr ? Owner()->frameGeometry() : QRect();
+  const int left = owner.x();
+  const int top = owner.y();
+  const int right = owner.x() + owner.width();
+  if (screenWidth - right >= left) return {right + 1, top, right + frame.width() + s + 81, top + t + 120};
+  return {left - s - frame.width() - 81, top, left - 1, top + t + 120};
+}
+
+void QrWindow::FitQrFrame(bool withSavedRect) {
+  WinRect saved;
+  if (withSavedRect) settings_.LoadWindowRect(saved, SettingId::QrWindowRect);
+  if (saved != WinRect{}) {
+    SetWindowRect(saved);
+    TakeZoomFromClient();
+  } else {
+    // Beside the owner, or where the window is. The rectangle beside the owner has only a
+    // provisional height, too low for one unit: it gives the place, the zoom the size.
+    const WinRect rect = withSavedRect ? QrFrameRect(true) : WindowRect();
+    move(rect.left, rect.top);
+    FitClientToZoom();
+  }
+  show();
+}
+
+void QrWindow::FitClientToZoom() {
+  const int s = PictureUnit() * zoom_;
+  ResizeClient(s + 2 * kMargin, toolBarHeight_ + s + 2 * kMargin);
+  update();
+}
+
+void QrWindow::TakeZoomFromClient() {
+  const int unit = PictureUnit();
+  const int width = this->width() - 2 * kMargin;
+  const int height = this->height() - toolBarHeight_ - 2 * kMargin;
+  if (width == unit * zoom_ && height == unit * zoom_) return;
+  // A direction that holds no whole unit (such as the provisional height of a window placed
+  // beside the main window) keeps the zoom rather than making it 0.
+  const int count = std::min(width, height) / unit;
+  if (count >= 1) zoom_ = count;
+  FitClientToZoom();
+}
+
+int QrWindow::ZoomFromSize(int width, int height, bool preferSmaller) {
+  if ((width < 1 && height < 1) || width < 0 || height < 0) return -1;
+  const int unit = PictureUnit();
+  const int across = width / unit;
+  const int down = height / unit;
+  int count = 0;
+  if (width > 0 && height > 0) {
+    if (across == 0 || down == 0) return -1;
+    count = preferSmaller ? std::min(across, down) : std::max(across, down);
+  } else {
+    count = width == 0 ? down : across;
+  }
+  if (count < 1) return -1;
+  if (count == zoom_) return 0;
+  zoom_ = count;
+  update();
+  return 1;
+}
+
+void QrWindow::RunCommand(int command) {
+  switch (command) {
+    case QrCommand::LargestZoom: {
+      DisplayManager::RefreshMonitorList();
+      QRect work;
+      const QRect frame = frameGeometry();
+      DisplayManager::WorkAreaAt(work, frame.x(), frame.y());
+      if (work.isNull()) return;
+      const QSize extras = FrameExtras();
+      const int unit = PictureUnit();
+      const int zoom = std::min((work.width() - extras.width() - 80) / unit,
+                                (work.height() - extras.height() - toolBarHeight_ - 80) / unit);
+      if (zoom > 0) zoom_ = zoom;
+      move(work.topLeft());
+      FitQrFrame(false);
+      return;
+    }
+    case QrCommand::ZoomOne:
+      zoom_ = 1;
+      FitQrFrame(false);
+      return;
+    case QrCommand::Copy: {
+      const int s = PictureUnit() * zoom_;
+      QImage copy(s, s, QImage::Format_RGB32);
+      copy.fill(Qt::white);
+      QPainter painter(&copy);
+      RenderQr(painter, false);
+      painter.end();
+      platform::CopyImageToClipboard(copy);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void QrWindow::paintEvent(QPaintEvent*) {
+  toolBar_->FitToOwner();
+  QPainter painter(this);
+  RenderQr(painter, true);
+}
+
+void QrWindow::resizeEvent(QResizeEvent* event) {
+  ToolWindow::resizeEvent(event);
+  toolBar_->FitToOwner();
+  if (OwnResize() || !isVisible() || size() == SettledSize() ||
+      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    return;
+  }
+  // The end of the user's drag: the smaller count of whole units, or the larger one when
+  // the smaller keeps the zoom, so that dragging only wider still raises it.
+  const int width = this->width() - 2 * kMargin;
+  const int height = this->height() - toolBarHeight_ - 2 * kMargin;
+  int changed = ZoomFromSize(width, height, true);
+  if (changed == 0) changed = ZoomFromSize(width, height, false);
+  if (changed < 0) zoom_ = 1;
+  FitClientToZoom();
+}
+
+void QrWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    OpenQrUrl();
+    return;
+  }
+  ToolWindow::mousePressEvent(event);
+}
+
+void QrWindow::closeEvent(QCloseEvent* event) {
+  NotifyClosed();
+  QDialog::done(QDialog::Rejected);
+  event->accept();
+}

@@ -1,0 +1,108 @@
+#include "front/window/tool_window.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+ToolWindow::ToolWindow(QWidget* owner) : QDialog(owner), owner_(owner) {
+  // The native window exists from the start, so that the frame is known (where the window
+  // system tells it before the window is shown) when a saved window rectangle is applied.
+  winId();
+  // The application's filter sees the keys before whichever child has the focus.
+  qApp->installEventFilter(this);
+}
+
+ToolWindow::~ToolWindow() {
+  qApp->removeEventFilter(this);
+}
+
+void ToolWindow::LockToolWindow(bool lock, QWidget* focusWindow) {
+  locked_ = lock;
+  focusWindow_ = lock ? focusWindow : nullptr;
+  // Held from the moment of locking: a rectangle recorded at some earlier move could be
+  // stale, or empty when the window was never moved.
+  lockedRect_ = geometry();
+}
+
+WinRect ToolWindow::WindowRect() const {
+  const QRect frame = frameGeometry();
+  return {frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
+}
+
+QSize ToolWindow::FrameExtras() const {
+  return frameGeometry().size() - size();
+}
+
+void ToolWindow::SetWindowRect(const WinRect& rect) {
+  const QSize extras = FrameExtras();
+  move(rect.left, rect.top);
+  ResizeClient(rect.right - rect.left - extras.width(), rect.bottom - rect.top - extras.height());
+}
+
+void ToolWindow::ResizeClient(int width, int height) {
+  ownResize_ = true;
+  resize(width, height);
+  ownResize_ = false;
+  settledSize_ = size();
+}
+
+void ToolWindow::NotifyClosed() {
+  // Posted, as the window's own close must finish before its owner may delete it.
+  QMetaObject::invokeMethod(this, &ToolWindow::Closed, Qt::QueuedConnection);
+}
+
+void ToolWindow::ReturnFocusToBox() {
+  if (focusWindow_ == nullptr) return;
+  focusWindow_->activateWindow();
+  focusWindow_->update();
+}
+
+bool ToolWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (locked_ && !restoring_ && geometry() != lockedRect_) {
+        restoring_ = true;
+        ownResize_ = true;
+        setGeometry(lockedRect_);
+        settledSize_ = size();
+        ownResize_ = false;
+        restoring_ = false;
+        return true;
+      }
+      break;
+    case QEvent::WindowActivate:
+      if (locked_) ReturnFocusToBox();
+      break;
+    default:
+      break;
+  }
+  return QDialog::event(event);
+}
+
+void ToolWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (locked_) {
+    ReturnFocusToBox();
+    event->accept();
+    return;
+  }
+  QDialog::contextMenuEvent(event);
+}
+
+bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (owner_ != nullptr) owner_->activateWindow();
+      return true;
+    case QEvent::MouseButtonPress:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && owner_ != nullptr) {
+        owner_->activateWindow();
+      }
+      return false;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,250 @@
+// The pop-up display: placement, sizing by the user, painting, closing and the lock that
+// the main window sets while a modal box is open.
+#include "front/window/popup_display_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QScreen>
+#include <array>
+#include <memory>
+
+#include "front/window/main_toolbar.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+class PopupDisplayTest : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  void SetUp() override {
+    TemporaryUserFolders::SetUp();
+    DisplayManager::RefreshMonitorList();
+    owner_.setGeometry(20, 20, 250, 500);
+  }
+  static void SaveRect(const WinRect& rect) {
+    AppSettings stored(false);
+    stored.popup_rect = rect;
+    stored.SaveWindowPositions(SettingId::PopupDisplayRect);
+  }
+  static WinRect StoredRect() { return AppSettings(true).popup_rect; }
+  static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+  QWidget owner_;
+  AppSettings settings_{true};
+};
+
+TEST_F(PopupDisplayTest, WithNoSavedRectangleItOpensAtTheBaseSize) {
+  PopupDisplayWindow popup(&owner_, settings_);
+  const int t = popup.ToolBarHeight();
+  EXPECT_GT(t, 0);
+  EXPECT_EQ(popup.size(), QSize(194, t + 90));
+  EXPECT_EQ(popup.Display().VerticalOffset(), t);
+  EXPECT_DOUBLE_EQ(popup.Display().ScaleX(), 1.0);
+  EXPECT_DOUBLE_EQ(popup.Display().ScaleY(), 1.0);
+  EXPECT_EQ(popup.windowTitle(), QStringLiteral("Pop-up Display"));
+}
+
+TEST_F(PopupDisplayTest, ASavedRectangleGivesPlaceAndScale) {
+  struct Case {
+    int width, height;  // client area below the toolbar, as saved
+    QSize fitted;       // what the display's aspect makes of it
+    double scale;
+  };
+  const Case cases[] = {
+      {388, 180, {388, 180}, 2.0},
+      {400, 180, {400, 180}, 400.0 / 194},  // scales within a tenth stay as they are
+      {582, 180, {388, 180}, 2.0},          // too wide: the smaller scale holds
+  };
+  for (const Case& c : cases) {
+    SaveRect({});
+    const PopupDisplayWindow probe(&owner_, settings_);
+    const int t = probe.ToolBarHeight();
+    const QSize frame = probe.FrameExtras();
+    SaveRect({30, 40, 30 + frame.width() + c.width, 40 + frame.height() + t + c.height});
+    PopupDisplayWindow popup(&owner_, settings_);
+    EXPECT_EQ(popup.pos(), QPoint(30, 40)) << c.width;
+    EXPECT_EQ(popup.size(), QSize(c.fitted.width(), t + c.fitted.height())) << c.width;
+    EXPECT_DOUBLE_EQ(popup.Display().ScaleX(), c.scale) << c.width;
+  }
+}
+
+TEST_F(PopupDisplayTest, TheRectangleIsSavedWhenTheWindowGoes) {
+  auto popup = std::make_unique<PopupDisplayWindow>(&owner_, settings_);
+  popup->move(70, 90);
+  const QSize frame = popup->frameGeometry().size();
+  const WinRect expected{70, 90, 70 + frame.width(), 90 + frame.height()};
+  popup.reset();
+  EXPECT_EQ(StoredRect(), expected);
+  EXPECT_EQ(settings_.popup_rect, expected);
+  // And the next window opens there, at the same size, frame included.
+  PopupDisplayWindow again(&owner_, settings_);
+  EXPECT_EQ(again.WindowRect(), expected);
+  again.show();
+  EXPECT_EQ(again.WindowRect(), expected);
+}
+
+TEST_F(PopupDisplayTest, ClosingNotifiesTheOwnerOnceAfterTheCloseHasFinished) {
+  PopupDisplayWindow* popup = new PopupDisplayWindow(&owner_, settings_);
+  popup->show();
+  int closed = 0;
+  QObject::connect(popup, &ToolWindow::Closed, [&] {
+    ++closed;
+    delete popup;  // what the main window does
+  });
+  EXPECT_TRUE(popup->close());
+  EXPECT_EQ(closed, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+  EXPECT_NE(StoredRect(), WinRect{});
+}
+
+TEST_F(PopupDisplayTest, EnterAndEscapeDoNothingAndKeysRaiseTheOwner) {
+  owner_.show();
+  PopupDisplayWindow popup(&owner_, settings_);
+  popup.show();
+  popup.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &popup);
+  int closed = 0;
+  QObject::connect(&popup, &ToolWindow::Closed, [&] { ++closed; });
+  for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&popup, &press);
+    QApplication::sendEvent(&popup, &release);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(popup.isVisible());
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(QApplication::activeWindow(), &owner_);
+}
+
+TEST_F(PopupDisplayTest, TheCaptureButtonGoesToTheOwner) {
+  PopupDisplayWindow popup(&owner_, settings_);
+  std::vector<int> commands;
+  QObject::connect(&popup, &PopupDisplayWindow::Command, [&](int command) { commands.push_back(command); });
+  const QList<QAction*> actions = popup.findChild<MainToolBar*>()->actions();
+  ASSERT_EQ(actions.size(), 1);
+  actions.front()->trigger();
+  EXPECT_EQ(commands, std::vector<int>{32783});
+}
+
+TEST_F(PopupDisplayTest, KeepOnScreenAgainstThePrimaryWorkArea) {
+  PopupDisplayWindow popup(&owner_, settings_);
+  ASSERT_EQ(popup.PopupClientSize(), QSize(196, 90));
+  // With a frame of 4 pixels across and 10 down, the window spans 200 x 100.
+  const QRect work = WorkArea();
+  const int left = work.x();
+  const int top = work.y();
+  const int right = work.x() + work.width();
+  const int bottom = work.y() + work.height();
+  struct Case {
+    WinRect rect, kept;
+    bool moved;
+  };
+  const Case cases[] = {
+      {{left + 10, top + 10, left + 210, top + 110}, {left + 10, top + 10, left + 210, top + 110}, false},
+      {{right - 200, top, right, top + 100},
+       {right - 200, top, right, top + 100},
+       false},  // ends at the edge
+      {{right - 100, top, right + 100, top + 100}, {right - 200, top, right, top + 100}, true},
+      {{left - 50, top - 20, left + 150, top + 80}, {left, top, left + 200, top + 100}, true},
+      {{left, bottom - 50, left + 200, bottom + 50}, {left, bottom - 100, left + 200, bottom}, true},
+      // The size being fitted is the display's, not the rectangle's.
+      {{right - 150, top, right + 500, top + 30}, {right - 200, top, right + 450, top + 30}, true},
+  };
+  for (const Case& c : cases) {
+    WinRect rect = c.rect;
+    EXPECT_EQ(popup.KeepOnScreen(rect, 4, 10), c.moved) << c.rect.left << "," << c.rect.top;
+    EXPECT_EQ(rect, c.kept) << c.rect.left << "," << c.rect.top;
+  }
+}
+
+TEST_F(PopupDisplayTest, TheUsersSizeKeepsTheDisplaysAspect) {
+  struct Case {
+    QSize dragged;  // client area below the toolbar after the drag
+    double scale;   // of both directions
+  };
+  const Case cases[] = {
+      {{388, 90}, 2.0},   // only wider: the height follows
+      {{194, 270}, 3.0},  // only taller: the width follows
+      {{600, 180}, 2.0},  // both: the smaller scale
+      {{100, 40}, 1.0},   // never below the base size
+  };
+  for (const Case& c : cases) {
+    SaveRect({});
+    PopupDisplayWindow popup(&owner_, settings_);
+    const int t = popup.ToolBarHeight();
+    popup.move(WorkArea().topLeft() + QPoint(5, 5));
+    popup.show();
+    popup.resize(c.dragged.width(), t + c.dragged.height());
+    EXPECT_DOUBLE_EQ(popup.Display().ScaleX(), c.scale) << c.dragged.width();
+    EXPECT_DOUBLE_EQ(popup.Display().ScaleY(), c.scale) << c.dragged.width();
+    // The window takes the display's client size: two base columns wider than the dots'
+    // share of the base size.
+    EXPECT_EQ(popup.size(), QSize(static_cast<int>(196 * c.scale), t + static_cast<int>(90 * c.scale)))
+        << c.dragged.width();
+  }
+}
+
+TEST_F(PopupDisplayTest, AfterTheUsersSizeTheWindowIsBackOnThePrimaryWorkArea) {
+  const QRect work = WorkArea();
+  PopupDisplayWindow popup(&owner_, settings_);
+  const int t = popup.ToolBarHeight();
+  popup.move(work.x() + work.width() - 300, work.y() + work.height() - 150);
+  popup.show();
+  popup.resize(388, t + 180);
+  const QSize frame = popup.FrameExtras();
+  EXPECT_EQ(popup.frameGeometry().topLeft(), QPoint(work.x() + work.width() - 392 - frame.width(),
+                                                    work.y() + work.height() - t - 180 - frame.height()));
+}
+
+TEST_F(PopupDisplayTest, PaintsTheBackgroundAndTheDisplay) {
+  PopupDisplayWindow popup(&owner_, settings_);
+  const int t = popup.ToolBarHeight();
+  popup.move(WorkArea().topLeft());
+  popup.show();
+  popup.resize(388, t + 180);  // scale 2: each dot is 2 x 2 window pixels
+  std::array<std::uint8_t, kPixelBufferSize> pixels{};
+  pixels[5 * kPixelBufferStride + 10] = 3;  // display row 5 (dot row 4), column 10
+  popup.RenderPopup(pixels, false);
+  const QImage shown = popup.grab().toImage();
+  const QPoint dots = popup.Display().LcdOrigin();
+  EXPECT_EQ(shown.pixelColor(dots + QPoint(2 * 10, 2 * 4)), QColor(0, 0, 0));
+  EXPECT_EQ(shown.pixelColor(dots + QPoint(2 * 11, 2 * 4)), QColor(0xD3, 0xDB, 0xCF));
+  // Outside the display, below the toolbar: the window's own green.
+  EXPECT_EQ(shown.pixelColor(popup.width() - 1, popup.height() - 1), QColor(0xD6, 0xE3, 0xD6));
+  // Blank: the dots' background only.
+  popup.RenderPopup(pixels, true);
+  EXPECT_EQ(popup.grab().toImage().pixelColor(dots + QPoint(2 * 10, 2 * 4)), QColor(0xD3, 0xDB, 0xCF));
+}
+
+TEST_F(PopupDisplayTest, WhileLockedTheWindowStaysAndHandsTheFocusToTheBox) {
+  owner_.show();
+  PopupDisplayWindow popup(&owner_, settings_);
+  popup.move(WorkArea().topLeft() + QPoint(40, 40));
+  popup.show();
+  QWidget box;
+  box.show();
+  const QRect before = popup.geometry();
+  popup.LockToolWindow(true, &box);
+  popup.move(before.topLeft() + QPoint(100, 50));
+  popup.resize(popup.width() * 2, popup.height());
+  EXPECT_EQ(popup.geometry(), before);
+  popup.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &box);
+
+  popup.LockToolWindow(false, nullptr);
+  popup.move(before.topLeft() + QPoint(100, 50));
+  EXPECT_EQ(popup.pos(), before.topLeft() + QPoint(100, 50));
+  popup.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &popup);
+}
+
+}  // namespace
