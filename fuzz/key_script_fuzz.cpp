@@ -16,12 +16,15 @@
 
 namespace {
 
+// A plain array, still there when the exit handler removes the folder.
+char folderName[] = "/tmp/key_script_fuzz-XXXXXX";
+
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    char pattern[] = "/tmp/key_script_fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    return std::filesystem::path(made);
+    if (mkdtemp(folderName) == nullptr) std::abort();
+    // The corpus replays as a test: leave no folder behind.
+    std::atexit([] { std::filesystem::remove_all(folderName); });
+    return std::filesystem::path(folderName);
   }();
   return folder;
 }
