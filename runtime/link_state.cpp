@@ -180,7 +180,12 @@ void SetWorkerRunning(Worker worker) {
 }
 
 void MarkWorkerFinished(Worker worker) {
-  ChangeAndWake([worker](LinkState& s) { s.worker_finished[Index(worker)] = true; });
+  // Woken under the lock: a worker that a stop let go may be the last thread to touch the
+  // link, and whoever sees it finished may end the process at once, destroying the link.
+  LinkState& s = Link();
+  std::lock_guard lock(s.mutex);
+  s.worker_finished[Index(worker)] = true;
+  s.changed.notify_all();
 }
 
 void WakeThreadWaiters() {
