@@ -165,7 +165,9 @@ void DisplayManager::SizeRectForEdge(int edge, QRect& rect, int nonClientWidth, 
 void DisplayManager::RenderLcd(QPainter* painter, PixelBufferView pixels, bool blank) {
   if (painter == nullptr) return;
   targetPainter_ = painter;
-  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), false, 0);
+  LcdGeometry::PaintStatusIndicators(
+      pixels.data(), false, 0,
+      [this](int i, bool lit, const IndicatorRect& rect) { IndicatorBlit(i, lit, rect, false); });
   targetPainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
@@ -249,7 +251,9 @@ QImage DisplayManager::CaptureLcdPicture(PixelBufferView pixels, int zoom, bool 
 
   QPainter painter(&picture);
   capturePainter_ = &painter;
-  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), true, zoom);
+  LcdGeometry::PaintStatusIndicators(
+      pixels.data(), true, zoom,
+      [this](int i, bool lit, const IndicatorRect& rect) { IndicatorBlit(i, lit, rect, true); });
   capturePainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
