@@ -307,13 +307,13 @@ void DisplayManager::IndicatorBlit(int indicator, bool lit, const IndicatorRect&
 void DisplayManager::IndicatorBlitCapture(int indicator, bool lit, const IndicatorRect& rect) {
   if (capturePainter_ == nullptr) return;
   const QRect target(rect.left + 1, rect.top + 1, rect.right - rect.left, rect.bottom - rect.top);
-  PaintIndicatorPicture(*capturePainter_, indicator, lit, target, true);
+  PaintIndicatorPicture(*capturePainter_, indicator, lit, target);
 }
 
 void DisplayManager::IndicatorBlitScreen(int indicator, bool lit, const IndicatorRect& rect) {
   indicatorHeight_ = kScreenIndicatorRowHeight;
   if (targetPainter_ == nullptr) return;
-  PaintIndicatorPicture(*targetPainter_, indicator, lit, IndicatorScreenRect(rect), false);
+  PaintIndicatorPicture(*targetPainter_, indicator, lit, IndicatorScreenRect(rect));
 }
 
 QRect DisplayManager::IndicatorScreenRect(const IndicatorRect& rect) const {
