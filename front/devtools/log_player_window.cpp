@@ -1,6 +1,7 @@
 #include "front/devtools/log_player_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,14 +128,25 @@ LogPlayerWindow::LogPlayerWindow(QWidget* owner, std::filesystem::path programFo
   spinRight_->setGeometry(spin.x() + spin.width() / 2, spin.y(), spin.width() - spin.width() / 2,
                           spin.height());
   connect(spinRight_, &QToolButton::clicked, this, [this] { OnLogNumberSpin(1); });
+  // The label ends where it did beside the number field and takes the width its text needs
+  // in the font at hand, which may be wider than the layout's share.
   logLabel_ = new QLabel(QStringLiteral("Log#"), this);
-  logLabel_->setGeometry(Units(61, 8, 17, 8));
+  logLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const QRect labelPlace = Units(61, 8, 17, 8);
+  const QFontMetrics metrics(logLabel_->font());
+  const int labelWidth = std::max(labelPlace.width(),
+                                  metrics.horizontalAdvance(logLabel_->text()) + 2 * logLabel_->margin() + 2);
+  const int labelHeight = std::max(labelPlace.height(), metrics.height());
+  logLabel_->setGeometry(labelPlace.right() + 1 - labelWidth, labelPlace.center().y() - labelHeight / 2,
+                         labelWidth, labelHeight);
   status_ = new QLabel(this);
   status_->setGeometry(Units(7, 39, 180, 8));
   progress_ = new QProgressBar(this);
   progress_->setGeometry(Units(7, 51, 180, 6));
   progress_->setTextVisible(false);
-  progress_->setRange(0, 0);
+  // An empty range would draw the bar busy (full or moving); until a log gives its count the
+  // bar shows empty.
+  progress_->setRange(0, 100);
   positionText_ = new QLabel(this);
   positionText_->setGeometry(Units(7, 61, 180, 8));
   load_ = new QPushButton(QStringLiteral("Load"), this);

@@ -165,7 +165,9 @@ void DisplayManager::SizeRectForEdge(int edge, QRect& rect, int nonClientWidth, 
 void DisplayManager::RenderLcd(QPainter* painter, PixelBufferView pixels, bool blank) {
   if (painter == nullptr) return;
   targetPainter_ = painter;
-  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), false, 0);
+  LcdGeometry::PaintStatusIndicators(
+      pixels.data(), false, 0,
+      [this](int i, bool lit, const IndicatorRect& rect) { IndicatorBlit(i, lit, rect, false); });
   targetPainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
@@ -249,7 +251,9 @@ QImage DisplayManager::CaptureLcdPicture(PixelBufferView pixels, int zoom, bool 
 
   QPainter painter(&picture);
   capturePainter_ = &painter;
-  LcdGeometry(*this).PaintStatusIndicators(pixels.data(), true, zoom);
+  LcdGeometry::PaintStatusIndicators(
+      pixels.data(), true, zoom,
+      [this](int i, bool lit, const IndicatorRect& rect) { IndicatorBlit(i, lit, rect, true); });
   capturePainter_ = nullptr;
 
   const Snapshot snapshot = TakeSnapshot(pixels, blank);
@@ -303,13 +307,13 @@ void DisplayManager::IndicatorBlit(int indicator, bool lit, const IndicatorRect&
 void DisplayManager::IndicatorBlitCapture(int indicator, bool lit, const IndicatorRect& rect) {
   if (capturePainter_ == nullptr) return;
   const QRect target(rect.left + 1, rect.top + 1, rect.right - rect.left, rect.bottom - rect.top);
-  PaintIndicatorPicture(*capturePainter_, indicator, lit, target, true);
+  PaintIndicatorPicture(*capturePainter_, indicator, lit, target);
 }
 
 void DisplayManager::IndicatorBlitScreen(int indicator, bool lit, const IndicatorRect& rect) {
   indicatorHeight_ = kScreenIndicatorRowHeight;
   if (targetPainter_ == nullptr) return;
-  PaintIndicatorPicture(*targetPainter_, indicator, lit, IndicatorScreenRect(rect), false);
+  PaintIndicatorPicture(*targetPainter_, indicator, lit, IndicatorScreenRect(rect));
 }
 
 QRect DisplayManager::IndicatorScreenRect(const IndicatorRect& rect) const {

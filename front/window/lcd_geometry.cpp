@@ -1,21 +1,19 @@
 #include "front/window/lcd_geometry.h"
 
-#include "front/face/face_layout.h"
-#include "front/window/display_manager.h"
-
 int LcdGeometry::IndicatorRowHeight(int index, bool capture) {
   int zoom = 0;  // the screen row
   if (capture) zoom = (index >= 1 && index <= 3) ? index : (index == 0 ? 1 : 0);
   return zoom == 0 ? kScreenIndicatorRowHeight : kCaptureIndicatorRowHeightPerZoom * zoom;
 }
 
-void LcdGeometry::PaintStatusIndicators(const std::uint8_t* row0, bool capture, int zoom) {
+void LcdGeometry::PaintStatusIndicators(const std::uint8_t* row0, bool capture, int zoom,
+                                        const IndicatorPainter& paint) {
   if (zoom < 1 || zoom > 3) zoom = 2;
   const int rectZoom = capture ? zoom : 3;
   for (int i = 0; i < kIndicatorCount; ++i) {
     const IndicatorRect& rect = IndicatorRectTable[i][rectZoom - 1];
     if (rect.empty()) continue;
-    owner_.IndicatorBlit(i, row0[IndicatorPixelX(i)] != 0, rect, capture);
+    paint(i, row0[IndicatorPixelX(i)] != 0, rect);
   }
 }
 

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr QRgb kLitInk = qRgb(0x14, 0x16, 0x14);
-constexpr QRgb kScreenGhostInk = qRgb(0xCB, 0xD3, 0xC7);
 
 // Fits a path into the box, centred, keeping its proportions.
 QPainterPath FitPath(const QPainterPath& path, const QRectF& box) {
@@ -144,42 +143,37 @@ QImage DotBackgroundPicture(bool capture) {
 
 namespace {
 
-void DrawIndicator(QPainter& painter, int indicator, bool lit, const QRect& target, bool capture) {
-  painter.save();
-  painter.fillRect(target, QColor(capture ? kLcdCaptureBackground : kLcdScreenBackground));
-  if (lit || !capture) {
-    // A small margin keeps neighbouring symbols apart; the unit-box symbols are scaled
-    // to the box, the texts fitted into it.
-    const QRectF box = QRectF(target).adjusted(target.width() * 0.08, target.height() * 0.1,
-                                               -target.width() * 0.08, -target.height() * 0.1);
-    const Symbol symbol = IndicatorSymbol(indicator);
-    QPainterPath path = symbol.path;
-    if (!symbol.fitted) {
-      QTransform t;
-      t.translate(box.left(), box.top());
-      t.scale(box.width(), box.height());
-      path = t.map(path);
-    } else {
-      // Letters keep one size across the row rather than filling tall boxes.
-      path = FitPath(
-          path, QRectF(box.left(), box.center().y() - box.height() * 0.36, box.width(), box.height() * 0.72));
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(lit ? kLitInk : kScreenGhostInk));
-    painter.drawPath(path);
+void DrawIndicator(QPainter& painter, int indicator, const QRect& target) {
+  // A small margin keeps neighbouring symbols apart; the unit-box symbols are scaled to the
+  // box, the texts fitted into it.
+  const QRectF box = QRectF(target).adjusted(target.width() * 0.08, target.height() * 0.1,
+                                             -target.width() * 0.08, -target.height() * 0.1);
+  const Symbol symbol = IndicatorSymbol(indicator);
+  QPainterPath path = symbol.path;
+  if (!symbol.fitted) {
+    QTransform t;
+    t.translate(box.left(), box.top());
+    t.scale(box.width(), box.height());
+    path = t.map(path);
+  } else {
+    // Letters keep one size across the row rather than filling tall boxes.
+    path = FitPath(
+        path, QRectF(box.left(), box.center().y() - box.height() * 0.36, box.width(), box.height() * 0.72));
   }
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(kLitInk));
+  painter.drawPath(path);
   painter.restore();
 }
 
 // An indicator as drawn into a picture of its own, at the painter's device pixels.
 struct IndicatorKey {
   int indicator;
-  bool lit;
-  bool capture;
   QSize size;
   qreal ratio;
-  auto Tuple() const { return std::make_tuple(indicator, lit, capture, size.width(), size.height(), ratio); }
+  auto Tuple() const { return std::make_tuple(indicator, size.width(), size.height(), ratio); }
   bool operator<(const IndicatorKey& other) const { return Tuple() < other.Tuple(); }
 };
 
@@ -188,24 +182,26 @@ constexpr std::size_t kMaxCachedIndicators = 512;
 
 }  // namespace
 
-void PaintIndicatorPicture(QPainter& painter, int indicator, bool lit, const QRect& target, bool capture) {
-  if (target.isEmpty()) return;
+void PaintIndicatorPicture(QPainter& painter, int indicator, bool lit, const QRect& target) {
+  if (!lit || target.isEmpty()) return;
   // The symbols are outlines of text and shapes, costly to build: each is drawn once per size
   // and copied after. A painter that scales or turns would draw the copy differently.
   if (painter.transform().type() > QTransform::TxTranslate) {
-    DrawIndicator(painter, indicator, lit, target, capture);
+    DrawIndicator(painter, indicator, target);
     return;
   }
   static std::map<IndicatorKey, QImage> cache;
   const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-  const IndicatorKey key{indicator, lit, capture, target.size(), ratio};
+  const IndicatorKey key{indicator, target.size(), ratio};
   auto found = cache.find(key);
   if (found == cache.end()) {
     if (cache.size() >= kMaxCachedIndicators) cache.clear();
-    QImage picture((QSizeF(target.size()) * ratio).toSize(), QImage::Format_RGB32);
+    // Transparent around the symbol, so that the copy blends into any background.
+    QImage picture((QSizeF(target.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
     QPainter picturePainter(&picture);
-    DrawIndicator(picturePainter, indicator, lit, QRect(QPoint(0, 0), target.size()), capture);
+    DrawIndicator(picturePainter, indicator, QRect(QPoint(0, 0), target.size()));
     picturePainter.end();
     found = cache.emplace(key, std::move(picture)).first;
   }

@@ -3,6 +3,8 @@
 // opens it, renders into it at every display update and deletes it.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <array>
 #include <cstdint>
@@ -14,12 +16,19 @@
 
 class MainToolBar;
 
+// Where a window of frame size `size` first opens: beside the main window's frame `main`,
+// on its right when the work area `available` has room there, else on its left, else
+// wherever it covers the least of the main window (above or below it, or pushed against a
+// side of the work area), and always inside the work area as far as its size allows.
+QPoint PopupOpeningPlace(const QRect& main, const QSize& size, const QRect& available);
+
 class PopupDisplayWindow : public ToolWindow {
   Q_OBJECT
 
  public:
-  // Places itself at the rectangle saved in the settings (kind 6); the window is shown by
-  // the caller. `settings` is the main window's record and must outlive the window.
+  // Places itself at the rectangle saved in the settings (kind 6), or with nothing saved
+  // beside the owner at the base size; the window is shown by the caller. `settings` is the main window's
+  // record and must outlive the window.
   PopupDisplayWindow(QWidget* owner, AppSettings& settings);
   // Saves the window rectangle (kind 6).
   ~PopupDisplayWindow() override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -337,6 +338,53 @@ TEST_F(LogPlayerTest, ControlsFollowTheWindowsSize) {
     EXPECT_EQ(expected[i].widget->geometry().topLeft(), before[i].topLeft() + expected[i].moved) << i;
     EXPECT_EQ(expected[i].widget->geometry().size(), before[i].size() + expected[i].grown) << i;
   }
+}
+
+// The label before the number field shows its whole text, clear of the field, at the first
+// size and after the window has grown.
+TEST_F(LogPlayerTest, TheLogLabelIsShownWhole) {
+  LogPlayerWindow& player = Open();
+  QLabel* label = nullptr;
+  for (auto* candidate : player.findChildren<QLabel*>()) {
+    if (candidate->text() == QStringLiteral("Log#")) label = candidate;
+  }
+  ASSERT_NE(label, nullptr);
+  for (const QSize grown : {QSize(0, 0), QSize(120, 30)}) {
+    player.resize(player.minimumSize() + grown);
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << grown.width();
+    EXPECT_LE(metrics.height(), label->contentsRect().height()) << grown.width();
+    EXPECT_FALSE(label->geometry().intersects(player.LogNumberEdit().geometry())) << grown.width();
+    EXPECT_GE(label->x(), 0);
+  }
+}
+
+// Without keys to play the bar stands empty, whatever came before.
+TEST_F(LogPlayerTest, WithoutDataTheProgressBarIsEmpty) {
+  Write("002-00.log", "[1][2][3]\n");
+  Write("001-01.log", "[1]\n");  // parts count from 00: part 00 of log 001 is missing
+  LogPlayerWindow& player = Open();
+  const auto expectEmpty = [&](const char* status, const char* position) {
+    EXPECT_EQ(player.StatusText().toStdString(), status);
+    EXPECT_EQ(player.PositionText().toStdString(), position);
+    QProgressBar& bar = player.Progress();
+    EXPECT_LT(bar.minimum(), bar.maximum()) << status;  // an empty range draws a busy bar
+    EXPECT_EQ(bar.value(), bar.minimum()) << status;
+  };
+  expectEmpty("Log# 000 : No data", "0 / 0");
+  Load(1);
+  expectEmpty("Log# 001 (1 of 2) : No data", "0 / 0");
+  player.OnNextLog();
+  EXPECT_EQ(player.StatusText(), QStringLiteral("Log# 001 (2 of 2)"));
+  EXPECT_EQ(player.PositionText(), QStringLiteral("0 / 1"));
+  Load(2);
+  Run("PTR");
+  EXPECT_EQ(player.Progress().value(), 2);
+  Load(3);
+  expectEmpty("Log# 003 : No data", "0 / 0");
+  player.hide();
+  player.show();
+  expectEmpty("Log# 000 : No data", "0 / 0");
 }
 
 }  // namespace

@@ -9,14 +9,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QRegion>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "front/window/main_toolbar.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
+
+// The glass of the display, under the indicators and the dots alike.
+const QColor kGlass(0xD6, 0xE3, 0xD6);
 
 class PopupDisplayTest : public dorvelle::test::TemporaryUserFolders {
  protected:
@@ -215,12 +221,137 @@ TEST_F(PopupDisplayTest, PaintsTheBackgroundAndTheDisplay) {
   const QImage shown = popup.grab().toImage();
   const QPoint dots = popup.Display().LcdOrigin();
   EXPECT_EQ(shown.pixelColor(dots + QPoint(2 * 10, 2 * 4)), QColor(0, 0, 0));
-  EXPECT_EQ(shown.pixelColor(dots + QPoint(2 * 11, 2 * 4)), QColor(0xD3, 0xDB, 0xCF));
-  // Outside the display, below the toolbar: the window's own green.
-  EXPECT_EQ(shown.pixelColor(popup.width() - 1, popup.height() - 1), QColor(0xD6, 0xE3, 0xD6));
+  EXPECT_EQ(shown.pixelColor(dots + QPoint(2 * 11, 2 * 4)), kGlass);
+  // Outside the display, below the toolbar: the same green.
+  EXPECT_EQ(shown.pixelColor(popup.width() - 1, popup.height() - 1), kGlass);
   // Blank: the dots' background only.
   popup.RenderPopup(pixels, true);
-  EXPECT_EQ(popup.grab().toImage().pixelColor(dots + QPoint(2 * 10, 2 * 4)), QColor(0xD3, 0xDB, 0xCF));
+  EXPECT_EQ(popup.grab().toImage().pixelColor(dots + QPoint(2 * 10, 2 * 4)), kGlass);
+}
+
+// The indicators and the dots lie on one glass: below the toolbar every pixel is that green
+// except the lit dots and the symbols of the lit indicators, and no indicator brings a box
+// of its own.
+TEST_F(PopupDisplayTest, IndicatorsAndDotsShareOneBackground) {
+  std::array<std::uint8_t, kPixelBufferSize> pixels{};
+  const int lit[] = {1, 3, 4, 9, 14, 17, 22};
+  for (const int i : lit) pixels[8 * i + 7] = 3;
+  struct Dot {
+    int row, column, level;
+  };
+  const Dot dotsSet[] = {{1, 0, 3}, {5, 10, 3}, {5, 11, 2}, {30, 100, 1}, {63, 191, 3}};
+  for (const Dot& d : dotsSet)
+    pixels[d.row * kPixelBufferStride + d.column] = static_cast<std::uint8_t>(d.level);
+
+  struct Case {
+    int scale;
+    int spread;  // window pixels that the smoothing of scaled dots may reach
+  };
+  for (const Case c : {Case{1, 3}, Case{2, 0}, Case{3, 0}}) {
+    SCOPED_TRACE(c.scale);
+    SaveRect({});
+    PopupDisplayWindow popup(&owner_, settings_);
+    const int t = popup.ToolBarHeight();
+    popup.move(WorkArea().topLeft());
+    popup.show();
+    popup.resize(194 * c.scale, t + 90 * c.scale);
+    ASSERT_DOUBLE_EQ(popup.Display().ScaleX(), c.scale);
+    popup.RenderPopup(pixels, false);
+    const QImage shown = popup.grab().toImage();
+
+    // Where anything but the glass may show.
+    QRegion marked;
+    std::vector<QRect> symbols;
+    const std::array<std::uint8_t, kPixelBufferSize> dark{};
+    for (const int i : lit) {
+      std::array<std::uint8_t, kPixelBufferSize> one{};
+      one[8 * i + 7] = 3;
+      symbols.push_back(popup.Display().LcdChangedRect(dark, false, one, false));
+      ASSERT_FALSE(symbols.back().isEmpty()) << i;
+      marked += symbols.back();
+    }
+    const QPoint origin = popup.Display().LcdOrigin();
+    for (const Dot& d : dotsSet) {
+      marked += QRect(origin + QPoint(d.column * c.scale, (d.row - 1) * c.scale), QSize(c.scale, c.scale))
+                    .adjusted(-c.spread, -c.spread, c.spread, c.spread);
+    }
+    int strays = 0;
+    for (int y = t; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        if (!marked.contains(QPoint(x, y)) && shown.pixelColor(x, y) != kGlass) ++strays;
+      }
+    }
+    EXPECT_EQ(strays, 0);
+    // Each lit symbol is drawn, and the glass shows along the edges of its place.
+    for (const QRect& r : symbols) {
+      int ink = 0;
+      int edge = 0;
+      int glassOnEdge = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+          ink += qGray(shown.pixel(x, y)) < 0x80;
+          if (x != r.left() && x != r.right() && y != r.top() && y != r.bottom()) continue;
+          ++edge;
+          glassOnEdge += shown.pixelColor(x, y) == kGlass;
+        }
+      }
+      EXPECT_GT(ink, 0) << r.x();
+      EXPECT_GT(2 * glassOnEdge, edge) << r.x();
+    }
+    // The dots at full level are black.
+    EXPECT_EQ(shown.pixelColor(origin + QPoint(10 * c.scale, 4 * c.scale)), QColor(0, 0, 0));
+  }
+}
+
+TEST(PopupOpeningPlace, BesideTheMainWindowAndOnTheWorkArea) {
+  const QRect work(0, 0, 1000, 700);
+  const QSize popup(200, 150);
+  struct Case {
+    const char* name;
+    QRect main;
+    QPoint place;
+  };
+  const Case cases[] = {
+      {"room on the right", {100, 50, 300, 600}, {400, 50}},
+      {"room on the left only", {750, 50, 250, 600}, {550, 50}},
+      {"low on the screen: raised into it", {100, 600, 300, 600}, {400, 550}},
+      {"as wide as the screen: below", {0, 0, 1000, 500}, {0, 500}},
+      {"as wide as the screen, low: above", {0, 200, 1000, 500}, {0, 50}},
+      {"everywhere covered: where it covers least", {0, 0, 1000, 650}, {0, 550}},
+      {"off the left edge", {-400, 0, 500, 700}, {100, 0}},
+  };
+  for (const Case& c : cases) {
+    const QPoint place = PopupOpeningPlace(c.main, popup, work);
+    EXPECT_EQ(place, c.place) << c.name;
+    EXPECT_TRUE(work.contains(QRect(place, popup))) << c.name;
+  }
+}
+
+// With nothing saved the window opens next to the main window, clear of its face, and on
+// the screen.
+TEST_F(PopupDisplayTest, ItOpensBesideTheMainWindow) {
+  const QRect work = WorkArea();
+  const QSize main(250, 450);
+  ASSERT_GE(work.width(), main.width() + 2 * 200);
+  struct Case {
+    const char* name;
+    QPoint at;
+  };
+  const Case cases[] = {
+      {"left", work.topLeft()},
+      {"right edge", {work.x() + work.width() - main.width(), work.y() + 20}},
+      {"centre", work.center() - QPoint(main.width() / 2, main.height() / 2)},
+  };
+  for (const Case& c : cases) {
+    SaveRect({});
+    owner_.setGeometry(QRect(c.at, main));
+    PopupDisplayWindow popup(&owner_, settings_);
+    popup.show();
+    const QRect opened = popup.frameGeometry();
+    EXPECT_FALSE(opened.intersects(owner_.frameGeometry())) << c.name;
+    EXPECT_TRUE(work.contains(opened)) << c.name;
+    EXPECT_EQ(opened.top(), std::max(owner_.frameGeometry().top(), work.top())) << c.name;
+  }
 }
 
 TEST_F(PopupDisplayTest, WhileLockedTheWindowStaysAndHandsTheFocusToTheBox) {
