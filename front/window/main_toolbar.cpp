@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kMainToolBarBitmap = 130;
+// The face leaves the strip above it to the bar, which paints it black itself rather than
+// show whatever the window system left there.
+constexpr QRgb kMainToolBarBackground = qRgb(0, 0, 0);
 constexpr std::array<ToolBarButton, 4> kMainToolBarButtons = {{
     {32786, 0, 110},  // Normal
     {32787, 1, 111},  // Fit
@@ -33,7 +36,9 @@ const std::array<ToolBarButton, 3> kQrToolBarButtons = {{
 }};
 
 MainToolBar::MainToolBar(QWidget* mainDialog)
-    : MainToolBar(mainDialog, kMainToolBarBitmap, kMainToolBarButtons) {}
+    : MainToolBar(mainDialog, kMainToolBarBitmap, kMainToolBarButtons) {
+  background_ = QColor(kMainToolBarBackground);
+}
 
 MainToolBar::MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBarButton> buttons)
     : QToolBar(toolWindow), owner_(toolWindow), bitmap_(bitmap), buttons_(buttons.begin(), buttons.end()) {
@@ -45,10 +50,20 @@ MainToolBar::MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBa
 
 void MainToolBar::CreateBar() {
   if (owner_ == nullptr) return;
-  const QImage strip = ToolBarBitmap(bitmap_);
+  if (!background_.isValid()) background_ = owner_->palette().color(QPalette::Window);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, background_);
+  setPalette(palette);
+  setBackgroundRole(QPalette::Window);
+  setAutoFillBackground(true);
+  // Pictures for one and two device pixels a pixel: the icon shows the one drawn for the
+  // screen rather than an enlarged, blurred copy.
+  const QImage strips[] = {ToolBarBitmap(bitmap_, background_, 1), ToolBarBitmap(bitmap_, background_, 2)};
   for (const ToolBarButton& button : buttons_) {
-    QAction* action = addAction(QIcon(QPixmap::fromImage(ToolBarPicture(strip, button.picture))),
-                                QString::fromUtf8(ToolBarText(button.text)));
+    QIcon icon;
+    for (const QImage& strip : strips)
+      icon.addPixmap(QPixmap::fromImage(ToolBarPicture(strip, button.picture)));
+    QAction* action = addAction(icon, QString::fromUtf8(ToolBarText(button.text)));
     const int command = button.command;
     connect(action, &QAction::triggered, this, [this, command] { emit Command(command); });
   }

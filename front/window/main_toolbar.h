@@ -2,6 +2,7 @@
 // windows. Each button passes its command number to the owner, as a menu item would.
 #pragma once
 
+#include <QColor>
 #include <QToolBar>
 #include <array>
 #include <span>
@@ -25,6 +26,9 @@ class MainToolBar : public QToolBar {
   void CreateBar();
   // Spans the owner's width at the toolbar's own height, at the owner's top.
   void FitToOwner();
+  // The colour the bar paints behind its buttons: dark on the main window, the owner's own
+  // background on a tool window (known once the bar is created).
+  QColor Background() const { return background_; }
 
  signals:
   void Command(int command);
@@ -33,6 +37,7 @@ class MainToolBar : public QToolBar {
   QWidget* owner_;
   int bitmap_;
   std::vector<ToolBarButton> buttons_;
+  QColor background_;
 };
 
 // The button tables of the tool windows.

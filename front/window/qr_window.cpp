@@ -53,6 +53,10 @@ int ZoomFromSetting(int stored) {
   return stored > 0 && stored <= kLargestStoredZoom ? stored : 1;
 }
 
+// Modules narrower than this many pixels on the screen are lost to a phone's camera, and to
+// a decoder reading a screenshot.
+constexpr int kReadableModulePixels = 3;
+
 }  // namespace
 
 QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
@@ -84,10 +88,22 @@ int QrWindow::PictureUnit() const {
   return kind_ == 3 ? 58 : 61;
 }
 
+int QrWindow::DotsPerModule() const {
+  return kind_ == 3 ? 2 : 1;
+}
+
 void QrWindow::SetQrText(std::string_view text, int kind) {
+  const int unit = PictureUnit();
   kind_ = kind;
   text_ = QString::fromLatin1(text.substr(0, text.find('\0')));
   ApplyMinimumSize();
+  // The window opened before it knew its first text: a kind of another picture size (and
+  // module size) calls for the opening zoom and size of its own.
+  if (!textGiven_ && PictureUnit() != unit) {
+    zoom_ = ZoomFromSetting(settings_.qr_zoom);
+    FitQrFrame(true);
+  }
+  textGiven_ = true;
 }
 
 void QrWindow::ApplyMinimumSize() {
@@ -107,7 +123,7 @@ bool QrWindow::OpenQrUrl() const {
 
 QPoint QrWindow::PictureOrigin() const {
   const int unit = PictureUnit();
-  const int dots = kind_ == 3 ? 2 : 1;
+  const int dots = DotsPerModule();
   for (const QPoint origin : {kSymbolOrigin, kIdentificationOrigin})
     if (PictureFits(origin, unit) && FinderAt(snapshot_, origin, dots)) return origin;
   return kSymbolOrigin;
@@ -164,6 +180,14 @@ void QrWindow::FitQrFrame(bool withSavedRect) {
   WinRect saved;
   if (withSavedRect) settings_.LoadWindowRect(saved, SettingId::QrWindowRect);
   if (saved != WinRect{}) {
+    // A rectangle saved on a larger screen, or with other settings, is cut to the free
+    // area of the screen it comes back on; the zoom follows from what is left.
+    const QRect area =
+        AvailableArea(QRect(QPoint(saved.left, saved.top), QPoint(saved.right - 1, saved.bottom - 1)));
+    if (!area.isEmpty()) {
+      saved.right = saved.left + std::min(saved.right - saved.left, area.width());
+      saved.bottom = saved.top + std::min(saved.bottom - saved.top, area.height());
+    }
     SetWindowRect(saved);
     TakeZoomFromClient();
   } else {
@@ -173,7 +197,41 @@ void QrWindow::FitQrFrame(bool withSavedRect) {
     move(rect.left, rect.top);
     FitClientToZoom();
   }
+  if (withSavedRect) {
+    const QRect area = AvailableArea(frameGeometry());
+    if (!area.isEmpty()) {
+      zoom_ = OpeningZoom(area);
+      FitClientToZoom();
+      KeepInside(area);
+    }
+  }
   show();
+}
+
+QRect QrWindow::AvailableArea(const QRect& frame) const {
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr && Owner() != nullptr) screen = Owner()->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+int QrWindow::OpeningZoom(const QRect& area) const {
+  const int unit = PictureUnit();
+  const QSize frame = FrameExtras();
+  const int largest = std::min((area.width() - frame.width() - 2 * kMargin) / unit,
+                               (area.height() - frame.height() - toolBarHeight_ - 2 * kMargin) / unit);
+  const int dots = DotsPerModule();
+  const int readable = (kReadableModulePixels + dots - 1) / dots;
+  return std::clamp(std::max(zoom_, readable), 1, std::max(largest, 1));
+}
+
+void QrWindow::KeepInside(const QRect& area) {
+  const QRect frame = frameGeometry();
+  // Against the right and bottom edges first, so that a window larger than the area keeps
+  // its title bar and toolbar on the screen.
+  const int x = std::max(area.x(), std::min(frame.x(), area.x() + area.width() - frame.width()));
+  const int y = std::max(area.y(), std::min(frame.y(), area.y() + area.height() - frame.height()));
+  if (QPoint(x, y) != frame.topLeft()) move(x, y);
 }
 
 void QrWindow::FitClientToZoom() {

@@ -48,7 +48,9 @@ class QrWindow : public ToolWindow {
   bool OpenQrUrl() const;
 
   // Sets the window to the saved rectangle (or beside the owner when none is saved), or
-  // without the flag to the zoom's size at its present place; then shows it.
+  // without the flag to the zoom's size at its present place; then shows it. With the flag
+  // the window comes back whole on the screen's free area, at a zoom large enough for its
+  // modules to be read from the screen wherever that fits.
   void FitQrFrame(bool withSavedRect);
   // With the flag, a rectangle beside the owner on the side with more room, of a
   // provisional height; without it, the zoom's window size at (0, 0).
@@ -80,6 +82,16 @@ class QrWindow : public ToolWindow {
 
  private:
   void RenderQr(QPainter& painter, bool withMargin) const;
+  // Display pixels a module of the symbol takes: 2 for kind 3, 1 for the others.
+  int DotsPerModule() const;
+  // The free area (without task bars) of the screen that holds the centre of `frame`, else
+  // of the owner's screen.
+  QRect AvailableArea(const QRect& frame) const;
+  // The zoom to open at on `area`: the present one, raised to the smallest whose modules
+  // are readable, lowered to the largest that fits.
+  int OpeningZoom(const QRect& area) const;
+  // Moves the window's frame into `area`.
+  void KeepInside(const QRect& area);
   // One unit of picture inside the margins.
   void ApplyMinimumSize();
   // The client size that the zoom calls for.
@@ -96,4 +108,5 @@ class QrWindow : public ToolWindow {
   QString text_;
   std::array<std::uint8_t, kPixelBufferSize> snapshot_{};
   bool blank_ = false;
+  bool textGiven_ = false;
 };

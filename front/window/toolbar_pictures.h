@@ -2,6 +2,7 @@
 // shows the toolbar's background.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRgb>
 
@@ -9,11 +10,12 @@ inline constexpr int kToolBarPictureWidth = 17;
 inline constexpr int kToolBarPictureHeight = 15;
 inline constexpr QRgb kToolBarMaskColour = qRgb(0, 255, 255);
 
-// Bitmap 130 (main window), 133 (pop-up display), 149 (key log) or 153 (QR window);
-// a null image for any other number.
-QImage ToolBarBitmap(int bitmap);
+// Bitmap 130 (main window), 133 (pop-up display), 149 (key log) or 153 (QR window), in
+// colours that stand out from the toolbar's `background`, at `ratio` device pixels to a
+// picture's pixel (the image carries that ratio); a null image for any other number.
+QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio);
 
-// Picture `index` of a strip with its cyan pixels made transparent.
+// Picture `index` of a strip with its cyan pixels made transparent, at the strip's ratio.
 QImage ToolBarPicture(const QImage& strip, int index);
 
 // The tip of a button: the text of string resource `text`.

@@ -15,10 +15,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "front/window/display_manager.h"
@@ -98,6 +100,18 @@ class QrWindowTest : public dorvelle::test::TemporaryUserFolders {
     return {s + 80, window.ToolBarHeight() + s + 80};
   }
   static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+  // The zoom set as by the user's drag to the client size that z calls for.
+  static void SetZoom(QrWindow& window, int zoom) {
+    window.resize(ClientFor(window, zoom));
+    ASSERT_EQ(window.Zoom(), zoom);
+  }
+  // The largest zoom whose window fits the free area of the screen.
+  static int LargestFitting(const QrWindow& window) {
+    const QSize frame = window.FrameExtras();
+    const int unit = window.PictureUnit();
+    return std::min((WorkArea().width() - frame.width() - 80) / unit,
+                    (WorkArea().height() - frame.height() - window.ToolBarHeight() - 80) / unit);
+  }
 
   QWidget owner_;
   AppSettings settings_{true};
@@ -112,18 +126,63 @@ TEST_F(QrWindowTest, PictureUnitByKind) {
   }
 }
 
-TEST_F(QrWindowTest, TheZoomComesFromTheSettings) {
+// The stored zoom, raised to the smallest whose modules take 3 pixels (2 dots a module for
+// kind 3, 1 for the others) and lowered to the largest whose window fits the screen.
+TEST_F(QrWindowTest, TheZoomComesFromTheSettingsReadableAndOnTheScreen) {
+  struct Case {
+    int stored, kind, zoom;  // zoom 0: the largest that fits
+  };
   // A zoom too large for any window (a hand-edited file) would overflow the picture size.
-  for (const auto& [stored, zoom] :
-       {std::pair{4, 4}, {1, 1}, {0, 1}, {-3, 1}, {20, 20}, {2000000000, 1}, {40000000, 1}}) {
-    const auto window = Open(stored);
-    EXPECT_EQ(window->Zoom(), zoom) << stored;
-    EXPECT_EQ(window->size(), ClientFor(*window, zoom)) << stored;
+  const Case cases[] = {{4, 11, 4},          {1, 11, 3},        {0, 11, 3}, {-3, 11, 3},
+                        {2000000000, 11, 3}, {40000000, 11, 3}, {1, 3, 2},  {0, 3, 2},
+                        {3, 3, 3},           {20, 11, 0},       {20, 3, 0}};
+  for (const Case& c : cases) {
+    const auto window = Open(c.stored, c.kind);
+    const int zoom = c.zoom != 0 ? c.zoom : LargestFitting(*window);
+    ASSERT_LT(zoom, 20);
+    EXPECT_EQ(window->Zoom(), zoom) << c.stored << " kind " << c.kind;
+    EXPECT_EQ(window->size(), ClientFor(*window, zoom)) << c.stored << " kind " << c.kind;
+    EXPECT_TRUE(WorkArea().contains(window->frameGeometry())) << c.stored << " kind " << c.kind;
   }
-  // Zoom 20 at 61 pixels: a picture 1220 pixels square inside 40 pixels of margin.
-  const auto large = Open(20);
-  EXPECT_EQ(large->size(), QSize(1300, large->ToolBarHeight() + 1300));
-  EXPECT_EQ(large->windowTitle(), QStringLiteral("QR Code Display"));
+  EXPECT_EQ(Open(1)->windowTitle(), QStringLiteral("QR Code Display"));
+}
+
+// Stored rectangles off the screen's free area (the screen changed, or the file was edited)
+// bring the window back whole on it, with a zoom that the size left holds.
+TEST_F(QrWindowTest, ASavedRectangleComesBackWholeOnTheScreen) {
+  const QRect work = WorkArea();
+  const auto probe = Open(1);
+  const QSize frame = probe->FrameExtras();
+  const QSize client = ClientFor(*probe, 3);
+  const int w = frame.width() + client.width();
+  const int h = frame.height() + client.height();
+  const int r = work.x() + work.width();
+  const int b = work.y() + work.height();
+  struct Case {
+    const char* name;
+    WinRect rect;
+  };
+  const Case cases[] = {
+      {"past the right edge", {r - w / 2, work.y() + 20, r - w / 2 + w, work.y() + 20 + h}},
+      {"past the bottom", {work.x() + 20, b - h / 3, work.x() + 20 + w, b - h / 3 + h}},
+      {"past both", {r - 30, b - 30, r - 30 + w, b - 30 + h}},
+      {"far off", {r + 5000, b + 3000, r + 5000 + w, b + 3000 + h}},
+      {"larger than the screen", {work.x() - 100, work.y() - 50, r + 400, b + 300}},
+      {"taller than the screen, past the edge",
+       {r - 300, work.y() + 88, r - 300 + 1117, work.y() + 88 + 1147}},
+      {"negative", {-500, -400, -500 + w, -400 + h}},
+      {"negative and inverted", {-50, -40, -300, -200}},
+  };
+  for (const Case& c : cases) {
+    settings_.qr_rect = c.rect;
+    settings_.SaveWindowPositions(SettingId::QrWindowRect);
+    const auto window = Open(1, 11, true);
+    const QRect shown = window->frameGeometry();
+    EXPECT_TRUE(work.contains(shown))
+        << c.name << ": " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GE(window->Zoom(), 3) << c.name;
+    EXPECT_EQ(window->size(), ClientFor(*window, window->Zoom())) << c.name;
+  }
 }
 
 TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
@@ -136,9 +195,9 @@ TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
   for (const Case& c : cases) {
     owner_.setGeometry(c.ownerLeft, 60, c.ownerWidth, 400);
     const QRect main = owner_.frameGeometry();
-    const auto window = Open(2);
+    const auto window = Open(3);
     const QRect frame = window->frameGeometry();
-    const int s = 61 * 2;
+    const int s = 61 * 3;
     if (c.right) {
       EXPECT_EQ(frame.topLeft(), QPoint(main.x() + main.width() + 1, main.y()));
     } else {
@@ -146,7 +205,7 @@ TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
       EXPECT_EQ(frame.y(), main.y());
     }
     // The provisional height is fitted to the zoom, which it does not change.
-    EXPECT_EQ(window->Zoom(), 2);
+    EXPECT_EQ(window->Zoom(), 3);
     EXPECT_EQ(window->size(), QSize(s + 80, window->ToolBarHeight() + s + 80));
   }
 }
@@ -167,6 +226,7 @@ TEST_F(QrWindowTest, DraggingWiderRaisesTheZoomAndSmallerLowersIt) {
   const auto window = Open(2);
   const int t = window->ToolBarHeight();
   window->move(WorkArea().topLeft());
+  SetZoom(*window, 2);
   // Only wider: the larger count.
   window->resize(80 + 250, t + 80 + 122);
   EXPECT_EQ(window->Zoom(), 4);
@@ -179,6 +239,9 @@ TEST_F(QrWindowTest, DraggingWiderRaisesTheZoomAndSmallerLowersIt) {
   window->resize(80 + 200, t + 80 + 200);
   EXPECT_EQ(window->Zoom(), 3);
   EXPECT_EQ(window->size(), ClientFor(*window, 3));
+  // Zoom 20 at 61 pixels: a picture 1220 pixels square inside 40 pixels of margin.
+  SetZoom(*window, 20);
+  EXPECT_EQ(window->size(), QSize(1300, t + 1300));
 }
 
 TEST_F(QrWindowTest, ZoomFromSize) {
@@ -194,6 +257,7 @@ TEST_F(QrWindowTest, ZoomFromSize) {
   };
   for (const Case& c : cases) {
     const auto window = Open(2);
+    SetZoom(*window, 2);
     EXPECT_EQ(window->ZoomFromSize(c.width, c.height, c.preferSmaller), c.result)
         << c.width << "x" << c.height;
     EXPECT_EQ(window->Zoom(), c.zoom) << c.width << "x" << c.height;
@@ -246,6 +310,7 @@ TEST_F(QrWindowTest, TheWindowsPictureDecodesToTheText) {
     ASSERT_EQ(symbol.rows.size(), static_cast<std::size_t>(17 + 4 * c.version));
     for (const int zoom : c.zooms) {
       const auto window = Open(zoom, c.kind);
+      SetZoom(*window, zoom);
       window->UpdateQr(DrawSymbol(symbol, c.module), false);
       const QImage shown = window->grab().toImage();
       const int t = window->ToolBarHeight();
@@ -258,6 +323,41 @@ TEST_F(QrWindowTest, TheWindowsPictureDecodesToTheText) {
         EXPECT_EQ(Decode(window->grab().toImage()), QString());
       }
     }
+  }
+}
+
+// The window as it opens on a first run (the settings' zoom of 1, no place saved), grabbed
+// whole as the user sees it: a standard decoder reads the text from it. Its modules take at
+// least 3 pixels at the smallest zoom that gives them, inside a white border of at least 4
+// modules, and the window lies on the screen's free area.
+TEST_F(QrWindowTest, TheWindowAsItOpensDecodesToTheText) {
+  if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) GTEST_SKIP() << "zbarimg missing";
+  for (const auto& [version, kind, dots] : {std::tuple{3, 3, 2}, std::tuple{11, 11, 1}}) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    const Symbol symbol = LoadSymbol(version);
+    settings_.qr_rect = {};
+    settings_.SaveWindowPositions(SettingId::QrWindowRect);
+    AppSettings firstRun(true);
+    QrWindow window(&owner_, firstRun);
+    window.SetQrText(symbol.text, kind);
+    window.UpdateQr(DrawSymbol(symbol, dots), false);
+
+    const int module = dots * window.Zoom();
+    EXPECT_GE(module, 3);
+    EXPECT_LT(module - dots, 3) << "a smaller zoom would do";
+    EXPECT_TRUE(WorkArea().contains(window.frameGeometry()));
+
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(Decode(shown), QString::fromStdString(symbol.text));
+    const int side = window.PictureUnit() * window.Zoom();
+    const QRect picture(QrWindow::kMargin, window.ToolBarHeight() + QrWindow::kMargin, side, side);
+    const QRect border = picture.adjusted(-4 * module, -4 * module, 4 * module, 4 * module);
+    ASSERT_TRUE(shown.rect().contains(border));
+    int dark = 0;
+    for (int y = border.top(); y <= border.bottom(); ++y)
+      for (int x = border.left(); x <= border.right(); ++x)
+        if (!picture.contains(x, y) && shown.pixel(x, y) != qRgb(255, 255, 255)) ++dark;
+    EXPECT_EQ(dark, 0) << "pixels in the quiet border";
   }
 }
 
