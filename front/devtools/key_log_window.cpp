@@ -147,7 +147,7 @@ void KeyLogWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void KeyLogWindow::closeEvent(QCloseEvent* event) {
-  owner_.Post(KeyLogClosedMessage, 0, 0);
+  NotifyClosed();
   event->accept();
 }
 

@@ -13,9 +13,6 @@ class KeyLogTextView;
 class MainWindow;
 class MainToolBar;
 
-// Posted to the main window when the user closes the key log.
-inline constexpr unsigned KeyLogClosedMessage = 0x806D;
-
 class KeyLogWindow : public ToolWindow {
   Q_OBJECT
 

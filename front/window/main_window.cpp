@@ -347,27 +347,6 @@ void MainWindow::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpar
     case emu::TextWindowMessage:
       OnTextWindow(wparam, static_cast<int>(lparam));
       break;
-    case QrClosedMessage:
-      delete qrWindow_;
-      qrWindowAllowed_ = false;
-      break;
-    case PopupClosedMessage:
-      delete popup_;
-      settings_.popup_display_shown = 0;
-      settings_.WriteSetting(SettingId::PopupDisplayShown);
-      break;
-    case KeyLogFullMessage:
-      OnKeyLogFull();
-      break;
-    case KeyLogClosedMessage:
-      delete keyLog_;
-      break;
-    case PlayKeyDownMessage:
-      OnPlayKeyDown(static_cast<int>(wparam), static_cast<int>(lparam));
-      break;
-    case PlayKeyUpMessage:
-      ReleasePressedKey();
-      break;
     default:
       break;
   }
@@ -411,10 +390,15 @@ void MainWindow::OnTextWindow(uintptr_t wparam, int kind) {
 
 void MainWindow::OpenQrWindow() {
   qrWindow_ = new QrWindow(this, settings_);
-  connect(qrWindow_, &ToolWindow::Closed, this, [this] { HandleMessage(QrClosedMessage, 0, 0); });
+  connect(qrWindow_, &ToolWindow::Closed, this, &MainWindow::OnQrWindowClosed);
 }
 
-void MainWindow::OnKeyLogFull() {
+void MainWindow::OnQrWindowClosed() {
+  delete qrWindow_;
+  qrWindowAllowed_ = false;
+}
+
+void MainWindow::AskToClearFullKeyLog() {
   ErrorDialog box(this, kKeyLogFullText);
   if (RunModalBox(box) == ErrorDialog::kYes && keyLog_) keyLog_->ClearLog();
 }
@@ -591,11 +575,17 @@ void MainWindow::TogglePopupDisplay() {
 
 void MainWindow::OpenPopupDisplay() {
   popup_ = new PopupDisplayWindow(this, settings_);
-  connect(popup_, &ToolWindow::Closed, this, [this] { HandleMessage(PopupClosedMessage, 0, 0); });
+  connect(popup_, &ToolWindow::Closed, this, &MainWindow::OnPopupClosed);
   connect(popup_, &PopupDisplayWindow::Command, this, &MainWindow::OnCommand);
   popup_->show();
   // Shows the display now rather than at the calculator's next redraw.
   RenderPopupDisplay();
+}
+
+void MainWindow::OnPopupClosed() {
+  delete popup_;
+  settings_.popup_display_shown = 0;
+  settings_.WriteSetting(SettingId::PopupDisplayShown);
 }
 
 void MainWindow::RenderPopupDisplay() {

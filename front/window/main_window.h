@@ -30,11 +30,6 @@ class QMenuBar;
 class QrWindow;
 class MainToolBar;
 
-// Messages of the tool windows to the main window.
-inline constexpr unsigned QrClosedMessage = 0x806A;
-inline constexpr unsigned PopupClosedMessage = 0x806C;
-inline constexpr unsigned KeyLogFullMessage = 0x806E;
-
 // Command numbers of the menu, the toolbar and the accelerators.
 namespace Command {
 inline constexpr int PopupDisplay = 32771;
@@ -114,6 +109,9 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // Presses the face key of the pair and queues it; nothing when no face key has it.
   void PressKeyPair(int bKI, int bKO);
   void ReleasePressedKey();
+  // Asks in a modal box whether to clear the full key log. A key that finds the log full
+  // queues it, so that the box never opens inside that key's handling.
+  void AskToClearFullKeyLog();
 
   KeyLogWindow* KeyLog() const { return keyLog_; }
   LogPlayerWindow* LogPlayer() const { return logPlayer_; }
@@ -163,7 +161,8 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
   void OnLcdRedraw();
   void OnTextWindow(uintptr_t wparam, int kind);
-  void OnKeyLogFull();
+  void OnQrWindowClosed();
+  void OnPopupClosed();
   int RunModalBox(QDialog& box);
 
   // The developer tools (front/window/main_window_tools.cpp).
@@ -172,6 +171,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // True when the command was a key-log or log-player command.
   bool OnToolCommand(int command);
   void ToggleKeyLog();
+  void OnKeyLogClosed();
   void StepKeyLogFont(bool larger);
   void LogKey(KeyPair pair);
   void ShowLogPlayer();

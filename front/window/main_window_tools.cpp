@@ -97,12 +97,17 @@ void MainWindow::ToggleKeyLog() {
   }
   keyLog_ = new KeyLogWindow(*this);
   connect(keyLog_, &KeyLogWindow::Command, this, &MainWindow::OnCommand);
+  connect(keyLog_, &ToolWindow::Closed, this, &MainWindow::OnKeyLogClosed);
   // A saved place may lie past the screen's edge: the window comes back inside.
   WinRect place = keyLog_->PlaceWindow();
   const QScreen* screen = keyLog_->screen();
   if (screen != nullptr && KeepRectOnScreen(place, screen->geometry())) {
     keyLog_->move(place.left, place.top);
   }
+}
+
+void MainWindow::OnKeyLogClosed() {
+  delete keyLog_;
 }
 
 void MainWindow::StepKeyLogFont(bool larger) {
@@ -119,15 +124,22 @@ void MainWindow::LogKey(KeyPair pair) {
   if (keyLog_->AppendKeyName(pair.bKI, pair.bKO)) {
     keyLog_->ScrollToEnd();
   } else {
-    Post(KeyLogFullMessage, 0, 0);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!destroyed_) AskToClearFullKeyLog();
+        },
+        Qt::QueuedConnection);
   }
 }
 
 void MainWindow::ShowLogPlayer() {
   if (!logPlayer_) {
-    logPlayer_ =
-        new LogPlayerWindow(this, DataFolder().Path(),
-                            [this](unsigned message, uintptr_t w, intptr_t l) { Post(message, w, l); });
+    logPlayer_ = new LogPlayerWindow(this, DataFolder().Path());
+    // Queued, as the player's own handling of a button or its timer finishes first.
+    connect(logPlayer_, &LogPlayerWindow::KeyPressed, this, &MainWindow::OnPlayKeyDown, Qt::QueuedConnection);
+    connect(logPlayer_, &LogPlayerWindow::KeyReleased, this, &MainWindow::ReleasePressedKey,
+            Qt::QueuedConnection);
     connect(this, &MainWindow::SimulatorReady, logPlayer_, &LogPlayerWindow::OnPlayerReady,
             Qt::QueuedConnection);
   }
@@ -144,6 +156,8 @@ void MainWindow::ReleasePressedKey() {
 }
 
 void MainWindow::OnPlayKeyDown(int bKI, int bKO) {
+  // A key still on its way when the window shut down finds the machine stopped for good.
+  if (destroyed_) return;
   const uint64_t pushes = emu::KeyPushCount();
   PressKeyPair(bKI, bKO);
   // No face key (the pseudo keys) or the ON key: nothing reaches the queue, and no key

@@ -335,7 +335,7 @@ TEST_F(KeyLogWindowTest, EnterAndEscDoNothingAndTheCloseBoxDeletesTheWindow) {
   ASSERT_NE(dialog.KeyLog(), nullptr);
   EXPECT_TRUE(log.isVisible());
   log.close();
-  EXPECT_EQ(dialog.WaitingMessageCount(), 1);
+  EXPECT_EQ(dialog.KeyLog(), &log) << "deleted only once its close has finished";
   ProcessEvents();
   EXPECT_EQ(dialog.KeyLog(), nullptr);
 }

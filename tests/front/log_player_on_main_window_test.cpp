@@ -92,20 +92,23 @@ class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
 TEST_F(PlayerOnMainWindowTest, KeyDownPressesAndQueuesKeyUpReleases) {
   emu::StopEmulator();
   dialog_->Control().ClearKeys();
-  dialog_->Post(PlayKeyDownMessage, kOne.bKI, kOne.bKO);
+  dialog_->OnCommand(Command::LogPlayer);
+  LogPlayerWindow& player = *dialog_->LogPlayer();
+  emit player.KeyPressed(kOne.bKI, kOne.bKO);
+  EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair) << "the key goes once the player's turn is over";
   Pump();
   EXPECT_EQ(dialog_->Face().PressedPair(), kOne);
   int row = 0;
   int column = 0;
   ASSERT_TRUE(dialog_->Control().PopKey(row, column));
   EXPECT_EQ((KeyPair{row, column}), kOne);
-  dialog_->Post(PlayKeyUpMessage, 0, 0);
+  emit player.KeyReleased();
   Pump();
   EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair);
   EXPECT_EQ(readySignals_, 0);
 
   // The host's pseudo keys press no face key: ready at once, nothing queued.
-  dialog_->Post(PlayKeyDownMessage, 0x10, 0x80);
+  emit player.KeyPressed(0x10, 0x80);
   Pump();
   EXPECT_EQ(readySignals_, 1);
   EXPECT_EQ(dialog_->Control().KeyCount(), 0);

@@ -414,7 +414,8 @@ TEST_F(MainWindowTest, ACloseUnderAModalBoxShutsDownOnceAndClosesTheBox) {
     dialog.close();
   });
   closer.start();
-  dialog.Post(KeyLogFullMessage, 0, 0);  // asks its question in a modal box
+  // Asks its question in a modal box, queued as when a key finds the log full.
+  QMetaObject::invokeMethod(&dialog, &MainWindow::AskToClearFullKeyLog, Qt::QueuedConnection);
   ASSERT_TRUE(ProcessUntil([&] { return !dialog.isVisible() && dialog.ModalBox() == nullptr; }));
   EXPECT_EQ(shutdowns, 1);
   EXPECT_EQ(dialog.result(), 2);
