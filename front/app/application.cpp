@@ -1,5 +1,6 @@
 #include "front/app/application.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -77,7 +78,7 @@ bool Application::InitInstance() {
   // that whoever sees the lock can end the program in order.
   TerminationSignals termination;
   connect(&termination, &TerminationSignals::Requested, this, [this] {
-    if (dialog_ != nullptr) dialog_->OnCommand(Command::Exit);
+    if (dialog_ != nullptr) dialog_->Actions().exit->trigger();
     QCoreApplication::exit(0);
   });
 

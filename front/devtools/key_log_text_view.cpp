@@ -1,6 +1,7 @@
 #include "front/devtools/key_log_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -96,9 +97,9 @@ void KeyLogTextView::keyPressEvent(QKeyEvent* event) {
   }
   if (!event->modifiers().testFlag(Qt::ControlModifier)) return;
   if (key == Qt::Key_C || key == Qt::Key_Insert) {
-    keyLog_.CopyToClipboard();
+    keyLog_.Actions().copy->trigger();
   } else if (key == Qt::Key_A) {
-    keyLog_.SelectAll();
+    keyLog_.Actions().selectAll->trigger();
   }
 }
 
@@ -109,13 +110,10 @@ void KeyLogTextView::contextMenuEvent(QContextMenuEvent* event) {
     return;
   }
   QMenu menu(this);
-  const auto add = [&](const QString& text, int command) {
-    connect(menu.addAction(text), &QAction::triggered, this, [this, command] { emit Command(command); });
-  };
-  add(QStringLiteral("&Copy"), KeyLogMenuCommand::Copy);
-  add(QStringLiteral("&Select All"), KeyLogMenuCommand::SelectAll);
+  menu.addAction(keyLog_.Actions().copy);
+  menu.addAction(keyLog_.Actions().selectAll);
   menu.addSeparator();
-  add(QStringLiteral("Clear &All"), KeyLogMenuCommand::ClearAll);
+  menu.addAction(keyLog_.Actions().clearAll);
   const QPoint at =
       event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0)) : event->globalPos();
   menu.exec(at);
