@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 
-#include "front/devtools/key_log_window.h"
 #include "front/face/face_key_table.h"
 #include "front/window/face_picture.h"
+#include "front/window/tool_window.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ bool IsNavigationKey(int key) {
 
 }  // namespace
 
-KeyLogTextView::KeyLogTextView(KeyLogWindow& keyLog) : QTextEdit(&keyLog), keyLog_(keyLog) {
+KeyLogTextView::KeyLogTextView(ToolWindow& owner, QAction* copy, QAction* selectAll, QAction* clearAll)
+    : QTextEdit(&owner), owner_(owner), copy_(copy), selectAll_(selectAll), clearAll_(clearAll) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);
@@ -97,23 +98,23 @@ void KeyLogTextView::keyPressEvent(QKeyEvent* event) {
   }
   if (!event->modifiers().testFlag(Qt::ControlModifier)) return;
   if (key == Qt::Key_C || key == Qt::Key_Insert) {
-    keyLog_.Actions().copy->trigger();
+    copy_->trigger();
   } else if (key == Qt::Key_A) {
-    keyLog_.Actions().selectAll->trigger();
+    selectAll_->trigger();
   }
 }
 
 void KeyLogTextView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
-  if (keyLog_.IsLocked()) {
-    keyLog_.ReturnFocusToModalBox();
+  if (owner_.IsLocked()) {
+    owner_.ReturnFocusToBox();
     return;
   }
   QMenu menu(this);
-  menu.addAction(keyLog_.Actions().copy);
-  menu.addAction(keyLog_.Actions().selectAll);
+  menu.addAction(copy_);
+  menu.addAction(selectAll_);
   menu.addSeparator();
-  menu.addAction(keyLog_.Actions().clearAll);
+  menu.addAction(clearAll_);
   const QPoint at =
       event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0)) : event->globalPos();
   menu.exec(at);

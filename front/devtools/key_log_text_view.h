@@ -7,7 +7,8 @@
 #include <QTextEdit>
 #include <cstddef>
 
-class KeyLogWindow;
+class QAction;
+class ToolWindow;
 
 // What the control stores in a key's character format.
 inline constexpr int kKeyCapObjectType = QTextFormat::UserObject + 1;
@@ -17,7 +18,9 @@ class KeyLogTextView : public QTextEdit {
   Q_OBJECT
 
  public:
-  explicit KeyLogTextView(KeyLogWindow& keyLog);
+  // A child of the key log `owner`; while a modal box locks the owner, the context menu
+  // hands the focus to the box instead.
+  KeyLogTextView(ToolWindow& owner, QAction* copy, QAction* selectAll, QAction* clearAll);
 
   // The number of keys in the log.
   int KeyCount() const;
@@ -29,5 +32,8 @@ class KeyLogTextView : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  KeyLogWindow& keyLog_;
+  ToolWindow& owner_;
+  QAction* copy_;
+  QAction* selectAll_;
+  QAction* clearAll_;
 };

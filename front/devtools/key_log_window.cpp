@@ -13,7 +13,6 @@
 #include "front/devtools/key_log_text_view.h"
 #include "front/face/face_key_table.h"
 #include "front/window/main_toolbar.h"
-#include "front/window/main_window.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ int SteppedFontSize(int now, bool larger) {
 
 }  // namespace
 
-KeyLogWindow::KeyLogWindow(MainWindow& owner) : ToolWindow(&owner), owner_(owner) {
+KeyLogWindow::KeyLogWindow(QWidget& owner) : ToolWindow(&owner), owner_(owner) {
   setWindowIcon(ProgramIcon());
   setWindowTitle(QStringLiteral("KeyLog"));
   // Logging a key never activates the log, so the calculator keeps its held key.
@@ -53,7 +52,7 @@ KeyLogWindow::KeyLogWindow(MainWindow& owner) : ToolWindow(&owner), owner_(owner
   actions_.largerFont = make(QString(), [this] { StepFontSize(true); });
   actions_.smallerFont = make(QString(), [this] { StepFontSize(false); });
   toolbar_ = new MainToolBar(this, kToolBarBitmap, kKeyLogToolBarButtons);
-  log_ = new KeyLogTextView(*this);
+  log_ = new KeyLogTextView(*this, actions_.copy, actions_.selectAll, actions_.clearAll);
   connect(log_, &QTextEdit::textChanged, this, &KeyLogWindow::OnChangeLog);
   resize(kDialogSize);
   OnInitDialog();

@@ -11,7 +11,6 @@
 #include "front/window/tool_window.h"
 
 class KeyLogTextView;
-class MainWindow;
 class MainToolBar;
 class QAction;
 
@@ -33,7 +32,7 @@ class KeyLogWindow : public ToolWindow {
 
   // Creates, places and shows the window, at the font size of the settings, beside the
   // owner when no place was saved.
-  explicit KeyLogWindow(MainWindow& owner);
+  explicit KeyLogWindow(QWidget& owner);
   // Saves the window's rectangle.
   ~KeyLogWindow() override;
 
@@ -57,7 +56,6 @@ class KeyLogWindow : public ToolWindow {
   // The saved rectangle, or beside the owner when none was saved.
   WinRect PlaceWindow() const;
 
-  void ReturnFocusToModalBox() { ReturnFocusToBox(); }
   KeyLogTextView& LogControl() const { return *log_; }
   const KeyLogActions& Actions() const { return actions_; }
 
@@ -73,7 +71,7 @@ class KeyLogWindow : public ToolWindow {
   void OnChangeLog();
   void OnDestroy();
 
-  MainWindow& owner_;
+  QWidget& owner_;
   KeyLogActions actions_;
   int fontSize_ = kDefaultFontSize;
   int toolBarHeight_ = 0;

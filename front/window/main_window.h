@@ -15,13 +15,13 @@
 #include <mutex>
 #include <vector>
 
-#include "front/devtools/key_log_window.h"
-#include "front/devtools/log_player_window.h"
 #include "front/storage/app_settings.h"
 #include "front/window/keyboard.h"
 #include "runtime/host_window.h"
 #include "runtime/machine_link.h"
 
+class KeyLogWindow;
+class LogPlayerWindow;
 class MainToolBar;
 class PopupDisplayWindow;
 class QAction;
@@ -101,8 +101,8 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // queues it, so that the box never opens inside that key's handling.
   void AskToClearFullKeyLog();
 
-  KeyLogWindow* KeyLog() const { return keyLog_; }
-  LogPlayerWindow* LogPlayer() const { return logPlayer_; }
+  KeyLogWindow* KeyLog() const;
+  LogPlayerWindow* LogPlayer() const;
 
   emu::MachineLink& Control() { return control_; }
   Keyboard& Face() { return face_; }

@@ -13,6 +13,14 @@
 #include "front/window/main_window.h"
 #include "runtime/link_state.h"
 
+KeyLogWindow* MainWindow::KeyLog() const {
+  return keyLog_;
+}
+
+LogPlayerWindow* MainWindow::LogPlayer() const {
+  return logPlayer_;
+}
+
 void MainWindow::BuildDeveloperToolActions() {
   const auto make = [this](const QString& text, void (MainWindow::*handler)()) {
     auto* action = new QAction(text, this);
