@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kAcceleratorI = 32828;
-constexpr int kAcceleratorCtrlR = 32829;
-
 void ShowStartupError(int code) {
   const QString text = StartupErrorText(code);
   if (text.isEmpty()) return;
@@ -52,13 +49,12 @@ QString StartupErrorText(int code) {
   }
 }
 
-int AcceleratorCommand(const QKeyEvent& event) {
-  if (event.type() != QEvent::KeyPress) return 0;
+bool IsAcceleratorKey(const QKeyEvent& event) {
+  if (event.type() != QEvent::KeyPress) return false;
   const Qt::KeyboardModifiers modifiers =
       event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  if (event.key() == Qt::Key_I && modifiers == Qt::NoModifier) return kAcceleratorI;
-  if (event.key() == Qt::Key_R && modifiers == Qt::ControlModifier) return kAcceleratorCtrlR;
-  return 0;
+  return (event.key() == Qt::Key_I && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_R && modifiers == Qt::ControlModifier);
 }
 
 Application::Application() = default;
@@ -134,6 +130,6 @@ bool Application::PreTranslateMessage(QObject* watched, QKeyEvent& event) {
   // passes it on to the focus widget, is left alone.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (dialog_ == nullptr || widget == nullptr || widget->window() != dialog_) return false;
-  if (acceleratorsLoaded_ && AcceleratorCommand(event) != 0) return true;
+  if (acceleratorsLoaded_ && IsAcceleratorKey(event)) return true;
   return dialog_->PreTranslateMessage(event);
 }
