@@ -21,6 +21,7 @@
 //   first LCD X ms
 // and the details (wake-ups per second per thread, every start) on standard error.
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QBackingStore>
 #include <QDir>
@@ -156,7 +157,7 @@ int FirstLcdChild(int argc, char** argv) {
     reported = true;
     std::printf("%.3f %d\n", MonotonicMs(), fw::StateMain == 1 ? 1 : 0);
     std::fflush(stdout);
-    QTimer::singleShot(0, dialog, [dialog] { dialog->OnCommand(Command::Exit); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Actions().exit->trigger(); });
   });
   app.InitInstance();
   return reported ? 0 : 1;
@@ -377,7 +378,7 @@ int main(int argc, char** argv) {
       latencies.push_back(ms);
     }
   }
-  dialog->OnCommand(Command::Exit);
+  dialog->Actions().exit->trigger();
   dialog.reset();
 
   std::fprintf(stderr, "%zu keys timed\n", latencies.size());

@@ -1,5 +1,6 @@
 #include "front/app/application.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -16,9 +17,6 @@
 #include "platform/single_instance.h"
 
 namespace {
-
-constexpr int kAcceleratorI = 32828;
-constexpr int kAcceleratorCtrlR = 32829;
 
 void ShowStartupError(int code) {
   const QString text = StartupErrorText(code);
@@ -51,13 +49,12 @@ QString StartupErrorText(int code) {
   }
 }
 
-int AcceleratorCommand(const QKeyEvent& event) {
-  if (event.type() != QEvent::KeyPress) return 0;
+bool IsAcceleratorKey(const QKeyEvent& event) {
+  if (event.type() != QEvent::KeyPress) return false;
   const Qt::KeyboardModifiers modifiers =
       event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  if (event.key() == Qt::Key_I && modifiers == Qt::NoModifier) return kAcceleratorI;
-  if (event.key() == Qt::Key_R && modifiers == Qt::ControlModifier) return kAcceleratorCtrlR;
-  return 0;
+  return (event.key() == Qt::Key_I && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_R && modifiers == Qt::ControlModifier);
 }
 
 Application::Application() = default;
@@ -77,7 +74,7 @@ bool Application::InitInstance() {
   // that whoever sees the lock can end the program in order.
   TerminationSignals termination;
   connect(&termination, &TerminationSignals::Requested, this, [this] {
-    if (dialog_ != nullptr) dialog_->OnCommand(Command::Exit);
+    if (dialog_ != nullptr) dialog_->Actions().exit->trigger();
     QCoreApplication::exit(0);
   });
 
@@ -133,6 +130,6 @@ bool Application::PreTranslateMessage(QObject* watched, QKeyEvent& event) {
   // passes it on to the focus widget, is left alone.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (dialog_ == nullptr || widget == nullptr || widget->window() != dialog_) return false;
-  if (acceleratorsLoaded_ && AcceleratorCommand(event) != 0) return true;
+  if (acceleratorsLoaded_ && IsAcceleratorKey(event)) return true;
   return dialog_->PreTranslateMessage(event);
 }

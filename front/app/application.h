@@ -21,9 +21,9 @@ inline constexpr int Internal = 8;
 // The text of the "ERROR" box for a start-up failure; empty for one that shows nothing.
 QString StartupErrorText(int code);
 
-// The accelerators: the key I alone and Ctrl+R. Their commands do nothing, so the keys
-// are simply kept from the calculator. 0 when the event is no accelerator.
-int AcceleratorCommand(const QKeyEvent& event);
+// The accelerators: the key I alone and Ctrl+R. They run nothing, so the keys are simply
+// kept from the calculator. True for the press of one of them.
+bool IsAcceleratorKey(const QKeyEvent& event);
 
 class Application : public QObject {
   Q_OBJECT

@@ -1,6 +1,7 @@
 #include "front/devtools/key_log_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 
-#include "front/devtools/key_log_window.h"
 #include "front/face/face_key_table.h"
 #include "front/window/face_picture.h"
+#include "front/window/tool_window.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ bool IsNavigationKey(int key) {
 
 }  // namespace
 
-KeyLogTextView::KeyLogTextView(KeyLogWindow& keyLog) : QTextEdit(&keyLog), keyLog_(keyLog) {
+KeyLogTextView::KeyLogTextView(ToolWindow& owner, QAction* copy, QAction* selectAll, QAction* clearAll)
+    : QTextEdit(&owner), owner_(owner), copy_(copy), selectAll_(selectAll), clearAll_(clearAll) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);
@@ -96,26 +98,23 @@ void KeyLogTextView::keyPressEvent(QKeyEvent* event) {
   }
   if (!event->modifiers().testFlag(Qt::ControlModifier)) return;
   if (key == Qt::Key_C || key == Qt::Key_Insert) {
-    keyLog_.CopyToClipboard();
+    copy_->trigger();
   } else if (key == Qt::Key_A) {
-    keyLog_.SelectAll();
+    selectAll_->trigger();
   }
 }
 
 void KeyLogTextView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
-  if (keyLog_.IsLocked()) {
-    keyLog_.ReturnFocusToModalBox();
+  if (owner_.IsLocked()) {
+    owner_.ReturnFocusToBox();
     return;
   }
   QMenu menu(this);
-  const auto add = [&](const QString& text, int command) {
-    connect(menu.addAction(text), &QAction::triggered, this, [this, command] { emit Command(command); });
-  };
-  add(QStringLiteral("&Copy"), KeyLogMenuCommand::Copy);
-  add(QStringLiteral("&Select All"), KeyLogMenuCommand::SelectAll);
+  menu.addAction(copy_);
+  menu.addAction(selectAll_);
   menu.addSeparator();
-  add(QStringLiteral("Clear &All"), KeyLogMenuCommand::ClearAll);
+  menu.addAction(clearAll_);
   const QPoint at =
       event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0)) : event->globalPos();
   menu.exec(at);

@@ -1,5 +1,6 @@
 #include "front/devtools/key_log_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,7 +13,6 @@
 #include "front/devtools/key_log_text_view.h"
 #include "front/face/face_key_table.h"
 #include "front/window/main_toolbar.h"
-#include "front/window/main_window.h"
 
 namespace {
 
@@ -25,17 +25,34 @@ constexpr int kScreenWidthUnknown = 1024;
 // Dialog 117 (320 x 47 dialog units) at the usual 1.5 pixels per unit across and 2 down.
 constexpr QSize kDialogSize(480, 94);
 
+// The toolbar's font steps: 12, 24, 48 and no further; any other size comes back to 24.
+int SteppedFontSize(int now, bool larger) {
+  constexpr int middle = KeyLogWindow::kDefaultFontSize;
+  const int far = larger ? kMaxFontSize : kMinFontSize;
+  const int back = larger ? kMinFontSize : kMaxFontSize;
+  if (now == back) return middle;
+  return now == middle || now == far ? far : middle;
+}
+
 }  // namespace
 
-KeyLogWindow::KeyLogWindow(MainWindow& owner) : ToolWindow(&owner), owner_(owner) {
+KeyLogWindow::KeyLogWindow(QWidget& owner) : ToolWindow(&owner), owner_(owner) {
   setWindowIcon(ProgramIcon());
   setWindowTitle(QStringLiteral("KeyLog"));
   // Logging a key never activates the log, so the calculator keeps its held key.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  const auto make = [this](const QString& text, auto handler) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  actions_.copy = make(QStringLiteral("&Copy"), &KeyLogWindow::CopyToClipboard);
+  actions_.selectAll = make(QStringLiteral("&Select All"), &KeyLogWindow::SelectAll);
+  actions_.clearAll = make(QStringLiteral("Clear &All"), &KeyLogWindow::ClearLog);
+  actions_.largerFont = make(QString(), [this] { StepFontSize(true); });
+  actions_.smallerFont = make(QString(), [this] { StepFontSize(false); });
   toolbar_ = new MainToolBar(this, kToolBarBitmap, kKeyLogToolBarButtons);
-  connect(toolbar_, &MainToolBar::Command, this, &KeyLogWindow::Command);
-  log_ = new KeyLogTextView(*this);
-  connect(log_, &KeyLogTextView::Command, this, &KeyLogWindow::Command);
+  log_ = new KeyLogTextView(*this, actions_.copy, actions_.selectAll, actions_.clearAll);
   connect(log_, &QTextEdit::textChanged, this, &KeyLogWindow::OnChangeLog);
   resize(kDialogSize);
   OnInitDialog();
@@ -46,7 +63,8 @@ KeyLogWindow::~KeyLogWindow() {
 }
 
 void KeyLogWindow::OnInitDialog() {
-  toolbar_->CreateBar();
+  toolbar_->CreateBar(
+      {actions_.copy, actions_.selectAll, actions_.clearAll, actions_.largerFont, actions_.smallerFont});
   toolBarHeight_ = toolbar_->sizeHint().height();
   OnSize();
   SetWindowRect(PlaceWindow());
@@ -113,6 +131,14 @@ int KeyLogWindow::SetFontSize(int size) {
   return size;
 }
 
+void KeyLogWindow::StepFontSize(bool larger) {
+  const int size = SteppedFontSize(fontSize_, larger);
+  SetFontSize(size);
+  AppSettings settings(false);
+  settings.keylog_font_size = size;
+  settings.WriteSetting(SettingId::KeyLogFontSize);
+}
+
 void KeyLogWindow::SelectAll() {
   log_->selectAll();
 }
@@ -147,7 +173,7 @@ void KeyLogWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void KeyLogWindow::closeEvent(QCloseEvent* event) {
-  owner_.Post(KeyLogClosedMessage, 0, 0);
+  NotifyClosed();
   event->accept();
 }
 

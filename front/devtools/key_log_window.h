@@ -1,7 +1,8 @@
 // The key log: a tool window beside the calculator face that records every key pressed,
 // by mouse or PC key, as its key cap. It copies its selection to the clipboard, selects
-// all, clears and steps its font size between 12, 24 and 48 points; its toolbar's and
-// context menu's commands go to the main window, which owns it.
+// all, clears and steps its font size between 12, 24 and 48 points, from its toolbar, its
+// context menu and its keys. The main window owns it, feeds it the keys and deletes it once
+// it reports itself closed.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,17 @@
 #include "front/window/tool_window.h"
 
 class KeyLogTextView;
-class MainWindow;
 class MainToolBar;
+class QAction;
 
-// Posted to the main window when the user closes the key log.
-inline constexpr unsigned KeyLogClosedMessage = 0x806D;
+// The key log's commands, shared by its toolbar, its context menu and its keys.
+struct KeyLogActions {
+  QAction* copy = nullptr;
+  QAction* selectAll = nullptr;
+  QAction* clearAll = nullptr;
+  QAction* largerFont = nullptr;
+  QAction* smallerFont = nullptr;
+};
 
 class KeyLogWindow : public ToolWindow {
   Q_OBJECT
@@ -23,8 +30,9 @@ class KeyLogWindow : public ToolWindow {
   static constexpr int kTextLimit = 1500;
   static constexpr int kDefaultFontSize = 24;
 
-  // Creates, places and shows the window, at the font size of the settings.
-  explicit KeyLogWindow(MainWindow& owner);
+  // Creates, places and shows the window, at the font size of the settings, beside the
+  // owner when no place was saved.
+  explicit KeyLogWindow(QWidget& owner);
   // Saves the window's rectangle.
   ~KeyLogWindow() override;
 
@@ -39,6 +47,8 @@ class KeyLogWindow : public ToolWindow {
   // 0 or less reads the size; otherwise stores it (24 outside 12-48), applies it and
   // scrolls to the end. Returns the size.
   int SetFontSize(int size);
+  // One step up or down the font sizes; the new size is stored in the settings.
+  void StepFontSize(bool larger);
   void SelectAll();
   void ClearLog();
   // The selection in its three forms; nothing for an empty selection.
@@ -46,12 +56,8 @@ class KeyLogWindow : public ToolWindow {
   // The saved rectangle, or beside the owner when none was saved.
   WinRect PlaceWindow() const;
 
-  void ReturnFocusToModalBox() { ReturnFocusToBox(); }
   KeyLogTextView& LogControl() const { return *log_; }
-
- signals:
-  // A toolbar or context-menu command for the main window.
-  void Command(int command);
+  const KeyLogActions& Actions() const { return actions_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,7 +71,8 @@ class KeyLogWindow : public ToolWindow {
   void OnChangeLog();
   void OnDestroy();
 
-  MainWindow& owner_;
+  QWidget& owner_;
+  KeyLogActions actions_;
   int fontSize_ = kDefaultFontSize;
   int toolBarHeight_ = 0;
   MainToolBar* toolbar_ = nullptr;

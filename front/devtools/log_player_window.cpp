@@ -83,9 +83,9 @@ QPixmap LogPlayerPicture(int picture) {
   return pixmap;
 }
 
-LogPlayerWindow::LogPlayerWindow(QWidget* owner, std::filesystem::path programFolder, Poster post,
+LogPlayerWindow::LogPlayerWindow(QWidget* owner, std::filesystem::path programFolder,
                                  std::optional<TimerHooks> timer)
-    : QDialog(owner), folder_(std::move(programFolder)), post_(std::move(post)) {
+    : QDialog(owner), folder_(std::move(programFolder)) {
   if (timer) {
     timer_ = *timer;
   } else {
@@ -373,14 +373,14 @@ const KeyNameEntry* LogPlayerWindow::NextKeyEntry() {
 bool LogPlayerWindow::SendKey(const KeyNameEntry* entry) {
   if (!IsKeyIdle() || !ready_ || entry == nullptr) return false;
   ready_ = false;
-  post_(PlayKeyDownMessage, static_cast<std::uintptr_t>(entry->bKI), entry->bKO);
+  emit KeyPressed(entry->bKI, entry->bKO);
   keyTimer_ = timer_.start(kKeyHoldMs);
   return true;
 }
 
 void LogPlayerWindow::KeyUp() {
   StopKeyTimer();
-  post_(PlayKeyUpMessage, 0, 0);
+  emit KeyReleased();
 }
 
 void LogPlayerWindow::StopKeyTimer() {

@@ -1,7 +1,7 @@
 // The log player: replays numbered key-log files ("<user-data folder>/logs/NNN-PP.log")
-// into the calculator, one face key after another. Each key goes to the main window as a
-// posted key-down, is held for 300 ms and released; the next goes out once the key is up
-// and the main window has said that the calculator is ready for it.
+// into the calculator, one face key after another. Each key goes out as KeyPressed, is held
+// for 300 ms and goes out again as KeyReleased; the next goes out once the key is up
+// and OnPlayerReady has said that the calculator is ready for it.
 #pragma once
 
 #include <QDialog>
@@ -22,12 +22,6 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
-// To the main window: press the face key of the pair (bKI, bKO), and release it.
-inline constexpr unsigned PlayKeyDownMessage = 0x8096;
-inline constexpr unsigned PlayKeyUpMessage = 0x8097;
-// To the player: the calculator is ready for the next key.
-inline constexpr unsigned PlayerReadyMessage = 0x8098;
-
 // The player's pictures, drawn by code: 176 step, 177 pause, 178 play, 179 stop, 184 next,
 // 185 previous; a null picture for any other number.
 QPixmap LogPlayerPicture(int picture);
@@ -39,8 +33,6 @@ class LogPlayerWindow : public QDialog {
   enum PlayState { Stopped = 0, Playing = 1, Paused = 2 };
   static constexpr int kKeyHoldMs = 300;
 
-  // Posts a message to the main window.
-  using Poster = std::function<void(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)>;
   // The key timer: Start gives a non-zero id, Kill stops it; the timer's expiry is
   // OnTimer(id). By default the dialog's own timers.
   struct TimerHooks {
@@ -48,10 +40,11 @@ class LogPlayerWindow : public QDialog {
     std::function<void(int id)> kill;
   };
 
-  LogPlayerWindow(QWidget* owner, std::filesystem::path programFolder, Poster post,
+  LogPlayerWindow(QWidget* owner, std::filesystem::path programFolder,
                   std::optional<TimerHooks> timer = std::nullopt);
 
-  // The buttons, the up-down control (+1 right, -1 left), the ready message and the timer.
+  // The buttons, the up-down control (+1 right, -1 left), the calculator's readiness and the
+  // timer.
   void OnPlayPause();
   void OnStep();
   void OnStop();
@@ -76,6 +69,11 @@ class LogPlayerWindow : public QDialog {
   int PlayPicture() const { return playPicture_; }
   QLineEdit& LogNumberEdit() const { return *logEdit_; }
   QProgressBar& Progress() const { return *progress_; }
+
+ signals:
+  // Press the face key of the pair (bKI, bKO); release it.
+  void KeyPressed(int bKI, int bKO);
+  void KeyReleased();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -102,7 +100,6 @@ class LogPlayerWindow : public QDialog {
   void SetPlayPicture(int picture);
 
   std::filesystem::path folder_;
-  Poster post_;
   TimerHooks timer_;
   std::vector<KeyNameEntry> keyNames_;
   std::vector<std::string> playList_;

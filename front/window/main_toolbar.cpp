@@ -13,26 +13,26 @@ constexpr int kMainToolBarBitmap = 130;
 // show whatever the window system left there.
 constexpr QRgb kMainToolBarBackground = qRgb(0, 0, 0);
 constexpr std::array<ToolBarButton, 4> kMainToolBarButtons = {{
-    {32786, 0, 110},  // Normal
-    {32787, 1, 111},  // Fit
-    {32782, 2, 112},  // Pop-up Display
-    {32783, 3, 113},  // Capture
+    {0, 110},  // Normal
+    {1, 111},  // Fit
+    {2, 112},  // Pop-up Display
+    {3, 113},  // Capture
 }};
 
 }  // namespace
 
-const std::array<ToolBarButton, 1> kPopupToolBarButtons = {{{32783, 0, 113}}};
+const std::array<ToolBarButton, 1> kPopupToolBarButtons = {{{0, 113}}};  // capture
 const std::array<ToolBarButton, 5> kKeyLogToolBarButtons = {{
-    {32794, 0, 125},  // copy
-    {32795, 1, 126},  // select all
-    {32799, 2, 127},  // clear all
-    {32796, 3, 128},  // larger font
-    {32798, 4, 129},  // smaller font
+    {0, 125},  // copy
+    {1, 126},  // select all
+    {2, 127},  // clear all
+    {3, 128},  // larger font
+    {4, 129},  // smaller font
 }};
 const std::array<ToolBarButton, 3> kQrToolBarButtons = {{
-    {32803, 0, 122},  // zoom 1
-    {32806, 1, 123},  // largest zoom
-    {32805, 2, 124},  // copy
+    {0, 122},  // zoom 1
+    {1, 123},  // largest zoom
+    {2, 124},  // copy
 }};
 
 MainToolBar::MainToolBar(QWidget* mainDialog)
@@ -48,7 +48,7 @@ MainToolBar::MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBa
   setIconSize(QSize(kToolBarPictureWidth, kToolBarPictureHeight));
 }
 
-void MainToolBar::CreateBar() {
+void MainToolBar::CreateBar(std::initializer_list<QAction*> targets) {
   if (owner_ == nullptr) return;
   if (!background_.isValid()) background_ = owner_->palette().color(QPalette::Window);
   QPalette palette = this->palette();
@@ -59,13 +59,17 @@ void MainToolBar::CreateBar() {
   // Pictures for one and two device pixels a pixel: the icon shows the one drawn for the
   // screen rather than an enlarged, blurred copy.
   const QImage strips[] = {ToolBarBitmap(bitmap_, background_, 1), ToolBarBitmap(bitmap_, background_, 2)};
+  auto target = targets.begin();
   for (const ToolBarButton& button : buttons_) {
     QIcon icon;
     for (const QImage& strip : strips)
       icon.addPixmap(QPixmap::fromImage(ToolBarPicture(strip, button.picture)));
     QAction* action = addAction(icon, QString::fromUtf8(ToolBarText(button.text)));
-    const int command = button.command;
-    connect(action, &QAction::triggered, this, [this, command] { emit Command(command); });
+    if (target == targets.end()) continue;
+    // The button is the owner's action under another face: a click runs it exactly as
+    // its menu item or key does.
+    connect(action, &QAction::triggered, *target, &QAction::trigger);
+    ++target;
   }
   show();
 }

@@ -1,15 +1,17 @@
 // The strip of small picture buttons at the top of the main window and of the tool
-// windows. Each button passes its command number to the owner, as a menu item would.
+// windows. Each button triggers one of the owner's actions, as its menu item would.
 #pragma once
 
 #include <QColor>
 #include <QToolBar>
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
+class QAction;
+
 struct ToolBarButton {
-  int command;
   int picture;  // index of the 17 x 15 picture in the toolbar's bitmap
   int text;     // string resource naming the button (its tip)
 };
@@ -22,16 +24,14 @@ class MainToolBar : public QToolBar {
   explicit MainToolBar(QWidget* mainDialog);
   MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBarButton> buttons);
 
-  // Creates the buttons; nothing without an owner.
-  void CreateBar();
+  // Creates the buttons, the first triggering the first action and so on; nothing without
+  // an owner.
+  void CreateBar(std::initializer_list<QAction*> targets);
   // Spans the owner's width at the toolbar's own height, at the owner's top.
   void FitToOwner();
   // The colour the bar paints behind its buttons: dark on the main window, the owner's own
   // background on a tool window (known once the bar is created).
   QColor Background() const { return background_; }
-
- signals:
-  void Command(int command);
 
  private:
   QWidget* owner_;

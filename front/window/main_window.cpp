@@ -21,6 +21,7 @@
 #include "front/app/application_identity.h"
 #include "front/app/program_icon.h"
 #include "front/devtools/developer_tools.h"
+#include "front/devtools/key_log_window.h"
 #include "front/face/face_layout.h"
 #include "front/face/pc_key_table.h"
 #include "front/storage/user_memory_store.h"
@@ -144,7 +145,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent), settings_(true) {
   client_ = new FaceClientArea(*this);
   layout->addWidget(client_);
   toolbar_ = new MainToolBar(client_);
-  connect(toolbar_, &MainToolBar::Command, this, &MainWindow::OnCommand);
+  BuildActions();
   BuildMenu();
   // Keys pushed before this window existed call for no ready signal.
   readyPushCount_ = emu::KeyPushCount();
@@ -161,48 +162,66 @@ MainWindow::~MainWindow() {
   delete qrWindow_;
 }
 
-void MainWindow::BuildMenu() {
-  const auto add = [this](QMenu* menu, const QString& text, int command, bool checkable = false) {
-    QAction* action = menu->addAction(text);
+void MainWindow::BuildActions() {
+  const auto make = [this](const QString& text, auto handler, bool checkable = false) {
+    auto* action = new QAction(text, this);
     action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    connect(action, &QAction::triggered, this, handler);
     return action;
   };
+  actions_.normalSize = make(QStringLiteral("&Normal"), &MainWindow::NormalSize);
+  actions_.fitSize = make(QStringLiteral("&Fit"), &MainWindow::FitSize);
+  actions_.popupDisplay = make(QStringLiteral("&Pop-up Display"), &MainWindow::TogglePopupDisplay, true);
+  actions_.exit = make(QStringLiteral("&Exit"), &MainWindow::Exit);
+  actions_.captureScreen = make(QStringLiteral("&Capture Screen"), &MainWindow::Capture);
+  actions_.outerFrame = make(QStringLiteral("&Outer Frame"), &MainWindow::ToggleCaptureFrame, true);
+  const auto zoom = [this](int n) { return [this, n] { SetCaptureZoom(n); }; };
+  actions_.zoom1 = make(QStringLiteral("x&1 Zoom"), zoom(1), true);
+  actions_.zoom2 = make(QStringLiteral("x&2 Zoom"), zoom(2), true);
+  actions_.zoom3 = make(QStringLiteral("x&3 Zoom"), zoom(3), true);
+  actions_.ramBackup = make(QStringLiteral("RAM Backup"), &MainWindow::ToggleRamBackup, true);
+  BuildDeveloperToolActions();
+  actions_.onlineManual =
+      make(FromU16(ProductWord()) + QStringLiteral(" &Manual"), &MainWindow::OpenOnlineManual);
+  actions_.simulatorManual = make(QStringLiteral("&Simulator Manual"), &MainWindow::OpenSimulatorManual);
+  actions_.license = make(QStringLiteral("&License"), &MainWindow::OpenLicense);
+  actions_.about = make(QStringLiteral("&About"), &MainWindow::ShowAboutBox);
+}
+
+void MainWindow::BuildMenu() {
   QMenu* display = menuBar_->addMenu(QStringLiteral("&Display"));
-  add(display, QStringLiteral("&Normal"), Command::NormalSize);
-  add(display, QStringLiteral("&Fit"), Command::FitSize);
-  popupAction_ = add(display, QStringLiteral("&Pop-up Display"), Command::PopupDisplay, true);
+  display->addAction(actions_.normalSize);
+  display->addAction(actions_.fitSize);
+  display->addAction(actions_.popupDisplay);
   display->addSeparator();
-  add(display, QStringLiteral("&Exit"), Command::Exit);
+  display->addAction(actions_.exit);
 
   QMenu* tools = menuBar_->addMenu(QStringLiteral("&Tools"));
-  add(tools, QStringLiteral("&Capture Screen"), Command::CaptureScreen);
+  tools->addAction(actions_.captureScreen);
   QMenu* capture = tools->addMenu(QStringLiteral("Capture &Setting"));
-  frameAction_ = add(capture, QStringLiteral("&Outer Frame"), Command::OuterFrame, true);
+  capture->addAction(actions_.outerFrame);
   capture->addSeparator();
-  zoomActions_[0] = add(capture, QStringLiteral("x&1 Zoom"), Command::Zoom1, true);
-  zoomActions_[1] = add(capture, QStringLiteral("x&2 Zoom"), Command::Zoom2, true);
-  zoomActions_[2] = add(capture, QStringLiteral("x&3 Zoom"), Command::Zoom3, true);
+  capture->addActions({actions_.zoom1, actions_.zoom2, actions_.zoom3});
   tools->addSeparator();
-  ramBackupAction_ = add(tools, QStringLiteral("RAM Backup"), Command::RamBackup, true);
+  tools->addAction(actions_.ramBackup);
   if (DeveloperToolsEnabled()) AddDeveloperToolItems(tools);
 
   QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
-  add(help, FromU16(ProductWord()) + QStringLiteral(" &Manual"), Command::OnlineManual);
-  add(help, QStringLiteral("&Simulator Manual"), Command::SimulatorManual);
-  add(help, QStringLiteral("&License"), Command::License);
+  help->addActions({actions_.onlineManual, actions_.simulatorManual, actions_.license});
   help->addSeparator();
-  add(help, QStringLiteral("&About"), Command::About);
+  help->addAction(actions_.about);
 
   for (QMenu* menu : {display, tools, capture, help})
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuStates);
 }
 
 void MainWindow::UpdateMenuStates() {
-  popupAction_->setChecked(!popup_.isNull());
-  frameAction_->setChecked(settings_.capture_frame != 0);
-  for (int zoom = 1; zoom <= 3; ++zoom) zoomActions_[zoom - 1]->setChecked(settings_.capture_zoom == zoom);
-  ramBackupAction_->setChecked(settings_.ram_backup != 0);
+  actions_.popupDisplay->setChecked(!popup_.isNull());
+  actions_.outerFrame->setChecked(settings_.capture_frame != 0);
+  actions_.zoom1->setChecked(settings_.capture_zoom == 1);
+  actions_.zoom2->setChecked(settings_.capture_zoom == 2);
+  actions_.zoom3->setChecked(settings_.capture_zoom == 3);
+  actions_.ramBackup->setChecked(settings_.ram_backup != 0);
   UpdateToolMenuStates();
 }
 
@@ -225,7 +244,7 @@ void MainWindow::OnCreate() {
 }
 
 void MainWindow::OnInitDialog() {
-  toolbar_->CreateBar();
+  toolbar_->CreateBar({actions_.normalSize, actions_.fitSize, actions_.popupDisplay, actions_.captureScreen});
   face_.SetVerticalOffset(toolbar_->sizeHint().height());
   toolbar_->FitToOwner();
   layout()->activate();
@@ -347,27 +366,6 @@ void MainWindow::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lpar
     case emu::TextWindowMessage:
       OnTextWindow(wparam, static_cast<int>(lparam));
       break;
-    case QrClosedMessage:
-      delete qrWindow_;
-      qrWindowAllowed_ = false;
-      break;
-    case PopupClosedMessage:
-      delete popup_;
-      settings_.popup_display_shown = 0;
-      settings_.WriteSetting(SettingId::PopupDisplayShown);
-      break;
-    case KeyLogFullMessage:
-      OnKeyLogFull();
-      break;
-    case KeyLogClosedMessage:
-      delete keyLog_;
-      break;
-    case PlayKeyDownMessage:
-      OnPlayKeyDown(static_cast<int>(wparam), static_cast<int>(lparam));
-      break;
-    case PlayKeyUpMessage:
-      ReleasePressedKey();
-      break;
     default:
       break;
   }
@@ -411,10 +409,15 @@ void MainWindow::OnTextWindow(uintptr_t wparam, int kind) {
 
 void MainWindow::OpenQrWindow() {
   qrWindow_ = new QrWindow(this, settings_);
-  connect(qrWindow_, &ToolWindow::Closed, this, [this] { HandleMessage(QrClosedMessage, 0, 0); });
+  connect(qrWindow_, &ToolWindow::Closed, this, &MainWindow::OnQrWindowClosed);
 }
 
-void MainWindow::OnKeyLogFull() {
+void MainWindow::OnQrWindowClosed() {
+  delete qrWindow_;
+  qrWindowAllowed_ = false;
+}
+
+void MainWindow::AskToClearFullKeyLog() {
   ErrorDialog box(this, kKeyLogFullText);
   if (RunModalBox(box) == ErrorDialog::kYes && keyLog_) keyLog_->ClearLog();
 }
@@ -455,7 +458,7 @@ void MainWindow::OnKeyDown(uint32_t virtualKey) {
   if (virtualKey == kVkControl) {
     ctrlDown_ = true;
   } else {
-    if (ctrlDown_ && (virtualKey == kVkC || virtualKey == kVkInsert)) OnCommand(Command::CaptureScreen);
+    if (ctrlDown_ && (virtualKey == kVkC || virtualKey == kVkInsert)) actions_.captureScreen->trigger();
     if (virtualKey == 0) return;
   }
   KeyPair pair;
@@ -507,62 +510,38 @@ bool MainWindow::event(QEvent* event) {
 
 // --- commands ---
 
-void MainWindow::OnCommand(int command) {
-  if (OnToolCommand(command)) return;
-  switch (command) {
-    case Command::NormalSize:
-    case Command::ToolBarNormalSize:
-      NormalSize();
-      break;
-    case Command::FitSize:
-    case Command::ToolBarFitSize:
-      FitSize();
-      break;
-    case Command::PopupDisplay:
-    case Command::ToolBarPopupDisplay:
-      TogglePopupDisplay();
-      break;
-    case Command::Exit:
-      done(0);
-      break;
-    case Command::CaptureScreen:
-    case Command::ToolBarCapture:
-      Capture();
-      break;
-    case Command::OuterFrame:
-      settings_.capture_frame = settings_.capture_frame == 0 ? 1 : 0;
-      settings_.WriteSetting(SettingId::CaptureFrame);
-      break;
-    case Command::Zoom1:
-    case Command::Zoom2:
-    case Command::Zoom3:
-      settings_.capture_zoom = command - Command::Zoom1 + 1;
-      settings_.WriteSetting(SettingId::CaptureZoom);
-      break;
-    case Command::OnlineManual:
-      OpenOnlineManual();
-      break;
-    case Command::SimulatorManual:
-      platform::OpenLocalDocument(QCoreApplication::applicationDirPath(), kSimulatorManual);
-      break;
-    case Command::License: {
-      ApplicationDataRecord record;
-      ReadApplicationData(record);
-      platform::OpenLocalDocument(QString::fromStdString(record.dir), kLicense);
-      break;
-    }
-    case Command::About: {
-      AboutBox box(this);
-      RunModalBox(box);
-      break;
-    }
-    case Command::RamBackup:
-      settings_.ram_backup = settings_.ram_backup == 0 ? 1 : 0;
-      settings_.WriteSetting(SettingId::RamBackup);
-      break;
-    default:
-      break;
-  }
+void MainWindow::Exit() {
+  done(0);
+}
+
+void MainWindow::ToggleCaptureFrame() {
+  settings_.capture_frame = settings_.capture_frame == 0 ? 1 : 0;
+  settings_.WriteSetting(SettingId::CaptureFrame);
+}
+
+void MainWindow::SetCaptureZoom(int zoom) {
+  settings_.capture_zoom = zoom;
+  settings_.WriteSetting(SettingId::CaptureZoom);
+}
+
+void MainWindow::ToggleRamBackup() {
+  settings_.ram_backup = settings_.ram_backup == 0 ? 1 : 0;
+  settings_.WriteSetting(SettingId::RamBackup);
+}
+
+void MainWindow::OpenSimulatorManual() {
+  platform::OpenLocalDocument(QCoreApplication::applicationDirPath(), kSimulatorManual);
+}
+
+void MainWindow::OpenLicense() {
+  ApplicationDataRecord record;
+  ReadApplicationData(record);
+  platform::OpenLocalDocument(QString::fromStdString(record.dir), kLicense);
+}
+
+void MainWindow::ShowAboutBox() {
+  AboutBox box(this);
+  RunModalBox(box);
 }
 
 void MainWindow::OpenOnlineManual() {
@@ -591,11 +570,17 @@ void MainWindow::TogglePopupDisplay() {
 
 void MainWindow::OpenPopupDisplay() {
   popup_ = new PopupDisplayWindow(this, settings_);
-  connect(popup_, &ToolWindow::Closed, this, [this] { HandleMessage(PopupClosedMessage, 0, 0); });
-  connect(popup_, &PopupDisplayWindow::Command, this, &MainWindow::OnCommand);
+  connect(popup_, &ToolWindow::Closed, this, &MainWindow::OnPopupClosed);
+  connect(popup_, &PopupDisplayWindow::CaptureRequested, actions_.captureScreen, &QAction::trigger);
   popup_->show();
   // Shows the display now rather than at the calculator's next redraw.
   RenderPopupDisplay();
+}
+
+void MainWindow::OnPopupClosed() {
+  delete popup_;
+  settings_.popup_display_shown = 0;
+  settings_.WriteSetting(SettingId::PopupDisplayShown);
 }
 
 void MainWindow::RenderPopupDisplay() {
@@ -628,7 +613,7 @@ void MainWindow::StoreWindowRect() {
 void MainWindow::NormalSize() {
   if (isMaximized()) {
     showNormal();
-    OnCommand(Command::NormalSize);
+    NormalSize();
     return;
   }
   const QSize half(kFaceWidth / 2, kFaceHeight / 2);

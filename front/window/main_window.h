@@ -15,60 +15,43 @@
 #include <mutex>
 #include <vector>
 
-#include "front/devtools/key_log_window.h"
-#include "front/devtools/log_player_window.h"
 #include "front/storage/app_settings.h"
 #include "front/window/keyboard.h"
 #include "runtime/host_window.h"
 #include "runtime/machine_link.h"
 
+class KeyLogWindow;
+class LogPlayerWindow;
+class MainToolBar;
 class PopupDisplayWindow;
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QrWindow;
-class MainToolBar;
 
-// Messages of the tool windows to the main window.
-inline constexpr unsigned QrClosedMessage = 0x806A;
-inline constexpr unsigned PopupClosedMessage = 0x806C;
-inline constexpr unsigned KeyLogFullMessage = 0x806E;
-
-// Command numbers of the menu, the toolbar and the accelerators.
-namespace Command {
-inline constexpr int PopupDisplay = 32771;
-inline constexpr int NormalSize = 32772;
-inline constexpr int FitSize = 32773;
-inline constexpr int CaptureScreen = 32774;
-inline constexpr int OuterFrame = 32775;
-inline constexpr int SimulatorManual = 32777;
-inline constexpr int License = 32778;
-inline constexpr int KeyLog = 32781;
-inline constexpr int ToolBarPopupDisplay = 32782;
-inline constexpr int ToolBarCapture = 32783;
-inline constexpr int ToolBarNormalSize = 32786;
-inline constexpr int ToolBarFitSize = 32787;
-inline constexpr int Exit = 32793;
-inline constexpr int KeyLogCopy = 32794;
-inline constexpr int KeyLogSelectAll = 32795;
-inline constexpr int KeyLogLargerFont = 32796;
-inline constexpr int KeyLogSmallerFont = 32798;
-inline constexpr int KeyLogClear = 32799;
-inline constexpr int KeyLogMenuCopy = 32800;
-inline constexpr int KeyLogMenuSelectAll = 32801;
-inline constexpr int KeyLogMenuClear = 32802;
-inline constexpr int Zoom1 = 32809;
-inline constexpr int Zoom2 = 32810;
-inline constexpr int Zoom3 = 32811;
-inline constexpr int OnlineManual = 32812;
-inline constexpr int RamMap = 32824;
-inline constexpr int RamBackup = 32827;
-// The developer tools' items that have no command of their own elsewhere.
-inline constexpr int LogPlayer = 32841;
-inline constexpr int EvaluationTool = 32842;
-inline constexpr int About = 57664;
-}  // namespace Command
+// The window's commands. The menu, the toolbar, the keys and the tool windows all trigger
+// these; the developer tools' actions exist even when their menu items are not shown.
+struct MainWindowActions {
+  QAction* normalSize = nullptr;
+  QAction* fitSize = nullptr;
+  QAction* popupDisplay = nullptr;
+  QAction* exit = nullptr;
+  QAction* captureScreen = nullptr;
+  QAction* outerFrame = nullptr;
+  QAction* zoom1 = nullptr;
+  QAction* zoom2 = nullptr;
+  QAction* zoom3 = nullptr;
+  QAction* ramBackup = nullptr;
+  QAction* keyLog = nullptr;
+  QAction* ramMap = nullptr;
+  QAction* logPlayer = nullptr;
+  QAction* evaluationTool = nullptr;
+  QAction* onlineManual = nullptr;
+  QAction* simulatorManual = nullptr;
+  QAction* license = nullptr;
+  QAction* about = nullptr;
+};
 
 // Moves the rectangle into the work area: left when it reaches the right edge, then right
 // when it starts left of the area; the same for bottom and top. True when it moved.
@@ -106,7 +89,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // reaches the dialog's own Esc, Enter and Tab handling. True when the event was taken.
   bool PreTranslateMessage(QKeyEvent& event);
 
-  void OnCommand(int command);
+  const MainWindowActions& Actions() const { return actions_; }
 
   // Queues the held key's pair for the calculator; the ON key restarts the machine
   // instead. False when no key is held or for the ON key.
@@ -114,9 +97,12 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // Presses the face key of the pair and queues it; nothing when no face key has it.
   void PressKeyPair(int bKI, int bKO);
   void ReleasePressedKey();
+  // Asks in a modal box whether to clear the full key log. A key that finds the log full
+  // queues it, so that the box never opens inside that key's handling.
+  void AskToClearFullKeyLog();
 
-  KeyLogWindow* KeyLog() const { return keyLog_; }
-  LogPlayerWindow* LogPlayer() const { return logPlayer_; }
+  KeyLogWindow* KeyLog() const;
+  LogPlayerWindow* LogPlayer() const;
 
   emu::MachineLink& Control() { return control_; }
   Keyboard& Face() { return face_; }
@@ -154,6 +140,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
     bool* handled;  // the sender's flag; null for a posted message
   };
 
+  void BuildActions();
   void BuildMenu();
   void OnCreate();
   void OnInitDialog();
@@ -163,18 +150,20 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
   void OnLcdRedraw();
   void OnTextWindow(uintptr_t wparam, int kind);
-  void OnKeyLogFull();
+  void OnQrWindowClosed();
+  void OnPopupClosed();
   int RunModalBox(QDialog& box);
 
   // The developer tools (front/window/main_window_tools.cpp).
+  void BuildDeveloperToolActions();
   void AddDeveloperToolItems(QMenu* tools);
   void UpdateToolMenuStates();
-  // True when the command was a key-log or log-player command.
-  bool OnToolCommand(int command);
   void ToggleKeyLog();
-  void StepKeyLogFont(bool larger);
+  void OnKeyLogClosed();
   void LogKey(KeyPair pair);
+  void ShowRamMap();
   void ShowLogPlayer();
+  void ShowEvaluationTool();
   void OnPlayKeyDown(int bKI, int bKO);
   // Called at every redraw of the display: the one the calculator asks for at a key wait,
   // with the queue empty, after a key was pushed, announces that it is ready.
@@ -196,7 +185,14 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void RenderPopupDisplay();
   void OpenQrWindow();
   void Capture();
+  void Exit();
+  void ToggleCaptureFrame();
+  void SetCaptureZoom(int zoom);
+  void ToggleRamBackup();
   void OpenOnlineManual();
+  void OpenSimulatorManual();
+  void OpenLicense();
+  void ShowAboutBox();
   void UpdateMenuStates();
 
   // The client area's share of the window: the face below the toolbar.
@@ -230,15 +226,11 @@ class MainWindow : public QDialog, public emu::HostWindow {
   QPointer<QDialog> modalBox_;
   QPointer<KeyLogWindow> keyLog_;
   QPointer<LogPlayerWindow> logPlayer_;
-  QAction* keyLogAction_ = nullptr;
   // The push count at the last ready signal.
   uint64_t readyPushCount_ = 0;
   // True while a message sent by the service thread (which waits for it) is handled.
   bool handlingSentMessage_ = false;
-  QAction* popupAction_ = nullptr;
-  QAction* frameAction_ = nullptr;
-  QAction* zoomActions_[3] = {};
-  QAction* ramBackupAction_ = nullptr;
+  MainWindowActions actions_;
 
   bool created_ = false;
   bool destroyed_ = false;

@@ -13,81 +13,48 @@
 #include "front/window/main_window.h"
 #include "runtime/link_state.h"
 
-namespace {
-
-constexpr int kSmallFont = 12;
-constexpr int kMiddleFont = 24;
-constexpr int kLargeFont = 48;
-
-// The toolbar's font steps: 12, 24, 48 and no further; any other size comes back to 24.
-int SteppedFontSize(int now, bool larger) {
-  if (larger)
-    return now == kSmallFont                           ? kMiddleFont
-           : (now == kMiddleFont || now == kLargeFont) ? kLargeFont
-                                                       : kMiddleFont;
-  return now == kLargeFont                           ? kMiddleFont
-         : (now == kMiddleFont || now == kSmallFont) ? kSmallFont
-                                                     : kMiddleFont;
+KeyLogWindow* MainWindow::KeyLog() const {
+  return keyLog_;
 }
 
-}  // namespace
+LogPlayerWindow* MainWindow::LogPlayer() const {
+  return logPlayer_;
+}
 
-void MainWindow::AddDeveloperToolItems(QMenu* tools) {
-  const auto add = [this, tools](const QString& text, int command) {
-    tools->addSeparator();
-    QAction* action = tools->addAction(text);
-    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+void MainWindow::BuildDeveloperToolActions() {
+  const auto make = [this](const QString& text, void (MainWindow::*handler)()) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  keyLogAction_ = add(QStringLiteral("&KeyLog"), Command::KeyLog);
-  keyLogAction_->setCheckable(true);
-  add(QStringLiteral("RAM Map"), Command::RamMap);
-  add(QStringLiteral("Log Player"), Command::LogPlayer);
-  add(QStringLiteral("Evaluation Tool"), Command::EvaluationTool);
+  actions_.keyLog = make(QStringLiteral("&KeyLog"), &MainWindow::ToggleKeyLog);
+  actions_.keyLog->setCheckable(true);
+  actions_.ramMap = make(QStringLiteral("RAM Map"), &MainWindow::ShowRamMap);
+  actions_.logPlayer = make(QStringLiteral("Log Player"), &MainWindow::ShowLogPlayer);
+  actions_.evaluationTool = make(QStringLiteral("Evaluation Tool"), &MainWindow::ShowEvaluationTool);
+}
+
+void MainWindow::AddDeveloperToolItems(QMenu* tools) {
+  for (QAction* action : {actions_.keyLog, actions_.ramMap, actions_.logPlayer, actions_.evaluationTool}) {
+    tools->addSeparator();
+    tools->addAction(action);
+  }
 }
 
 void MainWindow::UpdateToolMenuStates() {
-  if (keyLogAction_ != nullptr) keyLogAction_->setChecked(!keyLog_.isNull());
+  actions_.keyLog->setChecked(!keyLog_.isNull());
 }
 
-bool MainWindow::OnToolCommand(int command) {
-  switch (command) {
-    case Command::KeyLog:
-      ToggleKeyLog();
-      return true;
-    case Command::LogPlayer:
-      ShowLogPlayer();
-      return true;
-    case Command::RamMap:
-      ShowRamMapWindow(this);
-      return true;
-    case Command::EvaluationTool: {
-      // One window, kept as the main window's child until it closes with it.
-      auto* tool = findChild<EvaluationToolWindow*>();
-      if (tool == nullptr) tool = new EvaluationToolWindow(*this, DataFolder().Path());
-      tool->show();
-      tool->raise();
-      return true;
-    }
-    case Command::KeyLogCopy:
-    case Command::KeyLogMenuCopy:
-      if (keyLog_) keyLog_->CopyToClipboard();
-      return true;
-    case Command::KeyLogSelectAll:
-    case Command::KeyLogMenuSelectAll:
-      if (keyLog_) keyLog_->SelectAll();
-      return true;
-    case Command::KeyLogClear:
-    case Command::KeyLogMenuClear:
-      if (keyLog_) keyLog_->ClearLog();
-      return true;
-    case Command::KeyLogLargerFont:
-    case Command::KeyLogSmallerFont:
-      StepKeyLogFont(command == Command::KeyLogLargerFont);
-      return true;
-    default:
-      return false;
-  }
+void MainWindow::ShowRamMap() {
+  ShowRamMapWindow(this);
+}
+
+void MainWindow::ShowEvaluationTool() {
+  // One window, kept as the main window's child until it closes with it.
+  auto* tool = findChild<EvaluationToolWindow*>();
+  if (tool == nullptr) tool = new EvaluationToolWindow(*this, DataFolder().Path());
+  tool->show();
+  tool->raise();
 }
 
 void MainWindow::ToggleKeyLog() {
@@ -96,7 +63,7 @@ void MainWindow::ToggleKeyLog() {
     return;
   }
   keyLog_ = new KeyLogWindow(*this);
-  connect(keyLog_, &KeyLogWindow::Command, this, &MainWindow::OnCommand);
+  connect(keyLog_, &ToolWindow::Closed, this, &MainWindow::OnKeyLogClosed);
   // A saved place may lie past the screen's edge: the window comes back inside.
   WinRect place = keyLog_->PlaceWindow();
   const QScreen* screen = keyLog_->screen();
@@ -105,13 +72,8 @@ void MainWindow::ToggleKeyLog() {
   }
 }
 
-void MainWindow::StepKeyLogFont(bool larger) {
-  if (!keyLog_) return;
-  const int size = SteppedFontSize(keyLog_->GetFontSize(), larger);
-  keyLog_->SetFontSize(size);
-  AppSettings settings(false);
-  settings.keylog_font_size = size;
-  settings.WriteSetting(SettingId::KeyLogFontSize);
+void MainWindow::OnKeyLogClosed() {
+  delete keyLog_;
 }
 
 void MainWindow::LogKey(KeyPair pair) {
@@ -119,15 +81,22 @@ void MainWindow::LogKey(KeyPair pair) {
   if (keyLog_->AppendKeyName(pair.bKI, pair.bKO)) {
     keyLog_->ScrollToEnd();
   } else {
-    Post(KeyLogFullMessage, 0, 0);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!destroyed_) AskToClearFullKeyLog();
+        },
+        Qt::QueuedConnection);
   }
 }
 
 void MainWindow::ShowLogPlayer() {
   if (!logPlayer_) {
-    logPlayer_ =
-        new LogPlayerWindow(this, DataFolder().Path(),
-                            [this](unsigned message, uintptr_t w, intptr_t l) { Post(message, w, l); });
+    logPlayer_ = new LogPlayerWindow(this, DataFolder().Path());
+    // Queued, as the player's own handling of a button or its timer finishes first.
+    connect(logPlayer_, &LogPlayerWindow::KeyPressed, this, &MainWindow::OnPlayKeyDown, Qt::QueuedConnection);
+    connect(logPlayer_, &LogPlayerWindow::KeyReleased, this, &MainWindow::ReleasePressedKey,
+            Qt::QueuedConnection);
     connect(this, &MainWindow::SimulatorReady, logPlayer_, &LogPlayerWindow::OnPlayerReady,
             Qt::QueuedConnection);
   }
@@ -144,6 +113,8 @@ void MainWindow::ReleasePressedKey() {
 }
 
 void MainWindow::OnPlayKeyDown(int bKI, int bKO) {
+  // A key still on its way when the window shut down finds the machine stopped for good.
+  if (destroyed_) return;
   const uint64_t pushes = emu::KeyPushCount();
   PressKeyPair(bKI, bKO);
   // No face key (the pseudo keys) or the ON key: nothing reaches the queue, and no key

@@ -1,5 +1,6 @@
 #include "front/window/popup_display_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -62,9 +63,10 @@ PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
       toolBar_(new MainToolBar(this, kPopupToolBarBitmap, kPopupToolBarButtons)) {
   setWindowTitle(QStringLiteral("Pop-up Display"));
   setWindowIcon(ProgramIcon());
-  toolBar_->CreateBar();
+  auto* capture = new QAction(this);
+  connect(capture, &QAction::triggered, this, &PopupDisplayWindow::CaptureRequested);
+  toolBar_->CreateBar({capture});
   toolBarHeight_ = toolBar_->sizeHint().height();
-  connect(toolBar_, &MainToolBar::Command, this, &PopupDisplayWindow::Command);
   display_.SetWindow(this);
   display_.SetVerticalOffset(toolBarHeight_);
 

@@ -53,8 +53,8 @@ class PopupDisplayWindow : public ToolWindow {
   QSize PopupClientSize() const;
 
  signals:
-  // A toolbar command (32783, Capture), for the main window to carry out.
-  void Command(int command);
+  // The toolbar's Capture button, for the main window to carry out.
+  void CaptureRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

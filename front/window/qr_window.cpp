@@ -1,5 +1,6 @@
 #include "front/window/qr_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -70,9 +71,14 @@ QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   setAutoFillBackground(true);
-  toolBar_->CreateBar();
+  const auto button = [this](void (QrWindow::*handler)()) {
+    auto* action = new QAction(this);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  toolBar_->CreateBar(
+      {button(&QrWindow::ZoomToOne), button(&QrWindow::ZoomToLargest), button(&QrWindow::CopySymbol)});
   toolBarHeight_ = toolBar_->sizeHint().height();
-  connect(toolBar_, &MainToolBar::Command, this, &QrWindow::RunCommand);
   ApplyMinimumSize();
   FitQrFrame(true);
 }
@@ -271,40 +277,34 @@ int QrWindow::ZoomFromSize(int width, int height, bool preferSmaller) {
   return 1;
 }
 
-void QrWindow::RunCommand(int command) {
-  switch (command) {
-    case QrCommand::LargestZoom: {
-      DisplayManager::RefreshMonitorList();
-      QRect work;
-      const QRect frame = frameGeometry();
-      DisplayManager::WorkAreaAt(work, frame.x(), frame.y());
-      if (work.isNull()) return;
-      const QSize extras = FrameExtras();
-      const int unit = PictureUnit();
-      const int zoom = std::min((work.width() - extras.width() - 80) / unit,
-                                (work.height() - extras.height() - toolBarHeight_ - 80) / unit);
-      if (zoom > 0) zoom_ = zoom;
-      move(work.topLeft());
-      FitQrFrame(false);
-      return;
-    }
-    case QrCommand::ZoomOne:
-      zoom_ = 1;
-      FitQrFrame(false);
-      return;
-    case QrCommand::Copy: {
-      const int s = PictureUnit() * zoom_;
-      QImage copy(s, s, QImage::Format_RGB32);
-      copy.fill(Qt::white);
-      QPainter painter(&copy);
-      RenderQr(painter, false);
-      painter.end();
-      platform::CopyImageToClipboard(copy);
-      return;
-    }
-    default:
-      return;
-  }
+void QrWindow::ZoomToLargest() {
+  DisplayManager::RefreshMonitorList();
+  QRect work;
+  const QRect frame = frameGeometry();
+  DisplayManager::WorkAreaAt(work, frame.x(), frame.y());
+  if (work.isNull()) return;
+  const QSize extras = FrameExtras();
+  const int unit = PictureUnit();
+  const int zoom = std::min((work.width() - extras.width() - 80) / unit,
+                            (work.height() - extras.height() - toolBarHeight_ - 80) / unit);
+  if (zoom > 0) zoom_ = zoom;
+  move(work.topLeft());
+  FitQrFrame(false);
+}
+
+void QrWindow::ZoomToOne() {
+  zoom_ = 1;
+  FitQrFrame(false);
+}
+
+void QrWindow::CopySymbol() {
+  const int s = PictureUnit() * zoom_;
+  QImage copy(s, s, QImage::Format_RGB32);
+  copy.fill(Qt::white);
+  QPainter painter(&copy);
+  RenderQr(painter, false);
+  painter.end();
+  platform::CopyImageToClipboard(copy);
 }
 
 void QrWindow::paintEvent(QPaintEvent*) {

@@ -18,12 +18,6 @@
 class QPainter;
 class MainToolBar;
 
-namespace QrCommand {
-inline constexpr int ZoomOne = 32803;
-inline constexpr int LargestZoom = 32806;
-inline constexpr int Copy = 32805;
-}  // namespace QrCommand
-
 class QrWindow : public ToolWindow {
   Q_OBJECT
 
@@ -58,8 +52,11 @@ class QrWindow : public ToolWindow {
   // The zoom that a client area less margins of w x h holds: -1 for an impossible size, 0
   // when the zoom stays, 1 when it changed (and is set).
   int ZoomFromSize(int width, int height, bool preferSmaller);
-  // The toolbar's commands.
-  void RunCommand(int command);
+  // The toolbar's buttons: the zoom back to 1, the largest zoom that the work area holds,
+  // and the symbol to the clipboard.
+  void ZoomToOne();
+  void ZoomToLargest();
+  void CopySymbol();
 
   int Zoom() const { return zoom_; }
   int Kind() const { return kind_; }

@@ -25,6 +25,8 @@ class ToolWindow : public QDialog {
   bool IsLocked() const { return locked_; }
 
   QWidget* Owner() const { return owner_; }
+  // Hands the focus to the modal box that locks the window, if any.
+  void ReturnFocusToBox();
 
   // The window rectangle (frame included) as the settings keep it.
   WinRect WindowRect() const;
@@ -55,10 +57,6 @@ class ToolWindow : public QDialog {
   // Enter and Esc do nothing.
   void accept() override {}
   void reject() override {}
-
- protected:
-  // Hands the focus to the modal box that locks the window, if any.
-  void ReturnFocusToBox();
 
  private:
 

@@ -15,24 +15,24 @@ struct AcceleratorCase {
   const char* name;
   int key;
   Qt::KeyboardModifiers modifiers;
-  int command;
+  bool taken;
 };
 
 TEST(Accelerators, OnlyIAloneAndCtrlRAreTaken) {
   const AcceleratorCase cases[] = {
-      {"I", Qt::Key_I, Qt::NoModifier, 32828},
-      {"Shift+I", Qt::Key_I, Qt::ShiftModifier, 0},
-      {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, 0},
-      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, 32829},
-      {"R", Qt::Key_R, Qt::NoModifier, 0},
-      {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, 0},
+      {"I", Qt::Key_I, Qt::NoModifier, true},
+      {"Shift+I", Qt::Key_I, Qt::ShiftModifier, false},
+      {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, false},
+      {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, true},
+      {"R", Qt::Key_R, Qt::NoModifier, false},
+      {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, false},
       // The keypad flag is no modifier key.
-      {"I from the keypad", Qt::Key_I, Qt::KeypadModifier, 32828},
+      {"I from the keypad", Qt::Key_I, Qt::KeypadModifier, true},
   };
   for (const AcceleratorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(AcceleratorCommand(QKeyEvent(QEvent::KeyPress, c.key, c.modifiers)), c.command);
-    EXPECT_EQ(AcceleratorCommand(QKeyEvent(QEvent::KeyRelease, c.key, c.modifiers)), 0);
+    EXPECT_EQ(IsAcceleratorKey(QKeyEvent(QEvent::KeyPress, c.key, c.modifiers)), c.taken);
+    EXPECT_FALSE(IsAcceleratorKey(QKeyEvent(QEvent::KeyRelease, c.key, c.modifiers)));
   }
 }
 

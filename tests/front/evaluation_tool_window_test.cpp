@@ -58,7 +58,7 @@ class EvaluationToolTest : public dorvelle::test::TemporaryUserFolders {
     emu::StopEmulator();
     dorvelle::test::ResetMachine();
     dialog_->Control().RestartEmulator();
-    dialog_->OnCommand(Command::EvaluationTool);
+    dialog_->Actions().evaluationTool->trigger();
     tool_ = dialog_->findChild<EvaluationToolWindow*>();
   }
   void TearDown() override {

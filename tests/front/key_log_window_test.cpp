@@ -34,6 +34,7 @@
 #include "front/window/about_box.h"
 #include "front/window/error_dialog.h"
 #include "front/window/face_fonts.h"
+#include "front/window/main_toolbar.h"
 #include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
 #include "tests/support/temporary_user_folders.h"
@@ -122,7 +123,7 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
     return *dialog_;
   }
   KeyLogWindow& OpenKeyLog() {
-    dialog_->OnCommand(Command::KeyLog);
+    dialog_->Actions().keyLog->trigger();
     ProcessEvents();
     return *dialog_->KeyLog();
   }
@@ -201,16 +202,25 @@ TEST_F(KeyLogWindowTest, TheToolItemsComeOnlyWithTheSwitchEachAfterASeparator) {
 
 TEST_F(KeyLogWindowTest, TheKeyLogCommandTogglesTheWindowAndItsCheck) {
   MainWindow& dialog = OpenStopped();
-  // Closed, the key-log commands do nothing.
-  for (int command : {Command::KeyLogCopy, Command::KeyLogSelectAll, Command::KeyLogClear,
-                      Command::KeyLogLargerFont, Command::KeyLogSmallerFont})
-    dialog.OnCommand(command);
   EXPECT_EQ(dialog.KeyLog(), nullptr);
   OpenKeyLog();
   ASSERT_NE(dialog.KeyLog(), nullptr);
   EXPECT_EQ(dialog.KeyLog()->windowTitle(), QStringLiteral("KeyLog"));
-  dialog.OnCommand(Command::KeyLog);
+  dialog.Actions().keyLog->trigger();
   EXPECT_EQ(dialog.KeyLog(), nullptr);
+}
+
+TEST_F(KeyLogWindowTest, TheToolbarsButtonsAreTheLogsActions) {
+  OpenStopped();
+  KeyLogWindow& log = OpenKeyLog();
+  const KeyLogActions& actions = log.Actions();
+  const std::vector<QAction*> expected = {actions.copy, actions.selectAll, actions.clearAll,
+                                          actions.largerFont, actions.smallerFont};
+  std::vector<QAction*> triggered;
+  for (QAction* action : expected)
+    QObject::connect(action, &QAction::triggered, [&triggered, action] { triggered.push_back(action); });
+  for (QAction* button : log.findChild<MainToolBar*>()->actions()) button->trigger();
+  EXPECT_EQ(triggered, expected);
 }
 
 TEST_F(KeyLogWindowTest, ClicksAndPcKeysAppendOneKeyCapEach) {
@@ -268,15 +278,17 @@ TEST_F(KeyLogWindowTest, TheFullLogRefusesTheNextKeyAndYesClearsIt) {
 TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
   struct Case {
     int stored;
-    std::vector<int> commands;
+    std::vector<QAction * KeyLogActions::*> commands;
     std::vector<int> sizes;
   } cases[] = {
-      {12, {Command::KeyLogLargerFont, Command::KeyLogLargerFont, Command::KeyLogLargerFont}, {24, 48, 48}},
+      {12,
+       {&KeyLogActions::largerFont, &KeyLogActions::largerFont, &KeyLogActions::largerFont},
+       {24, 48, 48}},
       {48,
-       {Command::KeyLogSmallerFont, Command::KeyLogSmallerFont, Command::KeyLogSmallerFont},
+       {&KeyLogActions::smallerFont, &KeyLogActions::smallerFont, &KeyLogActions::smallerFont},
        {24, 12, 12}},
-      {30, {Command::KeyLogLargerFont}, {24}},
-      {30, {Command::KeyLogSmallerFont}, {24}},
+      {30, {&KeyLogActions::largerFont}, {24}},
+      {30, {&KeyLogActions::smallerFont}, {24}},
       {80, {}, {}},  // outside 6-72: read as 24
   };
   for (const Case& c : cases) {
@@ -287,7 +299,7 @@ TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
     KeyLogWindow& log = OpenKeyLog();
     EXPECT_EQ(log.GetFontSize(), c.stored == 80 ? 24 : c.stored);
     for (std::size_t i = 0; i < c.commands.size(); ++i) {
-      dialog.OnCommand(c.commands[i]);
+      (log.Actions().*c.commands[i])->trigger();
       EXPECT_EQ(log.GetFontSize(), c.sizes[i]) << c.stored << " step " << i;
       EXPECT_EQ(ReadSetting(SettingId::KeyLogFontSize), c.sizes[i]) << c.stored << " step " << i;
     }
@@ -305,7 +317,7 @@ TEST_F(KeyLogWindowTest, FirstPlacedBesideTheOwnerThenWhereItWasLeft) {
   WinRect place = log->PlaceWindow();
   EXPECT_EQ(place,
             (WinRect{owner.x() + owner.width() + 1, owner.y(), screenWidth, owner.y() + 120 + toolbar}));
-  dialog.OnCommand(Command::KeyLog);
+  dialog.Actions().keyLog->trigger();
 
   // More room on the left: the left side.
   AppSettings cleared(false);
@@ -320,7 +332,7 @@ TEST_F(KeyLogWindowTest, FirstPlacedBesideTheOwnerThenWhereItWasLeft) {
   log->move(40, 50);
   ProcessEvents();
   const WinRect left = log->WindowRect();
-  dialog.OnCommand(Command::KeyLog);
+  dialog.Actions().keyLog->trigger();
   log = &OpenKeyLog();
   EXPECT_EQ(log->PlaceWindow(), left);
   EXPECT_EQ(log->WindowRect(), left);
@@ -335,7 +347,7 @@ TEST_F(KeyLogWindowTest, EnterAndEscDoNothingAndTheCloseBoxDeletesTheWindow) {
   ASSERT_NE(dialog.KeyLog(), nullptr);
   EXPECT_TRUE(log.isVisible());
   log.close();
-  EXPECT_EQ(dialog.WaitingMessageCount(), 1);
+  EXPECT_EQ(dialog.KeyLog(), &log) << "deleted only once its close has finished";
   ProcessEvents();
   EXPECT_EQ(dialog.KeyLog(), nullptr);
 }
@@ -421,7 +433,7 @@ TEST_F(KeyLogWindowTest, TheContextMenuActsButNotUnderAModalBox) {
     openMenu();
     box->close();
   });
-  dialog.OnCommand(Command::About);
+  dialog.Actions().about->trigger();
   ProcessEvents();
   EXPECT_FALSE(menuOpened);
 }

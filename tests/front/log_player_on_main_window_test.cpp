@@ -92,20 +92,23 @@ class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
 TEST_F(PlayerOnMainWindowTest, KeyDownPressesAndQueuesKeyUpReleases) {
   emu::StopEmulator();
   dialog_->Control().ClearKeys();
-  dialog_->Post(PlayKeyDownMessage, kOne.bKI, kOne.bKO);
+  dialog_->Actions().logPlayer->trigger();
+  LogPlayerWindow& player = *dialog_->LogPlayer();
+  emit player.KeyPressed(kOne.bKI, kOne.bKO);
+  EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair) << "the key goes once the player's turn is over";
   Pump();
   EXPECT_EQ(dialog_->Face().PressedPair(), kOne);
   int row = 0;
   int column = 0;
   ASSERT_TRUE(dialog_->Control().PopKey(row, column));
   EXPECT_EQ((KeyPair{row, column}), kOne);
-  dialog_->Post(PlayKeyUpMessage, 0, 0);
+  emit player.KeyReleased();
   Pump();
   EXPECT_EQ(dialog_->Face().PressedPair(), kNoKeyPair);
   EXPECT_EQ(readySignals_, 0);
 
   // The host's pseudo keys press no face key: ready at once, nothing queued.
-  dialog_->Post(PlayKeyDownMessage, 0x10, 0x80);
+  emit player.KeyPressed(0x10, 0x80);
   Pump();
   EXPECT_EQ(readySignals_, 1);
   EXPECT_EQ(dialog_->Control().KeyCount(), 0);
@@ -122,7 +125,7 @@ TEST_F(PlayerOnMainWindowTest, ReadyOnceTheCalculatorWaitsForTheNextKey) {
 }
 
 TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
-  dialog_->OnCommand(Command::KeyLog);
+  dialog_->Actions().keyLog->trigger();
   KeyLogWindow& log = *dialog_->KeyLog();
   const KeyPair typed[] = {{0x40, 0x08}, kOne, {0x01, 0x08}, {0x01, 0x02}, {0x01, 0x40}, {0x20, 0x01}};
   for (const KeyPair key : typed) ClickKey(key);
@@ -133,7 +136,7 @@ TEST_F(PlayerOnMainWindowTest, APlayedExportLogsTheSameKeys) {
   std::ofstream(logs / "000-00.log") << exported.toStdString() << "\n";
   log.ClearLog();
 
-  dialog_->OnCommand(Command::LogPlayer);
+  dialog_->Actions().logPlayer->trigger();
   LogPlayerWindow& player = *dialog_->LogPlayer();
   ASSERT_EQ(player.PlayList().size(), 6u);
   player.OnPlayPause();
@@ -151,7 +154,7 @@ TEST_F(PlayerOnMainWindowTest, APlayedCalculationLeavesItsAnswer) {
   const std::filesystem::path logs = DataFolder().Path() / "logs";
   std::filesystem::create_directories(logs);
   std::ofstream(logs / "000-00.log") << "/* one plus two\n*/\n[OK][1][+][2][=]\n";
-  dialog_->OnCommand(Command::LogPlayer);
+  dialog_->Actions().logPlayer->trigger();
   LogPlayerWindow& player = *dialog_->LogPlayer();
   ASSERT_EQ(player.PlayList().size(), 5u);
   player.OnPlayPause();

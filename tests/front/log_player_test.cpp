@@ -1,4 +1,4 @@
-// The log player with its posts recorded and its key timer in the test's hands: moving
+// The log player with its key signals recorded and its key timer in the test's hands: moving
 // between logs and parts, the up-down control, showing and hiding, and every cell of the
 // play-state table.
 #include <gtest/gtest.h>
@@ -21,24 +21,25 @@
 
 namespace {
 
-struct Post {
-  unsigned message;
-  std::uintptr_t wparam;
-  std::intptr_t lparam;
-  friend bool operator==(const Post&, const Post&) = default;
+// A key-down or key-up signal of the player.
+struct Sent {
+  bool down;
+  int bKI;
+  int bKO;
+  friend bool operator==(const Sent&, const Sent&) = default;
 };
 
-void PrintTo(const Post& p, std::ostream* os) {
-  *os << std::hex << "{0x" << p.message << ", 0x" << p.wparam << ", 0x" << p.lparam << "}";
+void PrintTo(const Sent& p, std::ostream* os) {
+  *os << std::hex << (p.down ? "{down 0x" : "{up 0x") << p.bKI << ", 0x" << p.bKO << "}";
 }
 
-Post Down(int bKI, int bKO) {
-  return {PlayKeyDownMessage, static_cast<std::uintptr_t>(bKI), bKO};
+Sent Down(int bKI, int bKO) {
+  return {true, bKI, bKO};
 }
-const Post kUp{PlayKeyUpMessage, 0, 0};
-const Post kDown1 = Down(0x01, 0x01);
-const Post kDown2 = Down(0x01, 0x02);
-const Post kDown3 = Down(0x01, 0x04);
+const Sent kUp{false, 0, 0};
+const Sent kDown1 = Down(0x01, 0x01);
+const Sent kDown2 = Down(0x01, 0x02);
+const Sent kDown3 = Down(0x01, 0x04);
 
 class LogPlayerTest : public ::testing::Test {
  protected:
@@ -51,20 +52,19 @@ class LogPlayerTest : public ::testing::Test {
   void Write(const char* name, const std::string& text) { std::ofstream(folder_ / "logs" / name) << text; }
 
   LogPlayerWindow& Open() {
-    player_ = std::make_unique<LogPlayerWindow>(
-        nullptr, folder_,
-        [this](unsigned m, std::uintptr_t w, std::intptr_t l) {
-          posts_.push_back({m, w, l});
-        },
-        LogPlayerWindow::TimerHooks{[this](int ms) {
-                                      EXPECT_EQ(ms, 300);
-                                      timer_ = ++timerIds_;
-                                      return timer_;
-                                    },
-                                    [this](int id) {
-                                      EXPECT_EQ(id, timer_);
-                                      timer_ = 0;
-                                    }});
+    const LogPlayerWindow::TimerHooks timer{[this](int ms) {
+                                              EXPECT_EQ(ms, 300);
+                                              timer_ = ++timerIds_;
+                                              return timer_;
+                                            },
+                                            [this](int id) {
+                                              EXPECT_EQ(id, timer_);
+                                              timer_ = 0;
+                                            }};
+    player_ = std::make_unique<LogPlayerWindow>(nullptr, folder_, timer);
+    QObject::connect(player_.get(), &LogPlayerWindow::KeyPressed,
+                     [this](int bKI, int bKO) { sent_.push_back(Down(bKI, bKO)); });
+    QObject::connect(player_.get(), &LogPlayerWindow::KeyReleased, [this] { sent_.push_back(kUp); });
     player_->show();
     return *player_;
   }
@@ -102,7 +102,7 @@ class LogPlayerTest : public ::testing::Test {
   QTemporaryDir dir_;
   std::filesystem::path folder_;
   std::unique_ptr<LogPlayerWindow> player_;
-  std::vector<Post> posts_;
+  std::vector<Sent> sent_;
   int timer_ = 0;
   int timerIds_ = 0;
 };
@@ -212,7 +212,7 @@ TEST_F(LogPlayerTest, ManyTokensAreStillPlayable) {
   EXPECT_EQ(player_->StatusText(), QStringLiteral("Log# 004 : Too many log lines (32768)"));
   EXPECT_EQ(player_->Progress().maximum(), 32768);
   Run("P");
-  EXPECT_EQ(posts_, std::vector<Post>{kDown1});
+  EXPECT_EQ(sent_, std::vector<Sent>{kDown1});
 }
 
 struct TableCase {
@@ -220,7 +220,7 @@ struct TableCase {
   const char* events;
   LogPlayerWindow::PlayState state;
   std::size_t position;
-  std::vector<Post> posts;
+  std::vector<Sent> sent;
   bool keyIdle;
 };
 
@@ -259,14 +259,14 @@ TEST_F(LogPlayerTest, ThePlayStateTable) {
       {"[1][Reboot][2]", "PTRTR", S::Playing, 3, {kDown1, kUp, Down(0x10, 0x80), kUp, kDown2}, false},
   };
   for (const TableCase& c : cases) {
-    posts_.clear();
+    sent_.clear();
     Write("001-00.log", std::string(c.log) + "\n");
     Open();
     Load(1);
     Run(c.events);
     EXPECT_EQ(player_->State(), c.state) << c.log << " " << c.events;
     EXPECT_EQ(player_->Position(), c.position) << c.log << " " << c.events;
-    EXPECT_EQ(posts_, c.posts) << c.log << " " << c.events;
+    EXPECT_EQ(sent_, c.sent) << c.log << " " << c.events;
     EXPECT_EQ(player_->IsKeyIdle(), c.keyIdle) << c.log << " " << c.events;
     EXPECT_EQ(player_->PlayPicture(), c.state == S::Playing ? 177 : 178) << c.log << " " << c.events;
     EXPECT_EQ(player_->Progress().value(), static_cast<int>(c.position)) << c.log << " " << c.events;
@@ -281,7 +281,7 @@ TEST_F(LogPlayerTest, AHiddenPlayerTakesTheReadyMessageButSendsNothing) {
   player_->setVisible(false);
   player_->OnPlayerReady();
   EXPECT_TRUE(player_->IsReady());
-  EXPECT_EQ(posts_, (std::vector<Post>{kDown1, kUp}));
+  EXPECT_EQ(sent_, (std::vector<Sent>{kDown1, kUp}));
 }
 
 TEST(LogPlayerPictures, EachPictureIsDrawnAndOthersAreNull) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "front/window/main_toolbar.h"
@@ -14,39 +15,63 @@
 
 namespace {
 
-std::vector<int> Commands(MainToolBar& bar) {
-  std::vector<int> commands;
-  QObject::connect(&bar, &MainToolBar::Command, [&](int command) { commands.push_back(command); });
+// Creates the bar with one target action per button and clicks every button: the targets'
+// names in the order they were triggered.
+std::vector<std::string> Triggered(MainToolBar& bar, const std::vector<std::string>& targets) {
+  QObject owner;
+  std::vector<std::string> triggered;
+  std::vector<QAction*> actions;
+  for (const std::string& name : targets) {
+    auto* action = new QAction(QString::fromStdString(name), &owner);
+    QObject::connect(action, &QAction::triggered, [&triggered, name] { triggered.push_back(name); });
+    actions.push_back(action);
+  }
+  switch (actions.size()) {
+    case 1:
+      bar.CreateBar({actions[0]});
+      break;
+    case 3:
+      bar.CreateBar({actions[0], actions[1], actions[2]});
+      break;
+    case 4:
+      bar.CreateBar({actions[0], actions[1], actions[2], actions[3]});
+      break;
+    case 5:
+      bar.CreateBar({actions[0], actions[1], actions[2], actions[3], actions[4]});
+      break;
+    default:
+      ADD_FAILURE() << actions.size() << " targets";
+  }
   for (QAction* action : bar.actions()) action->trigger();
-  return commands;
+  return triggered;
 }
 
-TEST(MainToolBar, TheMainBarSendsItsFourCommands) {
+TEST(MainToolBar, TheMainBarTriggersItsFourActions) {
   QWidget owner;
   MainToolBar bar(&owner);
-  bar.CreateBar();
+  const std::vector<std::string> names = {"normal", "fit", "pop-up", "capture"};
+  EXPECT_EQ(Triggered(bar, names), names);
   ASSERT_EQ(bar.actions().size(), 4);
   const char* tips[] = {"Normal", "Fit", "Pop-up Display", "Capture"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bar.actions()[i]->toolTip(), QString::fromLatin1(tips[i]));
-  EXPECT_EQ(Commands(bar), (std::vector<int>{32786, 32787, 32782, 32783}));
 }
 
-TEST(MainToolBar, ToolWindowBarsSendTheirTables) {
+TEST(MainToolBar, ToolWindowBarsTriggerOneActionPerButton) {
   QWidget owner;
   MainToolBar keyLog(&owner, 149, kKeyLogToolBarButtons);
-  keyLog.CreateBar();
-  EXPECT_EQ(Commands(keyLog), (std::vector<int>{32794, 32795, 32799, 32796, 32798}));
+  const std::vector<std::string> keyLogNames = {"copy", "select all", "clear all", "larger", "smaller"};
+  EXPECT_EQ(Triggered(keyLog, keyLogNames), keyLogNames);
   MainToolBar qr(&owner, 153, kQrToolBarButtons);
-  qr.CreateBar();
-  EXPECT_EQ(Commands(qr), (std::vector<int>{32803, 32806, 32805}));
+  const std::vector<std::string> qrNames = {"zoom 1", "largest zoom", "copy"};
+  EXPECT_EQ(Triggered(qr, qrNames), qrNames);
   MainToolBar popup(&owner, 133, kPopupToolBarButtons);
-  popup.CreateBar();
-  EXPECT_EQ(Commands(popup), (std::vector<int>{32783}));
+  EXPECT_EQ(Triggered(popup, {"capture"}), std::vector<std::string>{"capture"});
 }
 
 TEST(MainToolBar, WithoutAnOwnerNothingIsCreated) {
   MainToolBar bar(nullptr, 133, kPopupToolBarButtons);
-  bar.CreateBar();
+  QAction capture;
+  bar.CreateBar({&capture});
   EXPECT_TRUE(bar.actions().isEmpty());
 }
 
@@ -54,7 +79,7 @@ TEST(MainToolBar, FitsTheOwnersWidth) {
   QWidget owner;
   owner.resize(640, 400);
   MainToolBar bar(&owner);
-  bar.CreateBar();
+  bar.CreateBar({});
   bar.FitToOwner();
   EXPECT_EQ(bar.geometry().topLeft(), QPoint(0, 0));
   EXPECT_EQ(bar.width(), 640);
@@ -116,10 +141,10 @@ double Contrast(QRgb a, QRgb b) {
 TEST(ToolBarBitmap, EveryPictureStandsOutFromItsBarAtBothRatios) {
   QWidget mainOwner;
   MainToolBar mainBar(&mainOwner);
-  mainBar.CreateBar();
+  mainBar.CreateBar({});
   QWidget plainOwner;
   MainToolBar plainBar(&plainOwner, 133, kPopupToolBarButtons);
-  plainBar.CreateBar();
+  plainBar.CreateBar({});
   ASSERT_LT(Luminance(mainBar.Background().rgb()), 0.05) << "the main bar is dark";
 
   struct Strip {
@@ -171,10 +196,10 @@ TEST(MainToolBar, TheBarPaintsItsBackgroundAndItsIconsHoldBothRatios) {
   palette.setColor(QPalette::Window, Qt::white);
   owner.setPalette(palette);
   MainToolBar qr(&owner, 153, kQrToolBarButtons);
-  qr.CreateBar();
+  qr.CreateBar({});
   EXPECT_EQ(qr.Background(), QColor(Qt::white)) << "a tool window's bar takes its owner's background";
   MainToolBar main(&owner);
-  main.CreateBar();
+  main.CreateBar({});
   for (MainToolBar* bar : {&qr, &main}) {
     bar->FitToOwner();
     const QImage shown = bar->grab().toImage();

@@ -3,6 +3,7 @@
 // shutdown.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include "front/face/face_layout.h"
 #include "front/storage/user_memory_store.h"
 #include "front/window/about_box.h"
+#include "front/window/main_toolbar.h"
 #include "front/window/main_window.h"
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
@@ -333,7 +335,7 @@ TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
   dialog.resize(dialog.width() + 100, dialog.height() + 200);
   ProcessEvents();
   ASSERT_GT(dialog.Face().Size().width(), kFaceWidth / 2);
-  dialog.OnCommand(Command::NormalSize);
+  dialog.Actions().normalSize->trigger();
   ProcessEvents();
   EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2);
   EXPECT_NEAR(dialog.ClientArea()->height() - dialog.Face().VerticalOffset(), kFaceHeight / 2, 1);
@@ -344,7 +346,7 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
   MainWindow& dialog = Open();
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_GT(work.width() * kFaceHeight, work.height() * kFaceWidth) << "the test needs a wide screen";
-  dialog.OnCommand(Command::FitSize);
+  dialog.Actions().fitSize->trigger();
   ProcessEvents();
   EXPECT_EQ(dialog.frameGeometry().top(), work.top());
   EXPECT_EQ(dialog.frameGeometry().left(), work.left() + 1);
@@ -366,7 +368,7 @@ TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
   EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * dialog.Face().ScaleY(), 1)
       << "the face keeps its aspect";
 
-  dialog.OnCommand(Command::NormalSize);
+  dialog.Actions().normalSize->trigger();
   ProcessEvents();
   EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2) << "the limit leaves the Normal size alone";
 }
@@ -414,7 +416,8 @@ TEST_F(MainWindowTest, ACloseUnderAModalBoxShutsDownOnceAndClosesTheBox) {
     dialog.close();
   });
   closer.start();
-  dialog.Post(KeyLogFullMessage, 0, 0);  // asks its question in a modal box
+  // Asks its question in a modal box, queued as when a key finds the log full.
+  QMetaObject::invokeMethod(&dialog, &MainWindow::AskToClearFullKeyLog, Qt::QueuedConnection);
   ASSERT_TRUE(ProcessUntil([&] { return !dialog.isVisible() && dialog.ModalBox() == nullptr; }));
   EXPECT_EQ(shutdowns, 1);
   EXPECT_EQ(dialog.result(), 2);
@@ -449,20 +452,21 @@ TEST_F(MainWindowTest, ASavedPlacePartlyOffTheScreenIsPulledBack) {
 TEST_F(MainWindowTest, ThePopUpCommandTogglesThePopUpAndItsSetting) {
   MainWindow& dialog = OpenStopped();
   // The menu's command opens, the toolbar's closes and opens again.
-  dialog.OnCommand(Command::PopupDisplay);
+  dialog.Actions().popupDisplay->trigger();
   ASSERT_NE(Popup(), nullptr);
   EXPECT_TRUE(Popup()->isVisible());
   EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
-  dialog.OnCommand(Command::ToolBarPopupDisplay);
+  QAction* button = dialog.ClientArea()->findChild<MainToolBar*>()->actions().at(2);
+  button->trigger();
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 0);
-  dialog.OnCommand(Command::ToolBarPopupDisplay);
+  button->trigger();
   ASSERT_NE(Popup(), nullptr);
   EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
 
   // The pop-up's Capture button is the main window's capture.
   QApplication::clipboard()->clear();
-  emit Popup()->Command(Command::ToolBarCapture);
+  emit Popup()->CaptureRequested();
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 
   // Closed by the user: the window goes once its close has finished, and the setting with it.
@@ -471,12 +475,23 @@ TEST_F(MainWindowTest, ThePopUpCommandTogglesThePopUpAndItsSetting) {
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(dialog.Settings().popup_display_shown, 0);
   EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 0);
-  dialog.OnCommand(Command::PopupDisplay);
+  dialog.Actions().popupDisplay->trigger();
   EXPECT_NE(Popup(), nullptr) << "the command opens it again";
 }
 
+TEST_F(MainWindowTest, TheToolbarsButtonsAreTheWindowsActions) {
+  MainWindow& dialog = OpenStopped();
+  const MainWindowActions& actions = dialog.Actions();
+  std::vector<QAction*> triggered;
+  for (QAction* action : {actions.normalSize, actions.fitSize, actions.popupDisplay, actions.captureScreen})
+    QObject::connect(action, &QAction::triggered, [&triggered, action] { triggered.push_back(action); });
+  for (QAction* button : dialog.ClientArea()->findChild<MainToolBar*>()->actions()) button->trigger();
+  EXPECT_EQ(triggered, (std::vector<QAction*>{actions.normalSize, actions.fitSize, actions.popupDisplay,
+                                              actions.captureScreen}));
+}
+
 TEST_F(MainWindowTest, APopUpOpenAtTheEndOpensAgainAtTheNextStart) {
-  Open().OnCommand(Command::PopupDisplay);
+  Open().Actions().popupDisplay->trigger();
   dialog_->close();
   dialog_.reset();
   EXPECT_EQ(ReadSetting(SettingId::PopupDisplayShown), 1);
@@ -489,7 +504,7 @@ TEST_F(MainWindowTest, APopUpOpenAtTheEndOpensAgainAtTheNextStart) {
 TEST_F(MainWindowTest, ThePopUpShowsTheDisplayOnOpeningAndAtEveryRedraw) {
   MainWindow& dialog = OpenStopped();
   SetDisplay(dialog.Control(), 0xFF);
-  dialog.OnCommand(Command::PopupDisplay);
+  dialog.Actions().popupDisplay->trigger();
   ASSERT_NE(Popup(), nullptr);
   const QImage opened = Popup()->grab().toImage();
   dialog.Send(emu::LcdRedrawMessage, 0, 0);
@@ -549,7 +564,7 @@ TEST_F(MainWindowTest, AQrWindowClosedByHandStaysClosedUntilTheTextIsDropped) {
 
 TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
   MainWindow& dialog = OpenStopped();
-  dialog.OnCommand(Command::PopupDisplay);
+  dialog.Actions().popupDisplay->trigger();
   HandOverText(dialog.Control(), "https://example.org/q", emu::TextKindQr);
   dialog.Send(emu::TextWindowMessage, 1, emu::TextKindQr);
   PopupDisplayWindow* popup = Popup();
@@ -572,7 +587,7 @@ TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
     box->reject();
   });
   closer.start();
-  dialog.OnCommand(Command::About);  // returns when the box has closed
+  dialog.Actions().about->trigger();  // returns when the box has closed
   EXPECT_TRUE(sawBox);
   EXPECT_TRUE(sawModal);
   EXPECT_TRUE(sawLocks);

@@ -131,12 +131,12 @@ TEST_F(PopupDisplayTest, EnterAndEscapeDoNothingAndKeysRaiseTheOwner) {
 
 TEST_F(PopupDisplayTest, TheCaptureButtonGoesToTheOwner) {
   PopupDisplayWindow popup(&owner_, settings_);
-  std::vector<int> commands;
-  QObject::connect(&popup, &PopupDisplayWindow::Command, [&](int command) { commands.push_back(command); });
+  int captures = 0;
+  QObject::connect(&popup, &PopupDisplayWindow::CaptureRequested, [&] { ++captures; });
   const QList<QAction*> actions = popup.findChild<MainToolBar*>()->actions();
   ASSERT_EQ(actions.size(), 1);
   actions.front()->trigger();
-  EXPECT_EQ(commands, std::vector<int>{32783});
+  EXPECT_EQ(captures, 1);
 }
 
 TEST_F(PopupDisplayTest, KeepOnScreenAgainstThePrimaryWorkArea) {

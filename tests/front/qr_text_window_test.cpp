@@ -73,7 +73,7 @@ TEST_F(QrTextWindowTest, TheCalculationsTextOpensAsAnAddressAndItsSymbolDecodesI
   QrWindow window(&owner, settings);
   window.SetQrText(text, kind);
   window.UpdateQr(pixels, false);
-  window.RunCommand(QrCommand::LargestZoom);
+  window.ZoomToLargest();
   const QImage shown = window.grab().toImage();
   const int toolbar = window.ToolBarHeight();
   EXPECT_EQ(Decode(shown.copy(0, toolbar, shown.width(), shown.height() - toolbar)),

@@ -104,7 +104,7 @@ class QrWindowFirmwareSymbolsTest : public dorvelle::test::TemporaryUserFolders 
 
   // The copied bitmap inside a white border of four modules.
   static QImage CopyWithBorder(QrWindow& window, int module_pixels) {
-    window.RunCommand(QrCommand::Copy);
+    window.CopySymbol();
     const QImage copy = QGuiApplication::clipboard()->image();
     const int border = 4 * module_pixels;
     QImage padded(copy.width() + 2 * border, copy.height() + 2 * border, QImage::Format_RGB32);
@@ -132,8 +132,8 @@ TEST_F(QrWindowFirmwareSymbolsTest, TheWindowAndItsCopyDecodeAtTheSmallestAndLar
     const auto window = Open(Display(c.symbol, false), c.symbol.text, c.kind);
     const QString text = QString::fromStdString(c.symbol.text);
     EXPECT_EQ(window->PictureOrigin(), QPoint(64, 2));
-    for (const int command : {QrCommand::ZoomOne, QrCommand::LargestZoom}) {
-      window->RunCommand(command);
+    for (const auto zoomButton : {&QrWindow::ZoomToOne, &QrWindow::ZoomToLargest}) {
+      ((*window).*zoomButton)();
       const int zoom = window->Zoom();
       EXPECT_EQ(Decode(Shown(*window), c.dots * zoom), text)
           << "version " << c.symbol.version << " zoom " << zoom;

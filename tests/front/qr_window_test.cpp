@@ -269,12 +269,12 @@ TEST_F(QrWindowTest, ZoomOneAndTheLargestZoom) {
   const int t = window->ToolBarHeight();
   const QPoint at = WorkArea().topLeft() + QPoint(30, 20);
   window->move(at);
-  window->RunCommand(QrCommand::ZoomOne);
+  window->ZoomToOne();
   EXPECT_EQ(window->Zoom(), 1);
   EXPECT_EQ(window->size(), ClientFor(*window, 1));
   EXPECT_EQ(window->frameGeometry().topLeft(), at);
 
-  window->RunCommand(QrCommand::LargestZoom);
+  window->ZoomToLargest();
   const QRect work = WorkArea();
   const QSize frame = window->FrameExtras();
   const int expected =
@@ -365,7 +365,7 @@ TEST_F(QrWindowTest, TheCopyIsThePictureWithoutMargin) {
   const Symbol symbol = LoadSymbol(3);
   const auto window = Open(3, 3);
   window->UpdateQr(DrawSymbol(symbol, 2), false);
-  window->RunCommand(QrCommand::Copy);
+  window->CopySymbol();
   const QImage copy = QGuiApplication::clipboard()->image();
   ASSERT_EQ(copy.size(), QSize(58 * 3, 58 * 3));
   // Each module is 2 display pixels, each of those 3 window pixels.
@@ -430,7 +430,7 @@ TEST_F(QrWindowTest, TheTextEndsAtItsTerminator) {
 
 TEST_F(QrWindowTest, ClosingNotifiesAndTheZoomAndRectangleAreStored) {
   QrWindow* window = Open(2).release();
-  window->RunCommand(QrCommand::ZoomOne);
+  window->ZoomToOne();
   int closed = 0;
   QObject::connect(window, &ToolWindow::Closed, [&] {
     ++closed;
