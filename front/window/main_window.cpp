@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,9 +25,11 @@
 #include "front/devtools/key_log_window.h"
 #include "front/face/face_layout.h"
 #include "front/face/pc_key_table.h"
+#include "front/storage/data_folder.h"
 #include "front/storage/user_memory_store.h"
 #include "front/window/about_box.h"
 #include "front/window/error_dialog.h"
+#include "front/window/help_documents.h"
 #include "front/window/main_toolbar.h"
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
@@ -45,8 +48,6 @@ constexpr int kFrameStripWidth = 2;
 // After the monitors changed, the face is laid out again once they have settled.
 constexpr int kMonitorSettleMs = 1000;
 
-const QString kSimulatorManual = QStringLiteral("SimulatorUsersGuide.pdf");
-const QString kLicense = QStringLiteral("License.rtf");
 const QString kKeyLogFullText =
     QStringLiteral("No more key logs can be added.\nDelete all current key logs?");
 
@@ -68,6 +69,19 @@ void TellCalculatorNotResponding(QWidget* window) {
   box->setObjectName(kNotRespondingBoxName);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
+}
+
+// Enables the item when it has a place to open, which its tooltip then shows; otherwise
+// the tooltip gives the reason.
+void ApplyHelpTarget(QAction* item, const HelpTarget& target) {
+  item->setEnabled(target.Available());
+  item->setToolTip(target.Available() ? target.location : target.unavailable);
+}
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString SettingsFile() {
+  return QString::fromStdString(DataFolder().DataFilePath(DataFolder::SettingsKind).string());
 }
 
 }  // namespace
@@ -210,9 +224,20 @@ void MainWindow::BuildMenu() {
   help->addActions({actions_.onlineManual, actions_.simulatorManual, actions_.license});
   help->addSeparator();
   help->addAction(actions_.about);
+  // A disabled document item says why in its tooltip.
+  help->setToolTipsVisible(true);
+  connect(help, &QMenu::aboutToShow, this, &MainWindow::UpdateHelpItems);
 
   for (QMenu* menu : {display, tools, capture, help})
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuStates);
+}
+
+void MainWindow::UpdateHelpItems() {
+  ApplicationDataRecord record;
+  ReadApplicationData(record);
+  ApplyHelpTarget(actions_.onlineManual, OnlineManualTarget(record.manual, SettingsFile()));
+  ApplyHelpTarget(actions_.simulatorManual, UserGuideTarget(ProgramFolder()));
+  ApplyHelpTarget(actions_.license, LicenseTarget(ProgramFolder(), record.dir));
 }
 
 void MainWindow::UpdateMenuStates() {
@@ -530,13 +555,19 @@ void MainWindow::ToggleRamBackup() {
 }
 
 void MainWindow::OpenSimulatorManual() {
-  platform::OpenLocalDocument(QCoreApplication::applicationDirPath(), kSimulatorManual);
+  OpenHelpDocument(UserGuideTarget(ProgramFolder()));
 }
 
 void MainWindow::OpenLicense() {
   ApplicationDataRecord record;
   ReadApplicationData(record);
-  platform::OpenLocalDocument(QString::fromStdString(record.dir), kLicense);
+  OpenHelpDocument(LicenseTarget(ProgramFolder(), record.dir));
+}
+
+void MainWindow::OpenHelpDocument(const HelpTarget& target) {
+  if (!target.Available()) return;
+  const QFileInfo file(target.location);
+  platform::OpenLocalDocument(file.path(), file.fileName());
 }
 
 void MainWindow::ShowAboutBox() {
@@ -548,7 +579,8 @@ void MainWindow::OpenOnlineManual() {
   // The installation records the manual's address; only a web address is opened.
   ApplicationDataRecord record;
   ReadApplicationData(record);
-  platform::OpenWebAddress(QString::fromStdString(record.manual));
+  const HelpTarget manual = OnlineManualTarget(record.manual, SettingsFile());
+  if (manual.Available()) platform::OpenWebAddress(manual.location);
 }
 
 void MainWindow::Capture() {

@@ -24,6 +24,7 @@ class KeyLogWindow;
 class LogPlayerWindow;
 class MainToolBar;
 class PopupDisplayWindow;
+struct HelpTarget;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -192,6 +193,9 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void OpenOnlineManual();
   void OpenSimulatorManual();
   void OpenLicense();
+  void OpenHelpDocument(const HelpTarget& target);
+  // Enables each Help document item that has something to open; the others say why.
+  void UpdateHelpItems();
   void ShowAboutBox();
   void UpdateMenuStates();
 

@@ -6,13 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +46,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/qt/url_recorder.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -594,6 +600,66 @@ TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
   EXPECT_EQ(dialog.ModalBox(), nullptr);
   EXPECT_FALSE(popup->IsLocked());
   EXPECT_FALSE(qr->IsLocked());
+}
+
+// The documents of the Help menu beside this test program, removed again at the end.
+class DocumentsBesideTheProgram {
+ public:
+  DocumentsBesideTheProgram() : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/doc")) {}
+  ~DocumentsBesideTheProgram() { QDir(folder_).removeRecursively(); }
+  bool Taken() const { return QDir(folder_).exists(); }
+  QString Write(const QString& relative) {
+    const QString path = folder_ + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("document");
+    return path;
+  }
+
+ private:
+  QString folder_;
+};
+
+TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
+  if (QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("doc")))
+    GTEST_SKIP() << "a doc folder already lies beside the test program";
+  dorvelle::test::UrlRecorder opener(
+      {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")});
+  MainWindow& dialog = OpenStopped();
+  QMenu* help = nullptr;
+  for (QMenu* menu : dialog.findChildren<QMenu*>())
+    if (menu->title() == QStringLiteral("&Help")) help = menu;
+  ASSERT_NE(help, nullptr);
+  const MainWindowActions& items = dialog.Actions();
+  const std::vector<QAction*> documents = {items.onlineManual, items.simulatorManual, items.license};
+
+  // Nothing beside the program, no address in the settings: no item opens anything, and
+  // each one says what is missing.
+  emit help->aboutToShow();
+  for (QAction* item : documents) {
+    EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    item->trigger();
+  }
+  EXPECT_TRUE(items.onlineManual->toolTip().contains(QStringLiteral("MANUAL=")));
+  EXPECT_TRUE(items.simulatorManual->toolTip().contains(QStringLiteral("guide")));
+  EXPECT_TRUE(items.license->toolTip().contains(QStringLiteral("LICENSE")));
+  EXPECT_TRUE(opener.opened.empty());
+
+  DocumentsBesideTheProgram shipped;
+  const QString guide = shipped.Write(QStringLiteral("guide/index.html"));
+  const QString license = shipped.Write(QStringLiteral("LICENSE"));
+  ASSERT_TRUE(platform::IniWriteString(ExpectedDataFolder() / "ApplicationData.ini", "ApplicationData",
+                                       "MANUAL", "https://manual.example.org/fr/"));
+  emit help->aboutToShow();
+  for (QAction* item : documents) {
+    EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    item->trigger();
+  }
+  ASSERT_EQ(opener.opened.size(), 3u);
+  EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("https://manual.example.org/fr/")));
+  EXPECT_EQ(opener.opened[1], QUrl::fromLocalFile(guide));
+  EXPECT_EQ(opener.opened[2], QUrl::fromLocalFile(license));
 }
 
 struct PlacementCase {
