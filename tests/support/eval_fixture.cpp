@@ -82,7 +82,7 @@ uint8_t EvalTest::Dispatch(uint16_t token, uint8_t depth, uint8_t nesting) {
   const emu::RegisterFile before = emu::Regs;
   fw::DispatchToken();
   for (unsigned r = 6; r < 16; ++r)
-    if (r != 11) EXPECT_EQ(emu::Regs.R[r], before.R[r]) << "R" << r << " changed";
+    if (r != 11) { EXPECT_EQ(emu::Regs.R[r], before.R[r]) << "R" << r << " changed"; }
   EXPECT_EQ(emu::Regs.SP, before.SP) << "the stack is not balanced";
   return emu::Regs.R[2];
 }

@@ -82,7 +82,7 @@ TEST_F(ResultStoringTest, KeepFlagAndArea) {
     EXPECT_EQ(emu::INPUTBUFTOP.Data()[0], reset ? 0 : 0x31);
     EXPECT_EQ(fw::StateInput, reset ? 0 : 3);
     EXPECT_EQ(fw::DispNo, reset ? 0 : 2);
-    if (reset) EXPECT_EQ(fw::pExecuteDisp, emu::INPUTBUFTOP.Address());
+    if (reset) { EXPECT_EQ(fw::pExecuteDisp, emu::INPUTBUFTOP.Address()); }
     const bool low = c.cleared == 0xBEC8, high = c.cleared == 0xBF54;
     EXPECT_EQ(emu::EmuRam[0xBEC8 - emu::RamStart + 100], low ? 0 : 0x55);  // below 0xBF54
     EXPECT_EQ(emu::EmuRam[0xBF54 - emu::RamStart + 349], high ? 0 : 0x66);

@@ -232,8 +232,8 @@ TEST_F(StatKernelTest, SelectorsSlotsAndStatuses) {
                              : (c.kernel == fw::StatSumKernel || c.kernel == fw::StatSumXYKernel) ? 0xF2
                                                                                                   : 0xF0;
     const bool plain = (c.selector & excluded) == 0;
-    if (!plain) EXPECT_EQ(fw::STAT_FLAG_X | fw::STAT_FLAG_Y, 0) << c.name;
-    if (c.rows.empty()) EXPECT_EQ(fw::STAT_FLAG_X | fw::STAT_FLAG_Y, 0) << c.name << ": nothing cached";
+    if (!plain) { EXPECT_EQ(fw::STAT_FLAG_X | fw::STAT_FLAG_Y, 0) << c.name; }
+    if (c.rows.empty()) { EXPECT_EQ(fw::STAT_FLAG_X | fw::STAT_FLAG_Y, 0) << c.name << ": nothing cached"; }
   }
 }
 

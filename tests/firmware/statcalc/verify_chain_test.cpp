@@ -120,7 +120,7 @@ TEST_F(VerifyChainTest, ComplexLinesCompareBothPartsForEqualityOnly) {
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.line);
     EXPECT_EQ(outcome.status, c.status) << c.line;
-    if (c.status == 0) EXPECT_EQ(outcome.record, Record(c.answer)) << c.line;
+    if (c.status == 0) { EXPECT_EQ(outcome.record, Record(c.answer)) << c.line; }
   }
 }
 

@@ -103,7 +103,7 @@ TEST_F(CircleAnglesTest, ArmsRunBetweenTheCornersOfTheirRectangles) {
           EXPECT_LE(distance, shown ? 2.0 : 1.5) << "pixel " << x << "," << y;
         }
       EXPECT_TRUE(left && right && top && bottom);
-      if (p.replaces) EXPECT_EQ(lit, p.w * p.h);
+      if (p.replaces) { EXPECT_EQ(lit, p.w * p.h); }
       // Pixels past the width in the last byte of each row stay clear.
       for (int y = 0; y < p.h; ++y)
         for (int x = p.w; x < 8 * row; ++x) EXPECT_FALSE((bits[y * row + x / 8] >> (7 - x % 8)) & 1);

@@ -59,7 +59,7 @@ TEST(RatioOnMachine, TheTemplateScreen) {
   for (int x = 0; x < 100; ++x) {
     const bool on_bar = (x >= 9 && x <= 47) || (x >= 55 && x <= 93);
     const bool lit = x < static_cast<int>(bar_row.size()) && bar_row[x] != ' ';
-    if (x != 48 && x < 94) EXPECT_EQ(lit, on_bar) << "x " << x;
+    if (x != 48 && x < 94) { EXPECT_EQ(lit, on_bar) << "x " << x; }
   }
 }
 

@@ -83,7 +83,7 @@ TEST_F(BaseNTest, LinesAndDigitsAgainstTheOracle) {
     ASSERT_EQ(f.size(), 6u) << row.line;
     const ScanOutcome outcome = RunCalcEntry(HexBytes(f[2]), row.line);
     EXPECT_EQ(outcome.status, std::stoi(f[3], nullptr, 16)) << row.line;
-    if (f[4] != "-" && outcome.status == 0) EXPECT_TRUE(SameNumber(Slot0(outcome), ExactValue(f[4]))) << row.line;
+    if (f[4] != "-" && outcome.status == 0) { EXPECT_TRUE(SameNumber(Slot0(outcome), ExactValue(f[4]))) << row.line; }
   }
 }
 
@@ -116,9 +116,10 @@ TEST_F(BaseNTest, RecalledValuesAreWholeAndInRange) {
     Put(c.slot, c.stored);
     const ScanOutcome outcome = RunCalcEntry(c.tokens, c.what);
     EXPECT_EQ(outcome.status, c.status);
-    if (std::string(c.result) != "-" && outcome.status == 0)
+    if (std::string(c.result) != "-" && outcome.status == 0) {
       EXPECT_TRUE(SameNumber(Slot0(outcome), ExactValue(c.result)));
-    if (std::string(c.answer) != "-") EXPECT_TRUE(SameNumber(Get(Ans), ExactValue(c.answer)));
+    }
+    if (std::string(c.answer) != "-") { EXPECT_TRUE(SameNumber(Get(Ans), ExactValue(c.answer))); }
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
     c.handler();
     EXPECT_EQ(emu::Regs.R[0], c.status);
     EXPECT_EQ(emu::Regs.SP, sp);
-    if (c.status != 0) EXPECT_TRUE(SameNumber(Slot(0), BcdNumber{static_cast<uint8_t>(0xF0 | c.status)}));
+    if (c.status != 0) { EXPECT_TRUE(SameNumber(Slot(0), BcdNumber{static_cast<uint8_t>(0xF0 | c.status)})); }
   }
 }
 

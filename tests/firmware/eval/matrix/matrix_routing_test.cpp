@@ -132,7 +132,7 @@ TEST_F(MatrixTest, SumsAndDifferencesAgainstTheOracle) {
     const auto status = static_cast<uint8_t>(std::stoi(f[5], nullptr, 16));
     EXPECT_EQ(outcome.status, EndStatus(status)) << row.line;
     // Every line here leaves its result in the first temporary.
-    if (status == 0) EXPECT_TRUE(Holds(fw::FirstTempSlot, f[6])) << row.line;
+    if (status == 0) { EXPECT_TRUE(Holds(fw::FirstTempSlot, f[6])) << row.line; }
   }
 }
 
@@ -200,12 +200,12 @@ TEST_F(MatrixTest, RoutingChoosesTheEntryAndTheTemporaries) {
     EXPECT_EQ(seen.calls, c.calls);
     if (c.calls > 0) {
       EXPECT_EQ(seen.slot0, c.slot0);
-      if (c.slot1 != 0) EXPECT_EQ(seen.slot1, c.slot1);
+      if (c.slot1 != 0) { EXPECT_EQ(seen.slot1, c.slot1); }
       EXPECT_EQ(seen.mask, c.mask);
     } else {
       EXPECT_EQ(fw::Sikisyori2, c.mask);
     }
-    if (c.copied_to != 0) EXPECT_TRUE(Holds(c.copied_to, "2x2:1,2,3,4"));
+    if (c.copied_to != 0) { EXPECT_TRUE(Holds(c.copied_to, "2x2:1,2,3,4")); }
   }
 }
 

@@ -92,13 +92,14 @@ TEST_F(DispatchOracleTest, TokensOnFrameValues) {
     const bool complex = fw::MODE_Main == 0xC4;
     if (f[6] == "exact") {
       EXPECT_TRUE(SameNumber(Slot(0), ExactValue(ValueText(f[7])))) << row.line;
-      if (f.size() > 8) EXPECT_TRUE(SameNumber(Slot(1), ExactValue(ValueText(f[8])))) << row.line;
+      if (f.size() > 8) { EXPECT_TRUE(SameNumber(Slot(1), ExactValue(ValueText(f[8])))) << row.line; }
     } else {
       const std::string& expected = f[7];
       const std::size_t comma = expected.find(',');
       EXPECT_TRUE(AgreesTo20Digits(Slot(0), expected.substr(0, comma))) << row.line;
-      if (complex)
+      if (complex) {
         EXPECT_TRUE(AgreesTo20Digits(SlotPair(0).imaginary, expected.substr(comma + 1))) << row.line;
+      }
     }
   }
 }

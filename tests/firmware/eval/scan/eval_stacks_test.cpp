@@ -106,8 +106,9 @@ TEST_F(EvalStacksTest, NumberStackHoldsTenValuesOrFiveComplexOnes) {
       ASSERT_EQ(Regs.R[2], 0);
       EXPECT_EQ(Regs.R[4], 0x44);
       EXPECT_TRUE(SameNumber(NumberAt(kValue), Num(std::to_string(i))));
-      if (c.mode == fw::ModeComplex)
+      if (c.mode == fw::ModeComplex) {
         EXPECT_TRUE(SameNumber(NumberAt(kValue + 14), Num(std::to_string(-int(i)))));
+      }
     }
     PutNumber(kValue, Num("42"));
     fw::PopNumber();

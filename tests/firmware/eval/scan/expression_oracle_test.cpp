@@ -93,12 +93,13 @@ TEST_F(ExpressionOracleTest, LinesThroughTheCalculationEntry) {
     } else if (f[9] == "exact") {
       const CalcPair expected = PairValue(f[10]);
       EXPECT_TRUE(SameNumber(real, expected.real)) << row.line;
-      if (fw::MODE_Main == 0xC4)
+      if (fw::MODE_Main == 0xC4) {
         EXPECT_TRUE(SameNumber(Part(outcome.record, 14), expected.imaginary)) << row.line;
+      }
     } else {
       EXPECT_TRUE(WithinUnit(real, f[10], std::stoi(f[12]))) << row.line;
     }
-    if (f[11] != "-") EXPECT_TRUE(SameNumber(Part(outcome.record, 14), SecondValue(f[11]))) << row.line;
+    if (f[11] != "-") { EXPECT_TRUE(SameNumber(Part(outcome.record, 14), SecondValue(f[11]))) << row.line; }
   }
 }
 

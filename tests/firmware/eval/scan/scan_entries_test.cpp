@@ -148,7 +148,7 @@ TEST_F(ScanEntriesTest, PolarAndRectangularFormsLastAtTheTopGiveTheTwoPartStatus
     EXPECT_EQ(RecordingEntry::Recorded().calls, 1);
     EXPECT_EQ(outcome.record[0], 0x07);
     // The second number is what slot 1 holds: the right operand the dispatcher moved there.
-    if (c.status != 0) EXPECT_EQ(outcome.record[14], 0x02);
+    if (c.status != 0) { EXPECT_EQ(outcome.record[14], 0x02); }
   }
 }
 

@@ -62,8 +62,9 @@ TEST_F(ScanFuzzTest, EveryLineReturnsCleanly) {
     const ScanOutcome outcome = RunCalcEntry(tokens, context);
     ASSERT_TRUE(KnownStatus(outcome.status)) << context << " status " << int{outcome.status};
     ASSERT_LE(outcome.offset, tokens.size() + 1) << context;
-    if (outcome.status > 0 && outcome.status < 32)
+    if (outcome.status > 0 && outcome.status < 32) {
       ASSERT_EQ(outcome.record[0], outcome.status < 16 ? 0xF0 + outcome.status : 0xF3) << context;
+    }
     if (outcome.status == 0) ++values;
     if (HasFailure()) break;
   }

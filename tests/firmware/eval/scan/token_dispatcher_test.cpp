@@ -141,7 +141,7 @@ TEST_F(TokenDispatcherTest, RefusedOperandsNeverReachTheHandler) {
     }
     EXPECT_EQ(status, c.status) << std::hex << c.token << " " << c.operand;
     EXPECT_EQ(Recorded().calls, c.status == 0 ? 1 : 0) << std::hex << c.token;
-    if (c.status != 0) EXPECT_EQ(SlotPair(0).real, before.real) << "the value is left as it was";
+    if (c.status != 0) { EXPECT_EQ(SlotPair(0).real, before.real) << "the value is left as it was"; }
   }
 }
 
@@ -259,8 +259,9 @@ TEST_F(TokenDispatcherTest, EngineeringSuffixes) {
     EXPECT_EQ(Dispatch(c.token), c.status) << c.value << " " << std::hex << int{c.token};
     const CalcPair expected = PairValue(c.result);
     EXPECT_TRUE(SameNumber(SlotPair(0).real, expected.real)) << c.value;
-    if (c.mode == fw::ModeComplex)
+    if (c.mode == fw::ModeComplex) {
       EXPECT_TRUE(SameNumber(SlotPair(0).imaginary, expected.imaginary)) << c.value;
+    }
   }
   // R4-R7 kept by the suffix routine itself.
   PutSlot(0, Num("5"));

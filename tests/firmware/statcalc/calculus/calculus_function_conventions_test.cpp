@@ -58,7 +58,7 @@ TEST_F(SpecialFunctionConventionsTest, XKeepsBothPartsWhateverTheFunctionDid) {
     for (const Line& line : kLines) {
       PutX(Num("-7.25"), Num(imaginary));
       const ScanOutcome outcome = Calculate(TokenBytes(line.tokens), line.text);
-      if (mode == 0xC1) EXPECT_EQ(outcome.status, line.status) << line.text;
+      if (mode == 0xC1) { EXPECT_EQ(outcome.status, line.status) << line.text; }
       EXPECT_TRUE(SameNumber(XPart(false), Num("-7.25"))) << line.text << " in mode " << mode;
       EXPECT_TRUE(SameNumber(XPart(true), Num(imaginary))) << line.text << " in mode " << mode;
     }

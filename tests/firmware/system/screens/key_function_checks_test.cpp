@@ -95,7 +95,7 @@ TEST_F(ResultItemsTest, TheConversionsFollowTheResult) {
     SetResult(c.real, c.imaginary);
     const std::string offered = Offered();
     for (std::size_t i = 0; i < offered.size(); ++i) {
-      if (c.offered[i] != '?') EXPECT_EQ(offered[i], c.offered[i]) << c.what << ", item " << i;
+      if (c.offered[i] != '?') { EXPECT_EQ(offered[i], c.offered[i]) << c.what << ", item " << i; }
     }
   }
   // No ENG lock may be on for the factors; the items are always shown with it off.

@@ -151,7 +151,7 @@ TEST_F(ListResultsOnMachineTest, EachWayOfLeavingGivesItsResultAndCode) {
       EXPECT_EQ(outcomes[0].write_page, 1) << c.what;
       EXPECT_EQ(outcomes[0].repeat, 0) << c.what;
     }
-    if (c.list == 0xEB45) EXPECT_EQ(fw::Contrast, contrast + 1);
+    if (c.list == 0xEB45) { EXPECT_EQ(fw::Contrast, contrast + 1); }
     fw::IsVerify = 0;
     fw::IsSetup2D = 0;
   }

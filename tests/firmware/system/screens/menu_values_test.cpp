@@ -67,7 +67,7 @@ TEST_F(MachineTest, MenuValuesAnswerTheFormTheyWrote) {
     std::array<char, 40> out;
     out.fill('x');
     EXPECT_EQ(fw::FormatMenuItemValue(out, c.number, 0, 10), c.answer) << c.what;
-    if (c.answer == 255) EXPECT_EQ(out[0], '\0') << c.what;
+    if (c.answer == 255) { EXPECT_EQ(out[0], '\0') << c.what; }
   }
 }
 
