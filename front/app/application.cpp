@@ -119,17 +119,12 @@ void Application::AttachMainWindow(MainWindow* dialog) {
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    if (PreTranslateMessage(watched, static_cast<QKeyEvent&>(*event))) return true;
-  }
-  return QObject::eventFilter(watched, event);
-}
-
-bool Application::PreTranslateMessage(QObject* watched, QKeyEvent& event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
   // Only widgets see the event once each: the window system's own window object, which
   // passes it on to the focus widget, is left alone.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (dialog_ == nullptr || widget == nullptr || widget->window() != dialog_) return false;
-  if (acceleratorsLoaded_ && IsAcceleratorKey(event)) return true;
-  return dialog_->PreTranslateMessage(event);
+  auto& key = static_cast<QKeyEvent&>(*event);
+  if (acceleratorsLoaded_ && IsAcceleratorKey(key)) return true;
+  return dialog_->TranslatePcKey(key);
 }

@@ -43,8 +43,6 @@ class Application : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool PreTranslateMessage(QObject* watched, QKeyEvent& event);
-
   bool acceleratorsLoaded_ = false;
   MainWindow* dialog_ = nullptr;
 };

@@ -55,14 +55,14 @@ KeyLogWindow::KeyLogWindow(QWidget& owner) : ToolWindow(&owner), owner_(owner) {
   log_ = new KeyLogTextView(*this, actions_.copy, actions_.selectAll, actions_.clearAll);
   connect(log_, &QTextEdit::textChanged, this, &KeyLogWindow::OnChangeLog);
   resize(kDialogSize);
-  OnInitDialog();
+  BuildToolbarAndShow();
 }
 
 KeyLogWindow::~KeyLogWindow() {
-  OnDestroy();
+  SaveWindowRect();
 }
 
-void KeyLogWindow::OnInitDialog() {
+void KeyLogWindow::BuildToolbarAndShow() {
   toolbar_->CreateBar(
       {actions_.copy, actions_.selectAll, actions_.clearAll, actions_.largerFont, actions_.smallerFont});
   toolBarHeight_ = toolbar_->sizeHint().height();
@@ -72,7 +72,7 @@ void KeyLogWindow::OnInitDialog() {
   ApplyFont(ReadSetting(SettingId::KeyLogFontSize));
 }
 
-void KeyLogWindow::OnDestroy() {
+void KeyLogWindow::SaveWindowRect() {
   AppSettings settings(false);
   settings.keylog_rect = WindowRect();
   settings.SaveWindowPositions(SettingId::KeyLogWindowRect);

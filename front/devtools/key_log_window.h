@@ -66,10 +66,10 @@ class KeyLogWindow : public ToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OnInitDialog();
+  void BuildToolbarAndShow();
   void OnSize();
   void OnChangeLog();
-  void OnDestroy();
+  void SaveWindowRect();
 
   QWidget& owner_;
   KeyLogActions actions_;

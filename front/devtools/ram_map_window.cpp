@@ -111,7 +111,7 @@ RamMapWindow::RamMapWindow(QWidget* parent) : QDialog(parent) {
   connect(memset, &QPushButton::clicked, this, &RamMapWindow::OnMemset);
   connect(resetTree, &QPushButton::clicked, this, &RamMapWindow::OnResetTree);
   connect(fillStackButton_, &QPushButton::clicked, this, &RamMapWindow::OnFillStack);
-  OnInitDialog();
+  SetUpRamMap();
 }
 
 RamMapWindow::~RamMapWindow() {
@@ -120,7 +120,7 @@ RamMapWindow::~RamMapWindow() {
   if (RamMapWindowHandle.compare_exchange_strong(self, nullptr)) emu::SetParkedTask(nullptr);
 }
 
-void RamMapWindow::OnInitDialog() {
+void RamMapWindow::SetUpRamMap() {
   fillStackButton_->hide();
   fields_[4]->hide();
   fields_[5]->hide();

@@ -71,7 +71,7 @@ class RamMapWindow : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void OnInitDialog();
+  void SetUpRamMap();
   void BuildRamTree();
   QTreeWidgetItem* InsertRamNode(const RamAreaEntry& entry, QTreeWidgetItem* parent);
   void OnTvnSelchangedTree();

@@ -97,19 +97,21 @@ class FaceClientArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    dialog_.OnPaint(painter, event->rect());
+    dialog_.PaintClientArea(painter, event->rect());
   }
-  void resizeEvent(QResizeEvent*) override { dialog_.OnClientResized(); }
+  void resizeEvent(QResizeEvent*) override { dialog_.FitToClientArea(); }
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) dialog_.OnLButtonDown(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) dialog_.PressFaceKeyAt(event->position().toPoint());
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) dialog_.OnLButtonDown(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) dialog_.PressFaceKeyAt(event->position().toPoint());
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) dialog_.OnLButtonUp();
+    if (event->button() == Qt::LeftButton) dialog_.ReleaseFaceKey();
   }
-  void mouseMoveEvent(QMouseEvent* event) override { dialog_.OnMouseMove(event->position().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    dialog_.ReleaseFaceKeyUnlessAt(event->position().toPoint());
+  }
 
  private:
   MainWindow& dialog_;
@@ -171,7 +173,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent), settings_(true) {
 }
 
 MainWindow::~MainWindow() {
-  OnDestroy();
+  ShutDown();
   delete popup_;
   delete qrWindow_;
 }
@@ -255,20 +257,20 @@ void MainWindow::UpdateMenuStates() {
 void MainWindow::setVisible(bool visible) {
   if (visible && !created_) {
     created_ = true;
-    OnCreate();
-    OnInitDialog();
+    StartCalculator();
+    LayOutAndPlace();
   }
   QDialog::setVisible(visible);
 }
 
-void MainWindow::OnCreate() {
+void MainWindow::StartCalculator() {
   control_.Attach(this);
   face_.SetWindow(client_);
   LoadUserMemory();
   control_.RestartEmulator();
 }
 
-void MainWindow::OnInitDialog() {
+void MainWindow::LayOutAndPlace() {
   toolbar_->CreateBar({actions_.normalSize, actions_.fitSize, actions_.popupDisplay, actions_.captureScreen});
   face_.SetVerticalOffset(toolbar_->sizeHint().height());
   toolbar_->FitToOwner();
@@ -291,12 +293,12 @@ void MainWindow::OnInitDialog() {
 
 void MainWindow::done(int result) {
   QDialog::done(result);
-  OnDestroy();
+  ShutDown();
 }
 
 void MainWindow::reject() {
   // A modal box's own loop still runs: the shutdown must not wait for it to end.
-  if (modalBox_) OnDestroy();
+  if (modalBox_) ShutDown();
   done(2);
 }
 
@@ -304,7 +306,7 @@ void MainWindow::NoteShutdown(ShutdownStep step) {
   if (shutdownObserver_) shutdownObserver_(step);
 }
 
-void MainWindow::OnDestroy() {
+void MainWindow::ShutDown() {
   // Reached from the end of the dialog and, earlier, when it is closed under a modal box;
   // the machine is stopped and the memory saved once.
   if (!created_ || destroyed_) return;
@@ -463,23 +465,23 @@ int MainWindow::RunModalBox(QDialog& box) {
 
 // --- keys and mouse ---
 
-bool MainWindow::PreTranslateMessage(QKeyEvent& event) {
+bool MainWindow::TranslatePcKey(QKeyEvent& event) {
   // With Alt, Windows makes system keys of them: they belong to the menu.
   if (event.modifiers().testFlag(Qt::AltModifier)) return false;
   if (event.type() == QEvent::KeyPress) {
     const platform::PcKeyStroke stroke = platform::TranslateKeyEvent(event);
-    OnKeyDown(stroke.virtualKey);
-    for (const char32_t character : stroke.characters) OnChar(character);
+    PressPcKey(stroke.virtualKey);
+    for (const char32_t character : stroke.characters) PressPcCharacter(character);
     return true;
   }
   if (event.type() == QEvent::KeyRelease) {
-    OnKeyUp();
+    ReleasePcKey();
     return true;
   }
   return false;
 }
 
-void MainWindow::OnKeyDown(uint32_t virtualKey) {
+void MainWindow::PressPcKey(uint32_t virtualKey) {
   if (virtualKey == kVkControl) {
     ctrlDown_ = true;
   } else {
@@ -490,25 +492,25 @@ void MainWindow::OnKeyDown(uint32_t virtualKey) {
   if (MapPcKey(virtualKey, pair, true) && face_.PressKey(pair)) EnqueueKey();
 }
 
-void MainWindow::OnChar(uint32_t character) {
+void MainWindow::PressPcCharacter(uint32_t character) {
   KeyPair pair;
   if (character != 0 && MapPcKey(character, pair, false) && face_.PressKey(pair)) EnqueueKey();
 }
 
-void MainWindow::OnKeyUp() {
+void MainWindow::ReleasePcKey() {
   ctrlDown_ = false;
   face_.ReleaseKey();
 }
 
-void MainWindow::OnLButtonDown(QPoint point) {
+void MainWindow::PressFaceKeyAt(QPoint point) {
   if (face_.PressKey(point)) EnqueueKey();
 }
 
-void MainWindow::OnLButtonUp() {
+void MainWindow::ReleaseFaceKey() {
   face_.ReleaseKey();
 }
 
-void MainWindow::OnMouseMove(QPoint point) {
+void MainWindow::ReleaseFaceKeyUnlessAt(QPoint point) {
   const KeyPair held = face_.PressedPair();
   if (held == kNoKeyPair) return;
   KeyRecord key;
@@ -623,13 +625,13 @@ void MainWindow::RenderPopupDisplay() {
 
 // --- sizes ---
 
-QSize MainWindow::NonClientSize() const {
+QSize MainWindow::SizeAroundFace() const {
   return {width() - client_->width(), height() - client_->height() + face_.VerticalOffset()};
 }
 
 QSize MainWindow::FrameSizes() const {
   const QRect frame = frameGeometry();
-  return NonClientSize() + QSize(frame.width() - width(), frame.height() - height());
+  return SizeAroundFace() + QSize(frame.width() - width(), frame.height() - height());
 }
 
 WinRect MainWindow::CurrentRect() const {
@@ -649,7 +651,7 @@ void MainWindow::NormalSize() {
     return;
   }
   const QSize half(kFaceWidth / 2, kFaceHeight / 2);
-  const QSize extra = NonClientSize();
+  const QSize extra = SizeAroundFace();
   settings_.main_rect = {x(), y(), x() + half.width() + extra.width(), y() + half.height() + extra.height()};
   settings_.SaveWindowPositions(SettingId::MainWindowRect);
   face_.SetClientSize(half.width(), half.height(), false);
@@ -677,13 +679,13 @@ void MainWindow::FitSize() {
   }
   fitting_ = true;
   move(work.x() + 1, work.y());
-  resize(face_.Size() + NonClientSize());
+  resize(face_.Size() + SizeAroundFace());
   fitting_ = false;
   toolbar_->FitToOwner();
   client_->update();
 }
 
-void MainWindow::OnClientResized() {
+void MainWindow::FitToClientArea() {
   toolbar_->FitToOwner();
   settings_.max_zoom_size = 0;
   settings_.WriteSetting(SettingId::MaxZoomSize);
@@ -700,7 +702,7 @@ void MainWindow::FitFaceToWindow() {
   // Qt reports a size only once it is made: the face's aspect is applied by sizing the
   // window to the face that fits.
   fitting_ = true;
-  resize(face_.Size() + NonClientSize());
+  resize(face_.Size() + SizeAroundFace());
   fitting_ = false;
 }
 
@@ -713,7 +715,7 @@ void MainWindow::ApplyAspectLimits() {
   const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());
   // The face is never drawn below half its size: the Normal size always fits, however
   // small the desktop.
-  const QSize normal = face_.BaseSize() / 2 + NonClientSize();
+  const QSize normal = face_.BaseSize() / 2 + SizeAroundFace();
   setMaximumSize((limit - windowManagerFrame).expandedTo(normal));
 }
 
@@ -741,7 +743,7 @@ void MainWindow::CheckMonitors() {
   });
 }
 
-void MainWindow::OnPaint(QPainter& painter, const QRect& exposed) {
+void MainWindow::PaintClientArea(QPainter& painter, const QRect& exposed) {
   if (firstPaintPending_) {
     std::u16string title;
     AssignProductName(title);

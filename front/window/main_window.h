@@ -88,7 +88,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
 
   // Key events aimed at this window or any of its children come here first, so that none
   // reaches the dialog's own Esc, Enter and Tab handling. True when the event was taken.
-  bool PreTranslateMessage(QKeyEvent& event);
+  bool TranslatePcKey(QKeyEvent& event);
 
   const MainWindowActions& Actions() const { return actions_; }
 
@@ -143,9 +143,12 @@ class MainWindow : public QDialog, public emu::HostWindow {
 
   void BuildActions();
   void BuildMenu();
-  void OnCreate();
-  void OnInitDialog();
-  void OnDestroy();
+  // At the first show: the machine starts with the saved memory; the toolbar is made and
+  // the window takes its saved place, kept on the screen.
+  void StartCalculator();
+  void LayOutAndPlace();
+  // Stops the machine and saves the window's place, the settings and the memory, once.
+  void ShutDown();
   void NoteShutdown(ShutdownStep step);
 
   void HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
@@ -171,12 +174,15 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void NoteRedrawForReady(bool keyWait);
   void DestroyToolWindows();
 
-  void OnKeyDown(uint32_t virtualKey);
-  void OnChar(uint32_t character);
-  void OnKeyUp();
-  void OnLButtonDown(QPoint point);
-  void OnLButtonUp();
-  void OnMouseMove(QPoint point);
+  // A PC key, by its virtual key and then by each character it types, presses the face
+  // key it stands for.
+  void PressPcKey(uint32_t virtualKey);
+  void PressPcCharacter(uint32_t character);
+  void ReleasePcKey();
+  void PressFaceKeyAt(QPoint point);
+  void ReleaseFaceKey();
+  // The held face key is let go once the pointer leaves it.
+  void ReleaseFaceKeyUnlessAt(QPoint point);
 
   void NormalSize();
   void FitSize();
@@ -200,17 +206,17 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void UpdateMenuStates();
 
   // The client area's share of the window: the face below the toolbar.
-  void OnClientResized();
+  void FitToClientArea();
   // Paints the part `exposed` of the client area.
-  void OnPaint(QPainter& painter, const QRect& exposed);
+  void PaintClientArea(QPainter& painter, const QRect& exposed);
   void CheckMonitors();
   // Fits the face to the window and, unless already fitting, the window to the face.
   void FitFaceToWindow();
   // Bounds the window's size to what the desktop can show of the face at its aspect.
   void ApplyAspectLimits();
-  // What the window adds to the face: the menu and the toolbar, without (NonClientSize) or
+  // What the window adds to the face: the menu and the toolbar, without (SizeAroundFace) or
   // with (FrameSizes) the frame that the window manager draws.
-  QSize NonClientSize() const;
+  QSize SizeAroundFace() const;
   QSize FrameSizes() const;
   WinRect CurrentRect() const;
   void StoreWindowRect();
