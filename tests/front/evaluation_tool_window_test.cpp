@@ -48,8 +48,7 @@ class EvaluationToolTest : public dorvelle::test::DeveloperMainWindow {
  protected:
   void SetUp() override {
     DeveloperMainWindow::SetUp();
-    CreateMainWindow();
-    ShowMainWindow();
+    OpenMainWindow();
     // Fresh RAM, as the headless runner starts each script.
     emu::StopEmulator();
     dorvelle::test::ResetMachine();

@@ -102,8 +102,7 @@ class KeyLogWindowTest : public dorvelle::test::DeveloperMainWindow {
  protected:
   // The main window with the machine stopped, so that the queue keeps what it is given.
   MainWindow& OpenStopped() {
-    CreateMainWindow();
-    ShowMainWindow();
+    OpenMainWindow();
     emu::StopEmulator();
     dialog_->Control().ClearKeys();
     return *dialog_;

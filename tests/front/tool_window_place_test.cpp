@@ -25,15 +25,7 @@ void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-class ToolWindowsOnTheMainWindow : public dorvelle::test::DeveloperMainWindow {
- protected:
-  void SetUp() override {
-    DeveloperMainWindow::SetUp();
-    CreateMainWindow();
-    ShowMainWindow();
-    emu::StopEmulator();
-  }
-};
+using ToolWindowsOnTheMainWindow = dorvelle::test::DeveloperMainWindow;
 
 TEST(ToolWindowOpeningPlace, BesideTheMainWindowOnTheWorkArea) {
   const QRect work(0, 0, 1000, 700);
@@ -128,7 +120,8 @@ TEST(ToolWindowOpeningPlace, WindowsOpenedInTurnCoverNeitherTheMainWindowNorEach
 // clear of it and of the others, on the screen's free area; closed and opened again, the
 // pop-up display and the key log come back at the places they were left at.
 TEST_F(ToolWindowsOnTheMainWindow, EachOpensClearOfTheOthersAndComesBackWhereItWasLeft) {
-  MainWindow& dialog = *dialog_;
+  MainWindow& dialog = OpenMainWindow();
+  emu::StopEmulator();
   const QRect available = dialog.screen()->availableGeometry();
   struct Opener {
     const char* name;

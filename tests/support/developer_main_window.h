@@ -39,6 +39,10 @@ class DeveloperMainWindow : public TemporaryUserFolders {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     return *dialog_;
   }
+  MainWindow& OpenMainWindow() {
+    CreateMainWindow();
+    return ShowMainWindow();
+  }
 
   std::unique_ptr<Application> app_;
   std::unique_ptr<MainWindow> dialog_;
