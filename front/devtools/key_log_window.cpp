@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +11,7 @@
 #include "front/devtools/key_log_text_view.h"
 #include "front/face/face_key_table.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/tool_window_place.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ constexpr int kMinFontSize = 12;
 constexpr int kMaxFontSize = 48;
 // The height the window first takes below its toolbar.
 constexpr int kFirstLogHeight = 120;
-constexpr int kScreenWidthUnknown = 1024;
 // Dialog 117 (320 x 47 dialog units) at the usual 1.5 pixels per unit across and 2 down.
 constexpr QSize kDialogSize(480, 94);
 
@@ -36,7 +34,7 @@ int SteppedFontSize(int now, bool larger) {
 
 }  // namespace
 
-KeyLogWindow::KeyLogWindow(QWidget& owner) : ToolWindow(&owner), owner_(owner) {
+KeyLogWindow::KeyLogWindow(QWidget& owner) : ToolWindow(&owner) {
   setWindowIcon(ProgramIcon());
   setWindowTitle(QStringLiteral("KeyLog"));
   // Logging a key never activates the log, so the calculator keeps its held key.
@@ -83,17 +81,9 @@ WinRect KeyLogWindow::PlaceWindow() const {
   WinRect saved;
   settings.LoadWindowRect(saved, SettingId::KeyLogWindowRect);
   if (!(saved == WinRect{})) return saved;
-  const QScreen* screen = owner_.screen();
-  const int screenWidth = screen != nullptr ? screen->geometry().width() : kScreenWidthUnknown;
-  const QRect frame = owner_.frameGeometry();
-  const int left = frame.x();
-  const int right = frame.x() + frame.width();
-  WinRect place{right + 1, frame.y(), screenWidth, frame.y() + kFirstLogHeight + toolBarHeight_};
-  if (left > screenWidth - right) {
-    place.left = 0;
-    place.right = left - 1;
-  }
-  return place;
+  const QRect frame =
+      OpeningFrameBesideMainWindow(*this, QSize(kDialogSize.width(), toolBarHeight_ + kFirstLogHeight));
+  return {frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
 }
 
 bool KeyLogWindow::AppendKeyName(std::int32_t bKI, std::int32_t bKO) {

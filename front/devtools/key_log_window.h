@@ -71,7 +71,6 @@ class KeyLogWindow : public ToolWindow {
   void OnChangeLog();
   void SaveWindowRect();
 
-  QWidget& owner_;
   KeyLogActions actions_;
   int fontSize_ = kDefaultFontSize;
   int toolBarHeight_ = 0;

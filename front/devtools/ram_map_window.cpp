@@ -17,6 +17,7 @@
 
 #include "front/devtools/ram_map_fields.h"
 #include "front/devtools/ram_map_state.h"
+#include "front/window/tool_window_place.h"
 #include "runtime/link_state.h"
 
 namespace {
@@ -286,7 +287,10 @@ void RamMapWindow::OnShowWindow(bool shown) {
 
 RamMapWindow* ShowRamMapWindow(QWidget* owner) {
   auto* window = owner->findChild<RamMapWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  if (window == nullptr) window = new RamMapWindow(owner);
+  if (window == nullptr) {
+    window = new RamMapWindow(owner);
+    PlaceBesideMainWindow(*window);
+  }
   window->show();
   window->raise();
   window->activateWindow();

@@ -1,9 +1,7 @@
 // The main window's side of the developer tools: the Tools items that open them, the key
 // log fed with every key, and the log player's keys and ready signal.
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 
 #include "front/devtools/evaluation_tool_window.h"
 #include "front/devtools/key_log_window.h"
@@ -11,6 +9,7 @@
 #include "front/devtools/ram_map_window.h"
 #include "front/storage/data_folder.h"
 #include "front/window/main_window.h"
+#include "front/window/tool_window_place.h"
 #include "runtime/link_state.h"
 
 KeyLogWindow* MainWindow::KeyLog() const {
@@ -52,7 +51,10 @@ void MainWindow::ShowRamMap() {
 void MainWindow::ShowEvaluationTool() {
   // One window, kept as the main window's child until it closes with it.
   auto* tool = findChild<EvaluationToolWindow*>();
-  if (tool == nullptr) tool = new EvaluationToolWindow(*this, DataFolder().Path());
+  if (tool == nullptr) {
+    tool = new EvaluationToolWindow(*this, DataFolder().Path());
+    PlaceBesideMainWindow(*tool);
+  }
   tool->show();
   tool->raise();
 }
@@ -65,11 +67,9 @@ void MainWindow::ToggleKeyLog() {
   keyLog_ = new KeyLogWindow(*this);
   connect(keyLog_, &ToolWindow::Closed, this, &MainWindow::OnKeyLogClosed);
   // A saved place may lie past the screen's edge: the window comes back inside.
-  WinRect place = keyLog_->PlaceWindow();
-  const QScreen* screen = keyLog_->screen();
-  if (screen != nullptr && KeepRectOnScreen(place, screen->geometry())) {
-    keyLog_->move(place.left, place.top);
-  }
+  WinRect place = keyLog_->WindowRect();
+  const QRect available = AvailableAround(keyLog_->frameGeometry(), this);
+  if (!available.isEmpty() && KeepRectOnScreen(place, available)) keyLog_->move(place.left, place.top);
 }
 
 void MainWindow::OnKeyLogClosed() {
@@ -93,6 +93,7 @@ void MainWindow::LogKey(KeyPair pair) {
 void MainWindow::ShowLogPlayer() {
   if (!logPlayer_) {
     logPlayer_ = new LogPlayerWindow(this, DataFolder().Path());
+    PlaceBesideMainWindow(*logPlayer_);
     // Queued, as the player's own handling of a button or its timer finishes first.
     connect(logPlayer_, &LogPlayerWindow::KeyPressed, this, &MainWindow::OnPlayKeyDown, Qt::QueuedConnection);
     connect(logPlayer_, &LogPlayerWindow::KeyReleased, this, &MainWindow::ReleasePressedKey,

@@ -2,60 +2,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "front/app/program_icon.h"
 #include "front/window/lcd_pictures.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/tool_window_place.h"
 
 namespace {
 
 constexpr int kPopupToolBarBitmap = 133;
 
-// The start of a span of `length` inside [low, low + room), the low end winning when it
-// cannot fit.
-int Inside(int start, int length, int low, int room) {
-  return std::max(low, std::min(start, low + room - length));
-}
-
-// The work area of the screen that shows the middle of `frame`.
-QRect AvailableAround(const QRect& frame) {
-  QScreen* screen = QGuiApplication::screenAt(frame.center());
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  return screen == nullptr ? QRect() : screen->availableGeometry();
-}
-
 }  // namespace
-
-QPoint PopupOpeningPlace(const QRect& main, const QSize& size, const QRect& available) {
-  const int w = size.width();
-  const int h = size.height();
-  // Beside the face at the height of its display, then above and below it.
-  const QPoint wanted[] = {{main.x() + main.width(), main.y()},
-                           {main.x() - w, main.y()},
-                           {main.x(), main.y() - h},
-                           {main.x(), main.y() + main.height()}};
-  QPoint best;
-  long long bestCover = -1;
-  for (const QPoint& place : wanted) {
-    const QPoint kept(Inside(place.x(), w, available.x(), available.width()),
-                      Inside(place.y(), h, available.y(), available.height()));
-    const QRect covered = QRect(kept, size) & main;
-    const long long cover =
-        covered.isEmpty() ? 0 : static_cast<long long>(covered.width()) * covered.height();
-    if (bestCover < 0 || cover < bestCover) {
-      best = kept;
-      bestCover = cover;
-    }
-    if (cover == 0) break;
-  }
-  return best;
-}
 
 PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
     : ToolWindow(owner),
@@ -78,15 +39,7 @@ PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
     SetBaseWindowSize(rect);
     const QSize extras = FrameExtras();
     ResizeClient(rect.right - rect.left - extras.width(), rect.bottom - rect.top - extras.height());
-    if (owner != nullptr) {
-      const QWidget* mainWindow = owner->window();
-      const QRect main = mainWindow->frameGeometry();
-      const QRect available = AvailableAround(main);
-      // Before it is first shown the window system has not framed the window yet: the main
-      // window's frame stands in for its own.
-      const QSize frame = extras.isEmpty() ? main.size() - mainWindow->size() : extras;
-      if (!available.isEmpty()) move(PopupOpeningPlace(main, size() + frame, available));
-    }
+    PlaceBesideMainWindow(*this);
   } else {
     SetWindowRect(rect);
   }

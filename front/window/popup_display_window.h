@@ -3,7 +3,6 @@
 // opens it, renders into it at every display update and deletes it.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <array>
@@ -15,12 +14,6 @@
 #include "front/window/tool_window.h"
 
 class MainToolBar;
-
-// Where a window of frame size `size` first opens: beside the main window's frame `main`,
-// on its right when the work area `available` has room there, else on its left, else
-// wherever it covers the least of the main window (above or below it, or pushed against a
-// side of the work area), and always inside the work area as far as its size allows.
-QPoint PopupOpeningPlace(const QRect& main, const QSize& size, const QRect& available);
 
 class PopupDisplayWindow : public ToolWindow {
   Q_OBJECT

@@ -2,17 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
 #include "front/app/program_icon.h"
 #include "front/window/display_manager.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/tool_window_place.h"
 #include "platform/clipboard.h"
 #include "platform/open_document.h"
 
@@ -167,29 +166,15 @@ void QrWindow::RenderQr(QPainter& painter, bool withMargin) const {
   painter.restore();
 }
 
-WinRect QrWindow::QrFrameRect(bool beside) const {
-  const QSize frame = FrameExtras();
-  const int t = toolBarHeight_;
-  const int s = PictureUnit() * zoom_;
-  if (!beside) return {0, 0, frame.width() + s + 80, t + frame.height() + s + 80};
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenWidth = screen != nullptr ? screen->geometry().width() : 1024;
-  const QRect owner = Owner() != nullptr ? Owner()->frameGeometry() : QRect();
-  const int left = owner.x();
-  const int top = owner.y();
-  const int right = owner.x() + owner.width();
-  if (screenWidth - right >= left) return {right + 1, top, right + frame.width() + s + 81, top + t + 120};
-  return {left - s - frame.width() - 81, top, left - 1, top + t + 120};
-}
-
 void QrWindow::FitQrFrame(bool withSavedRect) {
   WinRect saved;
   if (withSavedRect) settings_.LoadWindowRect(saved, SettingId::QrWindowRect);
+  const bool firstOpening = withSavedRect && saved == WinRect{};
   if (saved != WinRect{}) {
     // A rectangle saved on a larger screen, or with other settings, is cut to the free
     // area of the screen it comes back on; the zoom follows from what is left.
-    const QRect area =
-        AvailableArea(QRect(QPoint(saved.left, saved.top), QPoint(saved.right - 1, saved.bottom - 1)));
+    const QRect area = AvailableAround(
+        QRect(QPoint(saved.left, saved.top), QPoint(saved.right - 1, saved.bottom - 1)), Owner());
     if (!area.isEmpty()) {
       saved.right = saved.left + std::min(saved.right - saved.left, area.width());
       saved.bottom = saved.top + std::min(saved.bottom - saved.top, area.height());
@@ -197,28 +182,23 @@ void QrWindow::FitQrFrame(bool withSavedRect) {
     SetWindowRect(saved);
     TakeZoomFromClient();
   } else {
-    // Beside the owner, or where the window is. The rectangle beside the owner has only a
-    // provisional height, too low for one unit: it gives the place, the zoom the size.
-    const WinRect rect = withSavedRect ? QrFrameRect(true) : WindowRect();
-    move(rect.left, rect.top);
     FitClientToZoom();
   }
   if (withSavedRect) {
-    const QRect area = AvailableArea(frameGeometry());
+    const QWidget* mainWindow = Owner() != nullptr ? Owner()->window() : nullptr;
+    const QRect area = AvailableAround(
+        firstOpening && mainWindow != nullptr ? mainWindow->frameGeometry() : frameGeometry(), Owner());
     if (!area.isEmpty()) {
       zoom_ = OpeningZoom(area);
       FitClientToZoom();
-      KeepInside(area);
+      if (firstOpening) {
+        PlaceBesideMainWindow(*this);
+      } else {
+        KeepInside(area);
+      }
     }
   }
   show();
-}
-
-QRect QrWindow::AvailableArea(const QRect& frame) const {
-  const QScreen* screen = QGuiApplication::screenAt(frame.center());
-  if (screen == nullptr && Owner() != nullptr) screen = Owner()->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 int QrWindow::OpeningZoom(const QRect& area) const {

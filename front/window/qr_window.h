@@ -46,9 +46,6 @@ class QrWindow : public ToolWindow {
   // the window comes back whole on the screen's free area, at a zoom large enough for its
   // modules to be read from the screen wherever that fits.
   void FitQrFrame(bool withSavedRect);
-  // With the flag, a rectangle beside the owner on the side with more room, of a
-  // provisional height; without it, the zoom's window size at (0, 0).
-  WinRect QrFrameRect(bool beside) const;
   // The zoom that a client area less margins of w x h holds: -1 for an impossible size, 0
   // when the zoom stays, 1 when it changed (and is set).
   int ZoomFromSize(int width, int height, bool preferSmaller);
@@ -81,9 +78,6 @@ class QrWindow : public ToolWindow {
   void RenderQr(QPainter& painter, bool withMargin) const;
   // Display pixels a module of the symbol takes: 2 for kind 3, 1 for the others.
   int DotsPerModule() const;
-  // The free area (without task bars) of the screen that holds the centre of `frame`, else
-  // of the owner's screen.
-  QRect AvailableArea(const QRect& frame) const;
   // The zoom to open at on `area`: the present one, raised to the smallest whose modules
   // are readable, lowered to the largest that fits.
   int OpeningZoom(const QRect& area) const;

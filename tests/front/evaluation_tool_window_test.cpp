@@ -19,8 +19,8 @@
 #include "front/storage/locked_file.h"
 #include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
+#include "tests/support/developer_main_window.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/temporary_user_folders.h"
 
 namespace {
 
@@ -44,16 +44,11 @@ std::string Read(const fs::path& path) {
   return bytes.str();
 }
 
-class EvaluationToolTest : public dorvelle::test::TemporaryUserFolders {
+class EvaluationToolTest : public dorvelle::test::DeveloperMainWindow {
  protected:
   void SetUp() override {
-    TemporaryUserFolders::SetUp();
-    SetDeveloperToolsEnabled(true);
-    app_ = std::make_unique<Application>();
-    dialog_ = std::make_unique<MainWindow>();
-    app_->AttachMainWindow(dialog_.get());
-    dialog_->show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    DeveloperMainWindow::SetUp();
+    OpenMainWindow();
     // Fresh RAM, as the headless runner starts each script.
     emu::StopEmulator();
     dorvelle::test::ResetMachine();
@@ -61,15 +56,6 @@ class EvaluationToolTest : public dorvelle::test::TemporaryUserFolders {
     dialog_->Actions().evaluationTool->trigger();
     tool_ = dialog_->findChild<EvaluationToolWindow*>();
   }
-  void TearDown() override {
-    dialog_.reset();
-    app_.reset();
-    SetDeveloperToolsEnabled(false);
-    TemporaryUserFolders::TearDown();
-  }
-
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<MainWindow> dialog_;
   EvaluationToolWindow* tool_ = nullptr;
 };
 

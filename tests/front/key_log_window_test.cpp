@@ -37,7 +37,7 @@
 #include "front/window/main_toolbar.h"
 #include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
-#include "tests/support/temporary_user_folders.h"
+#include "tests/support/developer_main_window.h"
 
 namespace {
 
@@ -98,26 +98,11 @@ std::string FontRuns(const QTemporaryDir& dir, const QByteArray& html) {
                     path.toStdString() + "'");
 }
 
-class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
+class KeyLogWindowTest : public dorvelle::test::DeveloperMainWindow {
  protected:
-  void SetUp() override {
-    TemporaryUserFolders::SetUp();
-    SetDeveloperToolsEnabled(true);
-    app_ = std::make_unique<Application>();
-  }
-  void TearDown() override {
-    dialog_.reset();
-    app_.reset();
-    SetDeveloperToolsEnabled(false);
-    TemporaryUserFolders::TearDown();
-  }
-
   // The main window with the machine stopped, so that the queue keeps what it is given.
   MainWindow& OpenStopped() {
-    dialog_ = std::make_unique<MainWindow>();
-    app_->AttachMainWindow(dialog_.get());
-    dialog_->show();
-    ProcessEvents();
+    OpenMainWindow();
     emu::StopEmulator();
     dialog_->Control().ClearKeys();
     return *dialog_;
@@ -165,9 +150,6 @@ class KeyLogWindowTest : public dorvelle::test::TemporaryUserFolders {
     log.CopyToClipboard();
     return QApplication::clipboard()->text();
   }
-
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<MainWindow> dialog_;
 };
 
 QStringList ToolItems(MainWindow& dialog) {
@@ -314,19 +296,23 @@ TEST_F(KeyLogWindowTest, FirstPlacedBesideTheOwnerThenWhereItWasLeft) {
   ASSERT_LT(owner.x(), screenWidth - owner.x() - owner.width()) << "the owner must open on the left";
   KeyLogWindow* log = &OpenKeyLog();
   const int toolbar = log->LogControl().y();
-  WinRect place = log->PlaceWindow();
-  EXPECT_EQ(place,
-            (WinRect{owner.x() + owner.width() + 1, owner.y(), screenWidth, owner.y() + 120 + toolbar}));
+  // The window's frame around a log 480 pixels wide and 120 high below the toolbar.
+  const QSize frame = log->FrameExtras() + QSize(480, toolbar + 120);
+  const int right = owner.x() + owner.width();
+  const WinRect place = log->PlaceWindow();
+  EXPECT_EQ(place, (WinRect{right, owner.y(), right + frame.width(), owner.y() + frame.height()}));
+  EXPECT_EQ(log->WindowRect(), place);
   dialog.Actions().keyLog->trigger();
 
-  // More room on the left: the left side.
+  // No room on the right: the left side.
   AppSettings cleared(false);
   cleared.SaveWindowPositions(SettingId::KeyLogWindowRect);
   dialog.move(screenWidth - owner.width() - 10, owner.y());
   ProcessEvents();
   const QRect moved = dialog.frameGeometry();
   log = &OpenKeyLog();
-  EXPECT_EQ(log->PlaceWindow(), (WinRect{0, moved.y(), moved.x() - 1, moved.y() + 120 + toolbar}));
+  EXPECT_EQ(log->PlaceWindow(),
+            (WinRect{moved.x() - frame.width(), moved.y(), moved.x(), moved.y() + frame.height()}));
 
   // Closed and opened again, it comes back where it was.
   log->move(40, 50);

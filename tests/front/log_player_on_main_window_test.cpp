@@ -26,8 +26,8 @@
 #include "runtime/emulator_control.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
+#include "tests/support/developer_main_window.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/temporary_user_folders.h"
 
 namespace {
 
@@ -44,23 +44,12 @@ bool ProcessUntil(Done done) {
   return true;
 }
 
-class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
+class PlayerOnMainWindowTest : public dorvelle::test::DeveloperMainWindow {
  protected:
   void SetUp() override {
-    TemporaryUserFolders::SetUp();
-    SetDeveloperToolsEnabled(true);
-    app_ = std::make_unique<Application>();
-    dialog_ = std::make_unique<MainWindow>();
-    app_->AttachMainWindow(dialog_.get());
-    QObject::connect(dialog_.get(), &MainWindow::SimulatorReady, [this] { ++readySignals_; });
-    dialog_->show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-  void TearDown() override {
-    dialog_.reset();
-    app_.reset();
-    SetDeveloperToolsEnabled(false);
-    TemporaryUserFolders::TearDown();
+    DeveloperMainWindow::SetUp();
+    QObject::connect(&CreateMainWindow(), &MainWindow::SimulatorReady, [this] { ++readySignals_; });
+    ShowMainWindow();
   }
   void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -84,8 +73,6 @@ class PlayerOnMainWindowTest : public dorvelle::test::TemporaryUserFolders {
     return QApplication::clipboard()->text();
   }
 
-  std::unique_ptr<Application> app_;
-  std::unique_ptr<MainWindow> dialog_;
   int readySignals_ = 0;
 };
 

@@ -303,30 +303,6 @@ TEST_F(PopupDisplayTest, IndicatorsAndDotsShareOneBackground) {
   }
 }
 
-TEST(PopupOpeningPlace, BesideTheMainWindowAndOnTheWorkArea) {
-  const QRect work(0, 0, 1000, 700);
-  const QSize popup(200, 150);
-  struct Case {
-    const char* name;
-    QRect main;
-    QPoint place;
-  };
-  const Case cases[] = {
-      {"room on the right", {100, 50, 300, 600}, {400, 50}},
-      {"room on the left only", {750, 50, 250, 600}, {550, 50}},
-      {"low on the screen: raised into it", {100, 600, 300, 600}, {400, 550}},
-      {"as wide as the screen: below", {0, 0, 1000, 500}, {0, 500}},
-      {"as wide as the screen, low: above", {0, 200, 1000, 500}, {0, 50}},
-      {"everywhere covered: where it covers least", {0, 0, 1000, 650}, {0, 550}},
-      {"off the left edge", {-400, 0, 500, 700}, {100, 0}},
-  };
-  for (const Case& c : cases) {
-    const QPoint place = PopupOpeningPlace(c.main, popup, work);
-    EXPECT_EQ(place, c.place) << c.name;
-    EXPECT_TRUE(work.contains(QRect(place, popup))) << c.name;
-  }
-}
-
 // With nothing saved the window opens next to the main window, clear of its face, and on
 // the screen.
 TEST_F(PopupDisplayTest, ItOpensBesideTheMainWindow) {

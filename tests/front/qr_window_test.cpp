@@ -189,7 +189,7 @@ TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
   const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
   struct Case {
     int ownerLeft, ownerWidth;
-    bool right;  // the side with more room
+    bool right;  // room on the right, which comes first
   };
   const Case cases[] = {{50, 300, true}, {screenWidth - 200, 150, false}};
   for (const Case& c : cases) {
@@ -199,9 +199,9 @@ TEST_F(QrWindowTest, WithNoSavedRectangleItOpensBesideTheMainWindow) {
     const QRect frame = window->frameGeometry();
     const int s = 61 * 3;
     if (c.right) {
-      EXPECT_EQ(frame.topLeft(), QPoint(main.x() + main.width() + 1, main.y()));
+      EXPECT_EQ(frame.topLeft(), QPoint(main.x() + main.width(), main.y()));
     } else {
-      EXPECT_EQ(frame.x() + frame.width(), main.x() - 1);
+      EXPECT_EQ(frame.x() + frame.width(), main.x());
       EXPECT_EQ(frame.y(), main.y());
     }
     // The provisional height is fitted to the zoom, which it does not change.
