@@ -107,14 +107,13 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   }
   std::vector<uint8_t> savedRam;
   if (!options->memoryFile.empty()) {
-    std::optional<std::vector<uint8_t>> ram;
-    if (readMemory) ram = readMemory(options->memoryFile);
-    if (!ram) {
-      err << "cannot read the memory file " << options->memoryFile
-          << " (missing, damaged, not a regular file, or not one of this program)\n";
+    MemoryFileRam memory{std::nullopt, "no reader of memory files"};
+    if (readMemory) memory = readMemory(options->memoryFile);
+    if (!memory.ram) {
+      err << "cannot use the memory file " << options->memoryFile << " (" << memory.refusal << ")\n";
       return 2;
     }
-    savedRam = std::move(*ram);
+    savedRam = std::move(*memory.ram);
   }
   KeyScriptRunner runner;
   if (options->keyFile.empty()) {

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "front/headless/evaluation_memory_file.h"
+
 struct EvaluationCommandOptions {
   std::string keyFile;  // empty: the shipped key codes
   std::string batchName = "EvaluationTool";
@@ -38,8 +40,8 @@ inline constexpr int kEvaluationUsageError = 64;
 // The options, or nothing (with the reason written to err) when they are not usable.
 std::optional<EvaluationCommandOptions> ParseEvaluationCommand(const std::vector<std::string>& args,
                                                                std::ostream& err);
-// The saved RAM of the memory file at a path, or nothing when the file is not usable.
-using MemoryFileReader = std::function<std::optional<std::vector<uint8_t>>(const std::filesystem::path&)>;
+// The saved RAM of the memory file at a path, or why the file is not usable.
+using MemoryFileReader = std::function<MemoryFileRam(const std::filesystem::path&)>;
 
 int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder,
                          std::ostream& out, std::ostream& err, const MemoryFileReader& readMemory = {});

@@ -173,7 +173,7 @@ TEST_F(EvaluationCommand, AFolderOrFifoInPlaceOfAFileIsReportedAndNotRead) {
     } cases[] = {
         {{"--keys", path, (root_ / "keys.key").string()}, "cannot read the key-code file " + path},
         {{path}, "cannot open the script " + path},
-        {{"--memory", path, (root_ / "keys.key").string()}, "cannot read the memory file " + path},
+        {{"--memory", path, (root_ / "keys.key").string()}, "cannot use the memory file " + path},
     };
     for (const auto& c : cases) {
       EXPECT_EQ(Run(c.args), 2) << c.said;
@@ -217,7 +217,7 @@ TEST_F(EvaluationCommand, ACalculatorThatNeverComesBackStopsTheBatch) {
 
 class EvaluationCommandWithMemory : public dorvelle::test::TemporaryUserFolders {
  protected:
-  int Run(const Args& args, const MemoryFileReader& reader = ReadUserMemoryRam) {
+  int Run(const Args& args, const MemoryFileReader& reader = ReadEvaluationMemory) {
     out_.str("");
     err_.str("");
     return RunEvaluationCommand(args, Root() / "eval", out_, err_, reader);
@@ -250,33 +250,52 @@ TEST_F(EvaluationCommandWithMemory, ScriptsStartFromTheSavedRamAndTheFileStaysAs
   EXPECT_EQ(Read(Root() / "ans_replay.ans").find(kThree), std::string::npos) << "cleared RAM without --memory";
 }
 
-TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
+TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileIsRefusedForItsReasonBeforeAnyScript) {
+  Write("sum.key", "[OK][1][+][2][=]\n");
   Write("ans.key", "[Cap.Ans:0001]\n");
+  ASSERT_EQ(Run({(Root() / "sum.key").string()}), 0) << err_.str();
+  SaveUserMemory();
+  std::string flipped = Read(ExpectedDataFolder() / "UData.mem");
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x01);  // in the saved RAM
+  Write("flipped.mem", flipped);
+  fs::copy_file(ExpectedDataFolder() / "UData.mem", Root() / "saved.mem");
   Write("garbage.mem", std::string(20000, 'x'));
   fs::create_directory(Root() / "folder.mem");
   ASSERT_EQ(::mkfifo((Root() / "fifo.mem").c_str(), 0600), 0);
   fs::resize_file((Write("huge.mem", ""), Root() / "huge.mem"), 1ull << 30);  // sparse: nothing is written
+  // The same file, read by a program of another name.
+  const MemoryFileReader otherProgram = [](const fs::path& file) {
+    QCoreApplication::setApplicationName(QStringLiteral("dorvelle_other"));
+    MemoryFileRam ram = ReadEvaluationMemory(file);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    return ram;
+  };
   struct Case {
-    const char* what;
-    std::string file;
+    const char* file;
+    const char* reason;
     MemoryFileReader reader;
   };
   const Case cases[] = {
-      {"no such file", (Root() / "missing.mem").string(), ReadUserMemoryRam},
-      {"not a memory file", (Root() / "garbage.mem").string(), ReadUserMemoryRam},
-      {"no reader", (Root() / "garbage.mem").string(), {}},
-      {"a folder", (Root() / "folder.mem").string(), ReadUserMemoryRam},
-      {"a FIFO", (Root() / "fifo.mem").string(), ReadUserMemoryRam},
-      {"a file far too large", (Root() / "huge.mem").string(), ReadUserMemoryRam},
+      {"missing.mem", "no such file", ReadEvaluationMemory},
+      {"folder.mem", "not a regular file", ReadEvaluationMemory},
+      {"fifo.mem", "not a regular file", ReadEvaluationMemory},
+      {"huge.mem", "too large", ReadEvaluationMemory},
+      {"flipped.mem", "damaged: its checksum does not match", ReadEvaluationMemory},
+      {"garbage.mem", "damaged: its checksum does not match", ReadEvaluationMemory},
+      {"saved.mem", "not a memory file of this program", otherProgram},
+      {"saved.mem", "no reader of memory files", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run({"--memory", c.file, (Root() / "ans.key").string()}, c.reader), 2) << c.what;
-    EXPECT_EQ(err_.str(), "cannot read the memory file " + c.file +
-                              " (missing, damaged, not a regular file, or not one of this program)\n")
-        << c.what;
-    EXPECT_EQ(out_.str(), "") << c.what;
-    EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans")) << c.what;
+    SCOPED_TRACE(c.reason);
+    const std::string file = (Root() / c.file).string();
+    fs::remove(Root() / "ans_replay.ans");
+    EXPECT_EQ(Run({"--memory", file, (Root() / "ans.key").string()}, c.reader), 2);
+    EXPECT_EQ(err_.str(), "cannot use the memory file " + file + " (" + c.reason + ")\n");
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans"));
   }
+  // The file refused for the other program is good for this one.
+  EXPECT_EQ(Run({"--memory", (Root() / "saved.mem").string(), (Root() / "ans.key").string()}), 0) << err_.str();
 }
 
 }  // namespace
