@@ -47,7 +47,7 @@ std::vector<ScreenRecord> ScreenRecords(const std::string& bytes) {
   return records;
 }
 
-std::string Seconds(std::chrono::milliseconds wait) {
+std::string Duration(std::chrono::milliseconds wait) {
   if (wait.count() % 1000 != 0) return std::to_string(wait.count()) + " ms";
   const long long seconds = wait.count() / 1000;
   return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
@@ -101,7 +101,7 @@ int EvaluationOwner::Run(int outcome) {
   while (outcome == KeyScriptRunner::kKeySent) {
     if (keyFailed_) {
       outcome = runner_.StopBatch(ShownToken(runner_.lastToken()) +
-                                  ": the calculator did not answer within " + Seconds(machine_.keyTimeout));
+                                  ": the calculator did not answer within " + Duration(machine_.keyTimeout));
       break;
     }
     AfterKey();

@@ -1,7 +1,8 @@
 // Plays key scripts one key at a time: the script language (comments, #loop, #call,
 // #stop, #break, capture tokens), the per-script file set (expected and replay captures,
 // run log), the call stack, batches of scripts from a ".lst" list with their batch record,
-// and the HTML error report naming every script that ended with its error flag set.
+// and the HTML error report naming every script that ended with its error flag set, or
+// stopped the batch, each with the problems that it met.
 // No Qt: the headless runner and the tests use it directly; the window runs it on a worker.
 #pragma once
 
