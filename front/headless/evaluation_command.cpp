@@ -107,14 +107,13 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   }
   std::vector<uint8_t> savedRam;
   if (!options->memoryFile.empty()) {
-    std::optional<std::vector<uint8_t>> ram;
-    if (readMemory) ram = readMemory(options->memoryFile);
-    if (!ram) {
-      err << "cannot read the memory file " << options->memoryFile
-          << " (missing, damaged, not a regular file, or not one of this program)\n";
+    MemoryFileRam memory{std::nullopt, "no reader of memory files"};
+    if (readMemory) memory = readMemory(options->memoryFile);
+    if (!memory.ram) {
+      err << "cannot use the memory file " << options->memoryFile << " (" << memory.refusal << ")\n";
       return 2;
     }
-    savedRam = std::move(*ram);
+    savedRam = std::move(*memory.ram);
   }
   KeyScriptRunner runner;
   if (options->keyFile.empty()) {
@@ -151,24 +150,45 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
   };
   int passed = 0;
   int failed = 0;
+  // What the scripts called by the current top-level script said; a failed one fails it.
+  std::string called;
+  bool calledFailed = false;
+  const auto problemLines = [&](const char* indent) {
+    std::string lines;
+    for (const KeyScriptRunner::Problem& problem : runner.problems())
+      lines += indent + DescribeProblem(problem) + "\n";
+    return lines;
+  };
   const auto checkLeftovers = runner.onScriptEnded;
   runner.onScriptEnded = [&] {
     checkLeftovers();
-    if (runner.callDepth() != 0) return;
-    out << (runner.scriptError() ? "FAIL " : "PASS ") << runner.scriptPath() << "\n";
-    ++(runner.scriptError() ? failed : passed);
+    if (runner.callDepth() != 0) {
+      if (!runner.scriptError()) return;
+      calledFailed = true;
+      called += "  #call " + runner.scriptPath() + ": FAIL\n" + problemLines("    ");
+      return;
+    }
+    const bool failing = runner.scriptError() || calledFailed;
+    out << (failing ? "FAIL " : "PASS ") << runner.scriptPath() << "\n" << problemLines("  ") << called;
+    ++(failing ? failed : passed);
+    called.clear();
+    calledFailed = false;
   };
   const int outcome = owner.Run(runner.RunEvaluationBatch());
   calculator.Stop();
   if (emu::MachineStuck())
     err << "the calculator does not respond: its firmware did not stop within "
         << std::chrono::duration_cast<std::chrono::seconds>(emu::DefaultStopBound).count() << " s\n";
-  if (outcome == KeyScriptRunner::kNotStarted || outcome == KeyScriptRunner::kStopped) {
+  const bool stopped = outcome == KeyScriptRunner::kNotStarted || outcome == KeyScriptRunner::kStopped;
+  if (stopped) {
     const std::string why = runner.lastError().empty() ? "the batch stopped" : runner.lastError();
     err << why << " (line " << runner.stopLine() << " of " << runner.scriptPath() << ")\n";
-    out << "STOPPED " << runner.scriptPath() << "\n";
+    out << "STOPPED " << runner.scriptPath() << "\n" << problemLines("  ") << called;
   }
-  if (outcome == KeyScriptRunner::kBatchFailed) out << "report: " << runner.keptReport() << "\n";
+  for (const KeyScriptRunner::Unwritten& file : runner.unwritten())
+    err << "could not write " << file.what << ": " << file.path << " (" << file.reason << ")\n";
+  if (!runner.keptReport().empty()) out << "report: " << runner.keptReport() << "\n";
   out << passed << " passed, " << failed << " failed\n";
-  return outcome == KeyScriptRunner::kBatchPassed ? 0 : outcome == KeyScriptRunner::kBatchFailed ? 1 : 2;
+  if (stopped || !runner.unwritten().empty()) return 2;
+  return failed > 0 ? 1 : 0;
 }

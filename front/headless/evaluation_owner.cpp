@@ -5,6 +5,7 @@
 
 #include "front/face/key_name_entries.h"
 #include "front/face/key_name_text.h"
+#include "front/headless/shown_token.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ std::vector<ScreenRecord> ScreenRecords(const std::string& bytes) {
     at += size;
   }
   return records;
+}
+
+std::string Duration(std::chrono::milliseconds wait) {
+  if (wait.count() % 1000 != 0) return std::to_string(wait.count()) + " ms";
+  const long long seconds = wait.count() / 1000;
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 std::string Numbered(long long number) {
@@ -87,15 +94,14 @@ void EvaluationOwner::TakePacket(const KeyPacket& packet) {
     if (!machine_.key(entry.bKI, entry.bKO)) keyFailed_ = true;
     return;
   }
-  runner_.LogLine(runner_.lastToken() + ": no key of that name on the calculator");
-  runner_.SetScriptError();
+  runner_.AddProblem(ShownToken(runner_.lastToken()) + ": no key of that name on the calculator; skipped");
 }
 
 int EvaluationOwner::Run(int outcome) {
   while (outcome == KeyScriptRunner::kKeySent) {
     if (keyFailed_) {
-      runner_.LogLine(runner_.lastToken() + ": the calculator did not come back to a key wait");
-      outcome = KeyScriptRunner::kStopped;
+      outcome = runner_.StopBatch(ShownToken(runner_.lastToken()) +
+                                  ": the calculator did not answer within " + Duration(machine_.keyTimeout));
       break;
     }
     AfterKey();
@@ -153,11 +159,7 @@ void EvaluationOwner::Record(Kind kind, const std::string& record, const std::st
   // The capture's place among those of its kind, counted in the replay so far.
   const std::string before = runner_.File(replay).ReadAll();
   const std::size_t k = kind == kScreen ? ScreenRecords(before).size() : TextRecords(before).size();
-  if (kind == kScreen) {
-    runner_.File(replay).Write(record);
-  } else {
-    runner_.File(replay).Write(record + (marked ? "\t*\n" : "\n"));
-  }
+  runner_.Write(replay, kind == kScreen ? record : record + (marked ? "\t*\n" : "\n"));
   if (marked || !runner_.File(expected).IsOpen()) return;
   const std::string wanted = runner_.File(expected).ReadAll();
   if (kind == kScreen) {

@@ -5,6 +5,7 @@
 // main window each fill in their own way.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,8 @@
 struct EvaluationMachine {
   // Hands one key over; true once the calculator waits for the next key.
   std::function<bool(std::int32_t bKI, std::int32_t bKO)> key;
+  // How long key() waits for that before it gives up.
+  std::chrono::milliseconds keyTimeout{0};
   // What the last capture key made the calculator report, read at the key wait after it;
   // nothing when the calculator did not report.
   std::function<std::optional<std::string>()> answer;  // "real<TAB>imaginary"

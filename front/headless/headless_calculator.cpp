@@ -59,6 +59,7 @@ bool HeadlessCalculator::Key(std::int32_t bKI, std::int32_t bKO) {
 EvaluationMachine HeadlessCalculator::Machine() {
   EvaluationMachine machine;
   machine.key = [this](std::int32_t bKI, std::int32_t bKO) { return Key(bKI, bKO); };
+  machine.keyTimeout = keyTimeout_;
   machine.answer = AnswerCapture;
   machine.other = OtherCapture;
   machine.screen = [] { return std::optional<std::vector<std::uint8_t>>(ScreenCapture()); };

@@ -6,25 +6,26 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
+
+#include "front/headless/shown_token.h"
 
 namespace {
 
 const char* const kSuffixes[KeyScriptRunner::kSetFileCount] = {
     ".ans", "_replay.ans", ".other", "_replay.other", ".cpi", "_replay.cpi", ".txt"};
+// What a message calls the files that the runner writes.
+const char* const kWritten[KeyScriptRunner::kSetFileCount] = {
+    "", "the answers captured", "", "the other captures", "", "the screens captured", "the run log"};
+const char kReport[] = "the error report";
+const char kRecord[] = "the batch record";
 
 const char kStartLabel[] = "再生開始日時：";
 
 // Scripts and lists are typed by hand; a file far larger is none of them.
 constexpr std::int64_t kMaxScriptBytes = 16 * 1024 * 1024;
-// Where an error names a token, this much of it is shown.
-constexpr std::size_t kShownTokenBytes = 64;
-
-std::string Shown(std::string_view token) {
-  if (token.size() <= kShownTokenBytes) return std::string(token);
-  return std::string(token.substr(0, kShownTokenBytes)) + "... (" + std::to_string(token.size()) + " bytes)";
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -158,6 +159,11 @@ std::string ErrorReportName(std::chrono::system_clock::time_point utc) {
   return name;
 }
 
+std::string DescribeProblem(const KeyScriptRunner::Problem& problem) {
+  if (problem.line <= 0) return problem.text;
+  return "line " + std::to_string(problem.line) + ": " + problem.text;
+}
+
 std::string ErrorReportLink(std::string_view scriptPath) {
   const std::size_t slash = scriptPath.rfind('/');
   const std::string_view folder = slash == std::string_view::npos ? std::string_view() : scriptPath.substr(0, slash + 1);
@@ -229,9 +235,61 @@ bool KeyScriptRunner::Fail(std::string message) {
 
 bool KeyScriptRunner::Fault(std::string message, int line) {
   faultLine_ = line;
-  LockedFile& log = *set_[kRunLog];
-  if (log.IsOpen()) log.Write("line " + std::to_string(line + 1) + ": " + message + "\n");
+  Note(line + 1, message);
   return Fail(std::move(message));
+}
+
+void KeyScriptRunner::Note(int line, std::string text) {
+  scriptError_ = true;
+  LockedFile& log = *set_[kRunLog];
+  Problem problem{line, std::move(text)};
+  if (log.IsOpen()) Put(log, kWritten[kRunLog], DescribeProblem(problem) + "\n");
+  problems_.push_back(std::move(problem));
+}
+
+void KeyScriptRunner::AddProblem(std::string text) {
+  Note(lineIndex_ + 1, std::move(text));
+}
+
+int KeyScriptRunner::StopBatch(std::string reason) {
+  lastError_ = reason;
+  AddProblem(std::move(reason));
+  return StopHere();
+}
+
+int KeyScriptRunner::StopHere() {
+  if (report_.IsOpen()) {
+    WriteLinkLine();
+    CloseErrorReport();
+  }
+  return kStopped;
+}
+
+void KeyScriptRunner::EndScript(bool opened) {
+  if (opened && stack_.empty() && keysSent_ == 0) Note(0, "no keys");
+  if (onScriptEnded) onScriptEnded();
+  if (scriptError_ && report_.IsOpen()) WriteLinkLine();
+  if (scriptError_) aScriptFailed_ = true;
+  problems_.clear();
+}
+
+bool KeyScriptRunner::Put(LockedFile& file, const char* what, std::string_view bytes) {
+  errno = 0;
+  if (file.Write(bytes)) return true;
+  NoteUnwritten(what, file.Path());
+  return false;
+}
+
+void KeyScriptRunner::NoteUnwritten(const char* what, const std::string& path) {
+  const std::string reason = errno != 0 ? std::strerror(errno) : "it cannot be opened as a regular file";
+  for (const Unwritten& known : unwritten_)
+    if (known.path == path) return;
+  unwritten_.push_back({what, path, reason});
+}
+
+bool KeyScriptRunner::Write(SetFile which, std::string_view bytes) {
+  LockedFile& file = *set_[which];
+  return file.IsOpen() && Put(file, kWritten[which], bytes);
 }
 
 bool KeyScriptRunner::ReadLines() {
@@ -260,13 +318,15 @@ bool KeyScriptRunner::OpenSet(bool top) {
   }
   const std::string timeLine = top ? LocalText(topStart_, "再生開始日時：%Y/%m/%d  %H:%M:%S\n")
                                    : LocalText(Now(), "%Y/%m/%d    %H:%M:%S\n");
-  set_[kRunLog]->Write(path_ + "\n" + timeLine + "\n");
+  Write(kRunLog, path_ + "\n" + timeLine + "\n");
   return true;
 }
 
 bool KeyScriptRunner::OpenTopScript() {
   ComputeNames();
   lines_.clear();
+  problems_.clear();
+  keysSent_ = 0;
   script_ = std::make_unique<LockedFile>();
   if (!script_->Open(path_, LockedFile::Mode::Read) || script_->Size() > kMaxScriptBytes) {
     Fail((script_->IsOpen() ? "cannot read the script (too large) " : "cannot open the script ") + path_);
@@ -289,11 +349,13 @@ void KeyScriptRunner::CloseSet() {
 
 bool KeyScriptRunner::CallScript(std::string_view argument) {
   if (stack_.size() >= kMaxCallDepth) {
-    LogLine("#call" + Shown(argument) + ": calls nested deeper than " + std::to_string(kMaxCallDepth));
+    Note(lineIndex_ + 1,
+         "#call" + ShownToken(argument) + ": calls nested deeper than " + std::to_string(kMaxCallDepth));
     return Fail("calls nested deeper than " + std::to_string(kMaxCallDepth) + " in " + path_);
   }
   stack_.push_back({std::move(script_), path_, scriptError_, standingAnswer_, standingScreen_, standingOther_,
-                    lineIndex_});
+                    lineIndex_, std::move(problems_)});
+  problems_.clear();
   CloseSet();
   while (!argument.empty() && IsSpace(argument.front())) argument.remove_prefix(1);
   while (!argument.empty() && IsSpace(argument.back())) argument.remove_suffix(1);
@@ -311,7 +373,7 @@ bool KeyScriptRunner::CallScript(std::string_view argument) {
       Fail((opened ? "cannot read the script (too large) " : "cannot open the script ") + path_);
     const std::string why = lastError_;
     // Back to the caller, whose files were only closed, so that it can read on or stop.
-    if (ReturnFromCall()) LogLine("#call " + Shown(argument) + ": " + why);
+    if (ReturnFromCall()) Note(lineIndex_ + 1, "#call " + ShownToken(argument) + ": " + why);
     lastError_ = why;
     return false;
   }
@@ -331,23 +393,25 @@ bool KeyScriptRunner::ReturnFromCall() {
   path_ = caller.path;
   ComputeNames();
   ReadLines();
+  scriptError_ = caller.scriptError;
+  standingAnswer_ = caller.standingAnswer;
+  standingScreen_ = caller.standingScreen;
+  standingOther_ = caller.standingOther;
+  lineIndex_ = caller.lineIndex;
+  problems_ = std::move(caller.problems);
+  line_.clear();
+  position_ = tokenEnd_ = 0;
   for (int i = 0; i < kSetFileCount; ++i) {
     const SetFile which = static_cast<SetFile>(i);
     if (which == kExpectedAnswers || which == kExpectedOther || which == kExpectedScreens) {
       set_[i]->Open(names_[i], LockedFile::Mode::Read);
     } else if (!set_[i]->Open(names_[i], LockedFile::Mode::Append)) {
       Fail("cannot reopen " + names_[i]);
+      Note(lineIndex_ + 1, lastError_);
       CloseAll();
       return false;
     }
   }
-  scriptError_ = caller.scriptError;
-  standingAnswer_ = caller.standingAnswer;
-  standingScreen_ = caller.standingScreen;
-  standingOther_ = caller.standingOther;
-  lineIndex_ = caller.lineIndex;
-  line_.clear();
-  position_ = tokenEnd_ = 0;
   return true;
 }
 
@@ -393,14 +457,13 @@ void KeyScriptRunner::CloseAll() {
     char spent[96];
     std::snprintf(spent, sizeof spent, "実行に要した時間：%02lld時間%02lld分%02lld秒\n", total / 3600,
                   total / 60 % 60, total % 60);
-    log.Write("\n" + LocalText(now, "再生終了日時：%Y/%m/%d  %H:%M:%S\n") + spent);
+    Put(log, kWritten[kRunLog], "\n" + LocalText(now, "再生終了日時：%Y/%m/%d  %H:%M:%S\n") + spent);
     log.Close();
   }
 }
 
 void KeyScriptRunner::LogLine(std::string_view text) {
-  LockedFile& log = *set_[kRunLog];
-  if (log.IsOpen()) log.Write("line " + std::to_string(lineIndex_ + 1) + ": " + std::string(text) + "\n");
+  Write(kRunLog, "line " + std::to_string(lineIndex_ + 1) + ": " + std::string(text) + "\n");
 }
 
 bool KeyScriptRunner::NextToken(std::string& token) {
@@ -416,10 +479,7 @@ bool KeyScriptRunner::NextToken(std::string& token) {
         position_ = tokenEnd_ = 0;
         if (inComment_) return Fault("/* is never closed by */", commentLine_);
         if (loopStart_ >= 0) return Fault("#loop has no #loopend", loopStart_);
-        if (script_ && script_->IsOpen()) {
-          if (onScriptEnded) onScriptEnded();
-          if (scriptError_ && report_.IsOpen()) WriteLinkLine();
-        }
+        if (script_ && script_->IsOpen()) EndScript(true);
         if (stack_.empty()) {
           if (!NextListEntry()) return false;
           ResetCursor();
@@ -555,6 +615,7 @@ bool KeyScriptRunner::SendKeyToken(std::string_view token) {
     captureRequested_ = true;
   }
   lastToken_ = std::string(token);
+  ++keysSent_;
   const KeyPacket packet = MakeKeyPacket(hex);
   if (target) target(packet);
   lastCode_[0] = hex[0];
@@ -575,37 +636,30 @@ int KeyScriptRunner::Step() {
     if (NextToken(token)) {
       position_ = tokenEnd_;
       if (SendKeyToken(token)) return kKeySent;
-      lastError_ = Shown(token) + ": no key of that name, or a malformed capture";
-      LogLine(lastError_);
-      if (!skip) return kStopped;
+      const std::string why = ShownToken(token) + ": no key of that name, or a malformed capture";
+      if (!skip) return StopBatch(why);
+      AddProblem(why + "; skipped");
       continue;
     }
     const int count = static_cast<int>(scripts_.size());
     if (openFailed_) {
-      if (!skip) return kStopped;
-      // Read on with the next script; this one goes into the report.
       openFailed_ = false;
-      if (report_.IsOpen()) WriteLinkLine();
+      Note(0, lastError_);
+      if (!skip) return StopHere();
+      // Read on with the next script; this one goes into the report.
+      EndScript(false);
       continue;
     }
     // A script that cannot be read to its end is no end of the batch, even as its last one.
     const bool fault = faultLine_ >= 0;
     if (!fault &&
         (batchIndex_ >= count || (batchIndex_ == count - 1 && lineIndex_ >= static_cast<int>(lines_.size())))) {
-      bool kept = false;
-      if (report_.IsOpen()) {
-        kept = report_.Size() > 0;
-        const std::string path = report_.Path();
-        report_.Close();
-        if (kept)
-          keptReport_ = path;
-        else
-          ::unlink(path.c_str());
-      }
+      CloseErrorReport();
       CloseAll();
-      return kept ? kBatchFailed : kBatchPassed;
+      return aScriptFailed_ ? kBatchFailed : kBatchPassed;
     }
-    if (!skip) return kStopped;
+    // Every failure that ends here has been noted as a problem of its script.
+    if (!skip) return StopHere();
     if (progress() == before) {
       // Reading on would meet the same failure again: the script ends here, marked failed.
       LogLine("the script cannot be read on; it ends here");
@@ -620,9 +674,24 @@ int KeyScriptRunner::Step() {
 }
 
 void KeyScriptRunner::WriteLinkLine() {
-  if (!reportHasLinks_) report_.Write("<!DOCTYPE html><meta charset=\"utf-8\">\n");
-  reportHasLinks_ = true;
-  report_.Write(ErrorReportLink(path_));
+  std::string lines;
+  if (!aScriptFailed_) lines = "<!DOCTYPE html><meta charset=\"utf-8\">\n";
+  aScriptFailed_ = true;
+  lines += ErrorReportLink(path_);
+  for (const Problem& problem : problems_)
+    lines += "&nbsp;&nbsp;" + HtmlEscaped(DescribeProblem(problem)) + "<br>\n";
+  Put(report_, kReport, lines);
+}
+
+void KeyScriptRunner::CloseErrorReport() {
+  if (!report_.IsOpen()) return;
+  const bool written = report_.Size() > 0;
+  const std::string path = report_.Path();
+  report_.Close();
+  if (written)
+    keptReport_ = path;
+  else
+    ::unlink(path.c_str());
 }
 
 bool KeyScriptRunner::OpenErrorReport() {
@@ -638,16 +707,22 @@ bool KeyScriptRunner::OpenErrorReport() {
 
 void KeyScriptRunner::WriteBatchRecord() {
   LockedFile record;
-  if (!record.Open(recordPath_, LockedFile::Mode::ReadWrite) || !record.Truncate()) return;
-  for (const std::string& line : recordLines_) record.Write(line + "\n");
+  errno = 0;
+  if (!record.Open(recordPath_, LockedFile::Mode::ReadWrite) || !record.Truncate())
+    return NoteUnwritten(kRecord, recordPath_);
+  for (const std::string& line : recordLines_)
+    if (!Put(record, kRecord, line + "\n")) return;
 }
 
 int KeyScriptRunner::RunEvaluationBatch() {
   CloseAll();
   report_.Close();
-  reportHasLinks_ = false;
+  aScriptFailed_ = false;
   keptReport_.clear();
   lastError_.clear();
+  unwritten_.clear();
+  problems_.clear();
+  keysSent_ = 0;
   scripts_.clear();
   recordLines_.clear();
   listPath_.clear();
@@ -689,9 +764,7 @@ int KeyScriptRunner::RunEvaluationBatch() {
     recordLines_.push_back(listPath_);
     if (!OpenErrorReport()) return CloseAll(), kNotStarted;
     if (scripts_.empty()) {
-      const std::string path = report_.Path();
-      report_.Close();
-      ::unlink(path.c_str());
+      CloseErrorReport();
       return Fail("the list names no script"), kNotStarted;
     }
     WriteBatchRecord();

@@ -1,7 +1,8 @@
 // Plays key scripts one key at a time: the script language (comments, #loop, #call,
 // #stop, #break, capture tokens), the per-script file set (expected and replay captures,
 // run log), the call stack, batches of scripts from a ".lst" list with their batch record,
-// and the HTML error report naming every script that ended with its error flag set.
+// and the HTML error report naming every script that ended with its error flag set, or
+// stopped the batch, each with the problems that it met.
 // No Qt: the headless runner and the tests use it directly; the window runs it on a worker.
 #pragma once
 
@@ -84,6 +85,32 @@ class KeyScriptRunner {
   // A line in the current run log, "line L: text" (L counts from 1).
   void LogLine(std::string_view text);
   LockedFile& File(SetFile which) { return *set_[which]; }
+  // Appends to a file of the set; a write that fails is kept among the unwritten files.
+  bool Write(SetFile which, std::string_view bytes);
+
+  // What a script asked for that could not be done: a token skipped, a #call that failed, a
+  // script that cannot be read on, no keys at all, a calculator that did not answer. Each
+  // fails its script and is listed in the run log and, under the script's link, in the report.
+  struct Problem {
+    int line;  // counts from 1; 0 for the script as a whole
+    std::string text;
+  };
+  // A problem at the current line.
+  void AddProblem(std::string text);
+  // The problems of the current script so far.
+  const std::vector<Problem>& problems() const { return problems_; }
+  // Ends the batch on a problem that it cannot go on from: the reason becomes the last error
+  // and the current script's link and problems go into the report, which is closed. The
+  // script's own files stay open until CloseAll.
+  int StopBatch(std::string reason);
+
+  // A report, log, record or capture that could not be written (in full).
+  struct Unwritten {
+    std::string what;  // "the error report", "the run log", ...
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Unwritten>& unwritten() const { return unwritten_; }
 
   // ---- state the owner reads after a step ----
   bool captureRequested() const { return captureRequested_; }
@@ -106,9 +133,9 @@ class KeyScriptRunner {
   void SetScriptError() { scriptError_ = true; }
   bool scriptError() const { return scriptError_; }
   const std::string& scriptPath() const { return path_; }
-  // Why the last open failed, naming the file.
+  // Why the last open failed, naming the file, or why the batch stopped.
   const std::string& lastError() const { return lastError_; }
-  // The kept report of the last batch that ended with outcome 3.
+  // The kept report of the last batch that ended with outcome 3 or stopped.
   const std::string& keptReport() const { return keptReport_; }
 
   // The current script's path for another thread to show while the flag is set.
@@ -122,6 +149,7 @@ class KeyScriptRunner {
     bool scriptError;
     bool standingAnswer, standingScreen, standingOther;
     int lineIndex;
+    std::vector<Problem> problems;
   };
 
   std::chrono::system_clock::time_point Now() const;
@@ -135,9 +163,19 @@ class KeyScriptRunner {
   void CloseCapture(SetFile which);
   void WriteLinkLine();
   bool OpenErrorReport();
+  // Closes the report, kept when something was written to it.
+  void CloseErrorReport();
+  // The stop of a failure already noted as a problem.
+  int StopHere();
   bool Fail(std::string message);
-  // The script cannot be read on at this line: said in the run log and kept as the error.
+  // The script cannot be read on at this line (counting from 0): a problem, kept as the error.
   bool Fault(std::string message, int line);
+  void Note(int line, std::string text);
+  // A script has ended (or could not be opened): "no keys" for a top-level script that sent
+  // none, the owner's check, and its link and problems in the report when it failed.
+  void EndScript(bool opened);
+  bool Put(LockedFile& file, const char* what, std::string_view bytes);
+  void NoteUnwritten(const char* what, const std::string& path);
 
   ScriptKeyTable keys_;
 
@@ -155,6 +193,8 @@ class KeyScriptRunner {
   int loopCount_ = 0;
   int loopDone_ = 0;
   bool scriptError_ = false;
+  std::vector<Problem> problems_;
+  int keysSent_ = 0;  // by the current top-level script and the scripts it called
 
   // keys and captures
   bool shift_ = false;
@@ -185,9 +225,10 @@ class KeyScriptRunner {
   std::string recordPath_;
   std::vector<std::string> recordLines_;
   LockedFile report_;
-  bool reportHasLinks_ = false;
+  bool aScriptFailed_ = false;
   std::string keptReport_;
   std::string lastError_;
+  std::vector<Unwritten> unwritten_;
 
   mutable std::mutex mirrorLock_;
   bool mirrorOn_ = false;
@@ -201,3 +242,5 @@ void EvaluationThreadProc(KeyScriptRunner& runner, int* outcome);
 std::string ErrorReportName(std::chrono::system_clock::time_point utc);
 // One link line of the report: the escaped path, linked to the file URL of its folder.
 std::string ErrorReportLink(std::string_view scriptPath);
+// "line L: text", or the text alone for a problem of the whole script.
+std::string DescribeProblem(const KeyScriptRunner::Problem& problem);

@@ -6,10 +6,13 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -151,6 +154,118 @@ TEST_F(EvaluationCommand, AScriptThatCannotBeReadToItsEndStopsTheBatchAloneOrLis
   EXPECT_NE(out_.str().find("FAIL " + (root_ / "bad.key").string()), std::string::npos) << out_.str();
 }
 
+// Bytes from a fixed seed, none of which is a blank, a line end, or starts a comment, a
+// bracket token or a directive: each line is one word token, and none names a key.
+std::string WordTokenLines(int lines, std::size_t length) {
+  std::mt19937 generator(64);
+  std::string bytes;
+  for (int line = 0; line < lines; ++line) {
+    for (std::size_t i = 0; i < length;) {
+      const char c = static_cast<char>(generator() & 0xFF);
+      if ((c >= 0x09 && c <= 0x0D) || c == ' ' || c == '[' || c == '/' || c == '*' || c == '#') continue;
+      bytes += c;
+      ++i;
+    }
+    bytes += '\n';
+  }
+  return bytes;
+}
+
+std::string RandomBytes(std::size_t count) {
+  std::mt19937 generator(4096);
+  std::string bytes;
+  while (bytes.size() < count) bytes += static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool AllPrintable(const std::string& text) {
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return false;
+  return true;
+}
+
+TEST_F(EvaluationCommand, AScriptThatSkippedATokenOrSentNoKeyIsNoPassInAnyMode) {
+  Write("tokens.key", WordTokenLines(64, 63));  // 4 KB
+  Write("random.key", RandomBytes(4096));
+  Write("call.key", "[OK][1][+][2][=][Cap.Other:0001]\n#call Missing.key\n");
+  Write("call.other", "0001\tFFFF0006\t3\n");  // the sum is right
+  Write("empty.key", "");
+  Write("comments.key", "// nothing to press\n/* nor\nhere */\n");
+  const std::string missingCall =
+      "#call Missing.key: cannot open the script " + (root_ / "Missing.key").string();
+  struct Case {
+    const char* script;
+    int stopLine;                    // where modes 0 and 1 stop; 0: they do not (or anywhere, -1)
+    std::vector<std::string> named;  // problems said in every mode
+  };
+  const Case cases[] = {
+      {"tokens.key", 1, {}},
+      {"random.key", -1, {}},
+      {"call.key", 2, {"line 2: " + missingCall}},
+      {"empty.key", 0, {"no keys"}},
+      {"comments.key", 0, {"no keys"}},
+  };
+  for (const Case& c : cases) {
+    for (int mode = 0; mode <= 4; ++mode) {
+      SCOPED_TRACE(std::string(c.script) + " in mode " + std::to_string(mode));
+      const std::string script = (root_ / c.script).string();
+      const bool stops = c.stopLine != 0 && mode < 2;
+      EXPECT_EQ(Run({"--error-mode", std::to_string(mode), script}), stops ? 2 : 1);
+      const std::string printed = out_.str();
+      EXPECT_EQ(printed.rfind((stops ? "STOPPED " : "FAIL ") + script + "\n", 0), 0u) << printed;
+      EXPECT_TRUE(AllPrintable(printed) && AllPrintable(err_.str())) << "no raw bytes of the script";
+      const std::vector<std::string> lines = Lines(printed);
+      ASSERT_GE(lines.size(), 3u);
+      ASSERT_EQ(lines[lines.size() - 2].rfind("report: ", 0), 0u) << printed;
+      const std::string report = Read(lines[lines.size() - 2].substr(8));
+      EXPECT_NE(report.find("> " + script + "</a>"), std::string::npos) << report;
+      for (const std::string& problem : c.named) {
+        EXPECT_NE(printed.find("\n  " + problem + "\n"), std::string::npos) << printed;
+        EXPECT_NE(report.find(problem + "<br>"), std::string::npos) << report;
+      }
+      if (stops) {
+        const std::string line = c.stopLine > 0 ? std::to_string(c.stopLine) + " " : "";
+        EXPECT_NE(err_.str().find("(line " + line), std::string::npos) << err_.str();
+        continue;
+      }
+      const bool skipsLines = std::string(c.script) == "tokens.key";
+      if (skipsLines) {
+        // Every line's token, each on a line of its own, in the output and in the report.
+        for (int line = 1; line <= 64; ++line) {
+          const std::string said = "  line " + std::to_string(line) + ": ";
+          const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(said, 0) == 0 && l.size() > 9 && l.substr(l.size() - 9) == "; skipped";
+          });
+          EXPECT_NE(at, lines.end()) << said << printed;
+        }
+        std::size_t inReport = 0;
+        for (std::size_t at = report.find("; skipped<br>"); at != std::string::npos;
+             at = report.find("; skipped<br>", at + 1))
+          ++inReport;
+        EXPECT_EQ(inReport, 64u);
+      }
+      if (std::string(c.script) != "call.key") {
+        EXPECT_NE(printed.find("\n  no keys\n"), std::string::npos) << printed;
+      }
+    }
+  }
+}
+
+TEST_F(EvaluationCommand, ABinaryTokenIsShownEscapedAndCut) {
+  Write("binary.key", std::string("[\x01\x1B[2J\xFF\xFE", 8) + std::string(100, '\x7F') + "]\n");
+  EXPECT_EQ(Run({(root_ / "binary.key").string()}), 2);
+  EXPECT_NE(err_.str().find("[\\x01\\x1B[2J\\xFF\\xFE\\x7F"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("... (109 bytes): no key of that name"), std::string::npos) << err_.str();
+  EXPECT_TRUE(AllPrintable(out_.str() + err_.str()));
+}
+
 TEST_F(EvaluationCommand, AnOversizedTokenIsShownCut) {
   Write("long.key", "[OK][" + std::string(100000, 'x') + "]\n");
   EXPECT_EQ(Run({(root_ / "long.key").string()}), 2);
@@ -173,7 +288,7 @@ TEST_F(EvaluationCommand, AFolderOrFifoInPlaceOfAFileIsReportedAndNotRead) {
     } cases[] = {
         {{"--keys", path, (root_ / "keys.key").string()}, "cannot read the key-code file " + path},
         {{path}, "cannot open the script " + path},
-        {{"--memory", path, (root_ / "keys.key").string()}, "cannot read the memory file " + path},
+        {{"--memory", path, (root_ / "keys.key").string()}, "cannot use the memory file " + path},
     };
     for (const auto& c : cases) {
       EXPECT_EQ(Run(c.args), 2) << c.said;
@@ -201,8 +316,11 @@ TEST_F(EvaluationCommand, ACalculatorThatNeverComesBackStopsTheBatch) {
   emu::SetStopBound(std::chrono::milliseconds(100));
   emu::SetFirmwareMainRoutine(StuckAfterOneKey);
   Write("variable.key", "[VARIABLE]\n[1]\n");
-  EXPECT_EQ(Run({"--key-timeout", "1", (root_ / "variable.key").string()}), 2);
-  EXPECT_EQ(out_.str(), "STOPPED " + (root_ / "variable.key").string() + "\n0 passed, 0 failed\n");
+  const std::string script = (root_ / "variable.key").string();
+  EXPECT_EQ(Run({"--key-timeout", "1", script}), 2);
+  const std::string why = "[VARIABLE]: the calculator did not answer within 1 second";
+  EXPECT_EQ(out_.str().rfind("STOPPED " + script + "\n  line 1: " + why + "\nreport: ", 0), 0u) << out_.str();
+  EXPECT_NE(err_.str().find(why + " (line 1 of " + script + ")"), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("the calculator does not respond"), std::string::npos) << err_.str();
   EXPECT_TRUE(emu::MachineStuck());
 
@@ -217,7 +335,7 @@ TEST_F(EvaluationCommand, ACalculatorThatNeverComesBackStopsTheBatch) {
 
 class EvaluationCommandWithMemory : public dorvelle::test::TemporaryUserFolders {
  protected:
-  int Run(const Args& args, const MemoryFileReader& reader = ReadUserMemoryRam) {
+  int Run(const Args& args, const MemoryFileReader& reader = ReadEvaluationMemory) {
     out_.str("");
     err_.str("");
     return RunEvaluationCommand(args, Root() / "eval", out_, err_, reader);
@@ -250,33 +368,52 @@ TEST_F(EvaluationCommandWithMemory, ScriptsStartFromTheSavedRamAndTheFileStaysAs
   EXPECT_EQ(Read(Root() / "ans_replay.ans").find(kThree), std::string::npos) << "cleared RAM without --memory";
 }
 
-TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileStopsBeforeAnyScript) {
+TEST_F(EvaluationCommandWithMemory, AnUnusableMemoryFileIsRefusedForItsReasonBeforeAnyScript) {
+  Write("sum.key", "[OK][1][+][2][=]\n");
   Write("ans.key", "[Cap.Ans:0001]\n");
+  ASSERT_EQ(Run({(Root() / "sum.key").string()}), 0) << err_.str();
+  SaveUserMemory();
+  std::string flipped = Read(ExpectedDataFolder() / "UData.mem");
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x01);  // in the saved RAM
+  Write("flipped.mem", flipped);
+  fs::copy_file(ExpectedDataFolder() / "UData.mem", Root() / "saved.mem");
   Write("garbage.mem", std::string(20000, 'x'));
   fs::create_directory(Root() / "folder.mem");
   ASSERT_EQ(::mkfifo((Root() / "fifo.mem").c_str(), 0600), 0);
   fs::resize_file((Write("huge.mem", ""), Root() / "huge.mem"), 1ull << 30);  // sparse: nothing is written
+  // The same file, read by a program of another name.
+  const MemoryFileReader otherProgram = [](const fs::path& file) {
+    QCoreApplication::setApplicationName(QStringLiteral("dorvelle_other"));
+    MemoryFileRam ram = ReadEvaluationMemory(file);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    return ram;
+  };
   struct Case {
-    const char* what;
-    std::string file;
+    const char* file;
+    const char* reason;
     MemoryFileReader reader;
   };
   const Case cases[] = {
-      {"no such file", (Root() / "missing.mem").string(), ReadUserMemoryRam},
-      {"not a memory file", (Root() / "garbage.mem").string(), ReadUserMemoryRam},
-      {"no reader", (Root() / "garbage.mem").string(), {}},
-      {"a folder", (Root() / "folder.mem").string(), ReadUserMemoryRam},
-      {"a FIFO", (Root() / "fifo.mem").string(), ReadUserMemoryRam},
-      {"a file far too large", (Root() / "huge.mem").string(), ReadUserMemoryRam},
+      {"missing.mem", "no such file", ReadEvaluationMemory},
+      {"folder.mem", "not a regular file", ReadEvaluationMemory},
+      {"fifo.mem", "not a regular file", ReadEvaluationMemory},
+      {"huge.mem", "too large", ReadEvaluationMemory},
+      {"flipped.mem", "damaged: its checksum does not match", ReadEvaluationMemory},
+      {"garbage.mem", "damaged: its checksum does not match", ReadEvaluationMemory},
+      {"saved.mem", "not a memory file of this program", otherProgram},
+      {"saved.mem", "no reader of memory files", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run({"--memory", c.file, (Root() / "ans.key").string()}, c.reader), 2) << c.what;
-    EXPECT_EQ(err_.str(), "cannot read the memory file " + c.file +
-                              " (missing, damaged, not a regular file, or not one of this program)\n")
-        << c.what;
-    EXPECT_EQ(out_.str(), "") << c.what;
-    EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans")) << c.what;
+    SCOPED_TRACE(c.reason);
+    const std::string file = (Root() / c.file).string();
+    fs::remove(Root() / "ans_replay.ans");
+    EXPECT_EQ(Run({"--memory", file, (Root() / "ans.key").string()}, c.reader), 2);
+    EXPECT_EQ(err_.str(), "cannot use the memory file " + file + " (" + c.reason + ")\n");
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_FALSE(fs::exists(Root() / "ans_replay.ans"));
   }
+  // The file refused for the other program is good for this one.
+  EXPECT_EQ(Run({"--memory", (Root() / "saved.mem").string(), (Root() / "ans.key").string()}), 0) << err_.str();
 }
 
 }  // namespace

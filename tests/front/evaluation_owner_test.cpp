@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,7 @@ class OwnerOnAStandIn : public ::testing::Test {
     machine.answer = [this]() -> std::optional<std::string> { return answer_; };
     machine.other = [this] { return other_; };
     machine.screen = [this]() -> std::optional<std::vector<std::uint8_t>> { return planes_; };
+    machine.keyTimeout = std::chrono::milliseconds(1500);
     EvaluationOwner owner(runner_, machine);
     return owner.Run(runner_.RunEvaluationBatch());
   }
@@ -163,7 +165,7 @@ TEST_F(OwnerOnAStandIn, ANameWithoutAKeyAndACalculatorThatDoesNotWait) {
   EXPECT_EQ(Run("[1][2]"), KeyScriptRunner::kStopped);
   EXPECT_EQ(pairs_.size(), 1u);
   // The files are closed: the run log has its end lines.
-  EXPECT_NE(Read(root_ / "s.txt").find("line 1: [1]: the calculator did not come back to a key wait\n\n再生終了日時："),
+  EXPECT_NE(Read(root_ / "s.txt").find("line 1: [1]: the calculator did not answer within 1500 ms\n\n再生終了日時："),
             std::string::npos)
       << Read(root_ / "s.txt");
 }

@@ -117,7 +117,10 @@ TEST_F(ScriptFolder, TokensDirectivesAndFailures) {
       {"a bare capture name has no number", "[Cap.Ans]0001", {"outcome -1"}},
       {"capture numbers use four characters", "[Cap.Ans:001][1]", {"outcome -1"}},
       {"an unknown key stops", "[1][nokey][2]", {"[1]", "outcome -1"}},
-      {"an empty script", "", {"outcome 2"}},
+      // A script that sends no key checks nothing: it fails.
+      {"an empty script", "", {"outcome 3"}},
+      {"only comments", "// none\n/* at\nall */", {"outcome 3"}},
+      {"only a stop", "#stop\n[1]", {"outcome 3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PlayText(c.script), c.expected) << c.what;
 }
@@ -130,8 +133,9 @@ TEST_F(ScriptFolder, SkippingModesReadOnAndEndAScriptThatCannotReadOn) {
     Events expected;
   };
   const Case cases[] = {
-      {"an unknown key is skipped", "[1][nokey][2]", 2, {"[1]", "[2]", "outcome 2"}},
-      {"a loop end without a loop is passed", "#loopend\n[1]", 3, {"[1]", "outcome 2"}},
+      // Read on, but a script with a token skipped is no pass.
+      {"an unknown key is skipped", "[1][nokey][2]", 2, {"[1]", "[2]", "outcome 3"}},
+      {"a loop end without a loop is passed", "#loopend\n[1]", 3, {"[1]", "outcome 3"}},
       // Reading on would find the same "*/" forever: the script ends, flagged, and is reported.
       {"a stray comment end", "[1] */ [2]\n[3]", 4, {"[1]", "outcome 3"}},
       {"mode 1 stops as 0 does", "[nokey][1]", 1, {"outcome -1"}},
@@ -292,7 +296,7 @@ TEST_F(ScriptFolder, CallsNestDeeperThanSixteenFail) {
 
 TEST_F(ScriptFolder, ACalleeThatCannotBeOpenedFailsTheCall) {
   EXPECT_EQ(PlayText("[1]\n#call missing.key\n[2]"), (Events{"[1]", "outcome -1"}));
-  EXPECT_EQ(PlayText("[1]\n#call missing.key\n[2]", 2), (Events{"[1]", "[2]", "outcome 2"}));
+  EXPECT_EQ(PlayText("[1]\n#call missing.key\n[2]", 2), (Events{"[1]", "[2]", "outcome 3"}));
   EXPECT_NE(Read(root_ / "s.txt").find("line 2: #call missing.key: cannot open the script"), std::string::npos);
   EXPECT_EQ(PlayText("#loop 2\n#call s.key\n#loopend"), (Events{"outcome -1"}));
 }

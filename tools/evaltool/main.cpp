@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "front/headless/evaluation_command.h"
+#include "front/headless/evaluation_memory_file.h"
 #include "front/storage/data_folder.h"
-#include "front/storage/user_memory_store.h"
 #include "runtime/emulator_control.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     // The main program's name, so that both keep their data in the same user-data folder.
     QCoreApplication::setApplicationName(QStringLiteral("dorvelle"));
     const std::vector<std::string> args(argv + 1, argv + argc);
-    code = RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr, ReadUserMemoryRam);
+    code = RunEvaluationCommand(args, DataFolder().Path(), std::cout, std::cerr, ReadEvaluationMemory);
   }
   // A firmware thread that never stopped may still be running over the machine's globals:
   // end without their destructors.
