@@ -18,7 +18,7 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons button
   text->setObjectName(QStringLiteral("message"));
   // A path or an address in the message is for copying, never markup.
   text->setTextFormat(Qt::PlainText);
-  text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* row = new QHBoxLayout;
   row->addStretch();
