@@ -17,7 +17,7 @@ const QString kVersionText = QStringLiteral("Version");
 // The words of the licence that the program ships (LICENSE).
 const QString kNoticeFirst = QStringLiteral("Copyright (c)");
 const QString kNoticeYear = QStringLiteral("2026");
-const QString kNoticeSecond = QStringLiteral("The Dorvelle authors. Released under the MIT License:");
+const QString kNoticeSecond = QStringLiteral("The Dorvelle authors. Released under the MIT License.");
 
 }  // namespace
 
