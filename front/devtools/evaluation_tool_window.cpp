@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,14 +9,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
-#include <QUrl>
 
 #include "front/headless/calculator_captures.h"
-#include "front/window/main_window.h"
-#include "runtime/link_state.h"
+#include "front/window/open_on_desktop.h"
 
-EvaluationToolWindow::EvaluationToolWindow(MainWindow& main, std::filesystem::path dataFolder)
-    : QDialog(&main), main_(main), dataFolder_(std::move(dataFolder)) {
+EvaluationToolWindow::EvaluationToolWindow(QWidget* owner, std::filesystem::path dataFolder)
+    : QDialog(owner), dataFolder_(std::move(dataFolder)) {
   setWindowTitle(QStringLiteral("Evaluation Tool"));
   target_ = new QLineEdit(this);
   errorMode_ = new QSpinBox(this);
@@ -39,7 +36,6 @@ EvaluationToolWindow::EvaluationToolWindow(MainWindow& main, std::filesystem::pa
   form->addRow(QStringLiteral("Keys:"), count_);
   connect(run_, &QPushButton::clicked, this, &EvaluationToolWindow::OnRun);
   connect(stop_, &QPushButton::clicked, this, &EvaluationToolWindow::OnStop);
-  connect(&main_, &MainWindow::SimulatorReady, this, &EvaluationToolWindow::OnReady, Qt::QueuedConnection);
   ShowState();
 }
 
@@ -107,10 +103,7 @@ void EvaluationToolWindow::PressOnCalculator(std::int32_t bKI, std::int32_t bKO)
   ClearCaptureReports();
   keyPending_ = true;
   ++keys_;
-  const uint64_t pushes = emu::KeyPushCount();
-  main_.PressKeyPair(bKI, bKO);
-  main_.ReleasePressedKey();
-  if (emu::KeyPushCount() == pushes) main_.Control().PushKey(bKI, bKO);
+  emit KeyTyped(bKI, bKO);
   ShowState();
 }
 
@@ -143,7 +136,7 @@ void EvaluationToolWindow::Finish(int outcome) {
   running_ = false;
   lastOutcome_ = outcome;
   if (outcome == KeyScriptRunner::kBatchFailed && openReport_->isChecked())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(runner_->keptReport())));
+    OpenFileOnDesktop(this, QString::fromStdString(runner_->keptReport()));
   ShowState();
 }
 

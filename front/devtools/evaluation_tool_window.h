@@ -1,7 +1,6 @@
 // The "Evaluation Tool" window of the developer tools: plays a key script or a list of
-// them on the main window's calculator. The batch starts on a worker thread; each later
-// step waits for the calculator to be ready for the next key. Face keys are pressed on the
-// face (so the face and the key log show them), the capture keys pushed directly.
+// them on the owner's calculator, typing each key through KeyTyped. The batch starts on a
+// worker thread; each later step waits for OnReady, the calculator ready for the next key.
 #pragma once
 
 #include <QDialog>
@@ -14,7 +13,6 @@
 #include "front/headless/evaluation_owner.h"
 #include "front/headless/key_script_runner.h"
 
-class MainWindow;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +23,7 @@ class EvaluationToolWindow : public QDialog {
   Q_OBJECT
 
  public:
-  EvaluationToolWindow(MainWindow& main, std::filesystem::path dataFolder);
+  EvaluationToolWindow(QWidget* owner, std::filesystem::path dataFolder);
   ~EvaluationToolWindow() override;
 
   QLineEdit* Target() const { return target_; }
@@ -41,6 +39,12 @@ class EvaluationToolWindow : public QDialog {
   void OnStop();
   void OnReady();
 
+ signals:
+  // Type the pair on the calculator: face keys on the face (so that the face and the key
+  // log show them), the capture keys straight into the key queue. The key must be on its
+  // way when the signal returns.
+  void KeyTyped(int bKI, int bKO);
+
  private:
   bool TakeKey(std::int32_t bKI, std::int32_t bKO);
   void PressOnCalculator(std::int32_t bKI, std::int32_t bKO);
@@ -49,7 +53,6 @@ class EvaluationToolWindow : public QDialog {
   void Finish(int outcome);
   void ShowState();
 
-  MainWindow& main_;
   std::filesystem::path dataFolder_;
   QLineEdit* target_ = nullptr;
   QSpinBox* errorMode_ = nullptr;

@@ -250,7 +250,8 @@ void LogPlayerWindow::LoadLog(int number, int part) {
     // The bar itself takes any count, so it still follows the play.
     progress_->setRange(0, static_cast<int>(std::min<std::size_t>(playList_.size(), INT32_MAX)));
   }
-  status_->setText(QString::fromStdString(title));
+  loadedStatus_ = QString::fromStdString(title);
+  status_->setText(loadedStatus_);
   ShowPosition();
 }
 
@@ -310,19 +311,13 @@ void LogPlayerWindow::OnLogNumberSpin(int delta) {
 void LogPlayerWindow::OnPlayPause() {
   switch (state_) {
     case Stopped:
-      if (IsKeyIdle() && ready_ && SendKey(NextKeyEntry())) SetPlayState(Playing);
+      if (IsKeyIdle() && ready_ && SendKey(NextKeyEntry())) StartPlay(Playing);
       break;
     case Playing:
       SetPlayState(Paused);
       break;
     case Paused:
-      if (IsKeyIdle() && ready_) {
-        if (SendKey(NextKeyEntry())) {
-          SetPlayState(Playing);
-        } else {
-          StopAndRewind();
-        }
-      }
+      if (IsKeyIdle() && ready_ && SendNextOrEnd()) SetPlayState(Playing);
       break;
   }
 }
@@ -330,13 +325,13 @@ void LogPlayerWindow::OnPlayPause() {
 void LogPlayerWindow::OnStep() {
   switch (state_) {
     case Stopped:
-      if (IsKeyIdle() && ready_ && SendKey(NextKeyEntry())) SetPlayState(Paused);
+      if (IsKeyIdle() && ready_ && SendKey(NextKeyEntry())) StartPlay(Paused);
       break;
     case Playing:
       SetPlayState(Paused);
       break;
     case Paused:
-      if (IsKeyIdle() && ready_ && !SendKey(NextKeyEntry())) StopAndRewind();
+      if (IsKeyIdle() && ready_) SendNextOrEnd();
       break;
   }
 }
@@ -350,14 +345,14 @@ void LogPlayerWindow::OnStop() {
 void LogPlayerWindow::OnTimer(int id) {
   if (id == 0 || id != keyTimer_) return;
   KeyUp();
-  if (state_ == Playing && ready_ && !SendKey(NextKeyEntry())) StopAndRewind();
+  if (state_ == Playing && ready_) SendNextOrEnd();
 }
 
 void LogPlayerWindow::OnPlayerReady() {
   ready_ = true;
   if (!isVisible()) return;
   ShowPosition();
-  if (state_ == Playing && IsKeyIdle() && !SendKey(NextKeyEntry())) StopAndRewind();
+  if (state_ == Playing && IsKeyIdle()) SendNextOrEnd();
 }
 
 const KeyNameEntry* LogPlayerWindow::NextKeyEntry() {
@@ -378,6 +373,19 @@ bool LogPlayerWindow::SendKey(const KeyNameEntry* entry) {
   return true;
 }
 
+bool LogPlayerWindow::SendNextOrEnd() {
+  const std::size_t played = position_;
+  const KeyNameEntry* entry = NextKeyEntry();
+  if (SendKey(entry)) return true;
+  // The rewind leaves "0 / n" below: the status line tells how the play ended.
+  QString end = QStringLiteral(" : played %1 / %2").arg(played).arg(playList_.size());
+  if (played < playList_.size())
+    end += QStringLiteral(", stopped at %1: no such key").arg(QString::fromStdString(playList_[played]));
+  StopAndRewind();
+  status_->setText(loadedStatus_ + end);
+  return false;
+}
+
 void LogPlayerWindow::KeyUp() {
   StopKeyTimer();
   emit KeyReleased();
@@ -394,6 +402,11 @@ void LogPlayerWindow::SetPlayPicture(int picture) {
   playPicture_ = picture;
   play_->setIcon(LogPlayerPicture(picture));
   play_->update();
+}
+
+void LogPlayerWindow::StartPlay(PlayState state) {
+  status_->setText(loadedStatus_);
+  SetPlayState(state);
 }
 
 void LogPlayerWindow::SetPlayState(PlayState state) {
@@ -416,6 +429,7 @@ void LogPlayerWindow::ResetPlayer() {
   part_ = -1;
   playList_.clear();
   logEdit_->setText(QStringLiteral("0"));
+  loadedStatus_.clear();
   status_->clear();
   positionText_->setText(QStringLiteral("0 / 0"));
   ready_ = true;

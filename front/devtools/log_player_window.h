@@ -91,6 +91,10 @@ class LogPlayerWindow : public QDialog {
   void ShowPosition();
   const KeyNameEntry* NextKeyEntry();
   bool SendKey(const KeyNameEntry* entry);
+  // Sends the next key of a play that is under way; with none to send, ends the play.
+  bool SendNextOrEnd();
+  // A play starts from the stopped state: the status line says the log's title again.
+  void StartPlay(PlayState state);
   void SetPlayState(PlayState state);
   void StopAndRewind();
   void KeyUp();
@@ -103,6 +107,8 @@ class LogPlayerWindow : public QDialog {
   TimerHooks timer_;
   std::vector<KeyNameEntry> keyNames_;
   std::vector<std::string> playList_;
+  // What the status line says of the loaded log, before any play.
+  QString loadedStatus_;
   int logNumber_ = -1;
   int part_ = -1;
   int highestPart_ = -1;

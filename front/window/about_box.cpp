@@ -1,5 +1,6 @@
 #include "front/window/about_box.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,14 +14,14 @@ namespace {
 
 const QString kAboutText = QStringLiteral("About");
 const QString kVersionText = QStringLiteral("Version");
-const QString kNoticeFirst = QStringLiteral("Copyright (C)");
+// The words of the licence that the program ships (LICENSE).
+const QString kNoticeFirst = QStringLiteral("Copyright (c)");
 const QString kNoticeYear = QStringLiteral("2026");
-const QString kNoticeSecond = QStringLiteral("The Dorvelle developers. All rights reserved.");
-const QString kMakerAddress = QStringLiteral("https://www.example.org/dorvelle/");
+const QString kNoticeSecond = QStringLiteral("The Dorvelle authors. Released under the MIT License.");
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent, const QString& licence)
     : QDialog(parent),
       product_(new QLabel(this)),
       version_(new QLabel(this)),
@@ -36,8 +37,9 @@ AboutBox::AboutBox(QWidget* parent)
   product_->setAlignment(Qt::AlignCenter);
   version_->setText(kVersionText + ' ' + GetFileVersionText());
   notice_->setText(kNoticeFirst + ' ' + kNoticeYear + '\n' + kNoticeSecond);
-  link_->SetLink(kMakerAddress, kMakerAddress);
-  link_->hide();
+  const QString shown = QDir::toNativeSeparators(licence);
+  link_->SetFileLink(licence, shown);
+  link_->setVisible(!licence.isEmpty());
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,5 @@
-// The About box: the product's name, the program's version and the maker's notice.
+// The About box: the product's name, the program's version, the copyright and licence
+// notice, and a link to the licence's text.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +11,8 @@ class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit AboutBox(QWidget* parent = nullptr);
+  // `licence` is the path of the licence's text; without one the link stays hidden.
+  explicit AboutBox(QWidget* parent = nullptr, const QString& licence = QString());
 
   QLabel* ProductLine() const { return product_; }
   QLabel* VersionLine() const { return version_; }

@@ -1,5 +1,6 @@
-// A Yes/No question with the stop icon, asked modally. The result is the button: 1 for
-// Yes, 2 for No; Esc and the close box answer No.
+// The error box with the stop icon, asked modally: a Yes/No question, whose result is the
+// button (1 for Yes, 2 for No; Esc and the close box answer No), or a report with one OK
+// button. The message can be selected and copied.
 #pragma once
 
 #include <QDialog>
@@ -11,8 +12,9 @@ class ErrorDialog : public QDialog {
  public:
   static constexpr int kYes = 1;
   static constexpr int kNo = 2;
+  enum class Buttons { YesNo, Ok };
 
-  ErrorDialog(QWidget* parent, const QString& message);
+  ErrorDialog(QWidget* parent, const QString& message, Buttons buttons = Buttons::YesNo);
 
   const QString& Message() const { return message_; }
 

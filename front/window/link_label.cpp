@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/open_document.h"
+#include "front/window/open_on_desktop.h"
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent), text_(text) {
@@ -13,10 +13,16 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent)
 
 void LinkLabel::SetLink(const QString& address, const QString& text) {
   address_ = address;
+  localFile_ = false;
   text_ = text;
   setText(text);
   measured_ = false;
   update();
+}
+
+void LinkLabel::SetFileLink(const QString& path, const QString& text) {
+  SetLink(path, text);
+  localFile_ = true;
 }
 
 QSize LinkLabel::TextSize() {
@@ -46,7 +52,11 @@ void LinkLabel::paintEvent(QPaintEvent*) {
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && OverText(event->position().toPoint())) {
-    platform::OpenWebAddress(address_);
+    if (localFile_) {
+      OpenFileOnDesktop(this, address_);
+    } else {
+      OpenWebAddressOnDesktop(this, address_);
+    }
   }
   QLabel::mousePressEvent(event);
 }

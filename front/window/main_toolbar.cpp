@@ -56,14 +56,36 @@ void MainToolBar::CreateBar(std::initializer_list<QAction*> targets) {
   setPalette(palette);
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
+  // The style would fill a button under the mouse, held or checked in its own light colour,
+  // behind pictures drawn for this bar: the bar says what each fill is. The padding keeps
+  // the size that Fusion gives the buttons, in any style.
+  const ToolBarButtonFills fills = ButtonFillsOn(background_);
+  setStyleSheet(
+      QStringLiteral("QToolButton { border: none; padding: 2px 2px 2px 3px; }"
+                     "QToolButton:hover { background: %1; }"
+                     "QToolButton:checked { background: %2; }"
+                     "QToolButton:checked:hover { background: %3; }"
+                     "QToolButton:pressed, QToolButton:checked:pressed { background: %4; }")
+          .arg(fills.hover.name(), fills.checked.name(), fills.checkedHover.name(), fills.pressed.name()));
   // Pictures for one and two device pixels a pixel: the icon shows the one drawn for the
-  // screen rather than an enlarged, blurred copy.
-  const QImage strips[] = {ToolBarBitmap(bitmap_, background_, 1), ToolBarBitmap(bitmap_, background_, 2)};
+  // screen rather than an enlarged, blurred copy. A disabled button shows its own muted
+  // picture, not one that the style pales.
+  struct Strips {
+    QIcon::Mode mode;
+    QImage images[2];
+  };
+  const Strips strips[] = {
+      {QIcon::Normal, {ToolBarBitmap(bitmap_, background_, 1), ToolBarBitmap(bitmap_, background_, 2)}},
+      {QIcon::Disabled,
+       {DisabledToolBarBitmap(bitmap_, background_, 1), DisabledToolBarBitmap(bitmap_, background_, 2)}},
+  };
   auto target = targets.begin();
   for (const ToolBarButton& button : buttons_) {
     QIcon icon;
-    for (const QImage& strip : strips)
-      icon.addPixmap(QPixmap::fromImage(ToolBarPicture(strip, button.picture)));
+    for (const Strips& look : strips) {
+      for (const QImage& strip : look.images)
+        icon.addPixmap(QPixmap::fromImage(ToolBarPicture(strip, button.picture)), look.mode);
+    }
     QAction* action = addAction(icon, QString::fromUtf8(ToolBarText(button.text)));
     if (target == targets.end()) continue;
     // The button is the owner's action under another face: a click runs it exactly as

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,9 +30,9 @@
 #include "front/window/error_dialog.h"
 #include "front/window/help_documents.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/open_on_desktop.h"
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
-#include "platform/open_document.h"
 #include "platform/pc_key_translation.h"
 #include "runtime/emulator_control.h"
 #include "runtime/link_state.h"
@@ -79,6 +78,12 @@ void ApplyHelpTarget(QAction* item, const HelpTarget& target) {
 }
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+HelpTarget ShippedLicense() {
+  ApplicationDataRecord record;
+  ReadApplicationData(record);
+  return LicenseTarget(ProgramFolder(), record.dir);
+}
 
 QString SettingsFile() {
   return QString::fromStdString(DataFolder().DataFilePath(DataFolder::SettingsKind).string());
@@ -561,19 +566,15 @@ void MainWindow::OpenSimulatorManual() {
 }
 
 void MainWindow::OpenLicense() {
-  ApplicationDataRecord record;
-  ReadApplicationData(record);
-  OpenHelpDocument(LicenseTarget(ProgramFolder(), record.dir));
+  OpenHelpDocument(ShippedLicense());
 }
 
 void MainWindow::OpenHelpDocument(const HelpTarget& target) {
-  if (!target.Available()) return;
-  const QFileInfo file(target.location);
-  platform::OpenLocalDocument(file.path(), file.fileName());
+  if (target.Available()) OpenFileOnDesktop(this, target.location);
 }
 
 void MainWindow::ShowAboutBox() {
-  AboutBox box(this);
+  AboutBox box(this, ShippedLicense().location);
   RunModalBox(box);
 }
 
@@ -582,7 +583,7 @@ void MainWindow::OpenOnlineManual() {
   ApplicationDataRecord record;
   ReadApplicationData(record);
   const HelpTarget manual = OnlineManualTarget(record.manual, SettingsFile());
-  if (manual.Available()) platform::OpenWebAddress(manual.location);
+  if (manual.Available()) OpenWebAddressOnDesktop(this, manual.location);
 }
 
 void MainWindow::Capture() {

@@ -168,6 +168,8 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void ShowRamMap();
   void ShowLogPlayer();
   void ShowEvaluationTool();
+  // A key of the evaluation tool, pressed and released.
+  void TypeKeyPair(int bKI, int bKO);
   void OnPlayKeyDown(int bKI, int bKO);
   // Called at every redraw of the display: the one the calculator asks for at a key wait,
   // with the queue empty, after a key was pushed, announces that it is ready.

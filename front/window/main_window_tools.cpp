@@ -52,7 +52,9 @@ void MainWindow::ShowEvaluationTool() {
   // One window, kept as the main window's child until it closes with it.
   auto* tool = findChild<EvaluationToolWindow*>();
   if (tool == nullptr) {
-    tool = new EvaluationToolWindow(*this, DataFolder().Path());
+    tool = new EvaluationToolWindow(this, DataFolder().Path());
+    connect(tool, &EvaluationToolWindow::KeyTyped, this, &MainWindow::TypeKeyPair, Qt::DirectConnection);
+    connect(this, &MainWindow::SimulatorReady, tool, &EvaluationToolWindow::OnReady, Qt::QueuedConnection);
     PlaceBesideMainWindow(*tool);
   }
   tool->show();
@@ -111,6 +113,14 @@ void MainWindow::PressKeyPair(int bKI, int bKO) {
 
 void MainWindow::ReleasePressedKey() {
   face_.ReleaseKey();
+}
+
+void MainWindow::TypeKeyPair(int bKI, int bKO) {
+  const uint64_t pushes = emu::KeyPushCount();
+  PressKeyPair(bKI, bKO);
+  ReleasePressedKey();
+  // No face key has the pair (the capture keys): it goes to the queue as it is.
+  if (emu::KeyPushCount() == pushes) control_.PushKey(bKI, bKO);
 }
 
 void MainWindow::OnPlayKeyDown(int bKI, int bKO) {

@@ -11,9 +11,9 @@
 #include "front/app/program_icon.h"
 #include "front/window/display_manager.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/open_on_desktop.h"
 #include "front/window/tool_window_place.h"
 #include "platform/clipboard.h"
-#include "platform/open_document.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ void QrWindow::UpdateQr(PixelBufferView pixels, bool blank) {
   repaint();
 }
 
-bool QrWindow::OpenQrUrl() const {
-  return platform::OpenWebAddress(text_);
+bool QrWindow::OpenQrUrl() {
+  return OpenWebAddressOnDesktop(this, text_);
 }
 
 QPoint QrWindow::PictureOrigin() const {

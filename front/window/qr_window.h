@@ -37,9 +37,9 @@ class QrWindow : public ToolWindow {
   void SetQrText(std::string_view text, int kind);
   // Takes a copy of the display and repaints at once.
   void UpdateQr(PixelBufferView pixels, bool blank);
-  // Opens the text in the web browser when it is an http or https address; true when the
-  // browser took it.
-  bool OpenQrUrl() const;
+  // Opens the text in the web browser when it is an http or https address; false for any
+  // other text. A browser that fails says so in an error box.
+  bool OpenQrUrl();
 
   // Sets the window to the saved rectangle (or beside the owner when none is saved), or
   // without the flag to the zoom's size at its present place; then shows it. With the flag

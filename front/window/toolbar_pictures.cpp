@@ -37,17 +37,28 @@ constexpr Strip kStrips[] = {
 };
 
 // The colours of a picture, chosen for the toolbar behind it: every colour stands out from
-// that background by at least the contrast that small graphics need.
+// that background, and from each fill of a button on it, by at least the contrast that
+// small graphics need.
 struct Colours {
   QColor ink;
   QColor accent;
   QColor alarm;
 };
 
+bool IsDark(const QColor& background) {
+  return qGray(background.rgb()) < 128;
+}
+
 Colours ColoursOn(const QColor& background) {
-  if (qGray(background.rgb()) < 128)
+  if (IsDark(background))
     return {QColor(0xEC, 0xEE, 0xF1), QColor(0x7A, 0xB4, 0xFF), QColor(0xFF, 0x7A, 0x66)};
   return {QColor(0x20, 0x24, 0x2A), QColor(0x1C, 0x5B, 0xB5), QColor(0xC2, 0x2E, 0x17)};
+}
+
+// A disabled picture draws in one colour, dimmer than the ink, still 3:1 from the bar.
+Colours MutedColoursOn(const QColor& background) {
+  const QColor muted = IsDark(background) ? QColor(0x8A, 0x90, 0x99) : QColor(0x6F, 0x75, 0x7D);
+  return {muted, muted, muted};
 }
 
 // Filling with the mask colour lets the toolbar's background show through, so an inside
@@ -160,9 +171,7 @@ void DrawIcon(QPainter& p, Icon icon, const Colours& c) {
   }
 }
 
-}  // namespace
-
-QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio) {
+QImage DrawStrip(int bitmap, const Colours& colours, int ratio) {
   for (const Strip& strip : kStrips) {
     if (strip.bitmap != bitmap) continue;
     QImage image(kToolBarPictureWidth * strip.places * ratio, kToolBarPictureHeight * ratio,
@@ -172,7 +181,6 @@ QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio) {
     // Drawn without smoothing: a blend with the cyan would leave cyan-tinted fringes that
     // are not transparent. The painter works in pictures' pixels; the image's ratio puts
     // every edge on whole device pixels, so a picture for a dense screen stays sharp.
-    const Colours colours = ColoursOn(background);
     QPainter painter(&image);
     for (int i = 0; i < strip.places; ++i) {
       painter.save();
@@ -184,6 +192,24 @@ QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio) {
     return image;
   }
   return {};
+}
+
+}  // namespace
+
+QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio) {
+  return DrawStrip(bitmap, ColoursOn(background), ratio);
+}
+
+QImage DisabledToolBarBitmap(int bitmap, const QColor& background, int ratio) {
+  return DrawStrip(bitmap, MutedColoursOn(background), ratio);
+}
+
+ToolBarButtonFills ButtonFillsOn(const QColor& background) {
+  if (IsDark(background))
+    return {QColor(0x3A, 0x3F, 0x47), QColor(0x1E, 0x21, 0x26), QColor(0x1F, 0x3A, 0x5A),
+            QColor(0x2A, 0x4A, 0x70)};
+  return {QColor(0xD5, 0xD9, 0xDF), QColor(0xC4, 0xCA, 0xD2), QColor(0xCC, 0xDC, 0xF0),
+          QColor(0xB9, 0xCF, 0xEA)};
 }
 
 QImage ToolBarPicture(const QImage& strip, int index) {

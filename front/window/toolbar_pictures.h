@@ -15,6 +15,21 @@ inline constexpr QRgb kToolBarMaskColour = qRgb(0, 255, 255);
 // picture's pixel (the image carries that ratio); a null image for any other number.
 QImage ToolBarBitmap(int bitmap, const QColor& background, int ratio);
 
+// The same strip for a disabled button: every picture in one muted colour that still stands
+// out from the `background`.
+QImage DisabledToolBarBitmap(int bitmap, const QColor& background, int ratio);
+
+// What a button of a bar with that background paints behind its picture under the mouse,
+// held down, checked, and checked under the mouse: each lets every colour of the pictures
+// stand out as well as the bar does.
+struct ToolBarButtonFills {
+  QColor hover;
+  QColor pressed;
+  QColor checked;
+  QColor checkedHover;
+};
+ToolBarButtonFills ButtonFillsOn(const QColor& background);
+
 // Picture `index` of a strip with its cyan pixels made transparent, at the strip's ratio.
 QImage ToolBarPicture(const QImage& strip, int index);
 

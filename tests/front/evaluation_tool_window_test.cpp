@@ -1,16 +1,23 @@
 // The Evaluation Tool window on the real main window: a script with an answer capture
 // leaves the same replay as the headless runner's, and Stop ends the batch after the key
-// in hand with every file closed.
+// in hand with every file closed. On any owner: the keys it types, and the report of a
+// failed batch that the desktop cannot open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "front/app/application.h"
 #include "front/devtools/developer_tools.h"
@@ -21,6 +28,7 @@
 #include "runtime/emulator_control.h"
 #include "tests/support/developer_main_window.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/qt/fake_opener.h"
 
 namespace {
 
@@ -90,6 +98,40 @@ TEST_F(EvaluationToolTest, StopEndsAfterTheKeyInHandWithTheFilesClosed) {
   EXPECT_NE(Read(DataFolder().Path() / "long.txt").find("再生終了日時："), std::string::npos);
   LockedFile log;
   EXPECT_TRUE(log.Open((DataFolder().Path() / "long.txt").string(), LockedFile::Mode::ReadWrite));
+}
+
+// The tool needs no main window: whatever owns it types its keys and says when the
+// calculator is ready. A batch that fails, with its report to be opened where the desktop
+// cannot open it, ends in one box naming the report's path.
+TEST(EvaluationToolOnAnyOwner, TypesTheKeysAndNamesAReportThatCannotBeOpened) {
+  QTemporaryDir folder;
+  const fs::path root = folder.path().toStdString();
+  std::ofstream(root / "s.key") << "[1][+][2]\n";
+  // One capture is expected and none comes: the batch fails.
+  std::ofstream(root / "s.ans") << "0001\tx\t0\n";
+  QWidget owner;
+  EvaluationToolWindow tool(&owner, root);
+  std::vector<std::pair<int, int>> typed;
+  QObject::connect(&tool, &EvaluationToolWindow::KeyTyped, [&](int bKI, int bKO) {
+    typed.emplace_back(bKI, bKO);
+    QTimer::singleShot(0, &tool, &EvaluationToolWindow::OnReady);
+  });
+  tool.findChild<QCheckBox*>()->setChecked(true);
+  tool.Target()->setText(QString::fromStdString((root / "s.key").string()));
+  dorvelle::test::FakeOpener opener(3);
+  tool.OnRun();
+  ASSERT_TRUE(ProcessUntil([&] { return !tool.Running(); }));
+  EXPECT_EQ(tool.LastOutcome(), KeyScriptRunner::kBatchFailed);
+  // Row and column of keys 11, 14 and 12 as bits.
+  EXPECT_EQ(typed, (std::vector<std::pair<int, int>>{{0x01, 0x01}, {0x01, 0x08}, {0x01, 0x02}}));
+  const QStringList boxes = dorvelle::test::ErrorBoxesShown();
+  ASSERT_EQ(boxes.size(), 1);
+  const QStringList lines = boxes[0].split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[1].startsWith(QString::fromStdString((root / "EvaluationTool" / "Errors").string())))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(QFileInfo(lines[1]).isFile()) << lines[1].toStdString();
+  dorvelle::test::CloseErrorBoxes();
 }
 
 }  // namespace

@@ -273,6 +273,34 @@ TEST_F(LogPlayerTest, ThePlayStateTable) {
   }
 }
 
+// A play that runs out of keys rewinds, and the status line says that it ended and how far
+// it went; a stop by the user says nothing, and the next play shows the title again.
+TEST_F(LogPlayerTest, TheStatusLineSaysThatThePlayEnded) {
+  struct Case {
+    const char* log;
+    const char* events;
+    const char* status;
+    const char* position;
+  };
+  const Case cases[] = {
+      {"[1][2][3]", "PTR", "Log# 001", "1 / 3"},
+      {"[1][2][3]", "PTRTRTR", "Log# 001 : played 3 / 3", "0 / 3"},
+      {"[1][2][3]", "STRSTRSTRS", "Log# 001 : played 3 / 3", "0 / 3"},
+      {"[1][q][2]", "PTR", "Log# 001 : played 1 / 3, stopped at [q]: no such key", "0 / 3"},
+      {"[1][2][3]", "PTRX", "Log# 001", "0 / 3"},
+      {"[1][2][3]", "PTRTRTRP", "Log# 001", "0 / 3"},
+      {"[1][2][3]", "PTRTRTRS", "Log# 001", "0 / 3"},
+  };
+  for (const Case& c : cases) {
+    Write("001-00.log", std::string(c.log) + "\n");
+    Open();
+    Load(1);
+    Run(c.events);
+    EXPECT_EQ(player_->StatusText().toStdString(), c.status) << c.log << " " << c.events;
+    EXPECT_EQ(player_->PositionText().toStdString(), c.position) << c.log << " " << c.events;
+  }
+}
+
 TEST_F(LogPlayerTest, AHiddenPlayerTakesTheReadyMessageButSendsNothing) {
   Write("000-00.log", "[1][2]\n");
   Open();

@@ -3,10 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,6 +220,149 @@ TEST(MainToolBar, TheBarPaintsItsBackgroundAndItsIconsHoldBothRatios) {
           << "button " << i;
     }
   }
+}
+
+// The states in which Qt paints a tool button.
+enum class ButtonState { Normal, Hover, Pressed, Checked, CheckedHover, Disabled };
+
+const char* StateName(ButtonState state) {
+  switch (state) {
+    case ButtonState::Normal:
+      return "normal";
+    case ButtonState::Hover:
+      return "hover";
+    case ButtonState::Pressed:
+      return "pressed";
+    case ButtonState::Checked:
+      return "checked";
+    case ButtonState::CheckedHover:
+      return "checked under the mouse";
+    case ButtonState::Disabled:
+      return "disabled";
+  }
+  return "";
+}
+
+void SetState(QAction* action, QToolButton* button, ButtonState state, bool on) {
+  const bool hover = state == ButtonState::Hover || state == ButtonState::CheckedHover;
+  const bool checked = state == ButtonState::Checked || state == ButtonState::CheckedHover;
+  button->setAttribute(Qt::WA_UnderMouse, on && hover);
+  button->setDown(on && state == ButtonState::Pressed);
+  action->setCheckable(on && checked);
+  action->setChecked(on && checked);
+  action->setEnabled(!(on && state == ButtonState::Disabled));
+}
+
+// The style of this program (Qt's choice for the platform) and every other that Qt offers,
+// Fusion among them, in turn; the program's own again at the end.
+class EachStyle {
+ public:
+  EachStyle() : original_(QApplication::style()->name()) {
+    names_ << original_;
+    for (const QString& key : QStyleFactory::keys())
+      if (key.compare(original_, Qt::CaseInsensitive) != 0) names_ << key;
+  }
+  ~EachStyle() { QApplication::setStyle(QStyleFactory::create(original_)); }
+  const QStringList& Names() const { return names_; }
+  void Use(const QString& name) const { QApplication::setStyle(QStyleFactory::create(name)); }
+
+ private:
+  QString original_;
+  QStringList names_;
+};
+
+std::unique_ptr<MainToolBar> MakeBar(QWidget& owner, int bitmap) {
+  switch (bitmap) {
+    case 133:
+      return std::make_unique<MainToolBar>(&owner, 133, kPopupToolBarButtons);
+    case 149:
+      return std::make_unique<MainToolBar>(&owner, 149, kKeyLogToolBarButtons);
+    case 153:
+      return std::make_unique<MainToolBar>(&owner, 153, kQrToolBarButtons);
+    default:
+      return std::make_unique<MainToolBar>(&owner);
+  }
+}
+
+// Every bar on the screen as it is, one button at a time in each state Qt paints, in every
+// style: each pixel where the picture shows differs from the same bar shown with an empty
+// picture by at least 3:1, and the picture shows whole, in the pixels drawn for the screen.
+void ExpectEveryPictureStandsOutOnThisScreen(int ratio) {
+  EachStyle styles;
+  ASSERT_TRUE(styles.Names().contains(QStringLiteral("Fusion"), Qt::CaseInsensitive));
+  for (const QString& styleName : styles.Names()) {
+    styles.Use(styleName);
+    for (const int bitmap : {130, 133, 149, 153}) {
+      QWidget owner;
+      owner.resize(300, 60);
+      const std::unique_ptr<MainToolBar> bar = MakeBar(owner, bitmap);
+      bar->CreateBar({});
+      owner.show();
+      bar->FitToOwner();
+      ASSERT_EQ(bar->devicePixelRatio(), ratio);
+      for (const ButtonState state :
+           {ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed, ButtonState::Checked,
+            ButtonState::CheckedHover, ButtonState::Disabled}) {
+        for (int i = 0; i < bar->actions().size(); ++i) {
+          SCOPED_TRACE(testing::Message() << styleName.toStdString() << ", bar " << bitmap << ", button " << i
+                                          << " " << StateName(state) << " at " << ratio << "x");
+          QAction* action = bar->actions()[i];
+          auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+          ASSERT_NE(button, nullptr);
+          const QIcon icon = action->icon();
+          QPixmap blank(QSize(17, 15) * ratio);
+          blank.setDevicePixelRatio(ratio);
+          blank.fill(Qt::transparent);
+          SetState(action, button, state, true);
+          const QImage shown = bar->grab().toImage();
+          action->setIcon(QIcon(blank));
+          const QImage fill = bar->grab().toImage();
+          action->setIcon(icon);
+          SetState(action, button, state, false);
+
+          const QImage picture = icon.pixmap(QSize(17, 15), ratio).toImage();
+          int opaque = 0;
+          for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) != 0;
+          const QRect area(button->geometry().topLeft() * ratio, button->size() * ratio);
+          int drawn = 0;
+          double weakest = 21;
+          for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+              if (shown.pixel(x, y) == fill.pixel(x, y)) continue;
+              ++drawn;
+              weakest = std::min(weakest, Contrast(shown.pixel(x, y), fill.pixel(x, y)));
+            }
+          }
+          EXPECT_EQ(drawn, opaque);
+          EXPECT_GE(weakest, 3.0);
+        }
+      }
+    }
+  }
+}
+
+// On this screen, and in this program again on a screen of two device pixels a pixel (Qt
+// picks the picture for the screen the bar is on, whatever it paints into).
+TEST(MainToolBar, EveryPictureStandsOutFromItsButtonInEveryState) {
+  const int ratio = qRound(qApp->devicePixelRatio());
+  ExpectEveryPictureStandsOutOnThisScreen(ratio);
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(ratio, qRound(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
+    return;
+  }
+  ASSERT_EQ(ratio, 1);
+  QProcess dense;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  dense.setProcessEnvironment(environment);
+  dense.setProcessChannelMode(QProcess::MergedChannels);
+  dense.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=MainToolBar.EveryPictureStandsOutFromItsButtonInEveryState")});
+  ASSERT_TRUE(dense.waitForFinished(120000));
+  const QByteArray output = dense.readAll();
+  EXPECT_EQ(dense.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 }  // namespace

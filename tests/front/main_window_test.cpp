@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "front/app/application.h"
@@ -35,6 +37,7 @@
 #include "front/face/face_layout.h"
 #include "front/storage/user_memory_store.h"
 #include "front/window/about_box.h"
+#include "front/window/error_dialog.h"
 #include "front/window/main_toolbar.h"
 #include "front/window/main_window.h"
 #include "front/window/popup_display_window.h"
@@ -46,7 +49,7 @@
 #include "runtime/host_mailbox.h"
 #include "runtime/link_state.h"
 #include "tests/support/file_contents.h"
-#include "tests/support/qt/url_recorder.h"
+#include "tests/support/qt/fake_opener.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -624,8 +627,7 @@ class DocumentsBesideTheProgram {
 TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
   if (QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("doc")))
     GTEST_SKIP() << "a doc folder already lies beside the test program";
-  dorvelle::test::UrlRecorder opener(
-      {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")});
+  dorvelle::test::FakeOpener opener;
   MainWindow& dialog = OpenStopped();
   QMenu* help = nullptr;
   for (QMenu* menu : dialog.findChildren<QMenu*>())
@@ -644,7 +646,7 @@ TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
   EXPECT_TRUE(items.onlineManual->toolTip().contains(QStringLiteral("MANUAL=")));
   EXPECT_TRUE(items.simulatorManual->toolTip().contains(QStringLiteral("guide")));
   EXPECT_TRUE(items.license->toolTip().contains(QStringLiteral("LICENSE")));
-  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(opener.Opened().isEmpty());
 
   DocumentsBesideTheProgram shipped;
   const QString guide = shipped.Write(QStringLiteral("guide/index.html"));
@@ -656,10 +658,46 @@ TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
     EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     item->trigger();
   }
-  ASSERT_EQ(opener.opened.size(), 3u);
-  EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("https://manual.example.org/fr/")));
-  EXPECT_EQ(opener.opened[1], QUrl::fromLocalFile(guide));
-  EXPECT_EQ(opener.opened[2], QUrl::fromLocalFile(license));
+  const QStringList opened = opener.Opened();
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_EQ(QUrl(opened[0]), QUrl::fromLocalFile(license));
+  EXPECT_EQ(QUrl(opened[1]), QUrl::fromLocalFile(guide));
+  EXPECT_EQ(QUrl(opened[2]), QUrl(QStringLiteral("https://manual.example.org/fr/")));
+  EXPECT_TRUE(dorvelle::test::ErrorBoxesShown().isEmpty());
+}
+
+// With no opener, or one that fails, each item that has a document shows one error box over
+// the window that names the document's path or address.
+TEST_F(MainWindowTest, AHelpDocumentThatCannotBeOpenedIsNamedInOneBox) {
+  if (QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("doc")))
+    GTEST_SKIP() << "a doc folder already lies beside the test program";
+  MainWindow& dialog = OpenStopped();
+  DocumentsBesideTheProgram shipped;
+  const QString guide = shipped.Write(QStringLiteral("guide/index.html"));
+  const QString license = shipped.Write(QStringLiteral("LICENSE"));
+  const QString manual = QStringLiteral("https://manual.example.org/fr/");
+  ASSERT_TRUE(platform::IniWriteString(ExpectedDataFolder() / "ApplicationData.ini", "ApplicationData",
+                                       "MANUAL", manual.toStdString()));
+  const MainWindowActions& items = dialog.Actions();
+  const std::pair<QAction*, QString> documents[] = {
+      {items.onlineManual, manual}, {items.simulatorManual, guide}, {items.license, license}};
+  for (const int status : {3, dorvelle::test::FakeOpener::kMissing}) {
+    dorvelle::test::FakeOpener opener(status);
+    for (const auto& [item, location] : documents) {
+      SCOPED_TRACE(location.toStdString());
+      item->trigger();
+      const QStringList boxes = dorvelle::test::ErrorBoxesShown();
+      ASSERT_EQ(boxes.size(), 1) << status;
+      EXPECT_TRUE(boxes[0].split('\n').contains(location)) << boxes[0].toStdString();
+      const ErrorDialog* box = nullptr;
+      for (const ErrorDialog* child : dialog.findChildren<ErrorDialog*>())
+        if (child->isVisible()) box = child;
+      ASSERT_NE(box, nullptr) << "the box stands over the main window";
+      EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("message"))->textInteractionFlags() &
+                  Qt::TextSelectableByMouse);
+      dorvelle::test::CloseErrorBoxes();
+    }
+  }
 }
 
 struct PlacementCase {

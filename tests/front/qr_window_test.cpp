@@ -25,7 +25,7 @@
 
 #include "front/window/display_manager.h"
 #include "front/window/main_toolbar.h"
-#include "tests/support/qt/url_recorder.h"
+#include "tests/support/qt/fake_opener.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -380,9 +380,7 @@ TEST_F(QrWindowTest, TheCopyIsThePictureWithoutMargin) {
 }
 
 TEST_F(QrWindowTest, OnlyWebAddressesAreOpened) {
-  dorvelle::test::UrlRecorder web({QStringLiteral("http"), QStringLiteral("https")});
-  dorvelle::test::UrlRecorder other({QStringLiteral("file"), QStringLiteral("javascript"),
-                                     QStringLiteral("mailto"), QStringLiteral("ftp")});
+  dorvelle::test::FakeOpener browser;
   struct Case {
     const char* text;
     bool opened;
@@ -402,23 +400,42 @@ TEST_F(QrWindowTest, OnlyWebAddressesAreOpened) {
       {"", false},
   };
   const auto window = Open(1);
+  QStringList opened;
   for (const Case& c : cases) {
-    web.opened.clear();
     window->SetQrText(c.text, 11);
     EXPECT_EQ(window->OpenQrUrl(), c.opened) << c.text;
-    EXPECT_EQ(web.opened.size(), c.opened ? 1U : 0U) << c.text;
+    if (c.opened) opened << QUrl(QString::fromUtf8(c.text)).toString(QUrl::FullyEncoded);
   }
-  EXPECT_TRUE(other.opened.empty());
+  opened.sort();
+  EXPECT_EQ(browser.Opened(), opened);
 
   // A click anywhere in the window opens it.
-  web.opened.clear();
   window->SetQrText("https://www.example.org/qr", 11);
   const QPoint inside(5, window->height() - 5);
   QMouseEvent press(QEvent::MouseButtonPress, inside, window->mapToGlobal(inside), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(window.get(), &press);
-  ASSERT_EQ(web.opened.size(), 1U);
-  EXPECT_EQ(web.opened.front(), QUrl(QStringLiteral("https://www.example.org/qr")));
+  opened << QStringLiteral("https://www.example.org/qr");
+  opened.sort();
+  EXPECT_EQ(browser.Opened(), opened);
+}
+
+// A browser that cannot be started, or that fails, is told in one box naming the address.
+TEST_F(QrWindowTest, AFailedOpenShowsOneBoxWithTheAddress) {
+  const auto window = Open(1);
+  const QString address = QStringLiteral("https://www.example.org/qr?id=1&k=2");
+  window->SetQrText(address.toStdString(), 11);
+  for (const int status : {3, dorvelle::test::FakeOpener::kMissing}) {
+    dorvelle::test::FakeOpener browser(status);
+    const QPoint inside(5, window->height() - 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, window->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &press);
+    const QStringList boxes = dorvelle::test::ErrorBoxesShown();
+    ASSERT_EQ(boxes.size(), 1) << status;
+    EXPECT_TRUE(boxes[0].split('\n').contains(address)) << boxes[0].toStdString();
+    dorvelle::test::CloseErrorBoxes();
+  }
 }
 
 TEST_F(QrWindowTest, TheTextEndsAtItsTerminator) {
