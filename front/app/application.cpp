@@ -83,27 +83,33 @@ bool Application::InitInstance() {
     QCoreApplication::exit(0);
   });
 
-  platform::SingleInstance instance(QString::fromLatin1(kSingleInstanceName));
+  const DataFolder folder;
+  platform::SingleInstance instance(folder.Path() / kDataFolderLockName, QString::fromLatin1(kSingleInstanceName));
   switch (instance.Acquire()) {
     case platform::SingleInstance::Outcome::Acquired:
       break;
     case platform::SingleInstance::Outcome::HeldElsewhere:
       ShowStartupError(StartupError::AlreadyRunning);
-      instance.AskHolderToRaise();
+      if (!instance.AskHolderToRaise()) {
+        platform::Notify("the data folder " + folder.Path().string() +
+                         " is in use by another copy, which cannot be reached to show its window");
+        exitCode_ = 1;
+      }
       return false;
     case platform::SingleInstance::Outcome::Refused:
       ShowStartupError(StartupError::AccessDenied);
+      exitCode_ = 1;
       return false;
     case platform::SingleInstance::Outcome::Failed:
       ShowStartupError(StartupError::Internal);
+      exitCode_ = 1;
       return false;
   }
   connect(&instance, &platform::SingleInstance::RaiseRequested, this,
           [windowTitle] { RaiseWindowTitled(windowTitle); });
 
-  // Holding the lock, this is the only writer: a partner file is what a save cut short
-  // by a crash left behind.
-  const DataFolder folder;
+  // Holding the data folder's lock, this is the only writer: a partner file is what a save
+  // cut short by a crash left behind.
   for (int kind : {DataFolder::UserMemoryKind, DataFolder::SettingsKind})
     for (const std::filesystem::path& removed : platform::RemoveLeftoverPartners(folder.DataFilePath(kind), started))
       platform::Notify("removed " + removed.string() + ", left by a save cut short");
