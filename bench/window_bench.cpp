@@ -330,7 +330,7 @@ const TypedKey kCalculation[] = {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0) return FirstLcdChild(argc, argv);
 
-  // The program's settings, memory and lock go to folders of the bench's own. The lock's
+  // The program's settings, memory and lock go to folders of the bench's own. Its socket's
   // folder lies where a desktop session keeps it, in memory, as a person's program finds it.
   QTemporaryDir home;
   for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {

@@ -1,14 +1,16 @@
 // The application profile: the place of the settings that the program kept in the
 // registry under HKEY_CURRENT_USER\Software\<registry key>\<application name>\<section>.
-// Here it is the file <XDG config home>/<registry key>/<application name>.conf, one group
-// per section, kept through QSettings. The application name is the Qt application's name.
-// A folder, a FIFO or an oversized file in its place is neither read nor written: reads
-// give their fallbacks.
+// Here it is the ini file <XDG config home>/<registry key>/<application name>.conf, one
+// group per section, read and written like the settings file (profile_ini.h). The
+// application name is the Qt application's name. A folder, a FIFO or an oversized file in
+// its place is neither read nor written, and the user is told once: reads give their
+// fallbacks.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 
@@ -19,7 +21,7 @@ class AppProfile {
   // The registry key as the program names it, levels separated by backslashes.
   explicit AppProfile(const QString& registry_key);
 
-  QString FilePath() const;
+  std::filesystem::path FilePath() const;
 
   // A missing or non-numeric value gives the fallback.
   int32_t ReadInt(const QString& section, const QString& key, int32_t fallback) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/replace_file.h"
+#include "platform/user_notice.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -36,13 +37,17 @@ constexpr std::size_t kMaxIniBytes = 1024 * 1024;
 
 // The file's lines without their '\n': none for a missing file, nothing at all for a file
 // that exists but cannot be read, or is no regular file of plausible size (a writer must
-// not replace what it could not see). A line keeps its '\r', so that a write gives back
-// every other line exactly as it was.
+// not replace what it could not see; the user is told once). A line keeps its '\r', so
+// that a write gives back every other line exactly as it was.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   const WholeFile read = ReadWholeFile(file, kMaxIniBytes);
   if (read.status == FileReadStatus::Missing) return lines;
-  if (read.status != FileReadStatus::Read) return std::nullopt;
+  if (read.status != FileReadStatus::Read) {
+    NotifyOnce("cannot use " + file.string() + " (" + FileReadProblem(read.status) +
+               "); its settings take their defaults and are not saved");
+    return std::nullopt;
+  }
   std::size_t start = 0;
   while (start < read.bytes.size()) {
     std::size_t end = read.bytes.find('\n', start);
@@ -144,26 +149,38 @@ int32_t IniReadInt(const std::filesystem::path& file, std::string_view section, 
 
 bool IniWriteString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::string_view value) {
+  const IniEntry entry{key, value};
+  return IniWriteStrings(file, section, std::span(&entry, 1));
+}
+
+bool IniWriteStrings(const std::filesystem::path& file, std::string_view section,
+                     std::span<const IniEntry> entries) {
   auto lines = ReadLines(file);
   if (!lines) return false;
-  const Location at = Find(*lines, section, key);
-  if (at.key) {
-    // The key keeps the spelling that the file gives it.
-    std::string& line = (*lines)[*at.key];
-    const bool crlf = Content(line).size() != line.size();
-    line = std::string(ParseKeyLine(line)->key) + "=" + std::string(value) + (crlf ? "\r" : "");
-  } else {
-    std::string entry = std::string(key) + "=" + std::string(value);
-    if (at.section) {
-      lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at.insert_at), std::move(entry));
+  for (const auto& [key, value] : entries) {
+    const Location at = Find(*lines, section, key);
+    if (at.key) {
+      // The key keeps the spelling that the file gives it.
+      std::string& line = (*lines)[*at.key];
+      const bool crlf = Content(line).size() != line.size();
+      line = std::string(ParseKeyLine(line)->key) + "=" + std::string(value) + (crlf ? "\r" : "");
     } else {
-      lines->push_back("[" + std::string(section) + "]");
-      lines->push_back(std::move(entry));
+      std::string entry = std::string(key) + "=" + std::string(value);
+      if (at.section) {
+        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at.insert_at), std::move(entry));
+      } else {
+        lines->push_back("[" + std::string(section) + "]");
+        lines->push_back(std::move(entry));
+      }
     }
   }
   std::string text;
   for (const std::string& line : *lines) text += line + "\n";
-  return ReplaceFileContents(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  const FileWriteStatus written =
+      ReplaceFileContents(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (written == FileWriteStatus::Written) return true;
+  NotifyOnce("the settings are not saved: " + file.string() + " " + FileWriteProblem(written));
+  return false;
 }
 
 }  // namespace platform

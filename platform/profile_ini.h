@@ -15,12 +15,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The value of the key, or nothing when the file, the section or the key is missing.
+// The value of the key, or nothing when the file, the section or the key is missing. A file
+// that is there but cannot be used (a folder, a FIFO, a file far too large) reads as
+// missing, and the user is told once on stderr.
 std::optional<std::string> IniReadValue(const std::filesystem::path& file, std::string_view section,
                                         std::string_view key);
 
@@ -31,8 +34,19 @@ int32_t IniReadInt(const std::filesystem::path& file, std::string_view section, 
                    int32_t fallback);
 
 // Sets the key's value, creating the file, the section or the key where missing; every
-// other line of the file is kept as it was. False when the file could not be written.
+// other line of the file is kept as it was. False when the file could not be written: a
+// file that cannot be read, is read-only or could not be replaced is left as it was, and
+// the user is told once on stderr.
 bool IniWriteString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::string_view value);
+
+struct IniEntry {
+  std::string_view key;
+  std::string_view value;
+};
+
+// Several keys of one section in one write of the file.
+bool IniWriteStrings(const std::filesystem::path& file, std::string_view section,
+                     std::span<const IniEntry> entries);
 
 }  // namespace platform

@@ -1,27 +1,59 @@
 #include "platform/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <system_error>
+
+#include "platform/sha1_digest.h"
 
 namespace platform {
 namespace {
 
 // How long a later copy waits for the running one to take its call.
 constexpr int kConnectTimeoutMs = 1000;
+// Enough of the lock file's digest to tell data folders apart.
+constexpr int kSocketDigestBytes = 8;
 
 QString RuntimeFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
+// Two copies on one data folder find the same socket however they spelled the folder's
+// path; the digest keeps the socket's path within what a local socket allows.
+QString SocketPath(const std::filesystem::path& lock_file, const QString& name) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(lock_file, error);
+  if (error) canonical = std::filesystem::absolute(lock_file, error);
+  const std::string text = canonical.string();
+  const auto digest = Sha1Digest(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  const QByteArray hex = QByteArray(reinterpret_cast<const char*>(digest.data()), kSocketDigestBytes).toHex();
+  return QDir(RuntimeFolder()).filePath(name + '-' + QString::fromLatin1(hex) + QStringLiteral(".socket"));
+}
+
+bool SameFile(int fd, const std::filesystem::path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name)
-    : socketPath_(QDir(RuntimeFolder()).filePath(name + QStringLiteral(".socket"))),
-      lock_(QDir(RuntimeFolder()).filePath(name + QStringLiteral(".lock"))) {
-  // A lock left by a copy that has died is taken over at once.
-  lock_.setStaleLockTime(0);
+SingleInstance::SingleInstance(const std::filesystem::path& lock_file, const QString& name)
+    : lockPath_(lock_file), socketPath_(SocketPath(lock_file, name)) {
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
       socket->disconnectFromServer();
@@ -35,27 +67,39 @@ SingleInstance::~SingleInstance() {
   Release();
 }
 
-QString SingleInstance::LockPath() const {
-  return lock_.fileName();
-}
-
 SingleInstance::Outcome SingleInstance::Acquire() {
-  if (lock_.tryLock(0)) {
-    // The socket of a copy that died is ours to replace now that we hold the lock. A
-    // socket that cannot be opened only costs the raising of the window.
-    QLocalServer::removeServer(socketPath_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(socketPath_);
-    return Outcome::Acquired;
-  }
-  switch (lock_.error()) {
-    case QLockFile::LockFailedError:
-      return Outcome::HeldElsewhere;
-    case QLockFile::PermissionError:
-      return Outcome::Refused;
-    default:
+  if (lockFd_ >= 0) return Outcome::Acquired;
+  for (;;) {
+    // Without blocking and without following a link: whatever stands at the path must not
+    // hold the start.
+    const int fd =
+        ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0)
+      return (errno == EACCES || errno == EPERM || errno == EROFS) ? Outcome::Refused : Outcome::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
       return Outcome::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return error == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+    }
+    // A copy that ended between our open and our lock removed the file we hold: a lock on
+    // it keeps nobody out, so the file at the path is tried again.
+    if (SameFile(fd, lockPath_)) {
+      lockFd_ = fd;
+      break;
+    }
+    ::close(fd);
   }
+  // The socket of a copy that died is ours to replace now that we hold the lock. A socket
+  // that cannot be opened only costs the raising of the window.
+  QLocalServer::removeServer(socketPath_);
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  server_.listen(socketPath_);
+  return Outcome::Acquired;
 }
 
 bool SingleInstance::AskHolderToRaise() {
@@ -68,7 +112,11 @@ bool SingleInstance::AskHolderToRaise() {
 
 void SingleInstance::Release() {
   server_.close();
-  if (lock_.isLocked()) lock_.unlock();
+  if (lockFd_ < 0) return;
+  // Removed while still held, so that a later copy never locks a file that is about to go.
+  ::unlink(lockPath_.c_str());
+  ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
-// One running copy of the program per user: a lock file, and beside it a local socket
-// through which a later copy asks the running one to bring its window to the front.
-// Both live in the user's runtime folder (XDG_RUNTIME_DIR, else the temporary folder).
+// One running copy of the program per data folder: an advisory lock (flock) on a lock file
+// in that folder, so that two copies never write the same files whatever else differs
+// between their environments, and a local socket in the user's runtime folder
+// (XDG_RUNTIME_DIR, else the temporary folder), named after the lock file, through which a
+// later copy asks the running one to bring its window to the front.
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
+
+#include <filesystem>
 
 namespace platform {
 
@@ -18,27 +21,30 @@ class SingleInstance : public QObject {
     Acquired,       // this copy runs
     HeldElsewhere,  // another copy holds the lock
     Refused,        // the lock file may not be created (no rights in its folder)
-    Failed,         // the lock file could not be created for another reason
+    Failed,         // the lock file could not be created or locked for another reason
   };
 
-  explicit SingleInstance(const QString& name);
+  // `name` begins the socket's name.
+  SingleInstance(const std::filesystem::path& lock_file, const QString& name);
   ~SingleInstance() override;
 
   Outcome Acquire();
-  // Asks the copy holding the lock to show its window; false when none answered.
+  // Asks the copy holding the lock to show its window; false when none answered (it is
+  // still starting, or its runtime folder is not this one).
   bool AskHolderToRaise();
-  // Gives the lock up; a later copy may then run.
+  // Gives the lock up and removes the lock file; a later copy may then run.
   void Release();
 
-  QString LockPath() const;
+  const std::filesystem::path& LockPath() const { return lockPath_; }
 
  signals:
   // A later copy asked for the window.
   void RaiseRequested();
 
  private:
+  std::filesystem::path lockPath_;
   QString socketPath_;
-  QLockFile lock_;
+  int lockFd_ = -1;
   QLocalServer server_;
 };
 

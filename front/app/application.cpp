@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "front/app/application_identity.h"
 #include "front/app/termination_signals.h"
@@ -15,6 +16,7 @@
 #include "front/window/main_window.h"
 #include "platform/replace_file.h"
 #include "platform/single_instance.h"
+#include "platform/user_notice.h"
 
 namespace {
 
@@ -68,6 +70,9 @@ bool Application::InitInstance() {
   AssignProductName(title);
   const QString windowTitle = QString::fromStdU16String(title);
 
+  // Only what a save left before this start can be a crash's leftover.
+  const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
+
   // A signal to end the program goes through the window's Exit, which stops the machine
   // and saves the settings and the memory; any box still open is ended as well, so that
   // the program does not outlive the request. It is caught before the lock is taken, so
@@ -78,29 +83,36 @@ bool Application::InitInstance() {
     QCoreApplication::exit(0);
   });
 
-  platform::SingleInstance instance(QString::fromLatin1(kSingleInstanceName));
+  const DataFolder folder;
+  platform::SingleInstance instance(folder.Path() / kDataFolderLockName, QString::fromLatin1(kSingleInstanceName));
   switch (instance.Acquire()) {
     case platform::SingleInstance::Outcome::Acquired:
       break;
     case platform::SingleInstance::Outcome::HeldElsewhere:
       ShowStartupError(StartupError::AlreadyRunning);
-      instance.AskHolderToRaise();
+      if (!instance.AskHolderToRaise()) {
+        platform::Notify("the data folder " + folder.Path().string() +
+                         " is in use by another copy, which cannot be reached to show its window");
+        exitCode_ = 1;
+      }
       return false;
     case platform::SingleInstance::Outcome::Refused:
       ShowStartupError(StartupError::AccessDenied);
+      exitCode_ = 1;
       return false;
     case platform::SingleInstance::Outcome::Failed:
       ShowStartupError(StartupError::Internal);
+      exitCode_ = 1;
       return false;
   }
   connect(&instance, &platform::SingleInstance::RaiseRequested, this,
           [windowTitle] { RaiseWindowTitled(windowTitle); });
 
-  // Holding the lock, this is the only writer: a partner file is what a save cut short
-  // by a crash left behind.
-  const DataFolder folder;
+  // Holding the data folder's lock, this is the only writer: a partner file is what a save
+  // cut short by a crash left behind.
   for (int kind : {DataFolder::UserMemoryKind, DataFolder::SettingsKind})
-    platform::RemoveLeftoverPartners(folder.DataFilePath(kind));
+    for (const std::filesystem::path& removed : platform::RemoveLeftoverPartners(folder.DataFilePath(kind), started))
+      platform::Notify("removed " + removed.string() + ", left by a save cut short");
 
   {
     MainWindow dialog;

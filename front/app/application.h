@@ -1,5 +1,5 @@
-// The application: starts the program once per user, runs the main window modally and
-// ends when it closes. Its accelerators are looked at before any key reaches a window.
+// The application: starts the program once per data folder, runs the main window modally
+// and ends when it closes. Its accelerators are looked at before any key reaches a window.
 #pragma once
 
 #include <QObject>
@@ -8,7 +8,9 @@
 class MainWindow;
 class QKeyEvent;
 
-// The name of the single-instance lock and of the socket beside it.
+// The lock file in the data folder that one running copy holds, and the name that begins
+// its socket's name.
+inline constexpr char kDataFolderLockName[] = "dorvelle.lock";
 inline constexpr char kSingleInstanceName[] = "QUELD qm-QX Emulator";
 
 // Start-up failures of the single-instance lock.
@@ -34,7 +36,9 @@ class Application : public QObject {
 
   // Runs the whole program: the lock, the main window until it closes. Always false.
   bool InitInstance();
-  int ExitInstance() { return 0; }
+  // The program's exit status: 1 when it did not start (the data folder in use by a copy
+  // that could not be reached, or a lock that could not be taken), else 0.
+  int ExitInstance() const { return exitCode_; }
 
   // Loads the accelerators and sends the keys of the window's widgets to it first; null
   // stops that.
@@ -43,6 +47,7 @@ class Application : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int exitCode_ = 0;
   bool acceleratorsLoaded_ = false;
   MainWindow* dialog_ = nullptr;
 };

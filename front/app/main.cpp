@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "front/app/application.h"
 #include "front/app/display_presence.h"
@@ -11,9 +13,15 @@
 #include "runtime/emulator_control.h"
 
 int main(int argc, char** argv) {
-  // Qt ends the process with an abort when it finds no display; a plain message is kinder.
-  if (!DisplayLikelyPresent([](const char* name) { return std::getenv(name); })) {
+  // Qt ends the process with an abort when it finds no display or cannot reach the one
+  // named; a plain message is kinder.
+  const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+  if (!DisplayLikelyPresent(environment)) {
     std::fputs(NoDisplayMessage(), stderr);
+    return 1;
+  }
+  if (const std::optional<std::string> unreachable = UnreachableDisplayMessage(environment)) {
+    std::fputs(unreachable->c_str(), stderr);
     return 1;
   }
   // A file size limit makes a save fail, which keeps the old file, instead of ending the

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "platform/rc4.h"
 #include "platform/replace_file.h"
 #include "platform/sha1_digest.h"
+#include "platform/user_notice.h"
 #include "platform/whole_file.h"
 #include "runtime/emu_memory.h"
 
@@ -32,10 +32,6 @@ std::u16string ApplicationName() {
 
 std::filesystem::path MemoryFilePath() {
   return DataFolder().DataFilePath(DataFolder::UserMemoryKind);
-}
-
-void Report(const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(), line.c_str());
 }
 
 // Nothing when the file is missing or valid; else why it cannot be used.
@@ -65,10 +61,14 @@ std::array<uint8_t, 16> DeriveFileKey() {
 
 bool SaveUserMemory() {
   const std::filesystem::path file = MemoryFilePath();
-  if (platform::IsNonRegularEntry(file)) {
-    Report("the calculator's memory is not saved: " + file.string() + " is not a regular file");
+  const auto not_saved = [&](platform::FileWriteStatus why) {
+    platform::Notify("the calculator's memory is not saved: " + file.string() + " " +
+                     platform::FileWriteProblem(why));
     return false;
-  }
+  };
+  if (platform::IsNonRegularEntry(file)) return not_saved(platform::FileWriteStatus::NotRegular);
+  // A file that its owner made read-only keeps one memory for every start.
+  if (platform::IsReadOnlyFile(file)) return not_saved(platform::FileWriteStatus::ReadOnly);
   // A file that could not be used at the start is kept for its owner, not overwritten.
   if (const std::optional<std::string> refusal = RefusalOf(file)) {
     std::filesystem::path kept = file;
@@ -76,20 +76,19 @@ bool SaveUserMemory() {
     std::error_code error;
     if (!platform::IsNonRegularEntry(kept)) std::filesystem::rename(file, kept, error);
     if (platform::IsNonRegularEntry(kept) || error) {
-      Report("the calculator's memory is not saved: " + file.string() + " (" + *refusal +
-             ") could not be kept as " + kept.string());
+      platform::Notify("the calculator's memory is not saved: " + file.string() + " (" + *refusal +
+                       ") could not be kept as " + kept.string());
       return false;
     }
-    Report(file.string() + " (" + *refusal + ") is kept as " + kept.string());
+    platform::Notify(file.string() + " (" + *refusal + ") is kept as " + kept.string());
   }
   const ProductNameScope product;
   std::vector<uint8_t> bytes = UserMemoryFile::Compose(std::span<const uint8_t, UserMemoryFile::RamImageSize>(
                                                            emu::EmuRam.data(), UserMemoryFile::RamImageSize),
                                                        ProductNameString, ApplicationName());
   platform::Rc4(DeriveFileKey()).Apply(bytes);
-  if (platform::ReplaceFileContents(file, bytes)) return true;
-  Report("the calculator's memory could not be saved to " + file.string() + "; the previous file is kept");
-  return false;
+  const platform::FileWriteStatus written = platform::ReplaceFileContents(file, bytes);
+  return written == platform::FileWriteStatus::Written || not_saved(written);
 }
 
 platform::FileReadStatus ReadEncryptedFile(const std::filesystem::path& file, UserMemoryImage& image) {
@@ -123,7 +122,8 @@ bool LoadUserMemory() {
   const std::optional<std::vector<uint8_t>> ram = ReadUserMemoryRam(file);
   if (!ram) {
     if (const std::optional<std::string> refusal = RefusalOf(file))
-      Report("cannot use " + file.string() + " (" + *refusal + "); the calculator starts from factory memory");
+      platform::Notify("cannot use " + file.string() + " (" + *refusal +
+                       "); the calculator starts from factory memory");
     return false;
   }
   std::copy(ram->begin(), ram->end(), emu::EmuRam.begin());

@@ -24,8 +24,10 @@ std::array<uint8_t, 16> DeriveFileKey();
 // Writes the saved RAM and the header to the file. The new file replaces the old one only
 // when it has been written completely; a failure leaves the old file. A file there that
 // cannot be used (damaged, too large, unreadable) is first kept as "UData.mem.damaged",
-// replacing an older one; a folder or a FIFO there is left alone and nothing is saved.
-// Problems are told on stderr only. True when the new file is in place.
+// replacing an older one; a folder or a FIFO there, or a file that nobody may write (the
+// user keeps that memory for every start), is left alone and nothing is saved. The new file
+// keeps the old one's permission bits. Problems are told on stderr only. True when the new
+// file is in place.
 bool SaveUserMemory();
 
 // True when the file was valid for this product and application name; only then is its

@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 
 #include <csignal>
 #include <filesystem>
@@ -22,6 +17,7 @@
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/qt/running_program.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -64,43 +60,15 @@ TEST(TerminationSignalsTest, EachSignalIsRequestedOnTheEventLoopAndNotAtOnce) {
 
 class ProgramEndedBySignal : public dorvelle::test::TemporaryUserFolders {
  protected:
-  // The program's lock, in its own runtime folder so that no other copy on this machine
-  // stands in the way.
-  QString LockFile() const {
-    return RuntimeFolder() + QStringLiteral("/") + QString::fromLatin1(kSingleInstanceName) +
-           QStringLiteral(".lock");
-  }
-  QString RuntimeFolder() const { return QString::fromStdString((Root() / "runtime").string()); }
+  std::filesystem::path LockFile() const { return ExpectedDataFolder() / kDataFolderLockName; }
 
   // Starts the program, waits until it holds its lock, sends the signal and waits for it to
   // end. False when any step did not happen in time.
   ::testing::AssertionResult RunAndSignal(int signal) {
-    QDir().mkpath(RuntimeFolder());
-    QFile::setPermissions(RuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(DORVELLE_PROGRAM_PATH), {});
-    if (!program.waitForStarted(10000)) return ::testing::AssertionFailure() << "did not start";
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(LockFile())) {
-      if (timer.elapsed() > 20000 || program.state() != QProcess::Running)
-        return ::testing::AssertionFailure() << "never took its lock";
-      QThread::msleep(20);
-    }
-    ::kill(static_cast<pid_t>(program.processId()), signal);
-    if (!program.waitForFinished(20000)) {
-      program.kill();
-      program.waitForFinished();
-      return ::testing::AssertionFailure() << "did not end";
-    }
-    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
-      return ::testing::AssertionFailure() << "ended abnormally, code " << program.exitCode();
-    return ::testing::AssertionSuccess();
+    dorvelle::test::RunningProgram program(Root() / "runtime");
+    if (auto started = program.Start(); !started) return started;
+    if (auto locked = program.WaitForLock(LockFile()); !locked) return locked;
+    return program.EndBySignal(signal);
   }
 };
 
@@ -118,7 +86,7 @@ TEST_F(ProgramEndedBySignal, SavesTheRunningMemoryAndTheSettings) {
     ASSERT_TRUE(LoadUserMemory());
     EXPECT_TRUE(emu::RamSignatureHolds());
     EXPECT_TRUE(platform::IniReadValue(IniFile(), "AppState", "POPUPDISP").has_value());
-    EXPECT_FALSE(QFile::exists(LockFile()));
+    EXPECT_FALSE(std::filesystem::exists(LockFile()));
   }
 }
 

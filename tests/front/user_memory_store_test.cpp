@@ -196,6 +196,30 @@ TEST_F(UserMemoryStoreTest, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(SavedRam(), saved);
 }
 
+TEST_F(UserMemoryStoreTest, ASaveKeepsTheFilesPermissionsAndAReadOnlyFileIsKeptForEveryStart) {
+  using enum fs::perms;
+  FillRam(12);
+  ASSERT_TRUE(SaveUserMemory());
+  EXPECT_EQ(fs::status(MemoryFile()).permissions(), owner_read | owner_write) << "the user's own";
+
+  fs::permissions(MemoryFile(), owner_read | owner_write | group_read | others_read);
+  FillRam(13);
+  const Bytes shared = SavedRam();
+  ASSERT_TRUE(SaveUserMemory());
+  EXPECT_EQ(fs::status(MemoryFile()).permissions(), owner_read | owner_write | group_read | others_read);
+  ASSERT_TRUE(LoadUserMemory());
+  EXPECT_EQ(SavedRam(), shared);
+
+  fs::permissions(MemoryFile(), owner_read | group_read | others_read);
+  const Bytes file = dorvelle::test::FileBytes(MemoryFile());
+  FillRam(14);
+  EXPECT_FALSE(SaveUserMemory());
+  EXPECT_EQ(dorvelle::test::FileBytes(MemoryFile()), file);
+  EXPECT_EQ(fs::status(MemoryFile()).permissions(), owner_read | group_read | others_read);
+  ASSERT_TRUE(LoadUserMemory()) << "a read-only file is still loaded";
+  EXPECT_EQ(SavedRam(), shared);
+}
+
 struct RefusedFileCase {
   const char* what;
   std::function<void(const fs::path&)> make;

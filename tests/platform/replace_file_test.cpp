@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,11 @@ namespace fs = std::filesystem;
 
 using dorvelle::test::FileText;
 
-std::span<const uint8_t> Bytes(const std::string& text) {
-  return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+using platform::FileWriteStatus;
+
+FileWriteStatus Replace(const fs::path& file, const std::string& text) {
+  return platform::ReplaceFileContents(file,
+                                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::vector<std::string> FolderEntries(const fs::path& folder) {
@@ -41,19 +46,19 @@ class ReplaceFileTest : public ::testing::Test {
 
 TEST_F(ReplaceFileTest, CreatesAndReplacesLeavingNothingElseBehind) {
   const fs::path file = Folder() / "data.bin";
-  ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("first, longer contents")));
-  ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("second")));
+  ASSERT_EQ(Replace(file, "first, longer contents"), FileWriteStatus::Written);
+  ASSERT_EQ(Replace(file, "second"), FileWriteStatus::Written);
   EXPECT_EQ(FileText(file), "second");
   EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"data.bin"});
 }
 
 TEST_F(ReplaceFileTest, AWriteThatFailsHalfwayKeepsTheOldFile) {
   const fs::path file = Folder() / "data.bin";
-  ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("old contents")));
+  ASSERT_EQ(Replace(file, "old contents"), FileWriteStatus::Written);
   const std::string large(64 * 1024, 'x');
   {
     dorvelle::test::FileSizeLimit limit(4096);
-    EXPECT_FALSE(platform::ReplaceFileContents(file, Bytes(large)));
+    EXPECT_EQ(Replace(file, large), FileWriteStatus::Failed);
   }
   EXPECT_EQ(FileText(file), "old contents");
   EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"data.bin"}) << "the partial file is removed";
@@ -65,32 +70,84 @@ TEST_F(ReplaceFileTest, AFolderOrFifoAtTheTargetIsNeverReplaced) {
   for (const char* name : {"folder", "fifo"}) {
     SCOPED_TRACE(name);
     const fs::file_type before = fs::status(Folder() / name).type();
-    EXPECT_FALSE(platform::ReplaceFileContents(Folder() / name, Bytes("new")));
+    EXPECT_EQ(Replace(Folder() / name, "new"), FileWriteStatus::NotRegular);
     EXPECT_EQ(fs::status(Folder() / name).type(), before);
   }
   EXPECT_EQ(FolderEntries(Folder()).size(), 2u) << "no partner file is left";
 }
 
-TEST_F(ReplaceFileTest, OnlyThePartnersThatACrashLeftAreRemoved) {
+struct ModeCase {
+  const char* what;
+  std::optional<fs::perms> before;  // none: no file yet
+  FileWriteStatus status;
+  fs::perms after;
+};
+
+TEST_F(ReplaceFileTest, AReplacedFileKeepsItsPermissionBitsAndAReadOnlyOneIsKept) {
+  using enum fs::perms;
+  const ModeCase cases[] = {
+      {"a new file", std::nullopt, FileWriteStatus::Written, owner_read | owner_write},
+      {"0644", owner_read | owner_write | group_read | others_read, FileWriteStatus::Written,
+       owner_read | owner_write | group_read | others_read},
+      {"0660", owner_read | owner_write | group_read | group_write, FileWriteStatus::Written,
+       owner_read | owner_write | group_read | group_write},
+      {"0444", owner_read | group_read | others_read, FileWriteStatus::ReadOnly,
+       owner_read | group_read | others_read},
+      {"0400", owner_read, FileWriteStatus::ReadOnly, owner_read},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = Folder() / "ApplicationData.ini";
+    fs::remove(file);
+    if (c.before) {
+      std::ofstream(file) << "old";
+      fs::permissions(file, *c.before);
+    }
+    EXPECT_EQ(Replace(file, "new"), c.status);
+    EXPECT_EQ(fs::status(file).permissions(), c.after);
+    EXPECT_EQ(FileText(file), c.status == FileWriteStatus::Written ? "new" : "old");
+    EXPECT_EQ(platform::IsReadOnlyFile(file), c.status == FileWriteStatus::ReadOnly);
+  }
+  EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"ApplicationData.ini"});
+}
+
+TEST_F(ReplaceFileTest, OnlyPartnersOfItsOwnNameLeftBeforeTheStartAreRemoved) {
   const fs::path file = Folder() / "UData.mem";
-  ASSERT_TRUE(platform::ReplaceFileContents(file, Bytes("kept")));
-  for (const char* name : {"UData.mem.a1B2c3", "UData.mem.XXXXXX", "Other.ini.a1B2c3"})
-    std::ofstream(Folder() / name) << "left";
-  // Not of the partner's shape, or not a file: none of these is ours to remove.
-  for (const char* name : {"UData.mem.damaged", "UData.mem.a1B2c", "UData.mem.a1B2c!"})
-    std::ofstream(Folder() / name) << "kept";
-  fs::create_directory(Folder() / "UData.mem.folder");
-  fs::create_directory(Folder() / "UData.mem.q1w2e3");
-  platform::RemoveLeftoverPartners(file);
+  ASSERT_EQ(Replace(file, "kept"), FileWriteStatus::Written);
+  // Copies that people make, partner files of earlier versions, names near the partner's
+  // and another file's partner: none of these is ours to remove.
+  const std::vector<std::string> kept = {"Other.ini.dorvelle-partial-a1B2c3",
+                                         "UData.mem.2024v1",
+                                         "UData.mem.a1B2c3",
+                                         "UData.mem.backup",
+                                         "UData.mem.Backup",
+                                         "UData.mem.damaged",
+                                         "UData.mem.dorvelle-partial-a1B2c",
+                                         "UData.mem.dorvelle-partial-a1B2c!",
+                                         "UData.mem.dorvelle-partial-a1B2c3d",
+                                         "UData.mem.dorvelle-partial-w1E2r3",
+                                         "UData.memdorvelle-partial-a1B2c3"};
+  for (const std::string& name : kept) std::ofstream(Folder() / name) << "kept";
+  fs::create_directory(Folder() / "UData.mem.dorvelle-partial-q1w2e3");
+  const fs::path left = Folder() / "UData.mem.dorvelle-partial-z9Y8x7";
+  std::ofstream(left) << "left";
+  const fs::file_time_type started = fs::file_time_type::clock::now();
+  fs::last_write_time(left, started - std::chrono::minutes(1));
+  // Written since the start: a save going on now.
+  fs::last_write_time(Folder() / "UData.mem.dorvelle-partial-w1E2r3", started + std::chrono::minutes(1));
+
+  EXPECT_EQ(platform::RemoveLeftoverPartners(file, started), std::vector<fs::path>{left});
   std::vector<std::string> names = FolderEntries(Folder());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Other.ini.a1B2c3", "UData.mem", "UData.mem.a1B2c", "UData.mem.a1B2c!",
-                                             "UData.mem.damaged", "UData.mem.folder", "UData.mem.q1w2e3"}));
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"UData.mem", "UData.mem.dorvelle-partial-q1w2e3"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(FileText(file), "kept");
 }
 
 TEST_F(ReplaceFileTest, AMissingFolderFails) {
-  EXPECT_FALSE(platform::ReplaceFileContents(Folder() / "missing" / "data.bin", Bytes("x")));
+  EXPECT_EQ(Replace(Folder() / "missing" / "data.bin", "x"), FileWriteStatus::Failed);
 }
 
 }  // namespace

@@ -1,24 +1,45 @@
-// The single-instance lock and the call that raises the running copy's window, with two
+// The data folder's lock and the call that raises the running copy's window, with two
 // lock holders in one process standing for two copies of the program.
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
+
+namespace fs = std::filesystem;
+using Outcome = platform::SingleInstance::Outcome;
+
+// Asks from `asker` as a later copy would while the holder's event loop runs; true when the
+// holder was asked once to raise its window.
+bool RaisedBy(platform::SingleInstance& holder, platform::SingleInstance& asker) {
+  int raises = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(&holder, &platform::SingleInstance::RaiseRequested, [&] { ++raises; });
+  bool answered = false;
+  QMetaObject::invokeMethod(
+      &asker, [&] { answered = asker.AskHolderToRaise(); }, Qt::QueuedConnection);
+  QElapsedTimer timer;
+  timer.start();
+  while (raises == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QObject::disconnect(counting);
+  return answered && raises == 1;
+}
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) saved_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_.path()));
+    UseRuntimeFolder("runtime");
   }
   void TearDown() override {
     if (saved_)
@@ -27,46 +48,65 @@ class SingleInstanceTest : public ::testing::Test {
       qunsetenv("XDG_RUNTIME_DIR");
   }
 
+  // A runtime folder of the test's own, for the copies made after this call.
+  void UseRuntimeFolder(const char* name) {
+    const fs::path folder = Root() / name;
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(folder.string())));
+  }
+  fs::path Root() const { return QFile::encodeName(dir_.path()).toStdString(); }
+  fs::path LockFile() const { return Root() / "data.lock"; }
+
   QTemporaryDir dir_;
   std::optional<QByteArray> saved_;
 };
 
 TEST_F(SingleInstanceTest, ASecondCopyFindsTheFirstAndRaisesIt) {
-  platform::SingleInstance first(QStringLiteral("test instance"));
-  ASSERT_EQ(first.Acquire(), platform::SingleInstance::Outcome::Acquired);
-  EXPECT_TRUE(first.LockPath().startsWith(dir_.path()));
-  int raises = 0;
-  QObject::connect(&first, &platform::SingleInstance::RaiseRequested, [&] { ++raises; });
-
-  platform::SingleInstance second(QStringLiteral("test instance"));
-  EXPECT_EQ(second.Acquire(), platform::SingleInstance::Outcome::HeldElsewhere);
-  // The first copy's event loop takes the call.
-  QElapsedTimer timer;
-  timer.start();
-  bool answered = false;
-  QMetaObject::invokeMethod(
-      &second, [&] { answered = second.AskHolderToRaise(); }, Qt::QueuedConnection);
-  while (raises == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(answered);
-  EXPECT_EQ(raises, 1);
+  platform::SingleInstance first(LockFile(), QStringLiteral("test instance"));
+  ASSERT_EQ(first.Acquire(), Outcome::Acquired);
+  EXPECT_TRUE(fs::exists(LockFile()));
+  platform::SingleInstance second(LockFile(), QStringLiteral("test instance"));
+  EXPECT_EQ(second.Acquire(), Outcome::HeldElsewhere);
+  EXPECT_TRUE(RaisedBy(first, second));
 
   first.Release();
-  EXPECT_EQ(second.Acquire(), platform::SingleInstance::Outcome::Acquired)
-      << "a copy may run once the first ended";
+  EXPECT_FALSE(fs::exists(LockFile())) << "nothing is left in the data folder";
+  EXPECT_EQ(second.Acquire(), Outcome::Acquired) << "a copy may run once the first ended";
+}
+
+TEST_F(SingleInstanceTest, TheLockHoldsAcrossRuntimeFoldersAndDataFoldersStayApart) {
+  platform::SingleInstance first(LockFile(), QStringLiteral("test instance"));
+  ASSERT_EQ(first.Acquire(), Outcome::Acquired);
+  UseRuntimeFolder("elsewhere");
+  platform::SingleInstance second(LockFile(), QStringLiteral("test instance"));
+  EXPECT_EQ(second.Acquire(), Outcome::HeldElsewhere);
+  EXPECT_FALSE(second.AskHolderToRaise()) << "its socket is in the other runtime folder";
+  // Another data folder in the first runtime folder runs beside it, without taking its socket.
+  UseRuntimeFolder("runtime");
+  platform::SingleInstance other(Root() / "other.lock", QStringLiteral("test instance"));
+  EXPECT_EQ(other.Acquire(), Outcome::Acquired);
+  platform::SingleInstance third(LockFile(), QStringLiteral("test instance"));
+  EXPECT_EQ(third.Acquire(), Outcome::HeldElsewhere);
+  EXPECT_TRUE(RaisedBy(first, third));
 }
 
 TEST_F(SingleInstanceTest, WithNobodyListeningTheCallFails) {
-  platform::SingleInstance alone(QStringLiteral("nobody"));
+  platform::SingleInstance alone(LockFile(), QStringLiteral("nobody"));
   EXPECT_FALSE(alone.AskHolderToRaise());
 }
 
-TEST_F(SingleInstanceTest, ALockThatCannotBeCreatedIsAFailure) {
-  // A file where the lock's folder should be.
+TEST_F(SingleInstanceTest, ALockThatCannotBeMadeIsAFailure) {
+  // A file where the lock's folder should be, and a FIFO where the lock should be.
   QFile blocker(dir_.filePath(QStringLiteral("sub")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  platform::SingleInstance instance(QStringLiteral("sub/test instance"));
-  EXPECT_EQ(instance.Acquire(), platform::SingleInstance::Outcome::Failed);
+  platform::SingleInstance below_a_file(Root() / "sub" / "data.lock", QStringLiteral("test instance"));
+  EXPECT_EQ(below_a_file.Acquire(), Outcome::Failed);
+  ASSERT_EQ(::mkfifo(LockFile().c_str(), 0600), 0);
+  platform::SingleInstance on_a_fifo(LockFile(), QStringLiteral("test instance"));
+  EXPECT_EQ(on_a_fifo.Acquire(), Outcome::Failed);
+  EXPECT_TRUE(fs::is_fifo(LockFile()));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class TemporaryUserFolders : public ::testing::Test {
   // The settings file in that data folder.
   std::filesystem::path IniFile() const { return ExpectedDataFolder() / "ApplicationData.ini"; }
   std::filesystem::path ProfileFile() const {
-    return Root() / "config" / "QUELD" / "NIMBRO" / "VELQUIST" / (std::string(kApplicationName) + ".conf");
+    std::filesystem::path file = Root() / "config" / "QUELD" / "NIMBRO" / "VELQUIST" / kApplicationName;
+    return file += ".conf";
   }
 
  private:

@@ -1,0 +1,173 @@
+// The program started on a data folder and a profile as people leave them: the copies they
+// made survive the start and only a save's own leftover goes; a settings file or profile
+// that cannot be used is said once and left as it is, and the window comes all the same; a
+// second copy on the same data folder never runs beside the first.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "front/app/application.h"
+#include "front/storage/user_memory_store.h"
+#include "runtime/firmware_main.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/qt/running_program.h"
+#include "tests/support/temporary_user_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dorvelle::test::LinesWith;
+using dorvelle::test::RunningProgram;
+
+// What a change to a file, or its replacement, would change.
+using FileIdentity = std::tuple<unsigned, ino_t, off_t, long, long>;
+
+FileIdentity IdentityOf(const fs::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) return {};
+  return {info.st_mode, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+class ProgramStart : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  void SetUp() override {
+    TemporaryUserFolders::SetUp();
+    // The program keeps its files under its own name.
+    QCoreApplication::setApplicationName(ProgramName());
+    fs::create_directories(ExpectedDataFolder());
+  }
+
+  static QString ProgramName() { return QFileInfo(QStringLiteral(DORVELLE_PROGRAM_PATH)).completeBaseName(); }
+  fs::path LockFile() const { return ExpectedDataFolder() / kDataFolderLockName; }
+  fs::path MemoryFile() const { return ExpectedDataFolder() / "UData.mem"; }
+  fs::path ProgramProfile() const {
+    return Root() / "config" / "QUELD" / "NIMBRO" / "VELQUIST" / (ProgramName().toStdString() + ".conf");
+  }
+
+  // Starts the program, lets it reach its window and ends it by SIGTERM, which it honours
+  // only from the window's event loop; gives what it said on stderr.
+  ::testing::AssertionResult RunOnce(std::vector<std::string>& errors) {
+    RunningProgram program(Root() / "runtime");
+    if (auto started = program.Start(); !started) return started;
+    if (auto locked = program.WaitForLock(LockFile()); !locked) return locked;
+    auto ended = program.EndBySignal(SIGTERM);
+    errors = program.ErrorLines();
+    return ended;
+  }
+
+  // True when the memory file holds what a running calculator left: the window ran.
+  static bool MemorySaved() {
+    dorvelle::test::ResetMachine();
+    return LoadUserMemory() && emu::RamSignatureHolds();
+  }
+};
+
+TEST_F(ProgramStart, CopiesOfEveryNameSurviveAndOnlyASavesLeftoverGoes) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunOnce(errors));
+  const std::string memory = dorvelle::test::FileText(MemoryFile());
+  const std::string settings = dorvelle::test::FileText(IniFile());
+  ASSERT_FALSE(memory.empty());
+  ASSERT_FALSE(settings.empty());
+  // As people name their copies, and as earlier versions named a save's partner file.
+  const std::vector<std::string> memory_copies = {"UData.mem.backup", "UData.mem.Backup", "UData.mem.2024v1",
+                                                  "UData.mem.a1B2c3"};
+  for (const std::string& name : memory_copies) fs::copy_file(MemoryFile(), ExpectedDataFolder() / name);
+  fs::copy_file(IniFile(), ExpectedDataFolder() / "ApplicationData.ini.backup");
+  const fs::path leftovers[] = {ExpectedDataFolder() / "UData.mem.dorvelle-partial-Q1w2E3",
+                                ExpectedDataFolder() / "ApplicationData.ini.dorvelle-partial-a1b2c3"};
+  for (const fs::path& leftover : leftovers) {
+    fs::copy_file(MemoryFile(), leftover);
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+
+  ASSERT_TRUE(RunOnce(errors));
+  for (const std::string& name : memory_copies)
+    EXPECT_EQ(dorvelle::test::FileText(ExpectedDataFolder() / name), memory) << name;
+  EXPECT_EQ(dorvelle::test::FileText(ExpectedDataFolder() / "ApplicationData.ini.backup"), settings);
+  for (const fs::path& leftover : leftovers) {
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(LinesWith(errors, "removed " + leftover.string()).size(), 1u) << "the removal is said";
+  }
+  EXPECT_TRUE(MemorySaved());
+}
+
+struct RefusedFileCase {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+TEST_F(ProgramStart, ASettingsFileOrProfileThatCannotBeUsedIsSaidAndLeftAsItIs) {
+  const RefusedFileCase kinds[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
+      // Sparse: two gigabytes on no disk.
+      {"a 2 GB file",
+       [](const fs::path& f) {
+         std::ofstream(f) << "[TORRIVAN]\n";
+         fs::resize_file(f, std::uintmax_t{2} << 30);
+       },
+       "too large"},
+  };
+  for (const fs::path& file : {ProgramProfile(), IniFile()}) {
+    for (const RefusedFileCase& kind : kinds) {
+      SCOPED_TRACE(file.filename().string() + " as " + kind.what);
+      fs::remove_all(Root() / "config");
+      fs::remove_all(ExpectedDataFolder());
+      fs::create_directories(file.parent_path());
+      kind.make(file);
+      const FileIdentity before = IdentityOf(file);
+      std::vector<std::string> errors;
+      ASSERT_TRUE(RunOnce(errors)) << "the window came and took the signal";
+      EXPECT_EQ(IdentityOf(file), before) << "neither replaced nor written";
+      const std::vector<std::string> said = LinesWith(errors, file.string());
+      ASSERT_EQ(said.size(), 1u) << "one line, however often the file is met";
+      EXPECT_NE(said[0].find(kind.reason), std::string::npos) << said[0];
+      EXPECT_TRUE(MemorySaved());
+    }
+  }
+}
+
+struct SecondCopyCase {
+  const char* what;
+  const char* runtime;
+  int status;
+  std::size_t lines;  // of the data folder in use
+};
+
+TEST_F(ProgramStart, ASecondCopyOnTheSameDataFolderRaisesTheFirstOrEnds) {
+  const SecondCopyCase cases[] = {
+      {"the same runtime folder", "runtime", 0, 0},  // it shows the first window instead
+      {"another runtime folder", "elsewhere", 1, 1},
+  };
+  for (const SecondCopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(MemoryFile());
+    RunningProgram first(Root() / "runtime");
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.WaitForLock(LockFile()));
+    RunningProgram second(Root() / c.runtime);
+    ASSERT_TRUE(second.Start());
+    EXPECT_TRUE(second.WaitForExit(c.status));
+    EXPECT_EQ(LinesWith(second.ErrorLines(), ExpectedDataFolder().string() + " is in use").size(), c.lines);
+    EXPECT_TRUE(first.Running());
+    ASSERT_TRUE(first.EndBySignal(SIGTERM));
+    EXPECT_TRUE(MemorySaved()) << "the first copy's memory, written by it alone";
+  }
+}
+
+}  // namespace

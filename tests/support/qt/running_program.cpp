@@ -1,0 +1,89 @@
+#include "tests/support/qt/running_program.h"
+
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace dorvelle::test {
+
+namespace {
+
+// Generous: a start that takes this long is a start that hangs.
+constexpr int kPatienceMs = 20000;
+
+}  // namespace
+
+RunningProgram::RunningProgram(const std::filesystem::path& runtime_folder) {
+  const QString folder = QFile::decodeName(runtime_folder.c_str());
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process_.setProcessEnvironment(environment);
+}
+
+RunningProgram::~RunningProgram() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished();
+}
+
+::testing::AssertionResult RunningProgram::Start() {
+  process_.start(QStringLiteral(DORVELLE_PROGRAM_PATH), {});
+  if (!process_.waitForStarted(kPatienceMs)) return ::testing::AssertionFailure() << "did not start";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RunningProgram::WaitForLock(const std::filesystem::path& lock_file) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!std::filesystem::exists(lock_file)) {
+    if (timer.elapsed() > kPatienceMs || process_.state() != QProcess::Running)
+      return ::testing::AssertionFailure() << "never took its lock";
+    process_.waitForFinished(20);  // reads what it says meanwhile
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RunningProgram::EndBySignal(int signal) {
+  ::kill(static_cast<pid_t>(process_.processId()), signal);
+  return WaitForExit(0);
+}
+
+::testing::AssertionResult RunningProgram::WaitForExit(int status) {
+  if (!process_.waitForFinished(kPatienceMs)) {
+    process_.kill();
+    process_.waitForFinished();
+    return ::testing::AssertionFailure() << "did not end";
+  }
+  if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != status)
+    return ::testing::AssertionFailure()
+           << "ended with status " << process_.exitCode() << " ("
+           << (process_.exitStatus() == QProcess::NormalExit ? "normally" : "crashed") << "), not " << status;
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> RunningProgram::ErrorLines() {
+  errors_ += process_.readAllStandardError().toStdString();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < errors_.size()) {
+    std::size_t end = errors_.find('\n', start);
+    if (end == std::string::npos) end = errors_.size();
+    lines.push_back(errors_.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+}  // namespace dorvelle::test

@@ -1,0 +1,47 @@
+// The program itself, started as a person would start it, on the offscreen platform with
+// the environment of the test (its XDG data and config homes) and a runtime folder of its
+// own, so that no other copy on this machine stands in its way. What it says on stderr is
+// kept for the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dorvelle::test {
+
+class RunningProgram {
+ public:
+  // The runtime folder is made, for its owner alone, as a desktop session makes it.
+  explicit RunningProgram(const std::filesystem::path& runtime_folder);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  ::testing::AssertionResult Start();
+  // Waits until the program holds the lock of its data folder: past the clean-up of the
+  // start, about to open its window.
+  ::testing::AssertionResult WaitForLock(const std::filesystem::path& lock_file);
+  // Sends the signal and waits for the program to end with status 0.
+  ::testing::AssertionResult EndBySignal(int signal);
+  // Waits for the program to end by itself with the given status.
+  ::testing::AssertionResult WaitForExit(int status);
+  bool Running() const { return process_.state() == QProcess::Running; }
+  // The lines it wrote to stderr so far.
+  std::vector<std::string> ErrorLines();
+
+ private:
+  QProcess process_;
+  std::string errors_;
+};
+
+// The lines among `lines` that contain `text`.
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text);
+
+}  // namespace dorvelle::test
