@@ -68,8 +68,9 @@ std::size_t FormatExponentText(const DigitRecord& record, std::span<char> text);
 // their length, 0 for a special value.
 std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens);
 // Writes `number` as the input tokens that give it back unchanged when the line is
-// confirmed, whatever the display setup: every digit it holds, a fraction or root form as
-// such, the degree mark kept. Their length, 0 for a special value.
+// confirmed, whatever the display setup: every digit it holds, an exact fraction as a
+// fraction, the degree mark kept. Their length; 0, nothing written, for a special value
+// and a root form.
 std::size_t FormatStoredNumberForInput(const BcdNumber& number, std::span<char> tokens);
 // The input line emptied and filled with `number` as FormatStoredNumberForInput writes it,
 // for editing a stored value; the tokens' length.

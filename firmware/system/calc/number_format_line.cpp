@@ -45,11 +45,9 @@ constexpr uint8_t kSexagesimalMark = 0xDC;
 // Norm form shows it, and up to its last digit when that lies beyond the tenth place.
 constexpr int kLowestPlainExponent = -2;
 constexpr int kPlainPlaces = 10;
-// The exact forms are asked for as improper fractions, so that a line reads the same under
-// every fraction setting; a root form needs the kind that lets root forms through.
+// A fraction is asked for as an improper one, so that a line reads the same under every
+// fraction setting.
 constexpr uint8_t kImproperFractionKind = 11;
-constexpr uint8_t kRootFormKind = 13;
-constexpr uint8_t kRootFormsInLine = 1;
 
 int SignificantDigits(const DigitRecord& record) {
   int count = BcdDigits;
@@ -59,7 +57,8 @@ int SignificantDigits(const DigitRecord& record) {
 
 // Every digit the number holds; a degree-marked number keeps its mark as the degree token.
 // The exponent stays the literal's own mark whatever the times-ten key types: the power
-// form would be a calculation, the mark is the number itself.
+// form would be a calculation, the mark is the number itself. Another flagged form (a root
+// form) writes nothing.
 void WriteEveryDigit(BcdNumber number, std::span<char> tokens) {
   const bool sexagesimal = BcdFlagNibble(number[0]) == BcdCarriedMark;
   if (sexagesimal) number[0] = static_cast<uint8_t>(number[0] & ~BcdCarriedFlag);
@@ -75,11 +74,10 @@ void WriteEveryDigit(BcdNumber number, std::span<char> tokens) {
   if (sexagesimal) TextWriter(tokens).Put(kSexagesimalMark);
 }
 
-void WriteExactForm(const BcdNumber& number, std::span<char> tokens) {
+void WriteFraction(const BcdNumber& number, std::span<char> tokens) {
   std::array<uint8_t, ResultRecordBytes> value{};
   std::copy(number.begin(), number.end(), value.begin());
-  const uint8_t kind = BcdFlagNibble(number[0]) == CompactRootForm ? kRootFormKind : kImproperFractionKind;
-  FormatExactResult(tokens, value, 0, IsMathInput(), kRootFormsInLine, kind);
+  FormatExactResult(tokens, value, 0, IsMathInput(), 0, kImproperFractionKind);
 }
 
 }  // namespace
@@ -114,9 +112,8 @@ std::size_t FormatStoredNumberForInput(const BcdNumber& number, std::span<char> 
   const uint8_t saved_display_type = bSetDispType;
   IsAddToInputCode = 1;
   bSetDispType = static_cast<uint8_t>(bSetDispType & ~kGroupingBit);
-  const uint8_t form = BcdFlagNibble(number[0]);
-  if (form == BcdFractionForm || form == CompactRootForm)
-    WriteExactForm(number, tokens);
+  if (BcdFlagNibble(number[0]) == BcdFractionForm)
+    WriteFraction(number, tokens);
   else
     WriteEveryDigit(number, tokens);
   IsAddToInputCode = saved_input_code;

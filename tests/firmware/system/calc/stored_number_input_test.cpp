@@ -126,6 +126,7 @@ TEST_F(StoredNumberInputTest, TheLineReadsAsTheNumberIsTyped) {
       EXPECT_EQ(Tokens(c.number), c.tokens) << BcdText(c.number) << " " << setup.name;
   }
   EXPECT_TRUE(Tokens(Hex("F3 00 00 00 00 00 00 00 00 00 00 00 00 00")).empty()) << "a special value";
+  EXPECT_TRUE(Tokens(Hex("82 00 00 00 00 00 00 00 00 00 00 00 00 00")).empty()) << "a root form";
 }
 
 TEST_F(StoredNumberInputTest, TheInputLineTakesTheTokensInPlaceOfWhatItHeld) {
