@@ -34,6 +34,9 @@ constexpr int MessageTitle = 57;
 constexpr int MessageFirstLabel = 58;
 constexpr int MessageExecute = 571;
 constexpr int ValueColumn = 66;
+// The cells left of the screen's edge after the ":" that follows ValueColumn: a longer text
+// would lose its end, the exponent of a large number among it.
+constexpr uint8_t ValueCells = 10;
 constexpr int ThumbLength = 50;
 
 constexpr std::array<emu::RamArea, 3> RangeValues = {TableStart, TableEnd, TableStep};
@@ -50,7 +53,7 @@ std::string RangeValueText(uint8_t row) {
   std::array<char, 50> text{};
   BcdNumber value;
   std::memcpy(value.data(), RangeValues[row].Data(), BcdBytes);
-  FormatMenuItemValue(text, value, 0, 13);
+  FormatMenuItemValue(text, value, 0, ValueCells);
   return std::string(text.data());
 }
 

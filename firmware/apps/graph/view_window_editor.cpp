@@ -200,15 +200,7 @@ uint8_t EditViewWindow() {
     if (key == KeyCodeRight || key == KeyCodeShiftedExe || key == KeyCodeExe) {
       StateDispSub = static_cast<uint8_t>(state.cursor - state.top);
       EnterInputScreen(0);
-      std::array<char, 200> tokens{};
-      const uint8_t disp_type = bSetDispType;
-      bSetDispType = 0;
-      const std::size_t length = FormatNumberForInput(graph::Load(*RowNumbers[state.cursor]),
-                                                      std::span<char>(tokens.data(), tokens.size() - 1));
-      bSetDispType = disp_type;
-      std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
-      std::memcpy(emu::INPUTBUFTOP.Data(), tokens.data(),
-                  std::min<std::size_t>(length, emu::INPUTBUFTOP.Size() - 1));
+      LoadNumberIntoInputLine(graph::Load(*RowNumbers[state.cursor]));
       NowKeyCode = KeyCodeEdit;
     } else if (!StartsTyping(key)) {
       continue;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
-#include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/menu_values.h"
 #include "runtime/bcd_bridges.h"
@@ -96,16 +94,15 @@ BcdNumber Degrees(int value) {
   return ParseBcdDecimal(std::to_string(value)).value_or(BcdNumber{});
 }
 
-// The two angle texts of an hour in the current unit: exact texts, or tokens to format.
+// The two angle texts of an hour in the current unit, as characters to draw.
 struct AngleTexts {
   std::string first, second;
-  bool exact;
 };
 
 AngleTexts TextsOf(int hn) {
   const uint8_t unit = SETUP_ANGLE;
   if (unit == Radians && IsSetup2D == 1 && IsSetupMathLineOUT == 0)
-    return {ExactRadians[static_cast<std::size_t>(hn)], ExactRadians[static_cast<std::size_t>(12 - hn)], true};
+    return {ExactRadians[static_cast<std::size_t>(hn)], ExactRadians[static_cast<std::size_t>(12 - hn)]};
   BcdNumber first = Degrees(30 * hn);
   BcdNumber second = Degrees(360 - 30 * hn);
   for (BcdNumber* theta : {&first, &second}) {
@@ -120,18 +117,9 @@ AngleTexts TextsOf(int hn) {
   }
   const uint8_t disp_type = bSetDispType;
   bSetDispType = 0;
-  AngleTexts texts{Formatted(first), Formatted(second), false};
+  AngleTexts texts{Formatted(first), Formatted(second)};
   bSetDispType = disp_type;
   return texts;
-}
-
-void DrawAngleText(int y, const std::string& text, bool exact) {
-  if (exact) {
-    DrawString(121, y, text);
-  } else {
-    // With its terminator, which the token walk ends on.
-    DrawTokenText(121, y, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.c_str()), text.size() + 1));
-  }
 }
 
 void DrawClock(int hour) {
@@ -156,8 +144,8 @@ void DrawClock(int hour) {
   const AngleTexts texts = TextsOf(hn);
   // The smaller angle stands in the upper row.
   const bool first_smaller = 30 * hn < 360 - 30 * hn;
-  DrawAngleText(18, first_smaller ? texts.first : texts.second, texts.exact);
-  DrawAngleText(34, first_smaller ? texts.second : texts.first, texts.exact);
+  DrawString(121, 18, first_smaller ? texts.first : texts.second);
+  DrawString(121, 34, first_smaller ? texts.second : texts.first);
   DrawString(88, 50, "\xC4" "1\x94\xC4" "2");
   VramToLcd(0);
 }

@@ -9,11 +9,11 @@
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/value_entry.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
-#include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/menu_values.h"
@@ -39,23 +39,23 @@ constexpr uint8_t Cancelled = 0xFF;
 
 using FieldText = std::array<char, 50>;
 
-FieldText Formatted(const emu::RamArea& area) {
+BcdNumber Stored(const emu::RamArea& area) {
   BcdNumber value;
   std::memcpy(value.data(), area.Data(), BcdBytes);
+  return value;
+}
+
+FieldText Formatted(const emu::RamArea& area) {
   const uint8_t disp_type = bSetDispType;
   bSetDispType = 0;
   FieldText text{};
-  FormatMenuItemValue(text, value, 0, ValueDigits);
+  FormatMenuItemValue(text, Stored(area), 0, ValueDigits);
   bSetDispType = disp_type;
   return text;
 }
 
 const emu::RamArea& RowValue(int row) {
   return row == 0 ? line_result_data.scaleSize : line_result_data.center;
-}
-
-std::span<const uint8_t> Tokens(const FieldText& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 void Report(const FieldText& text) {
@@ -72,10 +72,10 @@ void Draw(const std::array<FieldText, 2>& texts, int row) {
   GradationType = 3;
   DrawMessageText(0, 2, GetMessage(GraduationMessage));
   DrawString(66, 2, ":");
-  DrawTokenText(77, 2, Tokens(texts[0]));
+  DrawString(77, 2, texts[0].data());
   DrawMessageText(0, 18, GetMessage(CentreMessage));
   DrawString(66, 18, ":");
-  DrawTokenText(77, 18, Tokens(texts[1]));
+  DrawString(77, 18, texts[1].data());
   const bool complete = texts[0][0] != 0 && texts[1][0] != 0;
   GradationType = complete ? 3 : 2;
   DrawGlyph(0, 34, complete ? ActivePrefix : InactivePrefix);
@@ -87,12 +87,12 @@ void Draw(const std::array<FieldText, 2>& texts, int row) {
   if (row < ConfirmRow) Report(texts[static_cast<std::size_t>(row)]);
 }
 
-// Runs the value entry on the row's field; true when it stored a value.
-bool EnterValue(const FieldText& shown, bool prefill) {
+// Runs the value entry on the row's field, the line holding the row's number when it is
+// `prefill`ed; true when it stored a value.
+bool EnterValue(int row, bool prefill) {
   EnterInputScreen(0);
   if (prefill) {
-    std::memset(emu::INPUTBUFTOP.Data(), 0, emu::INPUTBUFTOP.Size());
-    std::memcpy(emu::INPUTBUFTOP.Data(), shown.data(), std::min<std::size_t>(shown.size(), emu::INPUTBUFTOP.Size()));
+    LoadNumberIntoInputLine(Stored(RowValue(row)));
     NowKeyCode = KeyCodeEdit;
   }
   RunValueEntry();
@@ -109,11 +109,10 @@ bool IsCharacterKey(uint16_t key) {
 uint8_t EditNumberLineView() {
   now_page = WindowPage;
   pageno = 0;
-  BcdNumber kept_scale;
-  BcdNumber kept_center;
-  std::memcpy(kept_scale.data(), line_result_data.scaleSize.Data(), BcdBytes);
-  std::memcpy(kept_center.data(), line_result_data.center.Data(), BcdBytes);
-  std::array<FieldText, 2> texts = {Formatted(line_result_data.scaleSize), Formatted(line_result_data.center)};
+  const BcdNumber kept_scale = Stored(line_result_data.scaleSize);
+  const BcdNumber kept_center = Stored(line_result_data.center);
+  std::array<FieldText, 2> texts = {Formatted(line_result_data.scaleSize),
+                                    Formatted(line_result_data.center)};
   StateDispSub = 0;
   for (;;) {
     StateMain = 0;
@@ -162,7 +161,7 @@ uint8_t EditNumberLineView() {
       case KeyCodeRight:
         if (row < ConfirmRow) {
           StateDispSub = static_cast<uint8_t>(row);
-          if (EnterValue(texts[static_cast<std::size_t>(row)], true)) {
+          if (EnterValue(row, true)) {
             texts[static_cast<std::size_t>(row)] = Formatted(RowValue(row));
             StateDispSub = static_cast<uint8_t>(row + 1);
           } else if (NowKeyCode == KeyCodeHome) {
@@ -173,7 +172,7 @@ uint8_t EditNumberLineView() {
       default:
         if (row < ConfirmRow && IsCharacterKey(key)) {
           StateDispSub = static_cast<uint8_t>(row);
-          if (EnterValue(texts[static_cast<std::size_t>(row)], false)) {
+          if (EnterValue(row, false)) {
             texts[static_cast<std::size_t>(row)] = Formatted(RowValue(row));
             StateDispSub = static_cast<uint8_t>(row + 1);
           } else if (NowKeyCode == KeyCodeHome) {

@@ -132,9 +132,7 @@ void LoadCellToInputLine() {
   } else {
     BcdNumber value{};
     std::memcpy(value.data(), emu::KEKKADATA.Data(), BcdBytes);
-    std::array<char, 200> tokens{};
-    const std::size_t n = std::min(FormatNumberForInput(value, tokens), kLoadedLineBytes - 1);
-    std::copy_n(reinterpret_cast<const uint8_t*>(tokens.data()), n, line.begin());
+    LoadNumberIntoInputLine(value);
   }
   bCursolPos = static_cast<uint8_t>(LineLength());
 }

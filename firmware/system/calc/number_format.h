@@ -64,8 +64,17 @@ void FormatSciText(const BcdNumber& number, std::span<char> text, bool grouping)
 std::size_t FormatMantissaText(const DigitRecord& record, std::span<char> text, bool grouping);
 std::size_t FormatExponentText(const DigitRecord& record, std::span<char> text);
 
-// Writes `number` as input tokens; their length, 0 for a special value.
+// Writes `number` as input tokens in the form it is shown in (the display setup's digits);
+// their length, 0 for a special value.
 std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens);
+// Writes `number` as the input tokens that give it back unchanged when the line is
+// confirmed, whatever the display setup: every digit it holds, an exact fraction as a
+// fraction, the degree mark kept. Their length; 0, nothing written, for a special value
+// and a root form.
+std::size_t FormatStoredNumberForInput(const BcdNumber& number, std::span<char> tokens);
+// The input line emptied and filled with `number` as FormatStoredNumberForInput writes it,
+// for editing a stored value; the tokens' length.
+std::size_t LoadNumberIntoInputLine(const BcdNumber& number);
 
 // Formats `number` and draws it right-aligned on the bottom band of the page.
 void DrawNumberLine(const BcdNumber& number);
