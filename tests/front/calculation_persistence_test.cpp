@@ -21,7 +21,18 @@
 
 namespace {
 
-class CalculationPersistenceTest : public dorvelle::test::TemporaryUserFolders {};
+class CalculationPersistenceTest : public dorvelle::test::TemporaryUserFolders {
+ protected:
+  // The stopped machine's memory saved, the RAM wiped and the file loaded back into it, and
+  // the machine started again on what came back.
+  static void RestartFromTheMemoryFile(dorvelle::test::MachineHarness& machine) {
+    SaveUserMemory();
+    std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
+    ASSERT_TRUE(LoadUserMemory());
+    machine.Start();
+    ASSERT_TRUE(machine.WaitUntilIdle());
+  }
+};
 
 TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
   dorvelle::test::MachineHarness machine;
@@ -42,12 +53,7 @@ TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
   emu::INPUTBUFTOP[0] = 0x31;
   emu::TBL_FX_KEEP[0] = 0x47;
   emu::TBL_GX_KEEP[0] = 0x47;
-  SaveUserMemory();
-  std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
-  ASSERT_TRUE(LoadUserMemory());
-
-  machine.Start();
-  ASSERT_TRUE(machine.WaitUntilIdle());
+  RestartFromTheMemoryFile(machine);
   EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
   EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
   EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 5u);
@@ -66,12 +72,7 @@ TEST_F(CalculationPersistenceTest, SettingsChosenOnTheMenusAndTheAnswerComeBackA
   dorvelle::test::TypeKeys(machine, "SETTINGS OK ↓ OK ↓ OK AC SETTINGS OK ↓ ↓ OK OK ↓ ↓ ↓ OK AC sin 1 ) =");
   ASSERT_EQ(machine.ReportText(), "0.841");
   machine.Stop();
-  SaveUserMemory();
-  std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
-  ASSERT_TRUE(LoadUserMemory());
-
-  machine.Start();
-  ASSERT_TRUE(machine.WaitUntilIdle());
+  RestartFromTheMemoryFile(machine);
   EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
   EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
   EXPECT_TRUE(machine.InputLine().empty());
@@ -104,12 +105,7 @@ TEST_F(CalculationPersistenceTest,
   const fw::BcdNumber element = dorvelle::test::Num("3");
   std::memcpy(fw::GraphRecordNumberArea(fw::GraphRecordNumber::Xmin).Data(), xmin.data(), xmin.size());
   std::memcpy(fw::APPDATA_VECT.Data(), element.data(), element.size());
-  SaveUserMemory();
-  std::fill(emu::EmuRam.begin(), emu::EmuRam.end(), 0);
-  ASSERT_TRUE(LoadUserMemory());
-
-  machine.Start();
-  ASSERT_TRUE(machine.WaitUntilIdle());
+  RestartFromTheMemoryFile(machine);
   EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Du) << "back in the spreadsheet";
   EXPECT_TRUE(dorvelle::test::SameNumber(
       dorvelle::test::NumberAt(fw::GraphRecordNumberArea(fw::GraphRecordNumber::Xmin).Address()), xmin));
