@@ -100,6 +100,10 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
+  // The form of a result the last mode showed in natural display must not reach the new
+  // mode's screens: their values are drawn as display characters, where the sign that
+  // form writes is another letter.
+  FcdShift = 0;
   MODE_Main = mode;
   MODE_sub = sub_mode;
   Clear(emu::KEKKADATA);

@@ -14,6 +14,7 @@
 #include "firmware/system/input/linear_layout_rows.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/nested_line_label.h"
 
 namespace fw {
 namespace {
@@ -153,6 +154,8 @@ void LayoutLinearInput(uint8_t redraw) {
   }
   if (!stopped) rows.PlaceCursor();
   rows.Finish();
+  // The label stands before the line's first row, while that row is on the page.
+  if (redraw != 0 && TopPos == 0 && rows.FirstRowY() >= kTopMargin) DrawNestedLineLabel(rows.FirstRowY());
 
   if (rows.CursorPlaced()) {
     bCursorX = static_cast<uint8_t>(rows.CursorX());

@@ -21,6 +21,7 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/nested_line_label.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/charset.h"
 #include "firmware/system/text/token_texts.h"
@@ -242,6 +243,7 @@ void PlaceAndDrawInput(const TokenLine& line, const LayoutBox& box, uint8_t marg
   ClearLineArea(shown_rows);
   DrawLine(line, false);
   DrawSideMarks(box.width, shown_width);
+  DrawNestedLineLabel(ArrowRow());
   DrawRowArrows(drop > 0, box.Bottom(kLayoutBaseRow) - scroll_y > kLastRow);
 }
 

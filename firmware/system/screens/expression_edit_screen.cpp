@@ -21,8 +21,6 @@ namespace {
 
 constexpr uint16_t kDefineG = 0xED01;
 constexpr uint16_t kDefineKeyFlags = 0x9201;
-constexpr uint8_t kDefiningF = 2;
-constexpr uint8_t kDefiningG = 3;
 constexpr uint8_t kAnswerHome = 4;
 constexpr uint8_t kTyping = 1;
 constexpr uint8_t kHistoryShown = 0x20;
@@ -83,7 +81,7 @@ uint8_t RunExpressionEditScreen(uint16_t item) {
   StateMain = 0;
   StateDisp = 1;
   const bool g = item == kDefineG;
-  TableCursor = g ? kDefiningG : kDefiningF;
+  TableCursor = g ? TableCursorDefiningG : TableCursorDefiningF;
   const uint8_t defined = g ? 2 : 1;
   const emu::RamArea& stored = g ? emu::TBL_GX_KEEP : emu::TBL_FX_KEEP;
 

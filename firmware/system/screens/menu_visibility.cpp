@@ -3,6 +3,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_variable.h"
 
 namespace fw {
@@ -129,9 +130,9 @@ bool IsItemShown(uint8_t condition) {
   if (condition == 0 || IsItemConditionMet(condition)) return true;
   switch (condition) {
     case 0x2A:
-      return TableCursor != 2;
+      return TableCursor != TableCursorDefiningF;
     case 0x2B:
-      return TableCursor != 3;
+      return TableCursor != TableCursorDefiningG;
     case 0x29:
       return TableCursor == 0 && (StateDisp == 1 || StateInput != 1) &&
              !(MODE_Main == ModeFunctionTable && StateDisp == 6);

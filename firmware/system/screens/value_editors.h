@@ -66,6 +66,9 @@ bool IsInputPending();
 // The definition screen of f(x) (item 0xED00) or g(x) (0xED01): 0 cancelled, 1 or 2 the
 // function defined, 4 HOME.
 uint8_t RunExpressionEditScreen(uint16_t item);
+// TableCursor while that screen defines f(x) or g(x).
+inline constexpr uint8_t TableCursorDefiningF = 2;
+inline constexpr uint8_t TableCursorDefiningG = 3;
 // The vector option menu from list 0xEB23 or item 0xED0A: 0 nothing more to do, 1 back in
 // the editor's loop with the key in NowKeyCode, 4 HOME, 0xFF the vector editor entered.
 uint8_t RunMatrixOptionMenu(uint16_t code);

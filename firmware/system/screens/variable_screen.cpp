@@ -238,8 +238,9 @@ void StoreSelectedVariable(ConstValueRecord value, uint8_t index) {
   StoreVariable(static_cast<uint8_t>(index + 1), value);
 }
 
-uint8_t RunVariableScreen() {
-  if (IsViewOnly()) return RunViewOnlyList();
+namespace {
+
+uint8_t RunEditableList() {
   CalcScreenSnapshot saved;
   saved.Take();
   TableCursor = 0;
@@ -306,6 +307,19 @@ uint8_t RunVariableScreen() {
   bSetDispType = saved.display_type;
   gRclStrSW = 0;
   ghanten = 0;
+  return answer;
+}
+
+}  // namespace
+
+uint8_t RunVariableScreen() {
+  // The list shows its values as display characters even over a result shown in natural
+  // display, whose form writes the negative sign as another letter; the result's form comes
+  // back with the screen underneath.
+  const uint8_t result_form = FcdShift;
+  FcdShift = 0;
+  const uint8_t answer = IsViewOnly() ? RunViewOnlyList() : RunEditableList();
+  FcdShift = result_form;
   return answer;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
@@ -13,7 +15,9 @@
 #include "firmware/system/display/text_drawing.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
+#include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/machine_harness.h"
+#include "tests/support/screen_pages.h"
 
 namespace {
 
@@ -138,6 +142,90 @@ TEST_F(VariableScreenOnMachineTest, AFailingLineReturnsAtItsError) {
   Keys({"AC"});
   EXPECT_EQ(Value(fw::VariableSlot::A), Zero);
   EXPECT_EQ(machine_.Variable("gRclStrSW"), 0u);
+}
+
+// The first rows of a screen (text art, the indicator row first) left of `margin` hold
+// `label` as the font draws it at (0, 1), and nothing else.
+void ExpectLabelInMargin(const std::string& screen, std::string_view label, uint8_t font, int margin,
+                         const std::string& what) {
+  MachineHarness idle;
+  fw::IsWriteVRAM = 1;
+  fw::ClearVram(fw::ClearFirstPage);
+  fw::bFontSize = font;
+  fw::GradationType = 3;
+  fw::DrawString(0, 1, label);
+  std::istringstream shown(screen);
+  std::string row;
+  std::getline(shown, row);
+  for (int y = 1; y <= font; ++y) {
+    std::getline(shown, row);
+    row.resize(192, ' ');
+    EXPECT_EQ(row.substr(0, margin), dorvelle::test::RowArt(fw::FirstPage(), y, 0, margin))
+        << what << " row " << y;
+  }
+}
+
+// Input settings a nested line is drawn under: the margin is two cells for a variable's
+// letter, five for a function's name.
+struct InputForm {
+  const char* what;
+  uint8_t natural;
+  uint8_t font;
+};
+constexpr InputForm kInputForms[] = {
+    {"natural", 1, 14}, {"linear, large font", 0, 14}, {"linear, small font", 0, 10}};
+
+int CellWidth(uint8_t font) {
+  return font == 14 ? 11 : 6;
+}
+
+// The calculation under `form`, then `keys`; the screen as text art.
+std::string ScreenAfter(const InputForm& form, const std::string& keys, MachineHarness& machine) {
+  machine.Start();
+  EXPECT_TRUE(machine.WaitUntilIdle());
+  dorvelle::test::TypeKeys(machine, "OK");
+  fw::IsSetup2D = form.natural;
+  fw::SETUP_MultiLineFontSize = form.font;
+  dorvelle::test::TypeKeys(machine, keys);
+  return machine.ScreenArt();
+}
+
+// A variable's editing line, opened by a typed digit or by the menu's edit item alike.
+TEST(NestedLineLabelOnMachine, ADigitAndTheEditItemOpenTheSameLineAfterTheVariablesLetter) {
+  for (const InputForm& form : kInputForms) {
+    std::vector<std::string> screens;
+    for (const char* keys : {"VARIABLE → → 5", "VARIABLE → → OK ↓ OK 5"}) {  // variable C
+      MachineHarness machine;
+      screens.push_back(ScreenAfter(form, keys, machine));
+      EXPECT_EQ(machine.Variable("gRclStrSW"), 1u) << form.what << ": " << keys;
+      EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x35})) << form.what << ": " << keys;
+    }
+    EXPECT_EQ(screens[0], screens[1]) << form.what;
+    ExpectLabelInMargin(screens[0], "C=", form.font, 2 * CellWidth(form.font), form.what);
+  }
+}
+
+// The definition screen, opened empty, names the function it defines.
+TEST(NestedLineLabelOnMachine, TheDefinitionScreenNamesItsFunction) {
+  struct Function {
+    const char* keys;
+    const char* label;
+    unsigned table_cursor;
+  };
+  const Function functions[] = {{"FUNCTION ↓ ↓ OK", "f(\x10)=", 2}, {"FUNCTION ↓ ↓ ↓ OK", "g(\x10)=", 3}};
+  for (const InputForm& form : kInputForms) {
+    for (const Function& function : functions) {
+      const std::string what = std::string(form.what) + ": " + function.keys;
+      std::string screen;
+      {
+        MachineHarness machine;
+        screen = ScreenAfter(form, function.keys, machine);
+        EXPECT_EQ(machine.Variable("TableCursor"), function.table_cursor) << what;
+        EXPECT_TRUE(machine.InputLine().empty()) << what;
+      }
+      ExpectLabelInMargin(screen, function.label, form.font, 5 * CellWidth(form.font), what);
+    }
+  }
 }
 
 std::vector<uint8_t> StoredF() {
