@@ -73,7 +73,7 @@ std::string ExpectedRangeScreen(const char* start, const char* end, const char* 
   fw::ClearVramPage();
   fw::bFontSize = 14;
   fw::GradationType = 3;
-  fw::DrawMessageText(0, 2, "Plage du tableau");
+  fw::DrawMessageText(0, 2, "Plage de table");
   fw::DrawMessageText(0, 18, "D\xd3\x62ut");
   fw::DrawString(66, 18, std::string(":") + start);
   fw::DrawMessageText(0, 34, "Fin");
