@@ -238,7 +238,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "Form.",  // 231
     "Plage",  // 232
     "Val.",  // 233
-    "Coller : [=]",  // 234
+    "Coller : [OK]",  // 234
     "R\xd3serv\xd3",  // 235
     "Choisir cellule",  // 236
     "R\xd3serv\xd3",  // 237
@@ -621,11 +621,11 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 614
     "R\xd3serv\xd3",  // 615
     "Matrices :",  // 616
-    "touche OPTN",  // 617
+    "touche TOOLS",  // 617
     "R\xd3serv\xd3",  // 618
     "R\xd3serv\xd3",  // 619
     "Vecteurs :",  // 620
-    "touche OPTN",  // 621
+    "touche TOOLS",  // 621
     "R\xd3serv\xd3",  // 622
     "R\xd3serv\xd3",  // 623
     "Non",  // 624
