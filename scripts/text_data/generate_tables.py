@@ -381,10 +381,11 @@ MENU_LIST_COUNT = 152
 MENU_ITEMS_MOST = 22
 MENU_TOP_MARKERS = {0xEE01, 0xEE05, 0xEE06, 0xEE07}
 MENU_GRID_KIND = 3
-MENU_ROW_CELLS = 16       # a row: 17 cells, one left for the sub-menu mark or the choice prefix
+MENU_ROW_CELLS = 17       # a row of 11-dot cells left of the scroll bar at x 188
 MENU_GRID_CELLS = 8
 MENU_FORMAT_LIST = 0xEB60  # its digit count takes the cells from x 143 on
 MENU_FORMAT_CELLS = 12
+MENU_SETUP_LISTS = range(0xEB48, 0xEB68)  # their rows start with the choice prefix
 MESSAGE_REFERENCE_PAGES = ((0x02, 1), (0x04, 256), (0x05, 511))  # lead byte, first message
 
 
@@ -421,8 +422,24 @@ def menu_caption(text, code, tokens, messages, encoder, where):
     return bytes(out), count
 
 
-def load_menu_lists(encoder):
-    path = DATA / "menu_captions.tsv"
+def caption_room(list_code, kind, position, item_code):
+    """Cells a caption may fill: a title row the whole row; a choice row one less for its
+    prefix, a row that opens a list one less for the sub-menu mark at x 176."""
+    if kind == MENU_GRID_KIND:
+        return MENU_GRID_CELLS
+    if list_code == MENU_FORMAT_LIST:
+        return MENU_FORMAT_CELLS
+    if position < kind:  # kinds 1 and 2 begin with that many title rows
+        return MENU_ROW_CELLS
+    room = MENU_ROW_CELLS
+    if list_code in MENU_SETUP_LISTS:
+        room -= 1
+    if MENU_LIST_FIRST <= item_code < MENU_LIST_FIRST + MENU_LIST_COUNT:
+        room -= 1
+    return room
+
+
+def load_menu_lists(encoder, path=DATA / "menu_captions.tsv"):
     tokens = token_texts(encoder)
     messages = load_messages(encoder)
     lists = {}
@@ -440,9 +457,8 @@ def load_menu_lists(encoder):
         code, _, condition = item.partition("?")
         code = int(code, 16)
         text, cells = menu_caption(caption, code, tokens, messages, encoder, where)
-        kind = lists[list_code][0]
-        limit = (MENU_GRID_CELLS if kind == MENU_GRID_KIND else
-                 MENU_FORMAT_CELLS if list_code == MENU_FORMAT_LIST else MENU_ROW_CELLS)
+        kind, _, items = lists[list_code]
+        limit = caption_room(list_code, kind, len(items), code)
         if not text or cells > limit:
             raise SystemExit(f"{where}: caption of {cells} characters, room for {limit}")
         lists[list_code][2].append((code, int(condition or "0", 16), text))

@@ -16,7 +16,7 @@ constexpr MenuItem ItemsEB00[] = {
     {"Analyse", 0xEB01, 0x00, 0},
     {"Probabilit\xd3s", 0xEB03, 0x00, 0},
     {"Calcul num\xd3rique", 0xEB02, 0x00, 0},
-    {"Angle/Coord/Sex", 0xEB04, 0x00, 0},
+    {"Angle/Coord/Sexa", 0xEB04, 0x00, 0},
     {"Trigonom\xd3trie", 0xEB05, 0x00, 0},
     {"Conversions", 0xEB1E, 0x00, 0},
     {"Autres", 0xEB09, 0x00, 0},
@@ -307,8 +307,8 @@ constexpr MenuItem ItemsEB25[] = {
     {"Dimension 3", 0xED2E, 0x00, 0},
 };
 constexpr MenuItem ItemsEB26[] = {
-    {"\xde\x64iter", 0xEB27, 0x00, 0},
-    {"Fr\xd3quence", 0xEB49, 0x00, 0},
+    {"\xde\x64ition", 0xEB27, 0x00, 0},
+    {"Effectif", 0xEB49, 0x00, 0},
     {"Trier", 0xEB29, 0x00, 0},
 };
 constexpr MenuItem ItemsEB27[] = {
@@ -326,8 +326,8 @@ constexpr MenuItem ItemsEB29[] = {
     {"Tri x d\xd3\x63roiss.", 0xED1F, 0x00, 0},
     {"Tri y croissant", 0xED1D, 0x10, 0},
     {"Tri y d\xd3\x63roiss.", 0xED20, 0x10, 0},
-    {"Tri Fr\xd3q croiss.", 0xED1E, 0x14, 0},
-    {"Tri Fr\xd3q d\xd3\x63r.", 0xED21, 0x14, 0},
+    {"Tri eff. croiss.", 0xED1E, 0x14, 0},
+    {"Tri eff. d\xd3\x63r.", 0xED21, 0x14, 0},
 };
 constexpr MenuItem ItemsEB2A[] = {
     {"y=ax+b", 0xED2C, 0x00, 0},
@@ -339,7 +339,7 @@ constexpr MenuItem ItemsEB2A[] = {
     {"y=a+b/x", 0xED32, 0x00, 0},
 };
 constexpr MenuItem ItemsEB2B[] = {
-    {"\xde\x64iter", 0xEB2C, 0x00, 0},
+    {"\xde\x64ition", 0xEB2C, 0x00, 0},
 };
 constexpr MenuItem ItemsEB2C[] = {
     {"Ins\xd3rer ligne", 0xED15, 0x00, 0},
@@ -399,13 +399,13 @@ constexpr MenuItem ItemsEB30[] = {
 constexpr MenuItem ItemsEB31[] = {
     {"Tri x croissant", 0xED1C, 0x00, 0},
     {"Tri y croissant", 0xED1D, 0x00, 0},
-    {"Tri Fr\xd3q croiss.", 0xED1E, 0x00, 0},
+    {"Tri eff. croiss.", 0xED1E, 0x00, 0},
     {"Tri x d\xd3\x63roiss.", 0xED1F, 0x00, 0},
 };
 constexpr MenuItem ItemsEB32[] = {
     {"Trier", 0xED1C, 0x00, 0},
     {"Tri y d\xd3\x63roiss.", 0xED20, 0x00, 0},
-    {"Tri Fr\xd3q d\xd3\x63r.", 0xED21, 0x00, 0},
+    {"Tri eff. d\xd3\x63r.", 0xED21, 0x00, 0},
 };
 constexpr MenuItem ItemsEB33[] = {
     {"=", 0x00A5, 0x00, 0},
@@ -430,7 +430,7 @@ constexpr MenuItem ItemsEB36[] = {
     {"Plage de table", 0xED05, 0x00, 0},
     {"D\xd3\x66inir f/g", 0xEB38, 0x00, 0},
     {"Fonctions", 0xEB4E, 0x00, 0},
-    {"\xde\x64iter", 0xEB37, 0x00, 0},
+    {"\xde\x64ition", 0xEB37, 0x00, 0},
     {"Recalculer", 0xED02, 0x1F, 0},
     {"V\xd3rifier", 0xEC68, 0x1F, 0},
     {"Quitter v\xd3rif.", 0xEC69, 0x1E, 0},
@@ -461,11 +461,11 @@ constexpr MenuItem ItemsEB3C[] = {
 };
 constexpr MenuItem ItemsEB3D[] = {
     {"Fen\xd5tre", 0xED00, 0x00, 0},
-    {"G-Solve", 0xEB3E, 0x36, 0},
-    {"Tracer", 0xED04, 0x32, 0},
+    {"R\xd3sol. graphique", 0xEB3E, 0x36, 0},
+    {"Suivre la courbe", 0xED04, 0x32, 0},
     {"Zoom", 0xEB40, 0x33, 0},
     {"Curseur libre", 0xED08, 0x34, 0},
-    {"Tracer dy/dx", 0xED06, 0x35, 0},
+    {"Tangente", 0xED06, 0x35, 0},
     {"dy/dx", 0xEB57, 0x00, 0},
     {"Texte d\xd3\x66in.", 0xEB58, 0x00, 0},
     {"Affichage", 0xEB3F, 0x00, 0},
@@ -532,7 +532,7 @@ constexpr MenuItem ItemsEB48[] = {
     {"\x02'", 0xEC28, 0x00, 0},
 };
 constexpr MenuItem ItemsEB49[] = {
-    {"Fr\xd3quence", 0xEC1D, 0x00, 0},
+    {"Effectif", 0xEC1D, 0x00, 0},
     {"\x02-", 0xEC1D, 0x00, 0},
     {"\x02.", 0xEC1E, 0x00, 0},
 };
@@ -764,7 +764,7 @@ constexpr MenuItem ItemsEB74[] = {
     {"a+b\x82", 0xED34, 0x22, 0},
     {"r\x84\xc4", 0xED35, 0x23, 0},
     {"a\x93\x62\x93\x63 \x9d d\x93\x63", 0xED36, 0x24, 0},
-    {"Fraction imprope", 0xED37, 0x25, 0},
+    {"Fraction mixte", 0xED37, 0x25, 0},
     {"\x85'\x22 (sexag\xd3s.)", 0xED38, 0x26, 0},
     {"Ing\xd3nieur", 0xED39, 0x27, 0},
     {"D\xd3\x63. p\xd3riodique", 0xED3A, 0x28, 0},

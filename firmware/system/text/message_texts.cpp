@@ -54,14 +54,14 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "Point ( . )",  // 47
     "Virgule ( , )",  // 48
     "Auto",  // 49
-    "Manuel",  // 50
+    "Manuelle",  // 50
     "10 minutes",  // 51
     "60 minutes",  // 52
     "Police normale",  // 53
     "Petite police",  // 54
     "Fonc\xd3",  // 55
     "Clair",  // 56
-    "Plage du tableau",  // 57
+    "Plage de table",  // 57
     "D\xd3\x62ut",  // 58
     "Fin",  // 59
     "Pas",  // 60
@@ -131,11 +131,11 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 124
     "Calcul interrompu",  // 125
     "Erreur de syntaxe",  // 126
-    "Erreur de maths",  // 127
+    "Erreur de calcul",  // 127
     "Hors limites",  // 128
     "Erreur de pile",  // 129
     "Erreur d'argument",  // 130
-    "Erreur dimension",  // 131
+    "Erreur de dim.",  // 131
     "\xde\x63hec r\xd3solution",  // 132
     "D\xd3lai d\xd3pass\xd3",  // 133
     "Aucune variable",  // 134
@@ -166,7 +166,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 159
     "R\xd3serv\xd3",  // 160
     "R\xd3serv\xd3",  // 161
-    "Aucune solution",  // 162
+    "Pas de solution",  // 162
     "R\xd3serv\xd3",  // 163
     "R\xd3serv\xd3",  // 164
     "R\xd3serv\xd3",  // 165
@@ -237,8 +237,8 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 230
     "Form.",  // 231
     "Plage",  // 232
-    "Valeur",  // 233
-    "Coller : [=]",  // 234
+    "Val.",  // 233
+    "Coller : [OK]",  // 234
     "R\xd3serv\xd3",  // 235
     "Choisir cellule",  // 236
     "R\xd3serv\xd3",  // 237
@@ -400,7 +400,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "4 inconnues",  // 393
     "Saisir",  // 394
     "l'\xd3quation",  // 395
-    "R\xd3soudre pour",  // 396
+    "Inconnue :",  // 396
     "Saisir la valeur",  // 397
     "initiale",  // 398
     "R\xd3serv\xd3",  // 399
@@ -564,7 +564,7 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "Somm",  // 557
     "Ecar",  // 558
     "Freq.",  // 559
-    "Nb de pi\xd4\x63\x65s",  // 560
+    "Nb pi\xd4\x63\x65s",  // 560
     "Face",  // 561
     "Fen\xd5tre",  // 562
     "R\xd3init. vue",  // 563
@@ -621,11 +621,11 @@ const std::array<const char*, kMessageCount> MessageTextsLanguage0 = {{
     "R\xd3serv\xd3",  // 614
     "R\xd3serv\xd3",  // 615
     "Matrices :",  // 616
-    "touche OPTN",  // 617
+    "touche TOOLS",  // 617
     "R\xd3serv\xd3",  // 618
     "R\xd3serv\xd3",  // 619
     "Vecteurs :",  // 620
-    "touche OPTN",  // 621
+    "touche TOOLS",  // 621
     "R\xd3serv\xd3",  // 622
     "R\xd3serv\xd3",  // 623
     "Non",  // 624

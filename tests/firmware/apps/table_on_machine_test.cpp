@@ -9,7 +9,6 @@
 #include "firmware/apps/table_app.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
-#include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/text/messages.h"
@@ -18,7 +17,7 @@
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
-#include "tests/support/screen_pages.h"
+#include "tests/support/expected_screen.h"
 
 namespace {
 
@@ -64,44 +63,24 @@ unsigned CursorRow(const MachineHarness& machine) {
   return machine.Variable("bDispTop") + machine.Variable("bCurGyou") - 1;
 }
 
-// The range screen as its texts draw it on a scratch first page: the title, the three
-// rows with their values, row 1 inverted. Columns 0-187: the scroll bar is not part of it.
+// The range screen as its texts draw it: the title, the three rows with their values,
+// row 1 inverted.
 std::string ExpectedRangeScreen(const char* start, const char* end, const char* step) {
-  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType;
-  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
-  fw::IsWriteVRAM = 1;
-  fw::ClearVramPage();
-  fw::bFontSize = 14;
-  fw::GradationType = 3;
-  fw::DrawMessageText(0, 2, "Plage du tableau");
-  fw::DrawMessageText(0, 18, "D\xd3\x62ut");
-  fw::DrawString(66, 18, std::string(":") + start);
-  fw::DrawMessageText(0, 34, "Fin");
-  fw::DrawString(66, 34, std::string(":") + end);
-  fw::DrawMessageText(0, 50, "Pas");
-  fw::DrawString(66, 50, std::string(":") + step);
-  fw::bWriteType = 3;
-  fw::FillRect(0, 17, 188, 15, 1);
-  fw::bWriteType = 0;
-  std::string art;
-  for (int y = 1; y < 64; ++y) art += dorvelle::test::RowArt(fw::FirstPage(), y, 0, 188) + "\n";
-  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
-  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
-  fw::IsWriteVRAM = write;
-  fw::bFontSize = font;
-  fw::GradationType = grey;
-  return art;
+  return dorvelle::test::ExpectedScreenArt([&] {
+    fw::DrawMessageText(0, 2, "Plage de table");
+    fw::DrawMessageText(0, 18, "D\xd3\x62ut");
+    fw::DrawString(66, 18, std::string(":") + start);
+    fw::DrawMessageText(0, 34, "Fin");
+    fw::DrawString(66, 34, std::string(":") + end);
+    fw::DrawMessageText(0, 50, "Pas");
+    fw::DrawString(66, 50, std::string(":") + step);
+    fw::bWriteType = 3;
+    fw::FillRect(0, 17, 188, 15, 1);
+  });
 }
 
 std::string Shown(const MachineHarness& machine) {
-  std::string art;
-  const emu::PixelBuffer pixels = machine.Pixels();
-  for (int y = 1; y < 64; ++y) {
-    for (int x = 0; x < 188; ++x)
-      art += " .o#"[pixels[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3];
-    art += "\n";
-  }
-  return art;
+  return dorvelle::test::ShownScreenArt(machine.Pixels());
 }
 
 bool Dark(const MachineHarness& machine, int x, int y) {

@@ -139,8 +139,10 @@ TEST(TokenTexts, TextsGivenForTokensStandAsGiven) {
   // Texts in the calculator's own characters, by their counts.
   EXPECT_EQ(Row(0x2D).count, 2);  // the exponent mark: two glyphs
   EXPECT_EQ(Row(0x52).count, 5);  // the derivative
-  for (std::uint16_t code = 0xFB45; code <= 0xFB4D; ++code) {
-    EXPECT_EQ(Row(code).text[0], '\x04') << std::hex << code;  // small digits 1 to 9: 0x04 pairs
+  // Small digits 0 to 9 as 0x04 pairs: the large font's exponent digits are 0xFB44 + digit,
+  // so 0xFB44 is the narrow raised 0 that ends the exponent of 1E10.
+  for (std::uint16_t code = 0xFB44; code <= 0xFB4D; ++code) {
+    EXPECT_EQ(Row(code).text[0], '\x04') << std::hex << code;
     EXPECT_EQ(static_cast<std::uint8_t>(Row(code).text[1]), 0xA0 + (code - 0xFB44)) << std::hex << code;
     EXPECT_EQ(Row(code).count, 1) << std::hex << code;
   }

@@ -14,8 +14,13 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/text_drawing.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_oracle_table.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -394,6 +399,51 @@ TEST(GraphToolsOnMachineTest, TenTangentsAreKeptAndTheSamePointIsMarkedOnce) {
   EXPECT_EQ(TangentsMarkedAt(twice), TangentsMarkedAt(ten_distinct));
   EXPECT_NE(TangentsMarkedAt(ten_distinct), TangentsMarkedAt({96, 99, 102, 105, 108, 111, 114, 117, 120}))
       << "a kept tangent shows after the step";
+}
+
+}  // namespace
+
+namespace {
+
+struct ToolRow {
+  const char* caption;  // UTF-8, as a French reader reads it
+  bool opens_list;      // drawn with the sub-menu mark
+};
+
+// The tools list as its rows should read, the cursor row inverted.
+std::string ExpectedToolRows(const std::vector<ToolRow>& rows, int cursor) {
+  return dorvelle::test::ExpectedScreenArt([&] {
+    for (int t = 0; t < static_cast<int>(rows.size()); ++t) {
+      std::string text;
+      EXPECT_TRUE(fw::Utf8ToCalcText(rows[t].caption, text)) << rows[t].caption;
+      fw::DrawMessageText(0, 16 * t + 2, text);
+      if (rows[t].opens_list) {
+        fw::GradationType = 2;
+        fw::DrawGlyph(176, 16 * t + 2, fw::kCharSubMenuMark);
+        fw::GradationType = 3;
+      }
+    }
+    fw::bWriteType = 3;
+    fw::FillRect(0, 16 * cursor + 1, 188, 15, 1);
+  });
+}
+
+TEST(GraphToolsOnMachineTest, TheToolsListNamesEachToolByWhatItDoes) {
+  MachineHarness machine;
+  DrawGraph(machine, {"x", "x^2"});
+  const auto shown = [&] { return dorvelle::test::ShownScreenArt(machine.Pixels()); };
+  const std::vector<ToolRow> top{
+      {"Fenêtre", false}, {"Résol. graphique", true}, {"Suivre la courbe", false}, {"Zoom", true}};
+  const std::vector<ToolRow> tangent_row{
+      {"Suivre la courbe", false}, {"Zoom", true}, {"Curseur libre", false}, {"Tangente", false}};
+  Type(machine, {"TOOLS"});
+  EXPECT_EQ(shown(), ExpectedToolRows(top, 0));
+  Type(machine, {"↓", "↓", "↓", "↓", "↓"});
+  EXPECT_EQ(shown(), ExpectedToolRows(tangent_row, 3));
+  // The row named for the tangent runs the tangent: an execute key there records one.
+  Type(machine, {"OK", "x", "1", "OK", "OK", "OK"});
+  const std::vector<uint8_t> two_x_minus_one{'2', 0x10, '-', '1', 0};
+  EXPECT_EQ(std::vector<uint8_t>(fw::Y_Keep.Data(), fw::Y_Keep.Data() + 5), two_x_minus_one);
 }
 
 }  // namespace

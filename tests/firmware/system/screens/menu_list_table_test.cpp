@@ -78,16 +78,27 @@ TEST(MenuListTable, TitleListsBeginWithTheirTitleRows) {
   }
 }
 
-TEST(MenuListTable, EveryCaptionFitsTheCellsOfItsPlace) {
-  constexpr int RowCells = 16;  // of 17: one holds the sub-menu mark or the choice prefix
+// Cells of 11 dots: a row holds 17 left of the scroll bar; below a title, a setup choice
+// gives one to its prefix and a row that opens a list one to the sub-menu mark at x 176.
+int CaptionRoom(int list_index, int position, uint16_t item_code) {
+  constexpr int RowCells = 17;
   constexpr int GridCells = 8;
   constexpr int FormatListCells = 12;  // the digit count follows at x 143
+  const MenuList& list = fw::MenuListTable[list_index];
+  const int code = fw::MenuListFirst + list_index;
+  if (list.kind == fw::MenuKindGrid) return GridCells;
+  if (code == 0xEB60) return FormatListCells;
+  if (position < list.kind) return RowCells;
+  const bool setup_choice = code >= 0xEB48 && code <= 0xEB67;
+  return RowCells - (setup_choice ? 1 : 0) - (fw::IsMenuListCode(item_code) ? 1 : 0);
+}
+
+TEST(MenuListTable, EveryCaptionFitsTheCellsOfItsPlace) {
   for (int i = 0; i < fw::MenuListCount; ++i) {
     const MenuList& list = fw::MenuListTable[i];
-    const int room = list.kind == fw::MenuKindGrid     ? GridCells
-                     : fw::MenuListFirst + i == 0xEB60 ? FormatListCells
-                                                       : RowCells;
-    for (const auto& item : Items(list)) {
+    for (int k = 0; k < list.count; ++k) {
+      const fw::MenuItem& item = list.items[k];
+      const int room = CaptionRoom(i, k, item.code);
       const int shown = ShownCharacters(item.caption);
       EXPECT_GE(shown, 1) << ListName(i) << " item " << std::hex << item.code;
       EXPECT_LE(shown, room) << ListName(i) << " item " << std::hex << item.code;
