@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -605,12 +606,23 @@ TEST_F(MainWindowTest, TheAboutBoxIsModalAndLocksTheToolWindowsWhileOpen) {
   EXPECT_FALSE(qr->IsLocked());
 }
 
-// The documents of the Help menu beside this test program, removed again at the end.
+// The documents of the Help menu beside this test program, removed again at the end. CTest
+// runs the cases of this program in parallel processes, and every case that places documents
+// uses the one folder, so each holds a lock on it from before it looks until it has removed it.
 class DocumentsBesideTheProgram {
  public:
-  DocumentsBesideTheProgram() : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/doc")) {}
-  ~DocumentsBesideTheProgram() { QDir(folder_).removeRecursively(); }
-  bool Taken() const { return QDir(folder_).exists(); }
+  DocumentsBesideTheProgram()
+      : folder_(QCoreApplication::applicationDirPath() + QStringLiteral("/doc")),
+        lock_(folder_ + QStringLiteral(".lock")) {
+    lock_.setStaleLockTime(0);
+    EXPECT_TRUE(lock_.lock());
+    taken_ = QDir(folder_).exists();
+  }
+  ~DocumentsBesideTheProgram() {
+    if (!taken_) QDir(folder_).removeRecursively();
+  }
+  // A doc folder that was there before: the program would find its documents, not ours.
+  bool Taken() const { return taken_; }
   QString Write(const QString& relative) {
     const QString path = folder_ + QLatin1Char('/') + relative;
     QDir().mkpath(QFileInfo(path).path());
@@ -622,11 +634,13 @@ class DocumentsBesideTheProgram {
 
  private:
   QString folder_;
+  QLockFile lock_;
+  bool taken_ = false;
 };
 
 TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
-  if (QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("doc")))
-    GTEST_SKIP() << "a doc folder already lies beside the test program";
+  DocumentsBesideTheProgram shipped;
+  if (shipped.Taken()) GTEST_SKIP() << "a doc folder already lies beside the test program";
   dorvelle::test::FakeOpener opener;
   MainWindow& dialog = OpenStopped();
   QMenu* help = nullptr;
@@ -648,7 +662,6 @@ TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
   EXPECT_TRUE(items.license->toolTip().contains(QStringLiteral("LICENSE")));
   EXPECT_TRUE(opener.Opened().isEmpty());
 
-  DocumentsBesideTheProgram shipped;
   const QString guide = shipped.Write(QStringLiteral("guide/index.html"));
   const QString license = shipped.Write(QStringLiteral("LICENSE"));
   ASSERT_TRUE(platform::IniWriteString(ExpectedDataFolder() / "ApplicationData.ini", "ApplicationData",
@@ -669,10 +682,9 @@ TEST_F(MainWindowTest, EachHelpItemOpensItsDocumentOrSaysWhyItCannot) {
 // With no opener, or one that fails, each item that has a document shows one error box over
 // the window that names the document's path or address.
 TEST_F(MainWindowTest, AHelpDocumentThatCannotBeOpenedIsNamedInOneBox) {
-  if (QDir(QCoreApplication::applicationDirPath()).exists(QStringLiteral("doc")))
-    GTEST_SKIP() << "a doc folder already lies beside the test program";
-  MainWindow& dialog = OpenStopped();
   DocumentsBesideTheProgram shipped;
+  if (shipped.Taken()) GTEST_SKIP() << "a doc folder already lies beside the test program";
+  MainWindow& dialog = OpenStopped();
   const QString guide = shipped.Write(QStringLiteral("guide/index.html"));
   const QString license = shipped.Write(QStringLiteral("LICENSE"));
   const QString manual = QStringLiteral("https://manual.example.org/fr/");
