@@ -95,8 +95,20 @@ void BuildHostReport() {
     MailboxRefs.ReportLength[i] = "0123456789ABCDEF"[(total >> (12 - 4 * i)) & 0x0F];
 }
 
-void MarkHostReportText() {
-  if (MailboxRefs.ReportText[0] != 0) MailboxRefs.ReportMarker[0] = 0x22;
+void MarkHostReportText(uint8_t marker) {
+  if (MailboxRefs.ReportText[0] != 0) MailboxRefs.ReportMarker[0] = marker;
+}
+
+void SetHostReportText(std::span<const uint8_t> text, uint8_t marker) {
+  const std::size_t size = HostMailbox.ReportText.size();
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), n, MailboxRefs.ReportText);
+  std::fill(MailboxRefs.ReportText + n, MailboxRefs.ReportText + size, uint8_t{0});
+  MarkHostReportText(marker);
+}
+
+void SetHostReportText(std::string_view text, uint8_t marker) {
+  SetHostReportText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), marker);
 }
 
 int FormatReportNumber(const uint8_t* number, char (&text)[ReportNumberTextSize]) {

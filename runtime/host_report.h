@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace emu {
 
@@ -16,8 +18,17 @@ void FillHostStatusRecord(uint8_t* record);
 // current ReportText.
 void BuildHostReport();
 
-// Marks a non-empty ReportText as a value or message text.
-void MarkHostReportText();
+// ReportMarker byte 0: what kind of text ReportText holds.
+inline constexpr uint8_t ReportMarkText = 0x22;    // a value or message text
+inline constexpr uint8_t ReportMarkTokens = 0x33;  // a line of input tokens
+
+// Marks a non-empty ReportText with `marker`; an empty one is left as it is.
+void MarkHostReportText(uint8_t marker = ReportMarkText);
+
+// Puts `text` into ReportText, cut to fit with its terminator and the rest cleared, and
+// marks it as MarkHostReportText does.
+void SetHostReportText(std::span<const uint8_t> text, uint8_t marker = ReportMarkText);
+void SetHostReportText(std::string_view text, uint8_t marker = ReportMarkText);
 
 // Writes a 14-byte number as report text. Returns 1 for a special value ("ERROR"), else 0.
 int FormatReportNumber(const uint8_t* number, char (&text)[ReportNumberTextSize]);

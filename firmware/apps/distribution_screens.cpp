@@ -24,7 +24,7 @@
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 
@@ -32,7 +32,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t LargeFont = 14;
-constexpr uint8_t ReportIsText = 0x22;
 constexpr uint16_t ExecuteGlyph = 0xF033;
 constexpr int MessageFirstTitle = 64;
 constexpr int MessageExecute = 571;
@@ -51,13 +50,6 @@ int KindName(uint8_t kind, uint8_t type) {
   static constexpr std::array<int, 10> Names = {0, 242, 243, 244, 84, 85, 86, 246, 247, 258};
   if (kind == 1 && type >= DistrBinomialPd) return type <= DistrBinomialCd ? 245 : 257;
   return Names[kind];
-}
-
-void ReportScreenText(std::string_view text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
 }
 
 std::string ParameterText(uint8_t kind) {
@@ -87,7 +79,7 @@ void DrawResultScreen() {
   DrawNumberLine(value);
   std::array<char, 64> text{};
   FormatNumberText(value, text, 0);
-  ReportScreenText(text.data());
+  emu::SetHostReportText(text.data());
   VramToLcd(0);
 }
 
@@ -142,7 +134,7 @@ uint8_t DrawDistributionScreen() {
       DrawString(ValueColumn, y, ":" + value);
     }
     if (line != bCurGyou) continue;
-    ReportScreenText(value);
+    emu::SetHostReportText(value);
     const uint8_t write_type = bWriteType;
     bWriteType = 3;
     FillRect(0, y - 1, 188, 15, 1);

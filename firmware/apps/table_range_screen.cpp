@@ -16,7 +16,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 
 namespace fw {
 namespace {
@@ -28,7 +28,6 @@ constexpr uint8_t GeneratingSub = 5;
 constexpr uint8_t ErrorShown = 0x80;
 constexpr uint16_t FlagsOnExecuteRow = 0x0601;
 constexpr uint16_t FlagsOnValueRow = 0x8A01;
-constexpr uint8_t ReportIsText = 0x22;
 constexpr uint16_t ExecuteGlyph = 0xF033;
 constexpr int MessageTitle = 57;
 constexpr int MessageFirstLabel = 58;
@@ -55,13 +54,6 @@ std::string RangeValueText(uint8_t row) {
   std::memcpy(value.data(), RangeValues[row].Data(), BcdBytes);
   FormatMenuItemValue(text, value, 0, ValueCells);
   return std::string(text.data());
-}
-
-void ReportSelectedText(const std::string& text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
 }
 
 void StepUp() {
@@ -157,7 +149,7 @@ void DrawTableRangeScreen() {
       DrawMessageText(11, y, GetMessage(MessageExecute));
     }
     if (b + 1 == StateDispSub) {
-      ReportSelectedText(value);
+      emu::SetHostReportText(value);
       const uint8_t write_type = bWriteType;
       bWriteType = 3;
       FillRect(0, 16 * (b + 1 - page) + 1, 188, 15, 1);

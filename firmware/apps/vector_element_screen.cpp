@@ -16,7 +16,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -25,7 +25,6 @@ namespace {
 constexpr uint8_t MatrixDisp = 19;
 constexpr uint8_t VectorDisp = 20;
 constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
-constexpr uint8_t ReportIsText = 0x22;
 
 bool IsTemplateKey(uint16_t key) {
   return key >= 0xFC4E && key <= 0xFC5F;
@@ -49,10 +48,7 @@ void ReportResultText() {
   std::memcpy(number.data(), emu::KEKKADATA.Data(), BcdBytes);
   std::array<char, 64> text{};
   FormatNumberText(number, text, 0);
-  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
+  emu::SetHostReportText(text.data());
 }
 
 }  // namespace

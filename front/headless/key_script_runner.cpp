@@ -30,6 +30,20 @@ constexpr std::int64_t kMaxScriptBytes = 16 * 1024 * 1024;
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Where a token that opens with "[" ends: after its "]", the "*" marks that follow it and a
+// "(note)" after those; a bracket left open reaches to the end of the line.
+std::size_t BracketTokenEnd(const std::string& line, std::size_t open) {
+  std::size_t end = line.find(']', open + 1);
+  if (end == std::string::npos) return line.size();
+  ++end;
+  while (end < line.size() && line[end] == '*') ++end;
+  if (end < line.size() && line[end] == '(') {
+    const std::size_t close = line.find(')', end);
+    end = close == std::string::npos ? line.size() : close + 1;
+  }
+  return end;
+}
+
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -466,118 +480,150 @@ void KeyScriptRunner::LogLine(std::string_view text) {
   Write(kRunLog, "line " + std::to_string(lineIndex_ + 1) + ": " + std::string(text) + "\n");
 }
 
-bool KeyScriptRunner::NextToken(std::string& token) {
+const KeyScriptRunner::DirectiveName* KeyScriptRunner::FindDirective(std::string_view token) {
+  // A token that begins with one of these names, in any case, is a directive; the rest of the
+  // token is its argument. "#break" is none: it names no key, so a script stops there.
+  static constexpr DirectiveName kDirectives[] = {
+      {"#pass", Directive::kPass}, {"#loopend", Directive::kLoopEnd}, {"#loop", Directive::kLoop},
+      {"#stop", Directive::kStop}, {"#call", Directive::kCall},
+  };
+  // The longest name wins, so "#loopend" is never read as "#loop" with the argument "end".
+  const DirectiveName* found = nullptr;
+  for (const DirectiveName& directive : kDirectives) {
+    const std::size_t n = directive.name.size();
+    if (PrefixEqualIgnoringCase(token, directive.name, n) && (found == nullptr || n > found->name.size()))
+      found = &directive;
+  }
+  return found;
+}
+
+bool KeyScriptRunner::NextLine() {
+  ++lineIndex_;
+  position_ = tokenEnd_ = 0;
+  if (lineIndex_ < static_cast<int>(lines_.size())) {
+    line_ = lines_[static_cast<std::size_t>(lineIndex_)];
+    return true;
+  }
+  lineIndex_ = static_cast<int>(lines_.size());
+  line_.clear();
+  if (inComment_) return Fault("/* is never closed by */", commentLine_);
+  if (loopStart_ >= 0) return Fault("#loop has no #loopend", loopStart_);
+  if (script_ && script_->IsOpen()) EndScript(true);
+  if (!stack_.empty()) return ReturnFromCall();
+  if (!NextListEntry()) return false;
+  ResetCursor();
+  return true;
+}
+
+KeyScriptRunner::TokenRead KeyScriptRunner::ReadToken(std::string& token) {
   for (;;) {
-    if (position_ >= line_.size()) {
-      ++lineIndex_;
-      if (lineIndex_ < static_cast<int>(lines_.size())) {
-        line_ = lines_[static_cast<std::size_t>(lineIndex_)];
-        position_ = tokenEnd_ = 0;
-      } else {
-        lineIndex_ = static_cast<int>(lines_.size());
-        line_.clear();
-        position_ = tokenEnd_ = 0;
-        if (inComment_) return Fault("/* is never closed by */", commentLine_);
-        if (loopStart_ >= 0) return Fault("#loop has no #loopend", loopStart_);
-        if (script_ && script_->IsOpen()) EndScript(true);
-        if (stack_.empty()) {
-          if (!NextListEntry()) return false;
-          ResetCursor();
-        } else if (!ReturnFromCall()) {
-          return false;
-        }
-        continue;
-      }
-    }
     if (inComment_) {
       const std::size_t close = line_.find("*/", position_);
       if (close == std::string::npos) {
         position_ = line_.size();
-        continue;
+        return TokenRead::kLineEnd;
       }
       inComment_ = false;
       position_ = tokenEnd_ = close + 2;
     }
     while (position_ < line_.size() && line_[position_] == ' ') ++position_;
-    if (position_ >= line_.size()) continue;
+    if (position_ >= line_.size()) return TokenRead::kLineEnd;
     const std::string_view rest = std::string_view(line_).substr(position_);
-    if (rest.substr(0, 2) == "*/") return Fault("*/ without /*", lineIndex_);
-    if (rest.substr(0, 2) == "/*") {
+    if (rest.starts_with("*/")) {
+      Fault("*/ without /*", lineIndex_);
+      return TokenRead::kFault;
+    }
+    if (rest.starts_with("/*")) {
       position_ += 2;
       inComment_ = true;
       commentLine_ = lineIndex_;
       continue;
     }
-    if (rest.substr(0, 2) == "//") {
+    if (rest.starts_with("//")) {
       position_ = line_.size();
-      continue;
+      return TokenRead::kLineEnd;
     }
+    std::size_t end;
     if (rest.front() == '[') {
-      std::size_t end = line_.find(']', position_ + 1);
-      if (end == std::string::npos) {
-        end = line_.size();
-      } else {
-        ++end;
-        while (end < line_.size() && line_[end] == '*') ++end;
-        if (end < line_.size() && line_[end] == '(') {
-          const std::size_t close = line_.find(')', end);
-          end = close == std::string::npos ? line_.size() : close + 1;
-        }
-      }
+      end = BracketTokenEnd(line_, position_);
       token = line_.substr(position_, end - position_);
-      position_ = tokenEnd_ = end;
-      return true;
+    } else {
+      // A word reaches to the next comment; blanks before it are no part of it.
+      end = std::min(line_.find("//", position_ + 1), line_.find("/*", position_ + 1));
+      if (end == std::string::npos) end = line_.size();
+      std::size_t last = end;
+      while (last > position_ && IsSpace(line_[last - 1])) --last;
+      token = line_.substr(position_, last - position_);
     }
-    std::size_t end = std::min(line_.find("//", position_ + 1), line_.find("/*", position_ + 1));
-    if (end == std::string::npos) end = line_.size();
-    std::size_t last = end;
-    while (last > position_ && IsSpace(line_[last - 1])) --last;
-    token = line_.substr(position_, last - position_);
     position_ = tokenEnd_ = end;
+    return TokenRead::kToken;
+  }
+}
 
-    if (PrefixEqualIgnoringCase(token, "#pass", 5)) continue;
-    if (PrefixEqualIgnoringCase(token, "#break", 6)) return true;
-    if (PrefixEqualIgnoringCase(token, "#loopend", 8)) {
-      if (loopStart_ < 0) return Fault("#loopend without #loop", lineIndex_);
-      if (++loopDone_ >= loopCount_) {
-        loopStart_ = -1;
-      } else {
-        lineIndex_ = loopStart_;
-        position_ = line_.size();
-      }
-      continue;
-    }
-    if (PrefixEqualIgnoringCase(token, "#loop", 5)) {
-      if (loopStart_ >= 0) return Fault("#loop inside a #loop", lineIndex_);
-      const std::string countRule = "#loop needs a count from 1 to " + std::to_string(kMaxLoopCount);
-      int count = 0;
-      std::string_view digits = std::string_view(token).substr(5);
-      while (!digits.empty() && IsSpace(digits.front())) digits.remove_prefix(1);
-      bool negative = false;
-      if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-      }
-      if (digits.empty() || !IsDigit(digits.front())) return Fault(countRule, lineIndex_);
-      for (; !digits.empty() && IsDigit(digits.front()); digits.remove_prefix(1))
-        count = count > (INT_MAX - 9) / 10 ? INT_MAX : count * 10 + (digits.front() - '0');
-      if (negative || count <= 0 || count > kMaxLoopCount) return Fault(countRule, lineIndex_);
-      loopStart_ = lineIndex_;
-      loopCount_ = count;
-      loopDone_ = 0;
-      continue;
-    }
-    if (PrefixEqualIgnoringCase(token, "#stop", 5)) {
+bool KeyScriptRunner::StartLoop(std::string_view count) {
+  if (loopStart_ >= 0) return Fault("#loop inside a #loop", lineIndex_);
+  const std::string countRule = "#loop needs a count from 1 to " + std::to_string(kMaxLoopCount);
+  while (!count.empty() && IsSpace(count.front())) count.remove_prefix(1);
+  bool negative = false;
+  if (!count.empty() && (count.front() == '+' || count.front() == '-')) {
+    negative = count.front() == '-';
+    count.remove_prefix(1);
+  }
+  if (count.empty() || !IsDigit(count.front())) return Fault(countRule, lineIndex_);
+  int runs = 0;
+  for (; !count.empty() && IsDigit(count.front()); count.remove_prefix(1))
+    runs = runs > (INT_MAX - 9) / 10 ? INT_MAX : runs * 10 + (count.front() - '0');
+  if (negative || runs <= 0 || runs > kMaxLoopCount) return Fault(countRule, lineIndex_);
+  loopStart_ = lineIndex_;
+  loopCount_ = runs;
+  loopDone_ = 0;
+  return true;
+}
+
+bool KeyScriptRunner::EndLoopPass() {
+  if (loopStart_ < 0) return Fault("#loopend without #loop", lineIndex_);
+  if (++loopDone_ >= loopCount_) {
+    loopStart_ = -1;
+  } else {
+    // The next line read is the one after #loop.
+    lineIndex_ = loopStart_;
+    position_ = line_.size();
+  }
+  return true;
+}
+
+bool KeyScriptRunner::RunDirective(Directive directive, std::string_view argument) {
+  switch (directive) {
+    case Directive::kPass:
+      return true;
+    case Directive::kLoop:
+      return StartLoop(argument);
+    case Directive::kLoopEnd:
+      return EndLoopPass();
+    case Directive::kStop:
       lineIndex_ = static_cast<int>(lines_.size());
       position_ = line_.size();
-      continue;
-    }
-    if (PrefixEqualIgnoringCase(token, "#call", 5)) {
+      return true;
+    case Directive::kCall:
       if (loopStart_ >= 0) return Fault("#call inside a #loop", lineIndex_);
-      if (!CallScript(std::string_view(token).substr(5))) return false;
+      return CallScript(argument);
+  }
+  return true;
+}
+
+bool KeyScriptRunner::NextToken(std::string& token) {
+  for (;;) {
+    if (position_ >= line_.size()) {
+      if (!NextLine()) return false;
       continue;
     }
-    return true;
+    const TokenRead read = ReadToken(token);
+    if (read == TokenRead::kFault) return false;
+    if (read == TokenRead::kLineEnd) continue;
+    const DirectiveName* directive = FindDirective(token);
+    if (directive == nullptr) return true;
+    if (!RunDirective(directive->directive, std::string_view(token).substr(directive->name.size())))
+      return false;
   }
 }
 

@@ -152,6 +152,27 @@ class KeyScriptRunner {
     std::vector<Problem> problems;
   };
 
+  enum class Directive { kPass, kLoop, kLoopEnd, kStop, kCall };
+  struct DirectiveName {
+    std::string_view name;
+    Directive directive;
+  };
+  // The directive a token begins with, or null for a key token.
+  static const DirectiveName* FindDirective(std::string_view token);
+
+  // How reading the current line for a token ended.
+  enum class TokenRead { kToken, kLineEnd, kFault };
+
+  // Moves to the next line: past a script's end into its caller or the batch's next script.
+  // False when the batch has no more, or the script cannot be read to its end (a fault).
+  bool NextLine();
+  // The next token of the current line, past blanks and comments.
+  TokenRead ReadToken(std::string& token);
+  // False when the directive failed (a fault, or a #call that could not be made).
+  bool RunDirective(Directive directive, std::string_view argument);
+  bool StartLoop(std::string_view count);
+  bool EndLoopPass();
+
   std::chrono::system_clock::time_point Now() const;
   std::string LocalText(std::chrono::system_clock::time_point when, const char* format) const;
   void ComputeNames();

@@ -125,6 +125,38 @@ TEST_F(ScriptFolder, TokensDirectivesAndFailures) {
   for (const Case& c : cases) EXPECT_EQ(PlayText(c.script), c.expected) << c.what;
 }
 
+// A directive is the longest name a token begins with, in any case, wherever it stands.
+TEST_F(ScriptFolder, DirectivesAreReadByTheirWholeName) {
+  Write(root_ / "c.key", "[2]");
+  struct Case {
+    const char* what;
+    const char* script;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"a word that begins with #loopend ends the loop",
+       "#loop 2\n[1]\n#LoopEnding\n[2]",
+       {"[1]", "[1]", "[2]", "outcome 2"}},
+      {"a count right after #loop", "#loop2\n[1]\n#loopend", {"[1]", "[1]", "outcome 2"}},
+      {"comments after directives",
+       "#loop 2 // twice\n[1]\n#loopend /* done */ [3]",
+       {"[1]", "[1]", "[3]", "outcome 2"}},
+      {"a loop after a loop",
+       "#loop 2\n[1]\n#loopend\n#loop 2\n[2]\n#loopend",
+       {"[1]", "[1]", "[2]", "[2]", "outcome 2"}},
+      {"a count above the most fails", "#loop 10001\n[1]\n#loopend", {"outcome -1"}},
+      {"#loopend on the last line without a line end",
+       "#loop 3\n[1]\n#loopend",
+       {"[1]", "[1]", "[1]", "outcome 2"}},
+      {"#call on the last line", "[1]\n#CALL c.key", {"[1]", "[2]", "outcome 2"}},
+      {"#stop on the last line", "[1]\n#stop", {"[1]", "outcome 2"}},
+      {"#pass on the last line", "[1]\n#pass", {"[1]", "outcome 2"}},
+      {"an unknown #word is a key name", "[1]\n#jump 3\n[2]", {"[1]", "outcome -1"}},
+      {"a directive inside a word is none", "[1]\nabc#stop\n[2]", {"[1]", "outcome -1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlayText(c.script), c.expected) << c.what;
+}
+
 TEST_F(ScriptFolder, SkippingModesReadOnAndEndAScriptThatCannotReadOn) {
   struct Case {
     const char* what;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -137,6 +138,37 @@ TEST_F(HostReportTest, MarkOnlyANonEmptyText) {
   emu::HostMailbox.ReportText[0] = 'A';
   emu::MarkHostReportText();
   EXPECT_EQ(emu::HostMailbox.ReportMarker[0], 0x22);
+}
+
+// A new text replaces the whole field: nothing of a longer text before it stays behind it.
+TEST_F(HostReportTest, SetTextReplacesTheFieldAndMarksOnlyANonEmptyText) {
+  struct Case {
+    const char* what;
+    std::string text;
+    uint8_t marker;
+    std::size_t kept;  // characters of the text that fit
+    uint8_t markerAfter;
+  };
+  constexpr std::size_t field = sizeof emu::HostMailbox.ReportText;
+  const Case cases[] = {
+      {"an empty text leaves the marker", "", emu::ReportMarkText, 0, 0x55},
+      {"a value text", "-1.5", emu::ReportMarkText, 4, 0x22},
+      {"a token line", "\xF0\x12\x31", emu::ReportMarkTokens, 3, 0x33},
+      {"a text longer than the field keeps its terminator", std::string(field + 10, 'y'), emu::ReportMarkText,
+       field - 1, 0x22},
+  };
+  for (const Case& c : cases) {
+    emu::HostMailbox.ReportText.fill('x');
+    emu::HostMailbox.ReportMarker[0] = 0x55;
+    emu::SetHostReportText(c.text, c.marker);
+    const auto& field_bytes = emu::HostMailbox.ReportText;
+    EXPECT_EQ(std::string(field_bytes.begin(), field_bytes.begin() + c.kept), c.text.substr(0, c.kept))
+        << c.what;
+    EXPECT_TRUE(std::all_of(field_bytes.begin() + c.kept, field_bytes.end(), [](uint8_t b) {
+      return b == 0;
+    })) << c.what;
+    EXPECT_EQ(emu::HostMailbox.ReportMarker[0], c.markerAfter) << c.what;
+  }
 }
 
 TEST_F(HostReportTest, StatusRecordInTheInputState) {

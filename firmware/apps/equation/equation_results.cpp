@@ -20,7 +20,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -34,7 +34,6 @@ constexpr uint8_t kQuadratic = 4;
 constexpr uint8_t kCubic = 5;
 constexpr uint8_t kNaturalResultConve = 13;
 constexpr uint8_t kLargeFont = 14;
-constexpr uint8_t kReportIsText = 0x22;
 constexpr uint16_t kMessagePageKeys = 0xE001;
 constexpr uint16_t kEntryPageKeys = 0x6001;
 // The verify area inside APPWORK: the user's values and entries, then VERIFY_Kanri (byte 1:
@@ -53,13 +52,6 @@ bool IsValueCommandKey(uint16_t key) {
 
 bool HasMessagePage(uint8_t type) {
   return type < AnswerTypeMessage.size() && AnswerTypeMessage[type] != 0;
-}
-
-void ReportText(std::string_view text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = kReportIsText;
 }
 
 uint8_t NaturalConve() {
@@ -125,7 +117,7 @@ void ResultScreen::Draw() {
       if (AnswerTypeUpperMessage[type] != 0) DrawTextRightAligned(GetMessage(AnswerTypeUpperMessage[type]), 34);
       const std::string_view text = GetMessage(AnswerTypeMessage[type]);
       DrawTextRightAligned(text, 50);
-      ReportText(text);
+      emu::SetHostReportText(text);
     }
     YajirushiSymbol = 0;
     StateConve = static_cast<uint8_t>((StateConve & 0x0F) | 0xD0);

@@ -26,7 +26,7 @@
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 
@@ -45,7 +45,6 @@ constexpr uint8_t kSyntaxError = 2;
 constexpr uint8_t kMathError = 3;
 constexpr uint8_t kNoVariable = 12;
 constexpr uint8_t kLargeFont = 14;
-constexpr uint8_t kReportIsText = 0x22;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
 
@@ -84,14 +83,6 @@ std::string VariableName(uint8_t token) {
   if (token >= 0x41 && token <= 0x46) return std::string(1, static_cast<char>(token));
   if (token >= 0x47 && token <= 0x49) return std::string(1, static_cast<char>(0x10 + token - 0x47));
   return "?";
-}
-
-void Report(std::string_view text) {
-  if (text.empty()) return;
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  emu::MailboxRefs.ReportMarker[0] = kReportIsText;
 }
 
 std::string ValueText(const Value& value) {
@@ -171,7 +162,7 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
     for (std::size_t i = 0; i < 3; ++i)
       if (top + i < count) lines[i] = VariableName(tokens[top + i]);
     ShowFourLineScreen(GetMessage(396), lines[0], lines[1], lines[2], static_cast<uint8_t>(current - top + 2));
-    Report(lines[current - top]);
+    emu::SetHostReportText(lines[current - top]);
     const uint16_t key = GetKey(0xEA01);
     if (key == KeyCodeUp) current = current == 0 ? count - 1 : current - 1;
     if (key == KeyCodeDown) current = current + 1 == count ? 0 : current + 1;
@@ -200,7 +191,7 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     std::string execute = "\xF0\x33";
     execute += GetMessage(571);
     ShowFourLineScreen(GetMessage(397), GetMessage(398), label, execute, static_cast<uint8_t>(line + 2));
-    Report(ValueText(start));
+    emu::SetHostReportText(ValueText(start));
     const uint16_t key = Filtered(GetKey(line == 2 ? 0xFA01 : 0x8A01));
     NowKeyCode = key;
     if (line == 1 && (IsTypingKey(key) || key == KeyCodeRight || IsExecute(key))) {

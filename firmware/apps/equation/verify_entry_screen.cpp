@@ -21,7 +21,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -34,7 +34,6 @@ constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
 constexpr uint8_t ErrorShown = 0x80;
 constexpr uint8_t LastErrorStatus = 31;
-constexpr uint8_t ReportIsTokens = 0x33;
 constexpr uint16_t KeysOnExecuteLine = 0x0601;
 constexpr uint16_t KeysOnRow = 0x8811;
 constexpr uint8_t RepeatHeld = 0x88;
@@ -66,13 +65,6 @@ bool IsExecute(uint16_t key) {
 }
 bool StartsTyping(uint16_t key) {
   return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
-void ReportTokens(const uint8_t* text, std::size_t n) {
-  n = std::min(n, emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text, n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsTokens;
 }
 
 class EntryScreen {
@@ -167,7 +159,7 @@ class EntryScreen {
     const bool on_execute = Cursor() == ExecuteLine();
     if (!on_execute) {
       const auto row = static_cast<uint8_t>(Cursor() - header_);
-      ReportTokens(RowText(row), RowLength(row));
+      emu::SetHostReportText(std::span(RowText(row), RowLength(row)), emu::ReportMarkTokens);
     }
     GradationType = on_execute && empty ? 2 : 3;
     const uint8_t write_type = bWriteType;

@@ -67,12 +67,95 @@ constexpr int DampingTries = 30;
 constexpr int RecoveryEpisodes = 9;
 constexpr int RecoveryHalvings = 9;
 
+// The kind of special value a calculation that ran out of time leaves.
+constexpr uint8_t TimedOutKind = 11;
+
 bool InRange(const BcdNumber& x, const BcdNumber& lo, const BcdNumber& hi) {
   return (graph::Relation(x, lo) & (BcdGreater | BcdEqual)) != 0 && (graph::Relation(x, hi) & (BcdLess | BcdEqual)) != 0;
 }
 
-// How Newton's iterations ended: converged states are above 0.
+bool IsTimedOut(const BcdNumber& n) {
+  return graph::IsSpecial(n) && graph::SpecialKind(n) == TimedOutKind;
+}
+
+// The step of Newton's method that runs next.
 enum class Phase { Start, Iterate, Recover, Finish };
+
+// How Newton's iterations ended; from ExactZero on, x is taken as a solution.
+enum class NewtonEnd { GaveUp, NoValue, OutOfIterations, ExactZero, Converged, ZeroNearOrigin };
+
+bool FoundSolution(NewtonEnd end) {
+  return end >= NewtonEnd::ExactZero;
+}
+
+// What every step evaluates the residual with.
+struct Residuals {
+  SolveSelector selector;
+  const BcdNumber& target;
+  uint16_t kind;
+
+  uint8_t At(const BcdNumber& x, BcdNumber& r) const { return Residual(selector, x, target, kind, r); }
+};
+
+// Steps back from x_new towards x_old by thirds until |r| falls below |r_old|; x_new is left
+// at the last point tried.
+uint8_t Damp(const Residuals& residual, const BcdNumber& x_old, const BcdNumber& r_old, BcdNumber& x_new,
+             bool& improved) {
+  improved = false;
+  for (int t = 0; t < DampingTries && !improved; ++t) {
+    x_new = graph::Sum(x_old, graph::Quotient(graph::Difference(x_new, x_old), graph::FromInt(3)));
+    BcdNumber r{};
+    if (const uint8_t status = residual.At(x_new, r); status != 0) return status;
+    improved = graph::IsLess(Magnitude(r), Magnitude(r_old));
+  }
+  return 0;
+}
+
+// Halves from x_new back towards the last good point until the function has a value there.
+uint8_t Recover(const Residuals& residual, const BcdNumber& x_old, BcdNumber& x_new, bool& found) {
+  found = false;
+  for (int t = 0; t < RecoveryHalvings && !found; ++t) {
+    BcdNumber mid = graph::Quotient(graph::Sum(x_new, x_old), graph::FromInt(2));
+    if (!solve::RoundTo(mid, 6, x_new)) x_new = mid;
+    BcdNumber r{};
+    if (const uint8_t status = residual.At(x_new, r); status != 0) return status;
+    found = !graph::IsSpecial(r);
+  }
+  return 0;
+}
+
+// The exact-value tests on where the iterations ended: 0 near the origin, x rounded, and
+// when those say there is no solution, the nearest integer.
+uint8_t FinishSolution(const Residuals& residual, const BcdNumber& lo, const BcdNumber& hi,
+                       const BcdNumber& h, BcdNumber& x, bool found) {
+  bool integer_test = false;
+  if (graph::IsLess(Magnitude(x), h)) {
+    const int tried = TryZeroSolution(residual.selector, x, residual.target, residual.kind);
+    if (tried == 0) {
+      found = true;
+    } else if (tried == SolveNone) {
+      integer_test = true;
+    } else if (tried > SolveNone) {
+      return static_cast<uint8_t>(tried);
+    }
+  }
+  if (!integer_test) {
+    const int tried = TryRoundedSolution(residual.selector, x, residual.target, residual.kind);
+    if (tried == 0) {
+      found = true;
+    } else if (tried == SolveNone) {
+      integer_test = true;
+    } else if (tried > 0) {
+      return static_cast<uint8_t>(tried);
+    }
+    if (!integer_test && found) return InRange(x, lo, hi) ? SolveFound : SolveNone;
+  }
+  x = graph::Sum(x, BcdLiteral("0.5"));
+  emu::CallBcdFloor(x.data());
+  BcdNumber r{};
+  if (const uint8_t status = residual.At(x, r); status != 0) return status;
+  return IsExactZero(r) && InRange(x, lo, hi) ? SolveFound : SolveNone;
+}
 
 }  // namespace
 
@@ -95,7 +178,7 @@ int TryRoundedSolution(SolveSelector selector, BcdNumber& x, const BcdNumber& ta
       x = rounded;
       return 0;
     }
-    if (graph::IsSpecial(r) && graph::SpecialKind(r) != 11) return SolveNone;
+    if (graph::IsSpecial(r) && !IsTimedOut(r)) return SolveNone;
   }
   return SolveNotExact;
 }
@@ -104,8 +187,9 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
                        const BcdNumber& step, const BcdNumber& target, uint16_t kind) {
   static constexpr BcdNumber ChangeFloor = BcdLiteral("1e-15");
   static constexpr BcdNumber Converged = BcdLiteral("1e-12");
+  const Residuals residual{selector, target, kind};
   const BcdNumber h = DerivativeStep(step, 8);
-  int state = 0;
+  NewtonEnd end = NewtonEnd::OutOfIterations;
   int dampings = 0;
   int recoveries = 0;
   BcdNumber x_old{}, r_old{}, d_old{}, x_new{}, r_new{}, d_new{};
@@ -113,9 +197,9 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
   int iteration = 0;
   while (phase != Phase::Finish) {
     if (phase == Phase::Start) {
-      if (const uint8_t status = Residual(selector, x, target, kind, r_old); status != 0) return status;
+      if (const uint8_t status = residual.At(x, r_old); status != 0) return status;
       if (IsExactZero(r_old)) {
-        state = 1;
+        end = NewtonEnd::ExactZero;
         break;
       }
       if (const uint8_t status = ResidualSlope(selector, x, kind, d_old); status != 0) return status;
@@ -124,11 +208,11 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
       phase = Phase::Iterate;
     } else if (phase == Phase::Iterate) {
       if (++iteration > Iterations) {
-        state = 0;
+        end = NewtonEnd::OutOfIterations;
         break;
       }
       x_new = graph::Difference(x_old, graph::Quotient(r_old, d_old));
-      if (const uint8_t status = Residual(selector, x_new, target, kind, r_new); status != 0) return status;
+      if (const uint8_t status = residual.At(x_new, r_new); status != 0) return status;
       if (graph::IsSpecial(r_new)) {
         if (!graph::IsSpecial(x_new)) {
           phase = Phase::Recover;
@@ -136,47 +220,41 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
         }
         if (graph::SpecialKind(x_new) == BcdKindInvalid) {
           x = x_old;
-          state = -1;
+          end = NewtonEnd::NoValue;
           break;
         }
       }
       if (graph::IsLess(x_new, lo) || graph::Relation(x_new, hi) == BcdGreater) return SolveNone;
       if (IsExactZero(r_new)) {
         x = x_new;
-        state = 1;
+        end = NewtonEnd::ExactZero;
         break;
       }
       BcdNumber change = graph::Difference(x_new, x_old);
       change = graph::Quotient(change, IsExactZero(x_old) ? ChangeFloor : x_old);
       if (graph::IsLess(Magnitude(change), Converged)) {
         x = x_new;
-        state = 2;
+        end = NewtonEnd::Converged;
         break;
       }
       if (const uint8_t status = ResidualSlope(selector, x_new, kind, d_new); status != 0) return status;
-      if (graph::IsSpecial(d_new) && graph::SpecialKind(d_new) == 11) {
+      if (IsTimedOut(d_new)) {
         phase = Phase::Recover;
         continue;
       }
       if (!graph::IsLess(Magnitude(r_new), Magnitude(r_old))) {
         if (graph::IsSpecial(d_new) || solve::IsNegative(d_new) != solve::IsNegative(d_old) ||
             ++dampings > DampingEpisodes) {
-          state = -2;
+          end = NewtonEnd::GaveUp;
           break;
         }
-        BcdNumber trial = x_new;
         bool improved = false;
-        for (int t = 0; t < DampingTries && !improved; ++t) {
-          trial = graph::Sum(x_old, graph::Quotient(graph::Difference(trial, x_old), graph::FromInt(3)));
-          BcdNumber r{};
-          if (const uint8_t status = Residual(selector, trial, target, kind, r); status != 0) return status;
-          improved = graph::IsLess(Magnitude(r), Magnitude(r_old));
-        }
+        if (const uint8_t status = Damp(residual, x_old, r_old, x_new, improved); status != 0) return status;
         if (!improved) {
-          state = -2;
+          end = NewtonEnd::GaveUp;
           break;
         }
-        x = trial;
+        x = x_new;
         phase = Phase::Start;
         continue;
       }
@@ -186,7 +264,7 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
         if (tried == SolveBreak) return SolveBreak;
         if (tried == 0) {
           x = zero;
-          state = 3;
+          end = NewtonEnd::ZeroNearOrigin;
           break;
         }
       }
@@ -194,55 +272,19 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
       r_old = r_new;
       d_old = d_new;
     } else {  // Recover: halve back towards the last good point until the function has a value.
-      if (++recoveries > RecoveryEpisodes) {
-        state = -2;
-        break;
-      }
-      BcdNumber trial = x_new;
       bool found = false;
-      for (int t = 0; t < RecoveryHalvings && !found; ++t) {
-        BcdNumber mid = graph::Quotient(graph::Sum(trial, x_old), graph::FromInt(2));
-        if (!solve::RoundTo(mid, 6, trial)) trial = mid;
-        BcdNumber r{};
-        if (const uint8_t status = Residual(selector, trial, target, kind, r); status != 0) return status;
-        found = !graph::IsSpecial(r);
+      if (++recoveries <= RecoveryEpisodes) {
+        if (const uint8_t status = Recover(residual, x_old, x_new, found); status != 0) return status;
       }
       if (!found) {
-        state = -2;
+        end = NewtonEnd::GaveUp;
         break;
       }
-      x = trial;
+      x = x_new;
       phase = Phase::Start;
     }
   }
-
-  bool integer_test = false;
-  if (graph::IsLess(Magnitude(x), h)) {
-    const int tried = TryZeroSolution(selector, x, target, kind);
-    if (tried == 0) {
-      state += 3;
-    } else if (tried == SolveNone) {
-      integer_test = true;
-    } else if (tried > SolveNone) {
-      return static_cast<uint8_t>(tried);
-    }
-  }
-  if (!integer_test) {
-    const int tried = TryRoundedSolution(selector, x, target, kind);
-    if (tried == 0) {
-      state += 6;
-    } else if (tried == SolveNone) {
-      integer_test = true;
-    } else if (tried > 0) {
-      return static_cast<uint8_t>(tried);
-    }
-    if (!integer_test && state > 0) return InRange(x, lo, hi) ? SolveFound : SolveNone;
-  }
-  x = graph::Sum(x, BcdLiteral("0.5"));
-  emu::CallBcdFloor(x.data());
-  BcdNumber r{};
-  if (const uint8_t status = Residual(selector, x, target, kind, r); status != 0) return status;
-  return IsExactZero(r) && InRange(x, lo, hi) ? SolveFound : SolveNone;
+  return FinishSolution(residual, lo, hi, h, x, FoundSolution(end));
 }
 
 uint8_t RefineInColumn(SolveSelector selector, const BcdNumber& a, const BcdNumber& target, BcdNumber& previous,

@@ -20,7 +20,7 @@
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -31,7 +31,6 @@ constexpr uint8_t ConfirmRow = 3;
 constexpr uint8_t EntryDisp = 6;
 constexpr uint8_t RangeError = 4;
 constexpr uint8_t MostAttempts = 250;
-constexpr uint8_t ReportIsText = 0x22;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr unsigned ValueTextBytes = 50;
 constexpr uint8_t LineBoundsPage1 = 19;
@@ -59,13 +58,6 @@ std::string AttemptText() {
   return std::string(text.data());
 }
 
-void ReportValue(const std::string& text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
-}
-
 void DrawAttemptScreen(const std::string& value) {
   bFontSize = kFontLarge;
   StateInput = 3;
@@ -82,7 +74,7 @@ void DrawAttemptScreen(const std::string& value) {
   bWriteType = 3;
   FillRect(0, 16 * row + 1, 188, 15, 1);
   bWriteType = 0;
-  if (row == ValueRow) ReportValue(value);
+  if (row == ValueRow) emu::SetHostReportText(value);
   VramToLcd(0);
 }
 

@@ -18,7 +18,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 
 namespace fw {
 namespace {
@@ -32,7 +32,6 @@ constexpr int NoSameResultMessage = 624;
 constexpr int FirstSeedMessage = 549;
 constexpr int FirstCircleMessage = 567;
 constexpr int PrefixWidth = 11;
-constexpr uint8_t ReportIsField = 0x33;
 constexpr uint16_t LineUndefined = 0xFFFF;
 constexpr uint8_t LastLineType = 8;
 constexpr uint8_t FirstTwoBoundType = 5;
@@ -130,13 +129,6 @@ void DrawCircle(uint8_t page) {
   DrawTokenText(55, RowTop(2), Tokens(PageField(page, 2)));
 }
 
-void ReportField(const std::string& text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsField;
-}
-
 }  // namespace
 
 const emu::RamArea* EditedLineRecord() {
@@ -230,7 +222,8 @@ void DrawMathBoxPage(const MathBoxPageRows& page, uint8_t command_state) {
   bWriteType = 0;
   GradationType = 3;
   const uint8_t p = page.page;
-  if (p == OneBoundPage || p == TwoBoundPage || p == AnglePage) ReportField(FieldText(PageField(p, cursor)));
+  if (p == OneBoundPage || p == TwoBoundPage || p == AnglePage)
+    emu::SetHostReportText(FieldText(PageField(p, cursor)), emu::ReportMarkTokens);
 }
 
 }  // namespace fw

@@ -18,7 +18,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -31,7 +31,6 @@ constexpr uint16_t CentreMessage = 565;
 constexpr uint16_t ConfirmMessage = 570;
 constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
-constexpr uint8_t ReportIsValue = 0x22;
 constexpr uint8_t ValueDigits = 6;
 constexpr int ConfirmRow = 2;
 constexpr uint16_t ReviewWindow = 1;
@@ -58,13 +57,6 @@ const emu::RamArea& RowValue(int row) {
   return row == 0 ? line_result_data.scaleSize : line_result_data.center;
 }
 
-void Report(const FieldText& text) {
-  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsValue;
-}
-
 void Draw(const std::array<FieldText, 2>& texts, int row) {
   IsWriteVRAM = 1;
   ClearVram(ClearFirstPage);
@@ -84,7 +76,7 @@ void Draw(const std::array<FieldText, 2>& texts, int row) {
   bWriteType = 3;
   FillRect(0, 16 * row + 1, 188, 15, 1);
   bWriteType = 0;
-  if (row < ConfirmRow) Report(texts[static_cast<std::size_t>(row)]);
+  if (row < ConfirmRow) emu::SetHostReportText(texts[static_cast<std::size_t>(row)].data());
 }
 
 // Runs the value entry on the row's field, the line holding the row's number when it is

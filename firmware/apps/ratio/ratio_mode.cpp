@@ -19,7 +19,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 
@@ -30,7 +30,6 @@ constexpr uint8_t kRatioEditor = 23;
 constexpr uint8_t kResultScreen = 2;
 constexpr uint8_t kTemplateFont = 10;
 constexpr uint8_t kValueFont = 14;
-constexpr uint8_t kReportIsText = 0x22;
 constexpr uint16_t kKeyRead = 0x2001;
 constexpr int kBarY = 25;
 constexpr int kXGlyphX = 71;
@@ -68,12 +67,7 @@ void ShowCurrentValue() {
   DrawNumberLine(number);
   std::array<char, 64> text{};
   FormatNumberText(number, text, 0);
-  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
-  if (n > 0) {
-    std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-    std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-    emu::MailboxRefs.ReportMarker[0] = kReportIsText;
-  }
+  emu::SetHostReportText(text.data());
   StoreResultData(number.data());
 }
 

@@ -18,7 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint8_t kFormulaToken = 0xA5;
 constexpr uint8_t kRangeMark = 0x23;
-constexpr uint8_t kReportTokens = 0x33;
 constexpr uint8_t kFormState = 6;
 constexpr uint8_t kSheetState = 26;
 constexpr uint8_t kEntryState = 3;
@@ -72,13 +71,6 @@ void DrawRowText(int y, uint8_t lead, std::span<const uint8_t> text) {
   DrawTokenText(66, y, std::span<const uint8_t>(tokens.data(), text.size() + 1));
 }
 
-void Report(std::span<const uint8_t> text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::copy_n(text.begin(), n, emu::MailboxRefs.ReportText);
-  emu::MailboxRefs.ReportText[n] = 0;
-  emu::MailboxRefs.ReportMarker[0] = kReportTokens;
-}
-
 void WriteCursorCellTwice() {
   std::string name(1, static_cast<char>(0x40 + SheetCursorColumn()));
   const uint8_t row = SheetCursorRow();
@@ -121,8 +113,8 @@ void DrawFillScreen() {
     FillRect(0, 16 * StateDispSub + 1, 188, 15, 1);
     bWriteType = write_type;
   }
-  if (StateDispSub == 1) Report(FirstRowText());
-  if (StateDispSub == 2) Report(RangeText());
+  if (StateDispSub == 1) emu::SetHostReportText(FirstRowText(), emu::ReportMarkTokens);
+  if (StateDispSub == 2) emu::SetHostReportText(RangeText(), emu::ReportMarkTokens);
 }
 
 uint8_t RunFillScreen() {

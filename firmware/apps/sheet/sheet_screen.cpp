@@ -22,15 +22,13 @@
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 
 namespace {
 
-constexpr uint8_t kReportNumber = 0x22;
-constexpr uint8_t kReportTokens = 0x33;
 constexpr int kBottomLine = 50;
 constexpr int kLongestRightAligned = 17;
 // Messages 236 (pick a cell) and 234 (paste where), the copy and cut glyphs.
@@ -41,13 +39,6 @@ constexpr std::string_view kCutPrompt = "\xF0\x39\x02\xEA";
 void Band(int x, int y, int width, int height, uint8_t level) {
   GradationType = level;
   FillRect(x, y, width, height, 1);
-}
-
-void Report(std::span<const uint8_t> bytes, uint8_t marker) {
-  const std::size_t n = std::min(bytes.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::copy_n(bytes.begin(), n, emu::MailboxRefs.ReportText);
-  emu::MailboxRefs.ReportText[n] = 0;
-  emu::MailboxRefs.ReportMarker[0] = marker;
 }
 
 // Length of a formula text inside the data area, without its terminator.
@@ -65,7 +56,7 @@ void DrawCursorCell(const uint8_t* value) {
     const int characters = DrawTokenText(5, kBottomLine, text);
     FillRect(0, kBottomLine, 192, 14, 0);
     DrawTokenText(characters <= kLongestRightAligned ? 192 - 11 * characters : 5, kBottomLine, text);
-    Report(text, kReportTokens);
+    emu::SetHostReportText(text, emu::ReportMarkTokens);
     return;
   }
   BcdNumber number{};
@@ -73,7 +64,7 @@ void DrawCursorCell(const uint8_t* value) {
   DrawNumberLine(number);
   std::array<char, 64> digits{};
   if (value != nullptr) FormatNumberText(number, digits, 0);
-  Report(std::span(reinterpret_cast<const uint8_t*>(digits.data()), std::strlen(digits.data())), kReportNumber);
+  emu::SetHostReportText(digits.data());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -38,7 +38,6 @@ constexpr uint8_t QrKindVerify = 5;
 constexpr uint8_t QrSecondPage = 2;
 constexpr int MessageQrRefused = 52;
 constexpr uint8_t BreakError = 1;
-constexpr uint8_t ReportIsText = 0x22;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
 
@@ -54,13 +53,6 @@ bool HoldsRelation(const uint8_t* line) {
 uint8_t LineLength(const uint8_t* line) {
   const auto* end = std::find(line, line + LineBytes - 1, uint8_t{0});
   return static_cast<uint8_t>(end - line);
-}
-
-void Report(std::string_view text) {
-  const std::size_t n = std::min(text.size(), emu::HostMailbox.ReportText.size() - 1);
-  std::memset(emu::MailboxRefs.ReportText, 0, emu::HostMailbox.ReportText.size());
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = ReportIsText;
 }
 
 uint8_t MovedSelection(uint8_t selected, uint16_t key) {
@@ -114,7 +106,7 @@ bool RunPrompt(uint8_t* line) {
   uint16_t last_key = NowKeyCode;
   for (;;) {
     selected = MovedSelection(selected, last_key);
-    Report(ReportNoOperator);
+    emu::SetHostReportText(ReportNoOperator);
     StateInput = StateInputPrompt;
     ShowFourLineScreen(no_operator, BlankLine, choose, previous, selected);
     const uint16_t key = ReadKey();

@@ -21,7 +21,6 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
-#include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
 
 namespace fw {
@@ -214,11 +213,7 @@ bool DrawNatural(Text text) {
 }
 
 void ReportResultText(const Text& text) {
-  auto* report = reinterpret_cast<char*>(emu::MailboxRefs.ReportText);
-  const std::size_t n = std::min(Length(text), emu::HostMailbox.ReportText.size() - 1);
-  std::copy_n(text.begin(), n, report);
-  report[n] = 0;
-  emu::MarkHostReportText();
+  emu::SetHostReportText(std::string_view(text.data(), Length(text)));
 }
 
 // The undo modes keep the text of a natural result where the line's copy lives.

@@ -17,12 +17,12 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint8_t kHostLineMarker = 0x33;
 constexpr uint8_t kCellEntrySub = 10;  // StateDisp 9's sub-state that is no cell row
 constexpr int kValueEntryRow = 50;
 constexpr int kValueEntryBlankWidth = 188;
@@ -87,7 +87,7 @@ void CopyLineToHost() {
     std::copy_n(emu::INPUTBUFTOP.Data(), length, text.begin());
     text[length] = 0;
   }
-  if (text[0] != 0) emu::MailboxRefs.ReportMarker[0] = kHostLineMarker;
+  emu::MarkHostReportText(emu::ReportMarkTokens);
 }
 
 bool IsCellEntryState() {

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "firmware/system/screens/error_screen.h"
-#include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
 
 namespace fw {
@@ -101,11 +100,7 @@ void ReportErrorText(uint8_t error) {
     name = record->name;
     if (record->suffix == 1) suffix = "ERROR";
   }
-  auto* text = reinterpret_cast<char*>(emu::MailboxRefs.ReportText);
-  text = std::copy(name.begin(), name.end(), text);
-  text = std::copy(suffix.begin(), suffix.end(), text);
-  *text = 0;
-  emu::MarkHostReportText();
+  emu::SetHostReportText(std::string(name) + std::string(suffix));
 }
 
 }  // namespace fw

@@ -21,13 +21,12 @@
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint8_t kReportIsText = 0x22;
 constexpr uint8_t kKindNoResult = 15;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
@@ -84,10 +83,7 @@ bool NoRedraw() {
 void ReportCell(const BcdNumber& number) {
   std::array<char, 64> text{};
   FormatNumberText(number, text, 0);
-  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  emu::MailboxRefs.ReportText[n] = 0;
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = kReportIsText;
+  emu::SetHostReportText(text.data());
 }
 
 }  // namespace

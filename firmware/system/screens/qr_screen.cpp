@@ -19,6 +19,7 @@
 #include "runtime/firmware_main.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 
 namespace fw {
 
@@ -32,8 +33,6 @@ constexpr uint8_t kVersionLarge = 11;
 constexpr int kSmallPageBytes = 81;  // the most a version-3 symbol carries at level L
 constexpr int kMostPages = 16;       // what the structured-append byte can number
 constexpr int kHostTextBytes = static_cast<int>(emu::HostMailbox.HostText.size());
-constexpr int kReportTextBytes = static_cast<int>(emu::HostMailbox.ReportText.size());
-constexpr uint8_t kReportIsText = 0x22;
 
 constexpr uint8_t kIdentificationX = 56;
 constexpr uint8_t kIdentificationY = 2;
@@ -108,10 +107,7 @@ void ReportPage(const QrScreenPages& pages) {
   AppendHex(report, pages.symbol.structured_append);
   report += ':';
   report.append(reinterpret_cast<const char*>(pages.text.data()), pages.length);
-  const std::size_t n = std::min<std::size_t>(report.size(), kReportTextBytes - 1);
-  std::memcpy(emu::MailboxRefs.ReportText, report.data(), n);
-  emu::MailboxRefs.ReportText[n] = 0;
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = kReportIsText;
+  emu::SetHostReportText(report);
 }
 
 // The model characters, sixteen "0" and the check value of those twenty characters.

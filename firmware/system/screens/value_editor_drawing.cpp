@@ -22,7 +22,7 @@
 #include "firmware/system/text/token_texts.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
-#include "runtime/host_mailbox.h"
+#include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -32,7 +32,6 @@ constexpr std::array<int, 3> kSignX = {9, 64, 126};
 constexpr std::array<int, 4> kSystemRowY = {3, 15, 27, 39};
 constexpr std::array<int, 2> kPolynomialRowY = {15, 27};
 constexpr std::array<int, 3> kLetterX = {51, 113, 175};
-constexpr uint8_t kReportIsText = 0x22;
 constexpr std::size_t kSlotBytes = 224;
 constexpr int kSlotSide = 4;
 constexpr uint8_t kLastSlot = 6;
@@ -65,12 +64,9 @@ void ShowCursorNumber(std::optional<uint16_t> address) {
   }
   bFontSize = 14;
   DrawNumberLine(number);
-  std::fill(emu::HostMailbox.ReportText.begin(), emu::HostMailbox.ReportText.end(), 0);
   std::array<char, 64> text{};
   FormatNumberText(number, text, 0);
-  const std::size_t n = std::min(std::strlen(text.data()), emu::HostMailbox.ReportText.size() - 1);
-  std::memcpy(emu::MailboxRefs.ReportText, text.data(), n);
-  if (n > 0) emu::MailboxRefs.ReportMarker[0] = kReportIsText;
+  emu::SetHostReportText(text.data());
   StoreResultData(number.data());
 }
 
