@@ -10,15 +10,13 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/verify_relation_table.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/services.h"
 
 namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t Break = 1;
-constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t NotComparable = 3;
 constexpr uint8_t EqualToken = 0xA5;
 constexpr uint8_t RelationPrefix = 0xFB;
@@ -129,7 +127,7 @@ uint8_t Chain(uint16_t word, uint16_t record) {
   bool answer = true;
   for (;;) {
     emu::SvcPollBreakKey();
-    if (Regs.R[0] != 0) return Break;
+    if (Regs.R[0] != 0) return BreakError;
     StoreWordAt(word, static_cast<uint16_t>(LoadWordAt(word) + 1));
     if (const uint8_t status = Scan(word, frame.Right()); status != 0) return status;
     const Link link = CompareLink(index, frame.Left(), frame.Right());

@@ -16,6 +16,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
@@ -32,8 +33,6 @@ constexpr unsigned ValuesBytes = 4 * ValueRecordBytes;
 constexpr uint8_t EntryState = 21;
 constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
-constexpr uint8_t ErrorShown = 0x80;
-constexpr uint8_t LastErrorStatus = 31;
 constexpr uint16_t KeysOnExecuteLine = 0x0601;
 constexpr uint16_t KeysOnRow = 0x8811;
 constexpr uint8_t RepeatHeld = 0x88;
@@ -210,7 +209,7 @@ class EntryScreen {
       const uint8_t status = emu::CallCalcWithText(CalcEntry, position, value.data());
       MODE_Main = mode;
       if (complex) Mode_OnCHK = 0;
-      if (status >= 1 && status <= LastErrorStatus) {
+      if (status >= 1 && status <= LastErrorNumber) {
         StateInput = ErrorShown;
         const uint16_t key = ShowError(status);
         StateInput = 3;
