@@ -11,6 +11,7 @@
 #include "firmware/statcalc/verify_relation_table.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/services.h"
 
 namespace fw {
@@ -23,7 +24,6 @@ constexpr uint8_t RelationPrefix = 0xFB;
 constexpr uint8_t LastRelationIndex = 5;
 constexpr uint8_t EqualIndex = 0;
 constexpr uint8_t NotEqualIndex = 3;
-constexpr uint8_t ComplexMode = 0xC4;
 constexpr unsigned ValueBytes = 28;
 
 uint16_t LoadWordAt(uint16_t at) {
@@ -103,7 +103,7 @@ Link CompareOne(uint8_t index, uint16_t left, uint16_t right) {
 }
 Link CompareLink(uint8_t index, uint16_t left, uint16_t right) {
   Link link = CompareOne(index, left, right);
-  if (link.status != 0 || MODE_Main != ComplexMode) return link;
+  if (link.status != 0 || MODE_Main != ModeComplex) return link;
   const auto left_imaginary = static_cast<uint16_t>(left + BcdBytes);
   const auto right_imaginary = static_cast<uint16_t>(right + BcdBytes);
   if (index != EqualIndex && index != NotEqualIndex) {

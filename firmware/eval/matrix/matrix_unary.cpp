@@ -14,6 +14,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
 
@@ -25,8 +26,6 @@ using emu::Regs;
 constexpr uint8_t kWrongKind = 3;
 constexpr uint8_t kLargestSide = 4;
 constexpr uint8_t kSlotNine = 9;
-constexpr uint8_t kEquationMode = 0x45;
-constexpr uint8_t kEquationModeB = 0x4B;
 
 enum class Operation : uint8_t { Transpose = 0, Determinant = 1, Inverse = 2, RowEchelon = 3, Reduced = 4 };
 
@@ -218,7 +217,7 @@ uint8_t DeterminantOrInverse(Operation operation, uint16_t value, uint8_t slot, 
 // of five; any other use of slot 9 holds a 4-column matrix, spread into rows of five in
 // place (the last row first, so nothing is overwritten before it moves) and gathered back.
 bool SystemInEchelonWork() {
-  return MODE_Main == kEquationMode || MODE_Main == kEquationModeB;
+  return MODE_Main == ModeEquation || MODE_Main == ModeInequality;
 }
 
 void SpreadSlotNine(bool back) {

@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/firmware_pictures.h"
@@ -18,8 +19,6 @@
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kGraphMode = 0x09;
 constexpr uint16_t kGraphErrorView = 5;
 constexpr uint8_t kQrErrorKind = 5;
 constexpr uint8_t kQrOnSecondPage = 2;
@@ -90,7 +89,7 @@ void ShowErrorQr(uint8_t error) {
 }  // namespace
 
 uint16_t ShowError(uint8_t error) {
-  const bool graph = MODE_Main == kGraphMode;
+  const bool graph = MODE_Main == ModeGraph;
   const uint16_t graph_view = graph_view_id;
   if (graph) graph_view_id = kGraphErrorView;
   DrawErrorScreen(error);
