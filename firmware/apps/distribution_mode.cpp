@@ -11,13 +11,12 @@
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/scroll_bar.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t ModeDistribution = 0x0C;
 constexpr uint16_t TypeList = 0xEB81;
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeft = 4;

@@ -6,6 +6,7 @@
 #include "firmware/apps/matrix_kernels.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
@@ -14,8 +15,6 @@
 namespace fw {
 
 namespace {
-
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kSingular = 3;
 constexpr uint8_t kSingularInKernel = 11;
 constexpr uint8_t kLess = 0x02;
@@ -107,7 +106,7 @@ uint8_t CroutDecompose(unsigned n, Area a, Area b, uint8_t& counter) {
     }
     if (const uint8_t status = FindPivotRow(n, a, b, j, counter); status != 0)
       return SetErrorValue(a.At(0, 0), status);
-    if (emu::CheckBreakKey() != 0) return SetErrorValue(a.At(0, 0), kBreak);
+    if (emu::CheckBreakKey() != 0) return SetErrorValue(a.At(0, 0), BreakError);
     for (unsigned k = j + 1; k < n; ++k) {
       BcdNumber t{};
       emu::CallBcdCopy(t.data(), a.At(j, k));
@@ -158,7 +157,7 @@ void PrepareCells(Area area) {
 // report it (a singular matrix as 3).
 uint8_t Decompose(unsigned n, Area a, Area b, uint8_t& counter) {
   uint8_t status = FindPivotRow(n, a, b, 0, counter);
-  if (status == 0 && emu::CheckBreakKey() != 0) status = kBreak;
+  if (status == 0 && emu::CheckBreakKey() != 0) status = BreakError;
   if (status == 0) status = CroutDecompose(n, a, b, counter);
   return status == kSingularInKernel ? kSingular : status;
 }
@@ -187,7 +186,7 @@ uint8_t MatrixCommandA(std::span<uint8_t> matrix, uint8_t command) {
     return SetErrorValue(reference, status);
   std::array<uint8_t, kSide> order{};
   for (unsigned i = 0; i < n; ++i) order[i] = emu::CallBcdToByte(p.At(i, 0));
-  if (emu::CheckBreakKey() != 0) return SetErrorValue(reference, kBreak);
+  if (emu::CheckBreakKey() != 0) return SetErrorValue(reference, BreakError);
   // Solved into a local area and copied over the slot only when every column succeeds: a
   // failing column leaves the slot as it was and the status in the reference.
   LocalArea inverse{};
@@ -218,7 +217,7 @@ uint8_t MatrixCommandB(std::span<uint8_t> first, std::span<uint8_t> second, uint
   uint8_t counter = 0;
   if (const uint8_t status = Decompose(n, a, b, counter); status != 0)
     return SetErrorValue(b.At(0, 0), status);
-  if (emu::CheckBreakKey() != 0) return SetErrorValue(b.At(0, 0), kBreak);
+  if (emu::CheckBreakKey() != 0) return SetErrorValue(b.At(0, 0), BreakError);
   if (const uint8_t status = LuSolveColumn(n, a, b, 0); status != 0) return status;
   std::memmove(a.Bytes(), b.Bytes(), kAreaBytes);
   for (unsigned i = 0; i < kSide * kSide; ++i) {
@@ -242,7 +241,7 @@ uint8_t DeterminantByElimination(std::span<uint8_t> result, std::span<uint8_t> m
     return 0;
   }
   if (status != 0) return SetErrorValue(result.data(), status);
-  if (emu::CheckBreakKey() != 0) return SetErrorValue(result.data(), kBreak);
+  if (emu::CheckBreakKey() != 0) return SetErrorValue(result.data(), BreakError);
   BcdNumber d{};
   emu::CallBcdSetSmallInt(1, d.data());
   for (unsigned i = 0; i < n; ++i) emu::CallBcdMulExact(d.data(), a.At(i, i));

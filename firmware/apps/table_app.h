@@ -8,6 +8,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_variable.h"
 
 namespace fw {
@@ -26,10 +27,6 @@ inline constexpr uint8_t TableOnlyG = 2;
 // Kinds of the special values a function cell holds instead of a number.
 inline constexpr uint8_t CellKindBroken = 2;  // text not preparable, or a break came first
 inline constexpr uint8_t CellKindUndefined = 15;
-
-// Statuses of the range generation besides the number engine's.
-inline constexpr uint8_t TableMathError = 3;
-inline constexpr uint8_t TableRangeError = 4;
 
 // Answers of VerifyTableEntry.
 inline constexpr uint8_t TableEntryWrong = 0;

@@ -10,6 +10,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
@@ -17,8 +18,6 @@
 
 namespace fw {
 namespace {
-
-constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t TableListDisp = 18;
 constexpr uint8_t FunctionLineSub = 5;
 

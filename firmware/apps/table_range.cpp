@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
 
@@ -53,21 +54,21 @@ void ClearX() {
 }  // namespace
 
 uint8_t BuildTableFromRange() {
-  if (emu::CallBcdSignOf(TableStep.Data()) == BcdSignZero) return TableRangeError;
+  if (emu::CallBcdSignOf(TableStep.Data()) == BcdSignZero) return RangeError;
   const BcdNumber start = Read(TableStart);
   const BcdNumber end = Read(TableEnd);
   BcdNumber q = start;
   emu::CallBcdNegate(q.data());
   emu::CallBcdAdd(q.data(), end.data());
   emu::CallBcdDiv(q.data(), TableStep.Data());
-  if (emu::CallBcdAdjustKeepFlag(q.data()) != 0) return TableMathError;
+  if (emu::CallBcdAdjustKeepFlag(q.data()) != 0) return MathError;
   if (emu::CallBcdSignOf(q.data()) == BcdSignNegative) {
     emu::CallBcdNegate(TableStep.Data());
     emu::CallBcdAbs(q.data());
   }
   emu::CallBcdIntPart(q.data());
   const int steps = StepCount(q);
-  if (steps < 0) return TableRangeError;
+  if (steps < 0) return RangeError;
 
   ClearListData();
   const BcdNumber step = Read(TableStep);

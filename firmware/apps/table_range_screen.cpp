@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
@@ -25,7 +26,6 @@ constexpr uint8_t RangeDisp = 6;
 constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ExecuteRow = 4;
 constexpr uint8_t GeneratingSub = 5;
-constexpr uint8_t ErrorShown = 0x80;
 constexpr uint16_t FlagsOnExecuteRow = 0x0601;
 constexpr uint16_t FlagsOnValueRow = 0x8A01;
 constexpr uint16_t ExecuteGlyph = 0xF033;

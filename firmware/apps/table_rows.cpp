@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
@@ -24,20 +25,17 @@ namespace fw {
 namespace {
 
 constexpr uint8_t XSlot = 7;
-constexpr uint8_t BreakError = 1;
-constexpr uint8_t StackError = 11;
 constexpr uint8_t TableListDisp = 18;
-constexpr uint8_t ErrorShown = 0x80;
 constexpr uint8_t EmptyByte = 0xFF;
 
 // Whether a row's status is the first error worth showing.
 bool Reportable(uint8_t status) {
-  return status >= 1 && status <= 31 && status != TableMathError && status != CellKindUndefined;
+  return status >= 1 && status <= 31 && status != MathError && status != CellKindUndefined;
 }
 
 // Where the row loop stands after one function of a row.
 bool EndsLoop(uint8_t status) {
-  return status == BreakError || status == StackError;
+  return status == BreakError || status == TimeOutError;
 }
 
 void SetX(const uint8_t* x) {
@@ -144,7 +142,7 @@ uint8_t CalculateTableRows(uint8_t which) {
     if (ended) break;
   }
   TableCalculating = 0;
-  if (final_status != 0 && final_status != TableMathError && final_status != CellKindUndefined) {
+  if (final_status != 0 && final_status != MathError && final_status != CellKindUndefined) {
     StateInput = ErrorShown;
     ShowError(final_status);
   }
@@ -162,7 +160,8 @@ void RecalculateTableRow() {
     const TableFunction f = PrepareTableF();
     std::array<uint8_t, ValueRecordBytes> value{};
     const uint8_t status = EvaluateTableFunction(f, value);
-    if (report == 0 && Reportable(status) && status != 8 && status != StackError) report = status;
+    if (report == 0 && Reportable(status) && status != ArgumentError && status != TimeOutError)
+      report = status;
     if (uint8_t* cell = TableCell(1, row)) std::memcpy(cell, value.data(), BcdBytes);
     if (status == BreakError) {
       if (shown == TableBoth)
@@ -175,7 +174,8 @@ void RecalculateTableRow() {
     const TableFunction g = PrepareTableG();
     std::array<uint8_t, ValueRecordBytes> value{};
     const uint8_t status = EvaluateTableFunction(g, value);
-    if (report == 0 && Reportable(status) && status != 8 && status != StackError) report = status;
+    if (report == 0 && Reportable(status) && status != ArgumentError && status != TimeOutError)
+      report = status;
     StoreFunctionCell(value.data(), shown != TableBoth, row);
     if (status == BreakError) {
       if (shown == TableBoth)

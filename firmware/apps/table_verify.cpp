@@ -10,6 +10,7 @@
 #include "firmware/statcalc/verify_relation_table.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
@@ -27,7 +28,6 @@ constexpr uint8_t XSlot = 7;
 constexpr uint8_t RelationEqualSlot = 0;
 constexpr uint8_t MessageEqual = 53;
 constexpr uint8_t MessageNotEqual = 54;
-constexpr uint8_t ErrorShown = 0x80;
 
 // 0x22-0x26 are two-part, remainder and simplified-fraction results: values all the same.
 bool EvaluationFailed(uint8_t status) {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <span>
 
+#include "firmware/apps/graph/view_window.h"
 #include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/sheet_commit.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry_stores.h"
-#include "firmware/apps/graph/view_window.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/number/bcd_number.h"
@@ -19,6 +19,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr uint16_t LastDispatchedKey = 0xFC4A;
 
 constexpr uint8_t EntryEnded = 3;
-constexpr uint8_t ErrorShown = 0x80;
-constexpr uint8_t MathError = 3;
 constexpr uint8_t FormulaMark = 0xA5;  // first token of a sheet formula
 constexpr uint8_t TableListDisp = 18;
 

@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 
@@ -19,8 +20,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 constexpr std::size_t kHundredRecord = 6;  // of BcdConstImage
 
 // The operators' one body: the number-engine call, then the base-N range check on the
@@ -40,7 +39,7 @@ void ConvertAngleFrom(uint8_t unit) {
 }  // namespace
 
 void TokenNotHandled() {
-  Regs.R[0] = kSyntaxError;
+  Regs.R[0] = SyntaxError;
 }
 
 void TokenPassThrough() {

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_power_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/services.h"
 
@@ -18,9 +19,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kMemoryError = 14;
 constexpr uint8_t kVariableX = 7;
 constexpr uint8_t kVariableY = 8;
 // Below this the emulated stack has less than 1700 bytes left above its floor.
@@ -55,12 +53,12 @@ void ConvertCoordinates(void (*conversion)()) {
 void EvaluateStoredFunction(uint8_t which) {
   ReturnSlot frame;
   if (Regs.SP < kStoredFunctionStackGuard) {
-    Regs.R[0] = kMemoryError;
+    Regs.R[0] = MemoryError;
     return;
   }
   const uint16_t record = Regs.ER(0);
   if (!emu::IsRamAddress(record) || !emu::IsRamAddress(record + CalcValuePairBytes - 1)) {
-    Regs.R[0] = kMathError;  // no record the evaluation could write
+    Regs.R[0] = MathError;  // no record the evaluation could write
     return;
   }
   Regs.R[0] = PrepareFunctionText(emu::EmuHostAddress(record), which);

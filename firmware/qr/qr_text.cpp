@@ -6,6 +6,7 @@
 #include "firmware/qr/qr_text_builders.h"
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr uint8_t kVersionSmall = 3;
 constexpr uint8_t kIdentificationKind = 8;
 constexpr uint8_t kErrorKind = 5;
-constexpr uint8_t kNoErrorNumber = 1;
 constexpr int kNotInVersion3 = -3;
 constexpr int kVerifyModeIndex = 15;
 
@@ -90,7 +90,7 @@ int BuildQrText(QrBuildState& state, QrTextRecord& record) {
   if (record.mode_index >= 0 && record.mode_index < static_cast<int>(kBuilders.size()))
     return kBuilders[static_cast<std::size_t>(record.mode_index)](state, record);
   if (record.kind == kIdentificationKind) return BuildQrIdentText(state, record);
-  if (record.kind == kErrorKind && QRinfo == kNoErrorNumber) return -1;
+  if (record.kind == kErrorKind && QRinfo == BreakError) return -1;
   if (record.version == kVersionSmall)
     return CutQrTextForVersion3(state, record, BuildQrHeaderText, EstimateQrHeaderPieces);
   return BuildQrHeaderText(state, record);

@@ -16,7 +16,7 @@ namespace {
 // The service's host stands in both addresses; the page sizes assume its 13 characters.
 constexpr char kServiceHost[] = "q.example.org";
 constexpr int kKindRequestedByHome = 4;
-constexpr int kKindError = 5;
+constexpr int kErrorKind = 5;
 constexpr int kKindSetupList = 6;
 constexpr int kKindDice = 11;
 constexpr int kKindCoins = 12;
@@ -168,7 +168,7 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
     if (record.kind == kKindRequestedByHome) {
       first = 'X';
       second = QrAlphabet[QRinfo & 0x0F];
-    } else if (record.kind == kKindError) {
+    } else if (record.kind == kErrorKind) {
       first = 'Y';
       switch (QRinfo) {
         case 15:

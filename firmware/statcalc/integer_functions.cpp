@@ -14,6 +14,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_token_operators.h"
 #include "firmware/statcalc/stat_token_functions.h"
+#include "firmware/system/errors.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -23,9 +24,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kArgumentError = 8;
 constexpr uint8_t kGreatestCommonDivisor = 0;
 constexpr uint8_t kLeastCommonMultiple = 1;
 constexpr uint8_t kNegativeSignDigit = 5;
@@ -99,12 +97,12 @@ uint8_t DivisorOrMultiple(uint16_t x, uint16_t y_operand, uint8_t mode) {
 
   On(BcdClearFlagNormalize, x);
   On(BcdCopy, g, x);
-  if (!IsWholeBelow1e10(g)) return Special(x, kArgumentError);
+  if (!IsWholeBelow1e10(g)) return Special(x, ArgumentError);
   On(BcdClearFlagNormalize, y);
-  if (!IsWholeBelow1e10(y)) return Special(x, kArgumentError);
+  if (!IsWholeBelow1e10(y)) return Special(x, ArgumentError);
 
   const bool multiple = mode == kLeastCommonMultiple;
-  if (multiple && (IsNegative(y) || IsNegative(x))) return Special(x, kArgumentError);
+  if (multiple && (IsNegative(y) || IsNegative(x))) return Special(x, ArgumentError);
   if (IsZero(y)) {
     On(BcdAbs, g);
   } else if (IsZero(x)) {
@@ -119,7 +117,7 @@ uint8_t DivisorOrMultiple(uint16_t x, uint16_t y_operand, uint8_t mode) {
   }
   On(BcdDiv, x, g);
   On(BcdMul, x, y);
-  if (!IsWholeBelow1e10(x)) return Special(x, kArgumentError);
+  if (!IsWholeBelow1e10(x)) return Special(x, ArgumentError);
   return 0;
 }
 
@@ -140,9 +138,9 @@ uint8_t RoundToPlaces(uint16_t x, uint16_t n_operand) {
 
   On(BcdCopy, kept, x);
   On(BcdClearFlagNormalize, x);
-  if (KindOf(x) != 0) return Special(x, kMathError);
+  if (KindOf(x) != 0) return Special(x, MathError);
   On(BcdClearFlagNormalize, n);
-  if (!IsPlaceCount(n)) return Special(x, kArgumentError);
+  if (!IsPlaceCount(n)) return Special(x, ArgumentError);
 
   // 10^n: the number 1 with n as the low byte of its exponent word.
   On(BcdCopy, power, emu::DataObjectAddress(&BcdConstImage[1]));
@@ -184,7 +182,7 @@ void TokenFunctionEntEx() {
   const uint16_t x = Regs.ER(0);
   On(BcdClearFlagNormalize, x);
   if (KindOf(x) != 0) {
-    Regs.R[0] = Special(x, kMathError);
+    Regs.R[0] = Special(x, MathError);
     return;
   }
   Regs.SetER(0, x);

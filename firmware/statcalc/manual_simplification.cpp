@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/simplify_setting.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -17,10 +18,7 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kNotDivisible = 5;
-constexpr uint8_t kArgumentError = 8;
 // The divisor slot's answer when no factor was used.
 constexpr uint8_t kNoFactorLead = 0x70;
 constexpr std::size_t kMarkByte = 7;
@@ -77,11 +75,11 @@ bool StartSimplify(uint16_t value, uint16_t divisor, uint8_t& status) {
   }
   const uint8_t lead = Load(value)[0];
   if (lead >= BcdSpecialLead) {
-    status = Refuse(value, kMathError);
+    status = Refuse(value, MathError);
     return false;
   }
   if (BcdFlagNibble(lead) != BcdFractionForm) {
-    status = Refuse(value, kArgumentError);
+    status = Refuse(value, ArgumentError);
     return false;
   }
   return true;

@@ -6,10 +6,11 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_pair_operators.h"
+#include "firmware/statcalc/result_storing.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/display/busy_indicator.h"
-#include "firmware/statcalc/result_storing.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uint16_t kResetArea = 0xBEC8;
 constexpr uint16_t kResetBytes = 270;
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kRootForm = 0x80;
 constexpr uint8_t kFraction = 0x20;
 constexpr int kLargeExponent = 50;
@@ -82,7 +82,7 @@ void ExecuteTwoTemplateCalc() {
   emu::CallBcdDropFlag(f0.data());
   if (f0[0] == 0) {
     emu::Regs = kept;
-    emu::Regs.R[0] = kMathError;
+    emu::Regs.R[0] = MathError;
     return;
   }
   ResetInputForResult(kResetArea, kResetBytes);

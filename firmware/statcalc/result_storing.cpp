@@ -7,6 +7,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -21,7 +22,6 @@ constexpr uint16_t kDistributionArea = 0xBF54;
 constexpr uint16_t kEquationArea = 0xBEC8;
 constexpr uint16_t kResetBytes = 350;
 constexpr uint8_t kNaturalResultConve = 13;
-constexpr uint8_t kMathError = 3;
 
 using Number = std::array<uint8_t, BcdBytes>;
 
@@ -95,7 +95,7 @@ void PostSolveSubMode4() {
   emu::CallBcdAdjustKeepFlag(y.data());
   if (emu::CallBcdDropFlag(y.data()) != 0) {
     emu::Regs = kept;
-    emu::Regs.R[0] = kMathError;
+    emu::Regs.R[0] = MathError;
     return;
   }
   emu::CallBcdSetSmallInt(2, t.data());
@@ -105,7 +105,7 @@ void PostSolveSubMode4() {
   emu::CallBcdAdjustKeepFlag(x.data());
   if (emu::CallBcdKind(x.data()) != 0) {
     emu::Regs = kept;
-    emu::Regs.R[0] = kMathError;
+    emu::Regs.R[0] = MathError;
     return;
   }
   AppendResult(x);

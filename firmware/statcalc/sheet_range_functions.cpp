@@ -16,6 +16,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
@@ -27,10 +28,6 @@ namespace {
 using emu::Regs;
 
 enum class RangeMode : uint8_t { Sum = 0, Mean = 1, Max = 2, Min = 3 };
-
-constexpr uint8_t kBreak = 1;
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kCircular = 6;
 constexpr uint16_t kRangeMark = 0x23;
 constexpr uint16_t kClosingBracket = 0xD0;
 constexpr uint16_t kComma = 0x2C;
@@ -68,28 +65,28 @@ uint16_t ReadCorner() {
 
 uint8_t ParseRange(uint16_t& first, uint16_t& second) {
   first = ReadCorner();
-  if (first == 0) return kSyntaxError;
+  if (first == 0) return SyntaxError;
   FetchToken();
-  if (Regs.ER(0) != kRangeMark) return kSyntaxError;
+  if (Regs.ER(0) != kRangeMark) return SyntaxError;
   second = ReadCorner();
-  if (second == 0) return kSyntaxError;
+  if (second == 0) return SyntaxError;
   FetchToken();
   const uint16_t closing = Regs.ER(0);
   if (closing == kComma || closing == kEndOfText)
     PreviousTokenPosition();
   else if (closing != kClosingBracket)
-    return kSyntaxError;
+    return SyntaxError;
   return 0;
 }
 
 // The status of one cell folded into the accumulator.
 uint8_t TakeCell(uint8_t row, uint8_t column, RangeMode mode, const RangeFrame& frame, unsigned& count) {
   emu::SvcPollBreakKey();
-  if (Regs.R[0] != 0) return kBreak;
+  if (Regs.R[0] != 0) return BreakError;
   Regs.R[0] = row;
   Regs.R[1] = column;
   emu::SvcCellHasFlag();
-  if (Regs.R[0] != 0) return kCircular;
+  if (Regs.R[0] != 0) return CircularError;
   Regs.R[0] = row;
   Regs.R[1] = column;
   FetchCellValue();
@@ -100,7 +97,7 @@ uint8_t TakeCell(uint8_t row, uint8_t column, RangeMode mode, const RangeFrame& 
   if (value == 0) return 0;
   if (const uint8_t kind = On(BcdKind, value); kind != 0) {
     emu::SheetRecalcEnabled();
-    return Regs.R[0] != 0 ? kind : kSyntaxError;
+    return Regs.R[0] != 0 ? kind : SyntaxError;
   }
   ++count;
   On(BcdCopy, frame.Copy(), value);

@@ -10,22 +10,20 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/verify_relation_table.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/services.h"
 
 namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t Break = 1;
-constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t NotComparable = 3;
 constexpr uint8_t EqualToken = 0xA5;
 constexpr uint8_t RelationPrefix = 0xFB;
 constexpr uint8_t LastRelationIndex = 5;
 constexpr uint8_t EqualIndex = 0;
 constexpr uint8_t NotEqualIndex = 3;
-constexpr uint8_t ComplexMode = 0xC4;
 constexpr unsigned ValueBytes = 28;
 
 uint16_t LoadWordAt(uint16_t at) {
@@ -105,7 +103,7 @@ Link CompareOne(uint8_t index, uint16_t left, uint16_t right) {
 }
 Link CompareLink(uint8_t index, uint16_t left, uint16_t right) {
   Link link = CompareOne(index, left, right);
-  if (link.status != 0 || MODE_Main != ComplexMode) return link;
+  if (link.status != 0 || MODE_Main != ModeComplex) return link;
   const auto left_imaginary = static_cast<uint16_t>(left + BcdBytes);
   const auto right_imaginary = static_cast<uint16_t>(right + BcdBytes);
   if (index != EqualIndex && index != NotEqualIndex) {
@@ -129,7 +127,7 @@ uint8_t Chain(uint16_t word, uint16_t record) {
   bool answer = true;
   for (;;) {
     emu::SvcPollBreakKey();
-    if (Regs.R[0] != 0) return Break;
+    if (Regs.R[0] != 0) return BreakError;
     StoreWordAt(word, static_cast<uint16_t>(LoadWordAt(word) + 1));
     if (const uint8_t status = Scan(word, frame.Right()); status != 0) return status;
     const Link link = CompareLink(index, frame.Left(), frame.Right());

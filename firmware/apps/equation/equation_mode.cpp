@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
@@ -29,7 +30,6 @@ constexpr uint8_t kQuadratic = 4;
 constexpr uint8_t kCubic = 5;
 constexpr uint8_t kSolver = 8;
 constexpr uint8_t kTypeHome = 7;
-constexpr uint8_t kMathError = 3;
 constexpr uint16_t kKeyRead = 0x2001;
 
 bool IsSystem() {
@@ -86,7 +86,7 @@ bool ErrorLeftHome(uint8_t error) {
 uint8_t Execute(uint16_t key) {
   ExecuteCalculation();
   uint8_t status = emu::Regs.R[0];
-  if (status == kMathError && IsSystem()) {
+  if (status == MathError && IsSystem()) {
     const SingularSystemAnswer kind = ClassifySingularSystem();
     if (kind.failure != 0) {
       status = kind.failure;
@@ -108,7 +108,7 @@ uint8_t Execute(uint16_t key) {
     } else {
       extra = FindCubicExtrema();
     }
-    if (extra != 0) return ErrorLeftHome(kMathError) ? 1 : 0;
+    if (extra != 0) return ErrorLeftHome(MathError) ? 1 : 0;
   }
   StateDispSub = Siml_AnsType == kNoRealRoot ? kMessagePage : kEntries;
   ShowEquationSolutions(key == KeyCodeShiftedExe ? 1 : 0);

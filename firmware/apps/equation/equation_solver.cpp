@@ -18,6 +18,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/open_brackets.h"
 #include "firmware/system/input/token_line.h"
@@ -41,9 +42,6 @@ constexpr uint8_t kLeftValueScreen = 5;
 constexpr uint8_t kFirstVariable = 0x41;
 constexpr uint8_t kLastVariable = 0x49;
 constexpr uint8_t kListEnd = 0xFF;
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kNoVariable = 12;
 constexpr uint8_t kLargeFont = 14;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
@@ -382,7 +380,7 @@ uint8_t RunSolverFromInput() {
   uint8_t flag = 0;
   std::span<uint8_t> start;
   if (PrepareExecuteBuffer(start) == 0) {
-    error = kSyntaxError;
+    error = SyntaxError;
   } else {
     const emu::RegisterFile kept = emu::Regs;
     BuildCalcValList();
@@ -394,12 +392,12 @@ uint8_t RunSolverFromInput() {
     if (status != 0) {
       error = status;
     } else if (count == 0) {
-      error = kNoVariable;
+      error = NoVariableError;
     } else {
       StateInput = 3;
       const uint16_t k = RunSolverVariables(count, flag);
       if (flag == 1) {
-        error = kMathError;
+        error = MathError;
       } else {
         NowKeyCode = k;
         StateDisp = 1;
@@ -420,7 +418,7 @@ uint8_t RunSolverFromInput() {
     ClearVram(ClearFirstPage);
     StateDisp = 1;
     PutLineBack(saved);
-    if (error != kSyntaxError) bCursolPos = static_cast<uint8_t>(LineLength(saved.data(), saved.size()));
+    if (error != SyntaxError) bCursolPos = static_cast<uint8_t>(LineLength(saved.data(), saved.size()));
     flag = 1;
   }
   if (IsMathInput()) {

@@ -6,6 +6,7 @@
 #include "firmware/eval/matrix/matrix_unary.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -19,7 +20,6 @@ constexpr uint8_t kMaxSide = 4;
 constexpr unsigned kRowBytes = 5 * BcdBytes;  // slot 9 keeps rows of five numbers
 constexpr unsigned kSlotRowBytes = 4 * BcdBytes;
 constexpr uint8_t kReferenceMark = 0x60;
-constexpr uint8_t kMathError = 3;
 
 uint8_t* At(uint16_t address) {
   return emu::EmuHostAddress(address);
@@ -39,7 +39,7 @@ unsigned LeadingZeros(unsigned row, unsigned cells) {
 SingularSystemAnswer ClassifySingularSystem() {
   const unsigned n = MatKanriAll[kCoefficientSlot].bGyou;
   const unsigned m = MatKanriAll[kCoefficientSlot].bRetu;
-  if (n < 1 || n > kMaxSide || m < 1 || m > kMaxSide) return {0, kMathError};
+  if (n < 1 || n > kMaxSide || m < 1 || m > kMaxSide) return {0, MathError};
 
   std::memset(At(EchelonWork), 0, EchelonWorkBytes);
   for (unsigned i = 0; i < n; ++i) {

@@ -16,8 +16,10 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -32,13 +34,9 @@ constexpr unsigned ValuesBytes = 4 * ValueRecordBytes;
 constexpr uint8_t EntryState = 21;
 constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
-constexpr uint8_t ErrorShown = 0x80;
-constexpr uint8_t LastErrorStatus = 31;
 constexpr uint16_t KeysOnExecuteLine = 0x0601;
 constexpr uint16_t KeysOnRow = 0x8811;
 constexpr uint8_t RepeatHeld = 0x88;
-constexpr uint8_t ComplexMode = 0xC4;
-constexpr uint8_t EquationMode = 0x45;
 constexpr int MessageExecute = 571;
 constexpr int MessageMaximumHeader = 175;
 constexpr int MessageMinimumHeader = 174;
@@ -202,15 +200,15 @@ class EntryScreen {
       const bool complex = IsSetupEqnComplexResult != 0 && MODE_sub >= 4 && MODE_sub <= 6;
       const uint8_t mode = MODE_Main;
       if (complex) {
-        Mode_OnCHK = EquationMode;
-        MODE_Main = ComplexMode;
+        Mode_OnCHK = ModeEquation;
+        MODE_Main = ModeComplex;
       }
       std::array<uint8_t, ValueRecordBytes> value{};
       std::span<uint8_t> position(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
       const uint8_t status = emu::CallCalcWithText(CalcEntry, position, value.data());
       MODE_Main = mode;
       if (complex) Mode_OnCHK = 0;
-      if (status >= 1 && status <= LastErrorStatus) {
+      if (status >= 1 && status <= LastErrorNumber) {
         StateInput = ErrorShown;
         const uint16_t key = ShowError(status);
         StateInput = 3;

@@ -11,6 +11,7 @@
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/status_indicators.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -72,7 +73,7 @@ PassResult ComputePass(uint8_t function, int start, int first, int last) {
   for (int c = start; c <= last; c += 2) {
     if (c < first) continue;
     if (emu::CheckBreakKey() != 0) {
-      result.status = PlotBreak;
+      result.status = BreakError;
       return result;
     }
     SetStatus(function, c, ColumnNoValue);
@@ -181,7 +182,7 @@ void ShiftPlottedRows(uint8_t function, uint16_t key) {
 uint8_t ComputeFunctionColumns(uint8_t function, int first, int last) {
   const PassResult odd = ComputePass(function, 1, first, last);
   // A break ends the computation: a second pass would start afresh and lose it.
-  if (odd.status == PlotBreak) return odd.status;
+  if (odd.status == BreakError) return odd.status;
   const uint8_t fill = PlottedStatus(function, 0);
   if (odd.evaluated && fill == StoreFresh) {
     SetStatus(function, 0, StoreOddColumns);
@@ -194,13 +195,12 @@ uint8_t ComputeFunctionColumns(uint8_t function, int first, int last) {
 }
 
 uint8_t EvaluateForPlot(uint8_t function, const BcdNumber& x, BcdNumber& y) {
-  if (emu::CheckBreakKey() != 0) return PlotBreak;
+  if (emu::CheckBreakKey() != 0) return BreakError;
   if (graph::IsSpecial(x)) {
     y = x;
     return graph::SpecialKind(x);
   }
-  if (static_cast<uint16_t>(emu::Regs.SP - EmulatedStackFloor) < EvaluationStackReserve)
-    return PlotStackShort;
+  if (static_cast<uint16_t>(emu::Regs.SP - EmulatedStackFloor) < EvaluationStackReserve) return MemoryError;
   std::array<uint8_t, 2 * BcdBytes> record{};
   std::copy(x.begin(), x.end(), record.begin());
   if (const uint8_t status = PrepareFunctionText(record.data(), function == GraphF ? 1 : 2); status != 0)
@@ -229,11 +229,11 @@ uint8_t DrawFunctionCurve(uint8_t function, uint16_t kind, uint8_t grey) {
   const bool growing = kind != PlotRedraw && kind != PlotRedrawHidden;
   const uint8_t style = LineStyle(function);
   const int step = ColumnStep(function);
-  uint8_t previous = PlotBreak;  // no previous point
+  uint8_t previous = BreakError;  // no previous point
   int previous_column = 0;
   int32_t previous_row = 0;
   for (int c = GraphFirstColumn; c <= GraphLastColumn; c += step) {
-    if (growing && emu::CheckBreakKey() != 0) return PlotBreak;
+    if (growing && emu::CheckBreakKey() != 0) return BreakError;
     const uint8_t status = PlottedStatus(function, c);
     const int32_t row = PlottedRow(function, c);
     const bool joined = previous_column >= GraphFirstColumn;

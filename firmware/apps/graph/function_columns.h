@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -18,10 +19,6 @@ inline constexpr uint8_t ColumnNoValue = 3;
 inline constexpr uint8_t StoreFresh = 0;
 inline constexpr uint8_t StoreOddColumns = 1;
 inline constexpr uint8_t StoreAllColumns = 2;
-
-// Statuses of the computation besides the evaluator's.
-inline constexpr uint8_t PlotBreak = 1;
-inline constexpr uint8_t PlotStackShort = 14;
 
 // The stack guard: the evaluator needs this much of the emulated stack above its floor.
 inline constexpr uint16_t EmulatedStackFloor = 0xD69C;

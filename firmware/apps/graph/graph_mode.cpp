@@ -22,6 +22,7 @@
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/styled_string.h"
 #include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
@@ -42,9 +43,6 @@ constexpr uint8_t ListHome = 4;
 constexpr uint16_t ListKeysOnDefinitions = 0xE011;
 constexpr uint16_t ListKeysOnDraw = 0x0611;
 constexpr uint16_t GraphScreenKeys = 0xE201;
-
-constexpr uint8_t RangeError = 4;
-constexpr uint8_t SyntaxError = 2;
 constexpr uint8_t RepeatKeyOn = 0x88;
 
 constexpr uint8_t ListStateDisp = 0x1D;

@@ -21,6 +21,7 @@
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/styled_string.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr uint16_t OverlayKeys = 0xFA11;
 constexpr uint16_t LineOneKeys = 0xAA11;
 constexpr uint16_t KeyCodeX = 0x47;
-constexpr uint8_t ErrorBreak = 1;
-constexpr uint8_t ErrorNoSolution = 10;
 constexpr uint8_t BothFunctions = 2;
 constexpr int ConfirmMessage = 642;
 constexpr uint8_t SlotX = 7;
@@ -112,10 +111,10 @@ uint8_t Search(SolveState& s, uint16_t direction) {
   if (kind == SolveMax || kind == SolveMin) {
     status = ScanForExtremum(selector, direction, kind, s.position, s.previous);
   } else {
-    if (kind == SolveIntersection && (graph_show_fx == 0 || graph_show_gx == 0)) return ErrorNoSolution;
+    if (kind == SolveIntersection && (graph_show_fx == 0 || graph_show_gx == 0)) return CantSolveError;
     status = ScanForSolution(selector, direction, s.target, s.position, s.previous, kind);
   }
-  if (status == SolveBreak) return ErrorBreak;
+  if (status == BreakError) return BreakError;
   if (status == SolveFound || (status == SolveNone && !graph::IsSpecial(s.previous))) {
     s.x = s.previous;
     return 0;
@@ -129,9 +128,9 @@ uint8_t ResultValue(SolveState& s) {
   const uint8_t status = EvaluateForSolve(s.x, s.y, which);
   if (s.item == ItemRoot) s.y = BcdNumber{};
   if (s.item == ItemXCal) s.y = s.target;
-  if (status == SolveBreak) return ErrorBreak;
+  if (status == BreakError) return BreakError;
   if (graph::IsSpecial(s.y)) {
-    if (s.item == ItemYIcept) return ErrorNoSolution;
+    if (s.item == ItemYIcept) return CantSolveError;
     return status;
   }
   return 0;
@@ -208,7 +207,7 @@ uint8_t FindFirstPlottedColumn(uint8_t which) {
     BcdNumber y{};
     const uint8_t status = EvaluateForPlot(which, x, y);
     if (status == ColumnNoValue) continue;
-    if (status == PlotBreak) return 1;
+    if (status == BreakError) return 1;
     if (status != 0) return 2;
     int32_t row = 0;
     const uint8_t mapped = YToRow(y, row);
@@ -322,22 +321,22 @@ uint16_t RunGraphSolve(uint16_t item) {
   s.item = item;
   if (item == ItemIntersection) {
     if (graph_show_fx == 0 || graph_show_gx == 0 || !Defined(GraphF) || !Defined(GraphG))
-      return EndWithError(ErrorNoSolution);
+      return EndWithError(CantSolveError);
     for (const uint8_t which : {GraphF, GraphG}) {
       const uint8_t found = FindFirstPlottedColumn(which);
-      if (found != 0) return EndWithError(found == 1 ? ErrorBreak : ErrorNoSolution);
+      if (found != 0) return EndWithError(found == 1 ? BreakError : CantSolveError);
     }
     s.function = BothFunctions;
   } else if (graph_show_fx == 0 || graph_show_gx == 0) {
     s.function = graph_show_fx != 0 ? GraphF : GraphG;
     const uint8_t found = FindFirstPlottedColumn(s.function);
-    if (found != 0) return EndWithError(found == 1 ? ErrorBreak : ErrorNoSolution);
+    if (found != 0) return EndWithError(found == 1 ? BreakError : CantSolveError);
   } else {
     const uint8_t f = FindFirstPlottedColumn(GraphF);
-    if (f == 1) return EndWithError(ErrorBreak);
+    if (f == 1) return EndWithError(BreakError);
     const uint8_t g = FindFirstPlottedColumn(GraphG);
-    if (g == 1) return EndWithError(ErrorBreak);
-    if (f != 0 && g != 0) return EndWithError(ErrorNoSolution);
+    if (g == 1) return EndWithError(BreakError);
+    if (f != 0 && g != 0) return EndWithError(CantSolveError);
     if (f != 0 || g != 0) {
       s.function = f == 0 ? GraphF : GraphG;
     } else {
@@ -349,7 +348,7 @@ uint16_t RunGraphSolve(uint16_t item) {
   if (item == ItemYIcept) {
     const BcdNumber zero{};
     if (graph::IsLess(zero, graph::Load(graph_xmin)) || graph::IsLess(graph::Load(graph_xmax), zero))
-      return EndWithError(ErrorNoSolution);
+      return EndWithError(CantSolveError);
   }
   s.position = graph::Load(graph_xmin);
   uint16_t direction = KeyCodeRight;

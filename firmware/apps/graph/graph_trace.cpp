@@ -19,6 +19,7 @@
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
@@ -31,8 +32,6 @@ constexpr uint16_t OverlayKeys = 0xFA11;
 constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr uint8_t ListStateDisp = 0x1D;
-constexpr uint8_t ErrorBreak = 1;
-constexpr uint8_t ErrorMath = 3;
 constexpr std::size_t MarkedTangents = 10;
 constexpr int PanRightColumn = 180;
 constexpr int PanLeftColumn = 12;
@@ -213,14 +212,14 @@ uint16_t TraceGraph(uint16_t item) {
     StateInput = 3;
     PlotGraph(PlotRedrawHidden);
     BcdNumber y{}, slope{};
-    if (EvaluateForSolve(x, y, function) == SolveBreak) return EndWithError(ErrorBreak);
+    if (EvaluateForSolve(x, y, function) == BreakError) return EndWithError(BreakError);
     const uint8_t derivative = NumericDerivative(slope, x, function);
-    if (derivative == SolveBreak) return EndWithError(ErrorBreak);
+    if (derivative == BreakError) return EndWithError(BreakError);
     const bool marking = tangent && IsExecute(last_key);
     if (marking) {
       ShowBusyIndicator();
-      if (derivative != 0 || !IsNumber(y) || !IsNumber(slope)) return EndWithError(ErrorMath);
-      if (DrawTangentLine(x, y, slope) != 0) return EndWithError(ErrorMath);
+      if (derivative != 0 || !IsNumber(y) || !IsNumber(slope)) return EndWithError(MathError);
+      if (DrawTangentLine(x, y, slope) != 0) return EndWithError(MathError);
       bool known = false;
       for (const Tangent& t : marked) known = known || (t.function == function && graph::Relation(t.x, x) == BcdEqual);
       if (!known && marked.size() < MarkedTangents) marked.push_back({x, y, slope, function});

@@ -14,6 +14,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 
@@ -156,7 +157,7 @@ uint8_t ComputeScaleMarks(uint8_t axis) {
   }
   BcdNumber v = graph::Product(q, scale);
   for (;;) {
-    if (emu::CheckBreakKey() != 0) return PlotBreak;
+    if (emu::CheckBreakKey() != 0) return BreakError;
     if (x) {
       int column = 0;
       if (XToColumn(v, column) != 0) return 0;

@@ -7,6 +7,7 @@
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/solve_search.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/register_file.h"
@@ -54,11 +55,12 @@ uint8_t SlopeFromValues(BcdNumber& m, const BcdNumber& x, const BcdNumber& h, co
 uint8_t ValuesAbout(const BcdNumber& x, const BcdNumber& h, uint8_t which, bool difference, BcdNumber& above,
                     BcdNumber& below) {
   for (auto [point, out] : {std::pair{graph::Sum(x, h), &above}, std::pair{graph::Difference(x, h), &below}}) {
-    if (const uint8_t status = EvaluateForSolve(point, *out, difference ? GraphF : which); status == SolveBreak)
+    if (const uint8_t status = EvaluateForSolve(point, *out, difference ? GraphF : which);
+        status == BreakError)
       return status;
     if (!difference || graph::IsSpecial(*out)) continue;
     BcdNumber g{};
-    if (const uint8_t status = EvaluateForSolve(point, g, GraphG); status == SolveBreak) return status;
+    if (const uint8_t status = EvaluateForSolve(point, g, GraphG); status == BreakError) return status;
     *out = graph::IsSpecial(g) ? g : graph::Difference(*out, g);
   }
   return 0;
@@ -68,8 +70,8 @@ uint8_t ValuesAbout(const BcdNumber& x, const BcdNumber& h, uint8_t which, bool 
 
 uint8_t EvaluateForSolve(const BcdNumber& x, BcdNumber& y, uint8_t which) {
   if (emu::CheckBreakKey() != 0) {
-    y = Special(SolveBreak);
-    return SolveBreak;
+    y = Special(BreakError);
+    return BreakError;
   }
   if (graph::IsSpecial(x)) {
     y = x;
@@ -77,13 +79,13 @@ uint8_t EvaluateForSolve(const BcdNumber& x, BcdNumber& y, uint8_t which) {
     return kind == BcdKindInvalid ? 0 : kind;
   }
   if (static_cast<uint16_t>(emu::Regs.SP - EmulatedStackFloor) < EvaluationStackReserve) {
-    y = Special(PlotStackShort);
-    return PlotStackShort;
+    y = Special(MemoryError);
+    return MemoryError;
   }
   std::array<uint8_t, 2 * BcdBytes> record{};
   std::copy(x.begin(), x.end(), record.begin());
   const uint8_t status = PrepareFunctionText(record.data(), which == GraphF ? 1 : 2);
-  if (status == 0 || status == SolveBreak) {
+  if (status == 0 || status == BreakError) {
     std::copy(record.begin(), record.begin() + BcdBytes, y.begin());
     return status;
   }

@@ -5,6 +5,7 @@
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/solve_residual.h"
 #include "firmware/apps/graph/solve_search.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "runtime/bcd_bridges.h"
 
@@ -261,7 +262,7 @@ uint8_t RefineSolution(SolveSelector selector, const BcdNumber& lo, const BcdNum
       if (graph::IsLess(Magnitude(x_new), h)) {
         BcdNumber zero = x_new;
         const int tried = TryZeroSolution(selector, zero, target, kind);
-        if (tried == SolveBreak) return SolveBreak;
+        if (tried == BreakError) return BreakError;
         if (tried == 0) {
           x = zero;
           end = NewtonEnd::ZeroNearOrigin;

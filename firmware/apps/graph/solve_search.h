@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -19,7 +20,6 @@ enum GraphSolveKind : uint16_t {
 };
 
 inline constexpr uint8_t SolveFound = 0;
-inline constexpr uint8_t SolveBreak = 1;
 inline constexpr uint8_t SolveNone = 10;
 inline constexpr int SolveNotExact = -1;
 

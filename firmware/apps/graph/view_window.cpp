@@ -5,6 +5,7 @@
 #include "firmware/apps/graph/graph_numbers.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -55,9 +56,9 @@ uint8_t CheckViewValue(const BcdNumber& value) {
   uint8_t status = 0;
   if (graph::IsSpecial(value)) {
     // A special value of kind 0 would read as success.
-    status = graph::SpecialKind(value) != 0 ? graph::SpecialKind(value) : ViewOutOfRange;
+    status = graph::SpecialKind(value) != 0 ? graph::SpecialKind(value) : RangeError;
   } else if (Relation(NegativeLimit, value) != BcdLess || Relation(value, Limit) != BcdLess) {
-    status = ViewOutOfRange;
+    status = RangeError;
   }
   graph_last_err = static_cast<uint16_t>(LastCheckValue + status);
   return status;
@@ -71,7 +72,7 @@ uint8_t ComputeDotSize(uint8_t axis, const BcdNumber& min, const BcdNumber& max,
   uint8_t status = CheckViewValue(size);
   if (status != 0) return status;
   if (strict) {
-    status = Relation(size, Zero) == BcdGreater ? 0 : ViewOutOfRange;
+    status = Relation(size, Zero) == BcdGreater ? 0 : RangeError;
     graph_last_err = static_cast<uint16_t>(LastCheckDotSize + status);
   }
   if (status == 0 && out != nullptr) *out = size;
@@ -84,9 +85,9 @@ uint8_t CheckRangeWidth(const BcdNumber& min, const BcdNumber& max) {
   const int16_t high = DecimalExponent(max);
   uint8_t status = 0;
   if (width == NotPlainExponent || low == NotPlainExponent || high == NotPlainExponent) {
-    status = ViewOutOfRange;
+    status = RangeError;
   } else if (high - width >= 12 && low - width >= 12) {
-    status = ViewOutOfRange;
+    status = RangeError;
   }
   graph_last_err = static_cast<uint16_t>(LastCheckRangeWidth + status);
   return status;
@@ -116,7 +117,7 @@ uint8_t SetXmaxFromDot(const BcdNumber& xmin, const BcdNumber& dot, BcdNumber* o
 }
 
 uint8_t CheckGraphEntry(const BcdNumber& value, uint8_t& status) {
-  status = ViewOutOfRange;
+  status = RangeError;
   BcdNumber v = value;
   emu::CallBcdClearFlagNormalize(v.data());
   bool valid = false;

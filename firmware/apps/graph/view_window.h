@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -28,8 +29,7 @@ struct ViewWindowTargets {
 // dot sizes that follow from it.
 void SetViewWindowPreset(uint16_t item, const ViewWindowTargets& targets);
 
-// Statuses of the checks.
-inline constexpr uint8_t ViewOutOfRange = 4;
+// Statuses of the checks besides the range error.
 inline constexpr uint8_t ViewOutsideWindow = 8;
 
 // graph_last_err: which check ran last, plus its status.

@@ -15,6 +15,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/menu_values.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr uint8_t ValueRow = 1;
 constexpr uint8_t ConfirmRow = 3;
 constexpr uint8_t EntryDisp = 6;
-constexpr uint8_t RangeError = 4;
 constexpr uint8_t MostAttempts = 250;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr unsigned ValueTextBytes = 50;

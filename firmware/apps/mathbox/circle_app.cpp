@@ -19,6 +19,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
@@ -35,7 +36,6 @@ constexpr uint8_t TypePage = 24;
 constexpr uint8_t UnitCirclePage = 27;
 constexpr uint8_t SemiCirclePage = 28;
 constexpr uint16_t OutOfRange = 0xFFFF;
-constexpr uint8_t RangeError = 4;
 constexpr uint16_t ViewKeyFlags = 0xEA11;
 constexpr uint8_t ValueDigits = 10;
 constexpr std::size_t AngleTextBytes = 50;

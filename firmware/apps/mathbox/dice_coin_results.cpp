@@ -17,6 +17,7 @@
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
@@ -45,7 +46,6 @@ constexpr int AttemptsMessage = 547;
 constexpr uint8_t DiceQrKind = 11;
 constexpr uint8_t CoinQrKind = 12;
 constexpr uint8_t QrRefusedMessage = 52;
-constexpr uint8_t BreakError = 1;
 
 int RowY(int row) {
   return 10 * row + 11;

@@ -5,6 +5,7 @@
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint8_t ListBack = 0;
 constexpr uint8_t ListHome = 4;
-constexpr uint8_t BreakError = 1;
 constexpr uint16_t DiceCountListCode = 0xEB8F;
 constexpr uint16_t CoinCountListCode = 0xEB90;
 constexpr uint16_t SameResultListCode = 0xEB91;

@@ -9,13 +9,12 @@
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t RangeError = 4;
 constexpr uint16_t PointType = 8;
 constexpr uint16_t FirstTwoBoundType = 5;
 

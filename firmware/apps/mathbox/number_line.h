@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_variable.h"
 
 namespace fw {
 
-inline constexpr uint8_t NumberLineRangeError = 4;
 inline constexpr uint8_t NumberLineNoLine = 8;
 inline constexpr uint16_t LastNumberLineType = 8;
 inline constexpr uint16_t FirstTwoBoundLineType = 5;

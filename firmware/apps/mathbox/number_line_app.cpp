@@ -9,6 +9,7 @@
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
@@ -150,7 +151,7 @@ uint16_t RunNumberLineView() {
     StateMain = 0;
     if (status == 0) {
       StoreWindow(w);
-    } else if (status == NumberLineRangeError) {
+    } else if (status == RangeError) {
       // A refused change: the last valid window stays.
       IsRepeatKey = 0;
       LoadWindow(w);

@@ -6,6 +6,7 @@
 #include "firmware/apps/mathbox/number_line.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -66,7 +67,7 @@ uint8_t ComputeViewBounds(NumberLineWindow& w) {
       !RelationIs(w.center, HighestCenter, BcdEqual | BcdLess) ||
       !RelationIs(w.scale, FinestScale, BcdEqual | BcdGreater) ||
       !RelationIs(w.scale, CoarsestScale, BcdEqual | BcdLess))
-    return NumberLineRangeError;
+    return RangeError;
   BcdNumber half = w.scale;
   emu::CallBcdMul(half.data(), HalfTicks.data());
   w.min = w.center;
@@ -103,7 +104,7 @@ uint8_t FindLineExtremes(BcdNumber& min, BcdNumber& max) {
 uint8_t ComputeAutoView(NumberLineWindow& w) {
   if (const uint8_t found = FindLineExtremes(w.min, w.max); found != 0) return found;
   const uint8_t relation = emu::CallBcdCompare(w.min.data(), w.max.data());
-  if (relation >= BcdNotComparable) return NumberLineRangeError;
+  if (relation >= BcdNotComparable) return RangeError;
   if (relation == BcdEqual) {
     // One value: a window around it, scaled with it.
     emu::CallBcdMul(w.min.data(), Shrink.data());
@@ -117,7 +118,7 @@ uint8_t ComputeAutoView(NumberLineWindow& w) {
   emu::CallBcdDiv(span.data(), Graduations.data());
   // The smallest of 1, 2, 5 and 10 times a power of ten that fits the span in 14 graduations.
   const std::optional<BcdNumber> exponent = ParseBcdDecimal(std::to_string(DecimalExponent(span)));
-  if (!exponent) return NumberLineRangeError;
+  if (!exponent) return RangeError;
   BcdNumber power = Ten;
   emu::CallBcdPairOpF(power.data(), exponent->data());
   w.scale = power;
@@ -127,7 +128,7 @@ uint8_t ComputeAutoView(NumberLineWindow& w) {
       BcdNumber step = power;
       emu::CallBcdMul(step.data(), factor->data());
       const uint8_t against = emu::CallBcdCompare(step.data(), span.data());
-      if (against >= BcdNotComparable) return NumberLineRangeError;
+      if (against >= BcdNotComparable) return RangeError;
       if (against != BcdLess) {
         w.scale = step;
         found = true;

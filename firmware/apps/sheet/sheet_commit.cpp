@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
@@ -26,12 +27,7 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kFormulaToken = 0xA5;
-constexpr uint8_t kBreak = 1;
-constexpr uint8_t kRangeError = 4;
-constexpr uint8_t kMemoryError = 14;
-constexpr uint8_t kLastError = 31;
 constexpr uint8_t kKindWaitingForRecalculation = 1;
-constexpr uint8_t kErrorShown = 0x80;
 constexpr uint8_t kEntryState = 3;
 constexpr std::size_t kLoadedLineBytes = 199;  // with the terminator
 
@@ -46,7 +42,7 @@ std::size_t LineLength() {
 }
 
 void ShowSheetError(uint8_t error) {
-  StateInput = kErrorShown;
+  StateInput = ErrorShown;
   ShowError(error);
   StateInput = kEntryState;
 }
@@ -69,13 +65,13 @@ uint8_t CommitSheetCell(ConstValueRecord value) {
     const uint8_t status = emu::CallCalcWithText(CalcEntry, text, result.data());
     UnmarkCellEvaluating(row, column);
     MarkCellEvaluated(row, column);
-    if (status == kBreak) return kBreak;
+    if (status == BreakError) return BreakError;
   } else if (formula) {
     result.fill(0);
     result[0] = BcdSpecialLead | kKindWaitingForRecalculation;
   }
   if (LineLength() >= InputLine().size() || !CellFitsInStore(row, column, line)) {
-    ShowSheetError(kMemoryError);
+    ShowSheetError(MemoryError);
     return 0;
   }
   ClearCell(row, column);
@@ -91,7 +87,7 @@ uint8_t CommitSheetCell(ConstValueRecord value) {
   StateInput = kEntryState;
   if (IsSetupSS_AutoCalc == 1) {
     const uint8_t status = RecalculateSheet(0);
-    if (status >= 1 && status <= kLastError) ShowSheetError(status);
+    if (status >= 1 && status <= LastErrorNumber) ShowSheetError(status);
   }
   return 0;
 }
@@ -102,12 +98,12 @@ uint8_t CommitFillField() {
     uint8_t* text = FillBytes(FillText);
     const bool formula = SheetFillKind == 1;
     const std::size_t needed = length + 1 + (formula ? 1 : 0);
-    if (needed > FillTextBytes) return kMemoryError;
+    if (needed > FillTextBytes) return MemoryError;
     std::memset(text, 0, FillTextBytes);
     if (formula) *text++ = kFormulaToken;
     std::memcpy(text, emu::INPUTBUFTOP.Data(), length);
   } else if (StateDispSub == 2) {
-    if (!IsRangeText()) return kRangeError;
+    if (!IsRangeText()) return RangeError;
     std::memset(FillBytes(FillRange), 0, FillRangeBytes);
     std::memcpy(FillBytes(FillRange), emu::INPUTBUFTOP.Data(), length);
   } else {

@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
@@ -22,12 +23,7 @@
 namespace fw {
 
 namespace {
-
-constexpr uint8_t kBreak = 1;
-constexpr uint8_t kMemoryError = 14;
-constexpr uint8_t kLastError = 31;
 constexpr uint8_t kPlaceholderKind = 2;
-constexpr uint8_t kErrorShown = 0x80;
 constexpr uint8_t kEntryState = 3;
 
 struct Range {
@@ -55,7 +51,7 @@ Range ReadRange() {
 }
 
 void ShowFillError(uint8_t error) {
-  StateInput = kErrorShown;
+  StateInput = ErrorShown;
   ShowError(error);
   StateInput = kEntryState;
 }
@@ -89,7 +85,7 @@ void ExecuteFill() {
     for (uint8_t row = range.top; row <= range.bottom; ++row) {
       if (emu::CheckBreakKey() != 0) {
         SheetStoreState = 1;
-        ShowFillError(kBreak);
+        ShowFillError(BreakError);
         return;
       }
       bool ok = false;
@@ -123,7 +119,7 @@ void ExecuteFill() {
   for (uint8_t column = range.left; column <= range.right && visited < filled; ++column) {
     for (uint8_t row = range.top; row <= range.bottom && visited < filled; ++row, ++visited) {
       if (emu::CheckBreakKey() != 0) {
-        ShowFillError(kBreak);
+        ShowFillError(BreakError);
         return;
       }
       if (formula_fill && IsSetupSS_AutoCalc == 1) {
@@ -145,22 +141,23 @@ void ExecuteFill() {
         }
         std::span<uint8_t> reading(text);
         status = emu::CallCalcWithText(CalcEntry, reading, result.data());
-        if (!StoreCellValue(row, column, result.data()) && status == 0) status = kMemoryError;
+        if (!StoreCellValue(row, column, result.data()) && status == 0) status = MemoryError;
       }
-      if (status == kBreak) {
-        ShowFillError(kBreak);
+      if (status == BreakError) {
+        ShowFillError(BreakError);
         return;
       }
-      if (status >= 1 && status <= kLastError && first_error == 0) first_error = status;
+      if (status >= 1 && status <= LastErrorNumber && first_error == 0) first_error = status;
     }
   }
   if (IsSetupSS_AutoCalc == 1) status = RecalculateSheet(0);
 
-  if (status == kBreak)
-    ShowFillError(kBreak);
+  if (status == BreakError)
+    ShowFillError(BreakError);
   else if (incomplete)
-    ShowFillError(kMemoryError);
-  else if (const uint8_t shown = first_error != 0 ? first_error : status; shown >= 1 && shown <= kLastError)
+    ShowFillError(MemoryError);
+  else if (const uint8_t shown = first_error != 0 ? first_error : status;
+           shown >= 1 && shown <= LastErrorNumber)
     ShowFillError(shown);
 }
 

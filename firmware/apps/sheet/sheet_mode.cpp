@@ -21,6 +21,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_line_limits.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr uint8_t kSheetState = 26;
 constexpr uint8_t kEntryState = 3;
-constexpr uint8_t kErrorShown = 0x80;
-constexpr uint8_t kLastError = 31;
 constexpr uint8_t kRepeating = 0x88;
 constexpr std::string_view kFreeBytesCaption = "\x02\xEE";  // message 238
 
@@ -89,8 +88,8 @@ void TypeReference(uint8_t row, uint8_t column) {
 }
 
 void ShowSheetError(uint8_t status) {
-  if (status < 1 || status > kLastError) return;
-  StateInput = kErrorShown;
+  if (status < 1 || status > LastErrorNumber) return;
+  StateInput = ErrorShown;
   ShowError(status);
   StateInput = kEntryState;
 }

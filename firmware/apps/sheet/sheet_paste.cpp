@@ -15,16 +15,13 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/line_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 
 namespace fw {
 
 namespace {
-
-constexpr uint8_t kMemoryError = 14;
-constexpr uint8_t kLastError = 31;
-constexpr uint8_t kErrorShown = 0x80;
 constexpr uint8_t kEntryState = 3;
 
 bool IsExecuteKey(uint16_t key) {
@@ -32,8 +29,8 @@ bool IsExecuteKey(uint16_t key) {
 }
 
 void ShowPasteError(uint8_t error) {
-  if (error < 1 || error > kLastError) return;
-  StateInput = kErrorShown;
+  if (error < 1 || error > LastErrorNumber) return;
+  StateInput = ErrorShown;
   ShowError(error);
   StateInput = kEntryState;
 }
@@ -81,14 +78,14 @@ uint8_t Paste(uint8_t cut, uint8_t from_row, uint8_t from_column, bool has_value
     } else {
       const bool shifted = ShiftReferences(FillBytes(FillText), text.data(), static_cast<int8_t>(row - from_row),
                                            static_cast<int8_t>(column - from_column)) != 0;
-      if (!shifted || !CellFitsInStore(row, column, text.data())) return kMemoryError;
+      if (!shifted || !CellFitsInStore(row, column, text.data())) return MemoryError;
     }
     WriteTarget(row, column, text.data());
   } else {
     if (cut != 0)
       ClearCell(from_row, from_column);
     else if (!ValueFits(row, column))
-      return kMemoryError;
+      return MemoryError;
     WriteTarget(row, column, nullptr);
   }
   return 0;
@@ -105,7 +102,7 @@ uint8_t PasteCells(uint8_t cut) {
     // FillText holds 50 bytes with the terminator; a longer formula cannot be pasted.
     const std::size_t length = strnlen(reinterpret_cast<const char*>(formula), FillTextBytes);
     if (length >= FillTextBytes) {
-      ShowPasteError(kMemoryError);
+      ShowPasteError(MemoryError);
       return 0;
     }
     std::memset(FillBytes(FillText), 0, FillTextBytes);

@@ -10,16 +10,13 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/status_indicators.h"
+#include "firmware/system/errors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 
 namespace fw {
 
 namespace {
-
-constexpr uint8_t kBreak = 1;
-constexpr uint8_t kMemoryError = 14;
-constexpr uint8_t kLastError = 31;
 constexpr unsigned kMostPasses = 20;
 constexpr uint8_t kRecalculating = 2;
 
@@ -37,7 +34,7 @@ uint8_t EvaluateCellFormula(const uint8_t* text, uint8_t* result, uint8_t row, u
   MarkCellEvaluating(row, column);
   std::span<uint8_t> reading = TextSpan(text);
   uint8_t status = emu::CallCalcWithText(CalcEntry, reading, result);
-  if (!StoreCellValue(row, column, result)) status = kMemoryError;
+  if (!StoreCellValue(row, column, result)) status = MemoryError;
   UnmarkCellEvaluating(row, column);
   MarkCellEvaluated(row, column);
   return status;
@@ -57,18 +54,18 @@ uint8_t RecalculateSheet(uint8_t force) {
       for (uint8_t row = 1; row <= SheetRows; ++row) {
         const uint8_t* text = GetCellFormula(row, column);
         if (text == nullptr || TestCellValue(row, column)) continue;
-        if (emu::CheckBreakKey() != 0) return kBreak;
+        if (emu::CheckBreakKey() != 0) return BreakError;
         std::array<uint8_t, emu::CalcResultBytes> result{};
         const uint8_t status = EvaluateCellFormula(text + 1, result.data(), row, column);
-        if (status == kBreak) return kBreak;
-        if (status == kMemoryError)
+        if (status == BreakError) return BreakError;
+        if (status == MemoryError)
           ++unresolved;
-        else if (status >= 1 && status <= kLastError && first_error == 0)
+        else if (status >= 1 && status <= LastErrorNumber && first_error == 0)
           first_error = status;
       }
     }
     if (unresolved == 0) return first_error;
-    if (unresolved == previous || pass == kMostPasses) return kMemoryError;
+    if (unresolved == previous || pass == kMostPasses) return MemoryError;
     previous = unresolved;
   }
 }

@@ -10,6 +10,7 @@
 #include "firmware/apps/verify_relation.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/token_line.h"
@@ -37,7 +38,6 @@ constexpr uint8_t QrInfoVerify = 0x33;
 constexpr uint8_t QrKindVerify = 5;
 constexpr uint8_t QrSecondPage = 2;
 constexpr int MessageQrRefused = 52;
-constexpr uint8_t BreakError = 1;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
 

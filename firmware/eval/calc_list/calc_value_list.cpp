@@ -5,6 +5,7 @@
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 
@@ -13,8 +14,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kNoVariable = 12;
 constexpr uint8_t kListAll = 0x40;  // StateDisp bit
 constexpr uint8_t kFree = 0xFF;
 constexpr unsigned kListBytes = 11;
@@ -92,7 +91,7 @@ void BuildCalcValList() {
     }
   }
   ScanStartWord = 0;
-  Regs.R[0] = !list_all && list[0] == kFree ? kNoVariable : 0;
+  Regs.R[0] = !list_all && list[0] == kFree ? NoVariableError : 0;
 }
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -31,8 +32,6 @@ constexpr uint16_t kAbsoluteMark = 0x24;
 constexpr uint16_t kFirstColumn = 0x41;
 constexpr uint16_t kLastColumn = 0x45;
 constexpr uint8_t kRowAbove = 0xFF;
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kCircular = 6;
 constexpr uint8_t kAfterOperand = 4;
 constexpr unsigned kNestingRoom = 1500;
 constexpr unsigned kStacksBytes = 188;  // function stack and number stack
@@ -89,10 +88,10 @@ uint8_t TakeCellValue(uint16_t scan_before, uint8_t row, uint8_t column) {
   Regs.R[1] = column;
   emu::SvcCellHasFlag();
   if (Regs.R[0] != 0) {
-    SetKind(slot0, kCircular);
+    SetKind(slot0, CircularError);
     Regs.SetER(14, scan_before);
     saved.Restore();
-    return kCircular;
+    return CircularError;
   }
   Regs.R[0] = row;
   Regs.R[1] = column;
@@ -151,7 +150,7 @@ void HandleCellReference() {
     return;
   }
   saved.Restore();
-  const uint8_t status = row == kRowAbove ? kSyntaxError : TakeCellValue(scan_before, row, column);
+  const uint8_t status = row == kRowAbove ? SyntaxError : TakeCellValue(scan_before, row, column);
   Regs.R[2] = status;
   Regs.R[0] = 1;
 }

@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_one_argument_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -16,8 +17,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kLess = 0x02;
 constexpr int16_t kNegligibleExponent = -11;
 constexpr unsigned kSwapScratchBelow = 18;
@@ -112,7 +111,7 @@ uint8_t OrderBody(const EchelonCall& call) {
     bool placed = false;
     for (unsigned c = 0; c < call.columns && !placed; ++c) {
       for (unsigned r = s; r < call.rows && !placed; ++r) {
-        if (BreakPressed()) return kBreak;
+        if (BreakPressed()) return BreakError;
         if (IsExactZero(Element(call.matrix, r, c))) continue;
         if (r != s) SwapRows(call.matrix, static_cast<uint8_t>(r), static_cast<uint8_t>(s), call.columns);
         placed = true;
@@ -135,7 +134,7 @@ uint8_t SortBody(const EchelonCall& call) {
     CopyNumber(p, Element(call.matrix, k, c));
     On(BcdAbs, p);
     for (unsigned i = k + 1; i < call.rows; ++i) {
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
       if (IsExactZero(Element(call.matrix, i, c))) return 0;
       CopyNumber(q, Element(call.matrix, i, c));
       On(BcdAbs, q);
@@ -158,7 +157,7 @@ uint8_t NormaliseBody(const EchelonCall& call) {
   const bool tolerant = (call.word & 0xFF) != 0;
   for (unsigned i = 0; i < call.rows; ++i) {
     for (unsigned j = 0; j < call.columns; ++j) {
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
       if (Negligible(call.matrix, i, j, tolerant)) {
         ZeroNumberAt(Element(call.matrix, i, j));
         continue;
@@ -166,7 +165,7 @@ uint8_t NormaliseBody(const EchelonCall& call) {
       CopyNumber(lead, Element(call.matrix, i, j));
       OneNumberAt(Element(call.matrix, i, j));
       for (unsigned l = j + 1; l < call.columns; ++l) {
-        if (BreakPressed()) return kBreak;
+        if (BreakPressed()) return BreakError;
         const uint8_t status = On(BcdExactDivCheck, Element(call.matrix, i, l), lead);
         if (status != 0) return status;
       }
@@ -187,7 +186,7 @@ uint8_t ZeroPivotCase(const EchelonCall& call, uint16_t working, unsigned k) {
   if (const uint8_t s = RunWithWord(ShiftColumnsRight, call.matrix, n, m, static_cast<uint16_t>(k)); s != 0)
     return s;
   for (unsigned i = 1; i < n; ++i) {
-    if (BreakPressed()) return kBreak;
+    if (BreakPressed()) return BreakError;
     CopyBytesAt(Row(working, k + i), Row(call.matrix, i), EchelonRowBytes);
   }
   CopyBytesAt(call.matrix, working, EchelonBytes);
@@ -201,7 +200,7 @@ uint8_t BelowPivotsBody(const EchelonCall& call) {
   if (m == 1) {
     if (!IsExactZero(a)) OneNumberAt(a);
     for (unsigned i = 1; i < n; ++i) {
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
       ZeroNumberAt(Element(a, i, 0));
     }
     return 0;
@@ -216,14 +215,14 @@ uint8_t BelowPivotsBody(const EchelonCall& call) {
   const uint16_t fresh = frame.At(BcdBytes);
   const uint16_t product = frame.At(0);
   for (unsigned k = 0;; ++k) {
-    if (BreakPressed()) return kBreak;
+    if (BreakPressed()) return BreakError;
     if (k + 1 >= n || k >= m) return 0;
     CopyBytesAt(working, a, EchelonBytes);
     if (k > 0 && IsExactZero(Element(a, k, k))) return ZeroPivotCase(call, working, k);
     for (unsigned i = k + 1; i < n; ++i) {
       ClearBytesAt(fresh, EchelonBytes);
       for (unsigned j = k + 1; j < m; ++j) {
-        if (BreakPressed()) return kBreak;
+        if (BreakPressed()) return BreakError;
         CopyNumber(Element(fresh, 0, j), Element(a, k, k));
         On(BcdMulExact, Element(fresh, 0, j), Element(a, i, j));
         CopyNumber(product, Element(a, k, j));
@@ -257,7 +256,7 @@ uint8_t ShiftLeftBody(const EchelonCall& call) {
   const unsigned c = call.word;
   for (unsigned r = 0; r < call.rows; ++r) {
     for (unsigned j = 0; j + c < call.columns; ++j) {
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
       CopyNumber(Element(call.matrix, r, j), Element(call.matrix, r, j + c));
     }
   }
@@ -268,7 +267,7 @@ uint8_t ShiftRightBody(const EchelonCall& call) {
   const unsigned c = call.word;
   for (unsigned r = 0; r < call.rows; ++r) {
     for (unsigned j = call.columns; j-- > 0;) {
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
       CopyNumber(Element(call.matrix, r, j + c), Element(call.matrix, r, j));
     }
     ClearBytesAt(Row(call.matrix, r), BcdBytes * c);
@@ -279,7 +278,7 @@ uint8_t ShiftRightBody(const EchelonCall& call) {
 uint8_t ExtractBody(const EchelonCall& call) {
   const unsigned k = call.word;
   for (unsigned i = 0; i + k < call.rows; ++i) {
-    if (BreakPressed()) return kBreak;
+    if (BreakPressed()) return BreakError;
     for (unsigned j = 0; j + k < call.columns; ++j)
       CopyNumber(Element(call.matrix, i, j), Element(call.matrix, i + k, j + k));
   }
@@ -298,7 +297,7 @@ uint8_t AboveBody(const EchelonCall& call) {
     for (unsigned r = 0; r < i; ++r) {
       if (IsExactZero(Element(a, r, c))) continue;
       for (unsigned j = c + 1; j < call.columns; ++j) {
-        if (BreakPressed()) return kBreak;
+        if (BreakPressed()) return BreakError;
         CopyNumber(product, Element(a, r, c));
         On(BcdMulExact, product, Element(a, i, j));
         if (const uint8_t s = On(BcdSubExact, Element(a, r, j), product); s != 0) return s;

@@ -20,12 +20,13 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/statcalc/equation_kernels.h"
+#include "firmware/statcalc/ram_number_arithmetic.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
-#include "firmware/statcalc/ram_number_arithmetic.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -39,9 +40,6 @@ namespace {
 using namespace ram_numbers;
 
 using emu::Regs;
-
-constexpr uint8_t kBreak = 1;
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kZero = 1;
 constexpr uint8_t kNegative = 2;
 constexpr uint8_t kNoRealRoot = 4;  // Siml_AnsType
@@ -147,7 +145,7 @@ class RootFinder {
     Small(W(5), 2);
     Copy(W(6), W(0));
     Mul(W(6), W(5));
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     const uint8_t sign = SignOf(W(4));
     if (sign != kZero && sign != kNegative) {
       Root(W(4));
@@ -285,7 +283,7 @@ class RootFinder {
     Small(W(3), 3);
     Mul(W(3), W(0));
     Clear(RootRows, MatrixBlockBytes);
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     if (IsZero(W(6))) {
       Small(k, 4);
       Copy(t, W(5));
@@ -462,7 +460,7 @@ class RootFinder {
     if (const uint8_t s = Sub(Q(7), e); s != 0) return s;
     Copy(Q(0), b);
     Div(Q(0), k);
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     if (IsZero(Q(7)) && IsZero(Q(6)) && IsZero(Q(5))) {
       Copy(Re(0), Q(0));
       Negate(Re(0));
@@ -538,7 +536,7 @@ class RootFinder {
     Small(k, 8);
     Div(t, k);
     Sub(W(3), t);
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     state_ = 3;
     count_ = 3;
     if (IsZero(W(3))) return Cubic();
@@ -550,7 +548,7 @@ class RootFinder {
 
   uint8_t Factorise() {
     const uint16_t k = cells_.k, t = cells_.a;
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     // m := sqrt(2z - p) = sqrt(2z + Q5)
     Copy(Q(2), Q(1));
     Small(k, 2);
@@ -640,7 +638,7 @@ class RootFinder {
       }
     }
     if (state_ == 4) {
-      if (BreakPolled()) return kBreak;
+      if (BreakPolled()) return BreakError;
       kept_ = count_;
       std::memcpy(At(static_cast<uint16_t>(Stack3 + kRowBytes)), At(RootRows), 2 * kRowBytes);
       ClearWorkArea448();
@@ -702,10 +700,10 @@ uint8_t SystemPath(uint8_t n, uint16_t ref_stack1, uint16_t ref_stack2) {
   PutNumberAt(ref_stack2, BcdNumber{0x66});
   PutNumberAt(ref_stack1, BcdNumber{0x65});
   PrepareSlot(ref_stack2);
-  if (BreakPolled()) return kBreak;
+  if (BreakPolled()) return BreakError;
   if (n < 4) {
     if (const uint8_t s = Run(MatInverse, ref_stack1); s != 0) return s;
-    if (BreakPolled()) return kBreak;
+    if (BreakPolled()) return BreakError;
     return Run(MatMultiply, ref_stack1, ref_stack2);
   }
   const uint8_t order[2] = {n, n};
@@ -728,18 +726,18 @@ uint8_t PolynomialPath(uint8_t degree, uint16_t ref_stack1, const Cells& cells, 
     Copy(W(k), k == 4 ? kFourthConstants : static_cast<uint16_t>(kInputGrid + BcdBytes * k));
   PutNumberAt(ref_stack1, BcdNumber{0x65});
   PrepareSlot(ref_stack1);
-  if (BreakPolled()) return kBreak;
+  if (BreakPolled()) return BreakError;
   const bool natural = Run(emu::SvcTestSetup2D, 0) == 1;
   const uint16_t leading = degree == 4 ? W(5) : W(4);
   Copy(leading, W(0));
   for (unsigned k = 0; k <= degree; ++k) {
     const bool was_zero = IsZero(W(k));
     if (const uint8_t s = Div(W(k), leading); s != 0) return s;
-    if (IsZero(W(k)) && !was_zero) return kMathError;
+    if (IsZero(W(k)) && !was_zero) return MathError;
     if (const uint8_t s = Adjust(W(k)); s != 0) return s;
     if (!natural) emu::CallBcdPrepareOperand(At(W(k)));
   }
-  if (BreakPolled()) return kBreak;
+  if (BreakPolled()) return BreakError;
   RootFinder finder(degree, cells);
   const uint8_t status = finder.Solve(degree);
   count = finder.Count();
@@ -757,7 +755,7 @@ uint8_t HandOver(bool system, uint8_t count) {
       Clear(Stack1, MatrixBlockBytes);
       return 0;
     }
-    return kMathError;
+    return MathError;
   }
   {
     const emu::RegisterFile kept = Regs;

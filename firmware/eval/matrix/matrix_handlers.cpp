@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_trig_entries.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -22,11 +23,7 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kWrongKind = 3;
-constexpr uint8_t kBadArgument = 8;
-constexpr uint8_t kUndefined = 9;
 constexpr uint8_t kLargestSide = 4;
 constexpr uint8_t kEqual = 0x01;
 
@@ -56,7 +53,7 @@ CheckedSlot CheckSlot(uint16_t value) {
   if (size.slot >= MatrixSlotCount || size.rows > kLargestSide || size.columns > kLargestSide) {
     checked.status = kWrongKind;
   } else if (size.rows == 0 || size.columns == 0) {
-    checked.status = kUndefined;
+    checked.status = DimensionError;
   } else {
     checked.block = MatrixBlockOf(size.slot);
     checked.rows = size.rows;
@@ -133,7 +130,7 @@ uint8_t ScalarBody(uint16_t first, uint16_t number, Scalar selector) {
                                                     : BcdExactDivCheck;
       const uint8_t status = On(step, element, number);
       if (status != 0) return status;
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
     }
   }
   return 0;
@@ -291,7 +288,7 @@ uint8_t IdentityBody(uint16_t first, uint16_t size) {
     BcdSetSmallInt();
     if (On(CompareOperandCopies, size, constant.At(0)) == kEqual) n = candidate;
   }
-  if (n == 0) return kBadArgument;
+  if (n == 0) return ArgumentError;
   const uint8_t slot = static_cast<uint8_t>(LeadOf(first) & 0x0F);
   if (slot >= MatrixSlotCount) return kWrongKind;
   MatKanriAll[slot].bGyou = n;

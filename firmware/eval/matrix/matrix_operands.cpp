@@ -7,6 +7,7 @@
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/eval/scan/operator_tokens.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -14,9 +15,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kUndefined = 15;
 constexpr uint8_t kFirstVectorName = 0x25;
 constexpr uint8_t kLastName = 0x29;
 constexpr uint8_t kAfterOperand = 4;
@@ -29,7 +27,7 @@ void LoadMatrixReference() {
   const uint8_t name = Regs.R[0];
   // 0xFB2A-0xFB2F share the class but name no slot.
   if (name < 0x20 || name > kLastName) {
-    Regs.R[2] = kSyntaxError;
+    Regs.R[2] = SyntaxError;
     return;
   }
   const auto reference = static_cast<uint8_t>(name < kFirstVectorName ? name + 0x40 : name + 0x6B);
@@ -41,7 +39,7 @@ void LoadMatrixReference() {
   LoadGroup(static_cast<uint16_t>(MatrixSizeRecords + 2 * (reference & 0x0F)), size, 2);
   // A size outside 1-4 (RAM from a file) would lead a routine past the slot's 224 bytes.
   if (size[0] < 1 || size[0] > kLargestSide || size[1] < 1 || size[1] > kLargestSide) {
-    Regs.R[2] = kUndefined;
+    Regs.R[2] = UndefinedError;
     return;
   }
   std::array<uint8_t, ScanFrameSlotBytes> value{};

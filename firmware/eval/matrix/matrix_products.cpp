@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -16,10 +17,7 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kWrongKind = 3;
-constexpr uint8_t kUndefined = 9;
 constexpr uint8_t kLargestSide = 4;
 // Sizes, slot addresses, the product C (224 bytes) and one scratch number.
 constexpr unsigned kFrameBytes = 252;
@@ -36,14 +34,14 @@ uint8_t Multiply(uint16_t first, uint16_t second, const FrameCells& frame) {
   const uint8_t m = a.rows;
   const uint8_t p = a.columns;
   const uint8_t q = b.columns;
-  if (p != b.rows || p == 0) return kUndefined;
+  if (p != b.rows || p == 0) return DimensionError;
   // Sizes past the slot layout (RAM from a file) name no elements inside the blocks.
   if (m > kLargestSide || p > kLargestSide || q > kLargestSide) return kWrongKind;
   const uint8_t sizes[3] = {m, p, q};
   StoreGroup(frame.At(kFrameBytes - 3), sizes, 3);
   MatKanriAll[a.slot].bGyou = m;
   MatKanriAll[a.slot].bRetu = q;
-  if (m == 0 || q == 0) return kUndefined;
+  if (m == 0 || q == 0) return DimensionError;
   const uint16_t block_a = MatrixBlockOf(a.slot);
   const uint16_t block_b = MatrixBlockOf(b.slot);
   const uint16_t product = frame.At(BcdBytes);
@@ -57,7 +55,7 @@ uint8_t Multiply(uint16_t first, uint16_t second, const FrameCells& frame) {
         BcdCopy();
         On(BcdMulExact, term, SlotElement(block_b, k, j));
         if (const uint8_t s = On(BcdAddExact, SlotElement(product, i, j), term); s != 0) return s;
-        if (BreakPressed()) return kBreak;
+        if (BreakPressed()) return BreakError;
       }
     }
   }

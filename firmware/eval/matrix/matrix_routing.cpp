@@ -7,6 +7,7 @@
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -14,10 +15,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kStackError = 7;
 constexpr uint8_t kAllTaken = 0xF8;
 constexpr uint8_t kLastTempSlot = 9;
 
@@ -159,7 +156,7 @@ constexpr uint8_t kNumberPath = RouteToNumberPath;
 uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) {
   const uint8_t slot = Byte0(ScanSlot0) & 0x0F;
   auto in_own_slot = [&](uint8_t entry) -> uint8_t {
-    if (!routing.OwnSlot()) status = kStackError;
+    if (!routing.OwnSlot()) status = StackError;
     return entry;
   };
   auto to_number = [&](uint8_t entry) -> uint8_t {
@@ -180,7 +177,7 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
       case kNegativeSign:
         return in_own_slot(kNegate);
       default:
-        status = kSyntaxError;
+        status = SyntaxError;
         return 0;
     }
   }
@@ -193,7 +190,7 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
       return to_number(kDeterminant);
     case kSquare:
     case kCube:
-      if (!routing.FreshCopy()) status = kStackError;
+      if (!routing.FreshCopy()) status = StackError;
       return token == kSquare ? kSquareEntry : kCubeEntry;
     case kAbs:
       return in_own_slot(kMatrixAbs);
@@ -206,7 +203,7 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
     case kReciprocal:
       return in_own_slot(kInverse);
     default:
-      status = kSyntaxError;
+      status = SyntaxError;
       return 0;
   }
 }
@@ -237,11 +234,11 @@ uint8_t TwoOperands(Routing& routing, uint8_t token, uint8_t& status) {
                                            : kTimesNumber;
       break;
     default:
-      status = kSyntaxError;
+      status = SyntaxError;
       return 0;
   }
   if (!routing.OwnSlot()) {
-    status = kStackError;
+    status = StackError;
     return 0;
   }
   if (right_kind != Kind::Number) routing.Release(right & 0x0F);
@@ -296,7 +293,7 @@ void RouteMatrixOperands() {
   if (token == kIdentity) {
     const uint8_t slot = routing.Take();
     if (slot == 0) {
-      Regs.R[2] = kStackError;
+      Regs.R[2] = StackError;
       return;
     }
     SwapOperands();
@@ -311,7 +308,7 @@ void RouteMatrixOperands() {
         return;
       }
       if (token != kMultiply) {
-        Regs.R[2] = kMathError;
+        Regs.R[2] = MathError;
         return;
       }
       SwapOperands();

@@ -6,6 +6,7 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -14,8 +15,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kMatrixKind = 0x6;
 constexpr uint8_t kVectorKind = 0x9;
 constexpr uint8_t kLargestSide = 4;
@@ -32,7 +31,7 @@ bool Usable(uint8_t rows, uint8_t columns) {
 
 uint8_t Refuse(uint16_t first) {
   emu::EmuStore(first, BcdInvalidValue.data(), BcdBytes);
-  return kMathError;
+  return MathError;
 }
 
 uint8_t Combine(bool subtract) {

@@ -13,6 +13,8 @@
 #include "firmware/number/bcd_register_stubs.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
 
@@ -21,14 +23,9 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kWrongKind = 3;
-constexpr uint8_t kUndefined = 9;
 constexpr uint8_t kLargestSide = 4;
 constexpr uint8_t kSlotNine = 9;
-constexpr uint8_t kEquationMode = 0x45;
-constexpr uint8_t kEquationModeB = 0x4B;
 
 enum class Operation : uint8_t { Transpose = 0, Determinant = 1, Inverse = 2, RowEchelon = 3, Reduced = 4 };
 
@@ -112,7 +109,7 @@ uint8_t DeterminantOfCopy(const DeterminantFrame& f, uint8_t n) {
   if (n == 2) {
     if (const uint8_t s = Minor(f, f.d, Offset(0, 0), Offset(1, 1), Offset(0, 1), Offset(1, 0)); s != 0)
       return s;
-    return BreakPressed() ? kBreak : 0;
+    return BreakPressed() ? BreakError : 0;
   }
   if (n == 3) {
     Regs.SetER(4, f.copy);
@@ -123,12 +120,12 @@ uint8_t DeterminantOfCopy(const DeterminantFrame& f, uint8_t n) {
     MatTripleProduct();
     AddTriple(f, Offset(0, 1), Offset(1, 2), Offset(2, 0), BcdAddExact);
     AddTriple(f, Offset(0, 2), Offset(1, 0), Offset(2, 1), BcdAddExact);
-    if (BreakPressed()) return kBreak;
+    if (BreakPressed()) return BreakError;
     AddTriple(f, Offset(0, 2), Offset(1, 1), Offset(2, 0), BcdSubExact);
     AddTriple(f, Offset(0, 1), Offset(1, 0), Offset(2, 2), BcdSubExact);
     if (const uint8_t s = AddTriple(f, Offset(0, 0), Offset(1, 2), Offset(2, 1), BcdSubExact); s != 0)
       return s;
-    return BreakPressed() ? kBreak : 0;
+    return BreakPressed() ? BreakError : 0;
   }
   const uint8_t order[2] = {4, 4};
   if (emu::EmuPush(order, 2) == 0) return FrameRefused;
@@ -139,7 +136,7 @@ uint8_t DeterminantOfCopy(const DeterminantFrame& f, uint8_t n) {
   uint8_t dropped[2];
   emu::EmuPop(dropped, 2);
   if (status != 0) return status;
-  return BreakPressed() ? kBreak : 0;
+  return BreakPressed() ? BreakError : 0;
 }
 
 // The adjugate of the copy (n <= 3) into the slot, then every element divided by D.
@@ -158,7 +155,7 @@ uint8_t InverseFromAdjugate(const DeterminantFrame& f, uint16_t value, uint16_t 
     MatNegateElement();
     Regs.SetER(8, Offset(1, 0));
     MatNegateElement();
-    if (BreakPressed()) return kBreak;
+    if (BreakPressed()) return BreakError;
   } else {
     // Each element p q - s t of the adjugate, by rows.
     static constexpr uint8_t terms[3][3][4][2] = {
@@ -179,7 +176,7 @@ uint8_t InverseFromAdjugate(const DeterminantFrame& f, uint16_t value, uint16_t 
                                 Offset(t[1][0], t[1][1]), Offset(t[2][0], t[2][1]), Offset(t[3][0], t[3][1]));
         if (s != 0) return s;
       }
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
     }
   }
   return On(MatrixDivideByNumberChecked, value, f.d);
@@ -187,7 +184,7 @@ uint8_t InverseFromAdjugate(const DeterminantFrame& f, uint16_t value, uint16_t 
 
 uint8_t DeterminantOrInverse(Operation operation, uint16_t value, uint8_t slot, uint16_t frame_top) {
   const uint8_t n = MatKanriAll[slot].bGyou;
-  if (n != MatKanriAll[slot].bRetu) return kUndefined;
+  if (n != MatKanriAll[slot].bRetu) return DimensionError;
   const uint16_t block = MatrixBlockOf(slot);
   const DeterminantFrame f{static_cast<uint16_t>(frame_top - 266), static_cast<uint16_t>(frame_top - 42),
                            static_cast<uint16_t>(frame_top - 28)};
@@ -199,7 +196,7 @@ uint8_t DeterminantOrInverse(Operation operation, uint16_t value, uint8_t slot, 
       CopyNumber(element, SlotElement(block, r, c));
       On(BcdDropFlag, element);
       On(BcdEvalPrep, element);
-      if (BreakPressed()) return kBreak;
+      if (BreakPressed()) return BreakError;
     }
   }
   if (operation == Operation::Inverse && n == 4) {
@@ -220,7 +217,7 @@ uint8_t DeterminantOrInverse(Operation operation, uint16_t value, uint8_t slot, 
 // of five; any other use of slot 9 holds a 4-column matrix, spread into rows of five in
 // place (the last row first, so nothing is overwritten before it moves) and gathered back.
 bool SystemInEchelonWork() {
-  return MODE_Main == kEquationMode || MODE_Main == kEquationModeB;
+  return MODE_Main == ModeEquation || MODE_Main == ModeInequality;
 }
 
 void SpreadSlotNine(bool back) {
@@ -304,7 +301,7 @@ void MatrixUnaryOperation(Operation operation) {
     if (lead >> 4 != MatrixRefKind || size.slot >= MatrixSlotCount) {
       status = kWrongKind;
     } else if (size.rows == 0 || size.columns == 0) {
-      status = kUndefined;
+      status = DimensionError;
     } else if (size.rows > kLargestSide || (operation != Operation::RowEchelon &&
                                             operation != Operation::Reduced && size.columns > kLargestSide)) {
       status = kWrongKind;

@@ -4,6 +4,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 
@@ -12,9 +13,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kArgumentError = 8;
 constexpr uint8_t kSteppingOverArgument = 0xFF;
 
 // The copy routines' frame: the return slot and R0-R15 saved on the emulated stack. The
@@ -107,13 +105,13 @@ void CheckOperandKind() {
     LoadGroup(static_cast<uint16_t>(value + ImaginaryPartOffset + BcdExponentLow), imaginary_exponent, 2);
     refused = imaginary_exponent[0] != 0 || imaginary_exponent[1] != 0;
   }
-  Regs.R[2] = refused ? kMathError : 0;
+  Regs.R[2] = refused ? MathError : 0;
   Regs.SetFlag(emu::FlagC, refused);
 }
 
 void SuppressPassError() {
   const uint8_t status = Regs.R[2];
-  if (Regs.R[6] != kSteppingOverArgument || (status != kMathError && status != kArgumentError)) return;
+  if (Regs.R[6] != kSteppingOverArgument || (status != MathError && status != ArgumentError)) return;
   MoveValue(BcdConstZeroAddress(), Regs.ER(12), CalcValueBytes());
   Regs.R[2] = 0;
 }

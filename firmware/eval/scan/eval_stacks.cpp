@@ -2,6 +2,7 @@
 
 #include "firmware/eval/scan/calc_value.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "firmware/system/errors.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -19,9 +20,6 @@ inline constexpr uint16_t FunctionStackAddress = emu::FUNCSTACKTOP.Address();
 inline constexpr uint16_t NumberStackAddress = emu::NUMSTACKTOP.Address();
 static_assert(emu::FUNCSTACKTOP.Size() == 2 * FunctionStackEntries);
 static_assert(emu::NUMSTACKTOP.Size() == 14 * NumberStackSlots);
-
-// The stack error of the scanner: a push onto a full stack or a pop from an empty one.
-inline constexpr uint8_t StackError = 7;
 
 // ER0 = token: entry R10 := ER0, R10 + 1, R2 := 0. With R10 already 24: R2 := 7 and
 // nothing stored. All registers but R2, R3 and R10 kept.

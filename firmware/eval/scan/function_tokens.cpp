@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/services.h"
 
@@ -17,8 +18,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 
 constexpr uint16_t kFirstSpecialFunction = 0x50;
 constexpr uint16_t kIntegral = 0x51;
@@ -45,12 +44,12 @@ bool EquationContext() {
 uint8_t PrefixFunction(uint16_t token) {
   const bool two_part = token == kPolar || token == kRectangular;
   if (EquationContext()) {
-    if (token == kRandomInteger || token == kRandomIntegerSecond || two_part) return kSyntaxError;
+    if (token == kRandomInteger || token == kRandomIntegerSecond || two_part) return SyntaxError;
   } else if ((Regs.R[6] == 1 || Regs.R[6] == 0xFF) && two_part) {
-    return kSyntaxError;
+    return SyntaxError;
   }
   if (Regs.R[7] >= 3) {
-    if (token == kNegativeSign) return kSyntaxError;
+    if (token == kNegativeSign) return SyntaxError;
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];
   }
@@ -92,13 +91,13 @@ uint8_t RunKeepingVariable(emu::Routine routine) {
 uint8_t SpecialFunction(uint16_t token) {
   // "Π(" has no routine and the codes after "Sum(" have none either: computing nothing
   // would leave a stale value as the operand, or a bracket that no ")" closes.
-  if (token == kProduct || token < kFirstSpecialFunction || token > kLastRangeFunction) return kSyntaxError;
-  if (token != kIntegral && token != kDerivative && EquationContext()) return kSyntaxError;
-  if (Regs.R[6] != 0) return kSyntaxError;
+  if (token == kProduct || token < kFirstSpecialFunction || token > kLastRangeFunction) return SyntaxError;
+  if (token != kIntegral && token != kDerivative && EquationContext()) return SyntaxError;
+  if (Regs.R[6] != 0) return SyntaxError;
   const bool variable_saved = token < kProduct;
   if (variable_saved &&
       (Regs.SP < emu::StackFloor || unsigned{Regs.SP} - emu::StackFloor < kSavedVariableBytes))
-    return ScanMemoryError;
+    return MemoryError;
   if (Regs.R[7] >= 3) {
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 
 namespace fw {
@@ -17,9 +18,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 
 constexpr uint16_t kZero = 0x30;
 constexpr uint16_t kNine = 0x39;
@@ -93,19 +91,19 @@ uint8_t LiteralReader::Read(uint16_t first_token) {
 std::optional<uint8_t> LiteralReader::IntegerPart(uint16_t token) {
   for (;;) {
     if (token == kRecurringMark || !(IsDigit(token) || token == kPoint || token == kTenPower))
-      return kSyntaxError;
+      return SyntaxError;
     if (token == kPoint) return FractionPart();
     if (token == kTenPower) return TenPowerPart();
     if (token == kZero && seen_ != Seen::Significant) {
       seen_ = Seen::LeadingZeros;
     } else {
       seen_ = Seen::Significant;
-      if (++position_ == kDigitPositionLimit) return kMathError;
+      if (++position_ == kDigitPositionLimit) return MathError;
       Append(token);
     }
     uint8_t token_class = 0;
     token = Fetch(token_class);
-    if (token_class > KindExpressionEnd) return kSyntaxError;
+    if (token_class > KindExpressionEnd) return SyntaxError;
     if (token_class != KindNumberCharacter) {
       ending_token_ = token;
       return std::nullopt;
@@ -115,7 +113,7 @@ std::optional<uint8_t> LiteralReader::IntegerPart(uint16_t token) {
 
 std::optional<uint8_t> LiteralReader::FractionDigit(uint16_t token) {
   if (token == kZero && seen_ != Seen::Significant) {
-    if (--position_ == -kDigitPositionLimit) return kMathError;
+    if (--position_ == -kDigitPositionLimit) return MathError;
     return std::nullopt;
   }
   seen_ = Seen::Significant;
@@ -128,14 +126,14 @@ std::optional<uint8_t> LiteralReader::FractionPart() {
   for (;;) {
     uint8_t token_class = 0;
     const uint16_t token = Fetch(token_class);
-    if (token_class > KindExpressionEnd) return kSyntaxError;
+    if (token_class > KindExpressionEnd) return SyntaxError;
     if (token_class != KindNumberCharacter) {
       ending_token_ = token;
       return std::nullopt;
     }
     if (token == kRecurringMark) return RecurringPart();
     if (token == kTenPower) return TenPowerPart();
-    if (!IsDigit(token)) return kSyntaxError;  // a second point, or a letter digit
+    if (!IsDigit(token)) return SyntaxError;  // a second point, or a letter digit
     if (const auto status = FractionDigit(token)) return status;
   }
 }
@@ -143,7 +141,7 @@ std::optional<uint8_t> LiteralReader::FractionPart() {
 std::optional<uint8_t> LiteralReader::RecurringPart() {
   uint8_t token_class = 0;
   Fetch(token_class);
-  if (token_class != KindNumberCharacter) return kSyntaxError;
+  if (token_class != KindNumberCharacter) return SyntaxError;
   PreviousTokenPosition();
   const uint16_t repeat_start = Regs.ER(14);
   if (Regs.R[10] >= LiteralDigitLimit) return SkipRepeats();
@@ -158,7 +156,7 @@ std::optional<uint8_t> LiteralReader::RecurringPart() {
       Regs.SetER(14, repeat_start);
       continue;
     }
-    if (!IsDigit(token)) return kSyntaxError;
+    if (!IsDigit(token)) return SyntaxError;
     if (const auto status = FractionDigit(token)) return status;
     if (Regs.R[10] == LiteralDigitLimit) {
       repeated_to_full_ = true;
@@ -171,12 +169,12 @@ std::optional<uint8_t> LiteralReader::SkipRepeats() {
   for (;;) {
     uint8_t token_class = 0;
     const uint16_t token = Fetch(token_class);
-    if (token_class > KindExpressionEnd) return kSyntaxError;
+    if (token_class > KindExpressionEnd) return SyntaxError;
     if (token_class != KindNumberCharacter) {
       ending_token_ = token;
       return std::nullopt;
     }
-    if (!IsDigit(token)) return kSyntaxError;
+    if (!IsDigit(token)) return SyntaxError;
   }
 }
 
@@ -190,7 +188,7 @@ std::optional<uint8_t> LiteralReader::TenPowerPart() {
     uint8_t token_class = 0;
     const uint16_t token = Fetch(token_class);
     if (token_class == KindNumberCharacter) {
-      if (!IsDigit(token) || exponent_digit_count_ == 2) return kSyntaxError;
+      if (!IsDigit(token) || exponent_digit_count_ == 2) return SyntaxError;
       exponent_digits_ = (exponent_digit_count_ == 0 ? 0 : 10 * exponent_digits_) + (token - kZero);
       ++exponent_digit_count_;
       continue;
@@ -199,16 +197,16 @@ std::optional<uint8_t> LiteralReader::TenPowerPart() {
       ending_token_ = token;
       return std::nullopt;
     }
-    if (token > 0xFF) return kSyntaxError;
+    if (token > 0xFF) return SyntaxError;
     if (token == kNegativeSign || token == kMinus)
       exponent_negative_ = !exponent_negative_;
     else if (token != kPlus)
-      return kSyntaxError;
+      return SyntaxError;
   }
 }
 
 uint8_t LiteralReader::Finish() {
-  if (ending_token_ == kNegativeSign) return kSyntaxError;
+  if (ending_token_ == kNegativeSign) return SyntaxError;
   if (const uint8_t status = BuildNumber(); status != 0) return status;
   if (MODE_Main == ModeComplex) {
     SavedRegisters er0(0, 4);
@@ -231,7 +229,7 @@ uint8_t LiteralReader::BuildNumber() {
   int exponent = exponent_digit_count_ == 0 ? 0 : exponent_digits_;
   if (exponent_negative_) exponent = -exponent;
   exponent += position_;
-  if (exponent > kExponentLimit) return kMathError;
+  if (exponent > kExponentLimit) return MathError;
   if (exponent < -kExponentLimit) {
     Regs.SetER(0, BcdConstZeroAddress());
     StoreCalcValue();
@@ -249,14 +247,14 @@ uint8_t LiteralReader::BuildNumber() {
   if (repeated_to_full_) BcdEvalPrep();
   Regs.SetER(0, slot0);
   BcdAdjustKeepFlag();
-  return Regs.R[0] != 0 ? kMathError : 0;
+  return Regs.R[0] != 0 ? MathError : 0;
 }
 
 }  // namespace
 
 void ScanNumberLiteral() {
   if (Regs.R[7] >= 3) {
-    Regs.R[2] = kSyntaxError;
+    Regs.R[2] = SyntaxError;
     return;
   }
   if (MODE_Main == ModeBaseN) {

@@ -11,6 +11,7 @@
 #include "firmware/eval/scanner_class_table.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 
 namespace fw {
@@ -18,9 +19,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kArgumentEnd = 0xFE;
 constexpr uint8_t kStoreRequest = 0x10;
@@ -85,13 +83,13 @@ void EndTail() {
 
 uint8_t InfixOperator(uint16_t token) {
   if (RelationContext() && token == EqualsToken) {
-    if (!OperandComplete()) return kSyntaxError;
+    if (!OperandComplete()) return SyntaxError;
     ReduceAll();
     if (Regs.R[2] != 0) return Regs.R[2];
     EndTail();
     return Regs.R[2];
   }
-  if (token == kQuotientRemainder && (EquationContext() || SteppingOrIntegrand())) return kSyntaxError;
+  if (token == kQuotientRemainder && (EquationContext() || SteppingOrIntegrand())) return SyntaxError;
   if (!OperandComplete()) {
     if (token == kMinus) {
       Regs.SetER(0, kNegativeSign);
@@ -102,15 +100,15 @@ uint8_t InfixOperator(uint16_t token) {
       Regs.R[7] = 1;
       return 0;
     }
-    return kSyntaxError;
+    return SyntaxError;
   }
   if (token == FractionOperatorToken) {
     Regs.R[2] = Regs.R[10];
     FractionChainCheck();
-    if (Regs.R[2] != 0) return kSyntaxError;
+    if (Regs.R[2] != 0) return SyntaxError;
   }
   if (token == EqualsToken) {
-    if (Regs.R[6] != 0 || !EquationContext() || (Sikisyori1 & kEqualsSeen) != 0) return kSyntaxError;
+    if (Regs.R[6] != 0 || !EquationContext() || (Sikisyori1 & kEqualsSeen) != 0) return SyntaxError;
     Sikisyori1 = static_cast<uint8_t>(Sikisyori1 | kEqualsSeen);
   }
   Regs.SetER(0, token);
@@ -124,13 +122,13 @@ uint8_t InfixOperator(uint16_t token) {
     CheckOperandKind();
     if (Regs.R[2] != 0) {
       Regs.R[7] = 2;
-      return kMathError;
+      return MathError;
     }
   }
   Regs.SetER(2, Regs.ER(12));
   PushNumber();
   if (Regs.R[2] != 0) return Regs.R[2];
-  if (token == EqualsToken && Regs.R[10] != 0) return kSyntaxError;
+  if (token == EqualsToken && Regs.R[10] != 0) return SyntaxError;
   Regs.SetER(0, token);
   PushFunction();
   Regs.R[7] = 2;
@@ -148,7 +146,7 @@ uint8_t CloseBracket() {
     bracket = static_cast<uint16_t>(token[1] << 8 | token[0]);
     found = IsOpenBracketToken(bracket);
   }
-  if (!found) return kSyntaxError;
+  if (!found) return SyntaxError;
   Regs.SetER(0, kCloseBracket);
   ReduceToBracket();
   if (Regs.R[2] != 0) {
@@ -162,8 +160,8 @@ uint8_t CloseBracket() {
 }
 
 uint8_t PostfixOperator(uint16_t token) {
-  if (token == kSimplifyCommand && (EquationContext() || Regs.R[6] != 0)) return kSyntaxError;
-  if (!OperandComplete()) return kSyntaxError;
+  if (token == kSimplifyCommand && (EquationContext() || Regs.R[6] != 0)) return SyntaxError;
+  if (!OperandComplete()) return SyntaxError;
   if (token == kSexagesimalMark) {
     ScanSexagesimalMark();
     return Regs.R[2];
@@ -203,11 +201,11 @@ uint16_t SecondArgumentForm(uint16_t token) {
 }
 
 uint8_t Separator() {
-  if (!OperandComplete()) return kSyntaxError;
+  if (!OperandComplete()) return SyntaxError;
   for (;;) {
     ReduceToSeparator();
     if (Regs.R[2] != 0) return Regs.R[2];
-    if (Regs.R[10] == 0) return kSyntaxError;
+    if (Regs.R[10] == 0) return SyntaxError;
     const uint16_t top = TopToken();
     if (top <= kLastSpecialFunction) return kArgumentEnd;
     const uint16_t second_form = SecondArgumentForm(top);
@@ -230,9 +228,8 @@ uint8_t Separator() {
 }
 
 uint8_t Terminator(uint16_t token) {
-  if (token == kStatementSeparator && (MODE_Main == ModeSpreadsheet || EquationContext()))
-    return kSyntaxError;
-  if (Regs.R[7] <= 2) return kSyntaxError;
+  if (token == kStatementSeparator && (MODE_Main == ModeSpreadsheet || EquationContext())) return SyntaxError;
+  if (Regs.R[7] <= 2) return SyntaxError;
   ReduceAll();
   if (Regs.R[2] != 0) return Regs.R[2];
   EndTail();

@@ -12,6 +12,7 @@
 #include "firmware/statcalc/manual_simplification.h"
 #include "firmware/statcalc/simplify_setting.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -20,9 +21,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kArgumentError = 8;
 constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kSimplified = 0xFC;
 constexpr uint8_t kFractionKind = 0x20;
@@ -46,7 +44,7 @@ uint8_t ReadDivisor(unsigned& digits) {
     const uint8_t digit = Regs.R[0];
     const bool is_digit = Regs.Flag(emu::FlagC) && digit != kNoDigit;
     if (!is_digit && digit == 0x0A) break;
-    if (!is_digit || digits == kMostDivisorDigits || (digits == 0 && digit == 0)) return kSyntaxError;
+    if (!is_digit || digits == kMostDivisorDigits || (digits == 0 && digit == 0)) return SyntaxError;
     switch (digits) {
       case 0:
         divisor[0] = digit;
@@ -75,7 +73,7 @@ uint8_t Simplify() {
   IsSimplifyManual();
   uint8_t lead = 0;
   LoadGroup(Regs.ER(12), &lead, 1);
-  if (Regs.R[0] != 0 && (lead & 0xF0) != kFractionKind) return kArgumentError;
+  if (Regs.R[0] != 0 && (lead & 0xF0) != kFractionKind) return ArgumentError;
   unsigned digits = 0;
   if (const uint8_t status = ReadDivisor(digits); status != 0) return status;
   Regs.SetER(0, Regs.ER(12));
@@ -111,7 +109,7 @@ uint8_t ConvertForm(uint16_t form) {
       status = kExpressionEnd;
     }
   } else {
-    return kSyntaxError;
+    return SyntaxError;
   }
   if (status != kExpressionEnd) {
     Regs.R[7] = 4;

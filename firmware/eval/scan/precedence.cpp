@@ -4,14 +4,13 @@
 #include "firmware/eval/scan/eval_stacks.h"
 #include "firmware/eval/scan/token_dispatcher.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 
 // The answers of ComparePriority.
 constexpr uint8_t kLeaveStacked = 0;
@@ -62,7 +61,7 @@ void Reduce(ReduceMode mode) {
   while (Regs.R[10] != 0) {
     const uint16_t stacked = StackedToken(static_cast<uint8_t>(Regs.R[10] - 1));
     if (stacked == SexagesimalMarkToken) {
-      Regs.R[2] = kSyntaxError;
+      Regs.R[2] = SyntaxError;
       return;
     }
     if (EvaluatorTokenKind(stacked) == KindSpecialFunction) return;
@@ -112,7 +111,7 @@ void ReduceForOperator() {
   while (Regs.R[10] != 0) {
     const uint16_t stacked = StackedToken(static_cast<uint8_t>(Regs.R[10] - 1));
     if (stacked == SexagesimalMarkToken && incoming != SexagesimalMarkToken) {
-      Regs.R[2] = kSyntaxError;
+      Regs.R[2] = SyntaxError;
       return;
     }
     const uint8_t order = Compare(incoming, stacked);

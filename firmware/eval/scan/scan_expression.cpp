@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/emu_ops.h"
 
@@ -17,10 +18,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
-constexpr uint8_t kBreak = 1;
 constexpr uint8_t kLastClass = 10;
 constexpr uint8_t kFirstEndCode = 0x80;
 constexpr uint8_t kExpressionEnd = 0xFF;
@@ -61,7 +58,7 @@ uint8_t RunScanLoop() {
   for (;;) {
     FetchToken();
     const uint8_t token_class = Regs.R[2];
-    if (token_class > kLastClass) return kSyntaxError;
+    if (token_class > kLastClass) return SyntaxError;
     Regs.R[2] = static_cast<uint8_t>(2 * token_class);
     emu::CallTableSlot(ScannerClassTable, token_class);
     if (Regs.R[2] != 0) return Regs.R[2];
@@ -86,14 +83,14 @@ void MarkError(uint8_t error) {
 uint8_t CheckEndingValue(uint8_t code) {
   const uint8_t byte0 = ByteAt(Regs.ER(12));
   if (byte0 < 0x60 || (byte0 >= 0x80 && byte0 < 0x90)) return 0;
-  if (StateDisp != 1) return kSyntaxError;
+  if (StateDisp != 1) return SyntaxError;
   {
     SavedRegisters r2(2, 1);
     Regs.SetER(0, Regs.ER(12));
     FinishMatrixElements();
   }
   Regs.R[2] = code;
-  return Regs.R[0] != 0 ? kMathError : 0;
+  return Regs.R[0] != 0 ? MathError : 0;
 }
 
 // The status of a top-level end, with the result record written.
@@ -140,7 +137,7 @@ void DecideOutcome(uint8_t code) {
   }
   // The error position is the offending token; a break keeps the pointer where the scan
   // stood, unless it stopped on the end of the text.
-  if (top_level && (ByteAt(static_cast<uint16_t>(Regs.ER(14) - 1)) == 0 || code != kBreak))
+  if (top_level && (ByteAt(static_cast<uint16_t>(Regs.ER(14) - 1)) == 0 || code != BreakError))
     PreviousTokenPosition();
   MarkError(code);
   Regs.R[0] = code;
@@ -169,7 +166,7 @@ void ClearScanStart() {
 
 void ScanExpressionB() {
   if (Regs.SP < emu::StackFloor || unsigned{Regs.SP} - emu::StackFloor < kOuterEntryRoom) {
-    Regs.R[0] = ScanMemoryError;
+    Regs.R[0] = MemoryError;
     CompareWithArgumentEnd();
     return;
   }

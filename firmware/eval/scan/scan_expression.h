@@ -10,10 +10,9 @@
 
 #include <cstdint>
 
-namespace fw {
+#include "firmware/system/errors.h"
 
-// The status of a scan that could not start: too little room on the emulated stack.
-inline constexpr uint8_t ScanMemoryError = 14;
+namespace fw {
 
 // The outer entry. ER0 = address of a word holding the token string's address, ER2 = a
 // 28-byte result record. R0 := the status (0 a value, 1-31 an error, 0x22-0x26 a two-part

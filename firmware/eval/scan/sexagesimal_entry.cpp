@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -18,9 +19,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 constexpr uint16_t kNegativeSign = 0xC0;
 constexpr uint8_t kSexagesimalFlag = 0x40;
 constexpr uint8_t kMostParts = 3;
@@ -104,10 +102,10 @@ bool ThirdPartDone() {
 }
 
 uint8_t Mark() {
-  if (Regs.R[7] == 3) return kSyntaxError;
+  if (Regs.R[7] == 3) return SyntaxError;
   Regs.R[0] = RefuseVector | RefuseMatrix | RefuseComplex;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return kMathError;
+  if (Regs.R[2] != 0) return MathError;
   FetchToken();
   const uint16_t next = Regs.ER(0);
   const uint8_t next_kind = Regs.R[2];
@@ -115,7 +113,7 @@ uint8_t Mark() {
   if (next_kind == KindNumberCharacter) {
     if (ThirdPartDone()) {
       SkipToken();
-      return kSyntaxError;
+      return SyntaxError;
     }
     Regs.SetER(2, Regs.ER(12));
     PushNumber();
@@ -127,7 +125,7 @@ uint8_t Mark() {
   }
   if (next == kNegativeSign) {
     SkipToken();
-    return kSyntaxError;
+    return SyntaxError;
   }
   CompleteSexagesimalEntry();
   if (Regs.R[2] != 0) return Regs.R[2];

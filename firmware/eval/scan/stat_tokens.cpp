@@ -7,6 +7,7 @@
 #include "firmware/eval/stat_variable_table.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
@@ -16,8 +17,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 
 constexpr uint16_t kImaginaryUnit = 0x20;
 constexpr uint16_t kEulerNumber = 0x21;
@@ -79,7 +78,7 @@ void DispatchStatToken() {
     if (Regs.R[2] != 0) return;
   }
   if (IsRefused(token)) {
-    Regs.R[2] = kSyntaxError;
+    Regs.R[2] = SyntaxError;
     return;
   }
   PutValue(token);

@@ -8,6 +8,7 @@
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/eval/scan/variable_recall.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -16,8 +17,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 constexpr uint8_t kStoreRequest = 0x10;
 constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kDisplayRefusesStore = 0x80;  // bit of StateDisp
@@ -52,13 +51,13 @@ uint8_t PushAnswerMemory() {
 
 uint8_t Store(uint16_t token, bool checked) {
   const auto command = static_cast<uint8_t>(token);
-  if (checked && (StateDisp & kDisplayRefusesStore) != 0) return kSyntaxError;
-  if (command > kLastStoreCommand) return kSyntaxError;
-  if (Regs.R[7] < 3) return kSyntaxError;
+  if (checked && (StateDisp & kDisplayRefusesStore) != 0) return SyntaxError;
+  if (command > kLastStoreCommand) return SyntaxError;
+  if (Regs.R[7] < 3) return SyntaxError;
   FetchToken();
   const bool at_end = Regs.R[2] == KindExpressionEnd;
   PreviousTokenPosition();
-  if (!at_end) return kSyntaxError;
+  if (!at_end) return SyntaxError;
   ReduceAll();
   if (Regs.R[2] != 0) return Regs.R[2];
   if (Regs.R[6] != 0) {
@@ -67,7 +66,7 @@ uint8_t Store(uint16_t token, bool checked) {
   }
   Regs.R[0] = RefuseVector | RefuseMatrix;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return kSyntaxError;
+  if (Regs.R[2] != 0) return SyntaxError;
   Regs.SetER(0, kBottomMark);
   PushFunction();
   Regs.R[10] = 0;

@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 
@@ -20,9 +21,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 
 constexpr uint8_t kImplicitMultiply = 0xAF;
 constexpr uint8_t kMultiply = 0xA8;
@@ -127,11 +125,11 @@ uint8_t CheckOperands(uint8_t code) {
       if (pass == 1) {
         mask = RefuseVector | RefuseMatrix;
       } else {
-        if (CalcValueKind(Slot0Byte0()) == CalcKindMatrix) return kSyntaxError;
+        if (CalcValueKind(Slot0Byte0()) == CalcKindMatrix) return SyntaxError;
         mask = RefuseVector;
       }
     }
-    if (RefusedByMask(mask)) return kMathError;
+    if (RefusedByMask(mask)) return MathError;
     if (mask == AcceptEveryKind || !IsTwoOperandToken(code)) break;
     if (--pass != 0) break;  // the second pass is done
     if (!FetchLeftOperand(code)) return Regs.R[2];
@@ -198,7 +196,7 @@ void CleanUpResult() {
 uint8_t Dispatch() {
   if (IsConversionPrefix(Regs.R[1])) {
     const uint16_t token = Regs.ER(0);
-    if (RefusedByMask(RefuseVector | RefuseMatrix | RefuseComplex)) return kMathError;
+    if (RefusedByMask(RefuseVector | RefuseMatrix | RefuseComplex)) return MathError;
     Regs.SetER(0, token);
     EvalUnitConversion();
     Regs.R[1] = MODE_Main;
@@ -217,7 +215,7 @@ uint8_t Dispatch() {
     } else if (code < kBracket) {
       // No entry belongs to a token below 0x60: token + 0xA0 would name a complex-mode
       // entry or one past the table.
-      return kSyntaxError;
+      return SyntaxError;
     } else {
       ComputeNumber(code);
     }

@@ -8,6 +8,7 @@
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/eval/scan/variable_recall.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -19,9 +20,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kStoreRequest = 0x10;
 
 constexpr uint16_t kCellMark = 0x24;
@@ -63,7 +61,7 @@ bool TakeAssignmentTarget(uint16_t token) {
   }
   Regs.SetER(0, token);
   if (Sikisyori2 != 0 || token == kWorkValue) {
-    Regs.R[2] = kSyntaxError;
+    Regs.R[2] = SyntaxError;
     return true;
   }
   Sikisyori2 = static_cast<uint8_t>(token);
@@ -77,9 +75,9 @@ uint8_t VariableToken(uint16_t token, bool store) {
     if (Regs.R[0] != 0) return Regs.R[2];
     Regs.SetER(0, token);
   }
-  if (token == kCellMark || token > kWorkValue) return kSyntaxError;
+  if (token == kCellMark || token > kWorkValue) return SyntaxError;
   if (!store && TakeAssignmentTarget(token)) return Regs.R[2];
-  if (store && token == kWorkValue) return kSyntaxError;
+  if (store && token == kWorkValue) return SyntaxError;
   if (Regs.R[7] >= 3) {
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];
@@ -104,7 +102,7 @@ uint8_t VariableToken(uint16_t token, bool store) {
     if (Regs.R[0] != 0) return Regs.R[0];
     if (!complex && !IsSolveVariable(token) &&
         ByteAt(static_cast<uint16_t>(value + ImaginaryPartOffset)) != 0) {
-      Regs.R[2] = kMathError;
+      Regs.R[2] = MathError;
       SuppressPassError();
       return Regs.R[2];
     }

@@ -10,6 +10,7 @@
 #include "firmware/eval/values/base_n_words.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -17,9 +18,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kLiteralClass = 4;
 constexpr uint8_t kLastOperandClass = 10;
 constexpr uint8_t kLowestDigitToken = 0x30;
@@ -47,28 +45,28 @@ uint8_t ReadDigits(const BaseLimits& base, uint16_t buffer, uint8_t& count, Seen
   for (;;) {
     FetchToken();
     const uint8_t token_class = Regs.R[2];
-    if (token_class > kLastOperandClass) return kSyntaxError;
+    if (token_class > kLastOperandClass) return SyntaxError;
     if (token_class != kLiteralClass) return 0;
     const uint8_t token = Regs.R[0];
     // The other literal characters (point, exponent) have no meaning in a base-N literal.
-    if (token < kLowestDigitToken || token > base.highest_digit_token) return kSyntaxError;
+    if (token < kLowestDigitToken || token > base.highest_digit_token) return SyntaxError;
     const auto digit = static_cast<uint8_t>(token & 0x0F);
     if (digit == 0 && seen != Seen::Digits) {
       seen = Seen::OnlyZeros;
       continue;
     }
     seen = Seen::Digits;
-    if (count >= base.most_digits) return kMathError;
+    if (count >= base.most_digits) return MathError;
     std::array<uint8_t, 32> stored{};
     LoadGroup(buffer, stored.data(), count);
     if (count + 1 == base.most_digits && base.bits_per_digit == 0) {
       for (unsigned i = 0; i <= count; ++i) {
         const uint8_t d = i < count ? stored[i] : digit;
-        if (d > DecimalLimitDigits[i]) return kMathError;
+        if (d > DecimalLimitDigits[i]) return MathError;
         if (d < DecimalLimitDigits[i]) break;
       }
     }
-    if (count + 1 == base.most_digits && base.bits_per_digit == 3 && stored[0] >= 4) return kMathError;
+    if (count + 1 == base.most_digits && base.bits_per_digit == 3 && stored[0] >= 4) return MathError;
     StoreGroup(static_cast<uint16_t>(buffer + count), &digit, 1);
     ++count;
   }
@@ -111,7 +109,7 @@ void ScanBaseNLiteral() {
   Seen seen = Seen::Nothing;
   const uint8_t status = ReadDigits(base, buffer, count, seen);
   if (status != 0 || seen == Seen::Nothing) {
-    Regs.R[2] = status != 0 ? status : kSyntaxError;
+    Regs.R[2] = status != 0 ? status : SyntaxError;
     return;
   }
   if (seen == Seen::OnlyZeros) {

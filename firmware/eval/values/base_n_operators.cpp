@@ -7,6 +7,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
@@ -17,8 +18,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
 
 uint32_t Word() {
   return uint32_t{Regs.R[0]} | uint32_t{Regs.R[1]} << 8 | uint32_t{Regs.R[2]} << 16 | uint32_t{Regs.R[3]} << 24;
@@ -53,7 +52,7 @@ class BitwiseHandler {
   void Refuse() {
     emu::EmuStore(first_, BcdInvalidValue.data(), BcdBytes);
     Regs.SetER(0, first_);
-    Regs.R[0] = kMathError;
+    Regs.R[0] = MathError;
   }
 
  private:
@@ -128,7 +127,7 @@ void CheckBaseNRange() {
   Regs.SP = static_cast<uint16_t>(Regs.SP + BcdBytes);
   const bool inside = sign == BcdSignNegative ? relation != BcdLess : relation == BcdLess;
   Regs.SetER(0, value);
-  Regs.R[0] = inside ? 0 : kMathError;
+  Regs.R[0] = inside ? 0 : MathError;
 }
 
 }  // namespace fw

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_rounding_entries.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -16,8 +17,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kFixedDecimals = 8;
 constexpr uint8_t kSignificantDigits = 9;
 constexpr uint8_t kNormalDigits = 10;
@@ -56,7 +55,7 @@ uint8_t RoundToDecimals(uint16_t value, uint16_t scratch, uint8_t decimals) {
 uint8_t RoundNumber(uint16_t value) {
   Regs.SetER(0, value);
   BcdClearFlagNormalize();
-  if (!Regs.Flag(emu::FlagZ)) return kMathError;
+  if (!Regs.Flag(emu::FlagZ)) return MathError;
   const uint8_t format = SETUP_DISP;
   const uint8_t figures = SETUP_FIG;
   if (format == kFixedDecimals)

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
@@ -19,8 +20,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kMathError = 3;
 constexpr uint8_t kSexagesimalFlag = 0x40;
 
 uint8_t ByteAt(uint16_t address) {
@@ -63,14 +62,14 @@ uint8_t Quotient(uint16_t numerator, uint16_t denominator) {
     Regs.SetER(0, numerator);
     BothImagPartsZero();
     if (!Regs.Flag(emu::FlagZ)) {
-      if (MixedNumberPending()) return kMathError;
+      if (MixedNumberPending()) return MathError;
       Regs.SetER(0, numerator);
       Regs.SetER(2, denominator);
       BcdPairDiv();
       return Regs.R[0];
     }
   }
-  if (SignOf(denominator) == BcdSignZero) return kMathError;
+  if (SignOf(denominator) == BcdSignZero) return MathError;
   if (SignOf(numerator) == BcdSignZero) return 0;
   if (SignOf(denominator) == BcdSignNegative) {
     Negate(denominator);
@@ -80,7 +79,7 @@ uint8_t Quotient(uint16_t numerator, uint16_t denominator) {
   Regs.SetER(0, numerator);
   Regs.SetER(2, denominator);
   (whole_pair ? BcdWholePairFraction : BcdDivExact)();
-  return Regs.R[0] != 0 ? kMathError : 0;
+  return Regs.R[0] != 0 ? MathError : 0;
 }
 
 // Step 4: whole part w (on the number stack) and fraction part f into w + f, the sign of
@@ -93,7 +92,7 @@ uint8_t CombineMixedNumber(uint16_t result, uint16_t fraction) {
   PopNumber();
   if (MODE_Main == ModeComplex && (ByteAt(static_cast<uint16_t>(result + ImaginaryPartOffset)) != 0 ||
                                    ByteAt(static_cast<uint16_t>(fraction + ImaginaryPartOffset)) != 0))
-    return kMathError;
+    return MathError;
   ClearSexagesimalFlag(result);
   const uint8_t whole_sign = SignOf(result);
   const uint8_t fraction_sign = SignOf(fraction);

@@ -5,6 +5,7 @@
 #include "firmware/number/bcd_constants.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/text/unit_conversion_list.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
@@ -14,8 +15,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-
-constexpr uint8_t kSyntaxError = 2;
 constexpr uint8_t kConversionPrefix = 0xFE;
 constexpr uint8_t kCelsiusToFahrenheit = 0x25;
 constexpr uint8_t kFahrenheitToCelsius = 0x26;
@@ -40,7 +39,7 @@ void EvalUnitConversion() {
   const uint8_t prefix = Regs.R[1];
   const uint8_t code = Regs.R[0];
   if (!HasFactor(prefix, code)) {
-    Regs.R[0] = kSyntaxError;
+    Regs.R[0] = SyntaxError;
     return;
   }
   const uint16_t value = Regs.ER(12);

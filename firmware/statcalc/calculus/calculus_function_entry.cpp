@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
@@ -175,11 +176,11 @@ void AnswerStatus(uint8_t status) {
 
 void RunCalculusEntry(uint16_t frame_bytes, bool show_busy, CalculusBody body) {
   if (Regs.R[6] != 0) {
-    Regs.R[2] = CalculusSyntaxError;
+    Regs.R[2] = SyntaxError;
     return;
   }
   CalculusFrame room(frame_bytes);
-  if (!room.Fits()) return AnswerStatus(ScanMemoryError);
+  if (!room.Fits()) return AnswerStatus(MemoryError);
   if (show_busy) ShowBusyIndicator();
   const uint16_t expression = Regs.ER(14);
   Regs.SP = static_cast<uint16_t>(Regs.SP - 2);  // the expression's scan position, as pushed

@@ -10,15 +10,9 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
-
-inline constexpr uint8_t CalculusBreak = 1;
-inline constexpr uint8_t CalculusSyntaxError = 2;
-inline constexpr uint8_t CalculusMathError = 3;
-inline constexpr uint8_t CalculusArgumentError = 8;
-inline constexpr uint8_t CalculusCantSolve = 10;
-inline constexpr uint8_t CalculusTimeOut = 11;
 
 // The end codes of the scanner's inner entry; anything below is a failed scan's status.
 inline constexpr uint8_t ArgumentEndsAtComma = 0xFE;

@@ -14,6 +14,7 @@
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/errors.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
 
@@ -105,7 +106,7 @@ class Integration {
     uint8_t code = On(BcdMul, f_.Temp(), f_.Width());
     if (code == 0) code = On(BcdDiv, f_.Temp(), f_.PieceCount());
     if (code == 0) code = On(BcdAdd, f_.Temp(), f_.Lower());
-    if (code != 0) return CalculusMathError;
+    if (code != 0) return MathError;
     CopyNumberAt(f_.PieceHigh(), f_.Temp());
     return 0;
   }
@@ -119,25 +120,25 @@ class Integration {
     depth_ = kDepth;
     unsigned countdown = kPasses;
     CopyNumberAt(f_.Width(), f_.Upper());
-    if (On(BcdSub, f_.Width(), f_.Lower()) != 0) return CalculusMathError;
+    if (On(BcdSub, f_.Width(), f_.Lower()) != 0) return MathError;
     if (InSolver() || DecimalExponent(f_.Width()) < kWideInterval) pre_split = 0;
 
     if (pre_split == 0) {
       const uint8_t step = GaussKronrodStep(f_, expression_);
-      if (step == CalculusBreak) return CalculusBreak;
-      if (step != 0) return CalculusMathError;
+      if (step == BreakError) return BreakError;
+      if (step != 0) return MathError;
       if (GaussKronrodAccept(f_) == BcdGreater) {
         CopyNumberAt(f_.Sum(), f_.Kronrod());
         return 0;
       }
     }
     for (;;) {
-      if (--countdown == 0) return CalculusTimeOut;
+      if (--countdown == 0) return TimeOutError;
       bool accept = false;
       if (kPasses - countdown > kPreSplitLevels[pre_split]) {
         const uint8_t step = GaussKronrodStep(f_, expression_);
-        if (step == CalculusBreak) return CalculusBreak;
-        if (step != 0) return CalculusMathError;
+        if (step == BreakError) return BreakError;
+        if (step != 0) return MathError;
         accept = GaussKronrodAccept(f_) != BcdLess;
         if (!accept) pre_split = 0;
       }
@@ -146,7 +147,7 @@ class Integration {
         if (--depth_ == 0) {
           CopyNumberAt(f_.Temp(), f_.Sum());
           On(BcdAdd, f_.Temp(), f_.Kronrod());
-          if (On(BcdCompare, f_.Temp(), f_.Sum()) != BcdEqual) return CalculusTimeOut;
+          if (On(BcdCompare, f_.Temp(), f_.Sum()) != BcdEqual) return TimeOutError;
           ++depth_;
           n_ /= 2;
         } else {
@@ -156,7 +157,7 @@ class Integration {
         }
       }
       if (pre_split != 0) return kRestart;
-      if (On(BcdAdd, f_.Sum(), f_.Kronrod()) != 0) return CalculusMathError;
+      if (On(BcdAdd, f_.Sum(), f_.Kronrod()) != 0) return MathError;
       while (j_ != 1 && j_ % 2 == 1) {
         ++depth_;
         n_ /= 2;
@@ -179,8 +180,7 @@ class Integration {
 // Arguments read, the tolerance set: the integral into the value register.
 uint8_t IntegrateBetweenBounds(const IntegrationFrame& frame, uint16_t expression, AbsState abs) {
   if (On(BcdCompareMode1, frame.Lower(), frame.Upper()) == BcdEqual) {
-    if (!EvaluatesAt(frame.Upper(), expression) || !EvaluatesAt(frame.Lower(), expression))
-      return CalculusMathError;
+    if (!EvaluatesAt(frame.Upper(), expression) || !EvaluatesAt(frame.Lower(), expression)) return MathError;
     WriteNumber(frame.Sum(), BcdNumber{});
     PutResult(frame.Sum());
     On(abs == AbsState::None ? BcdAdjustKeepFlag : BcdSnapEntry, Regs.ER(12));
@@ -200,8 +200,7 @@ uint8_t IntegrateBetweenBounds(const IntegrationFrame& frame, uint16_t expressio
     }
   }
   for (;;) {
-    if (!EvaluatesAt(frame.Lower(), expression) || !EvaluatesAt(frame.Upper(), expression))
-      return CalculusMathError;
+    if (!EvaluatesAt(frame.Lower(), expression) || !EvaluatesAt(frame.Upper(), expression)) return MathError;
     Integration integration(frame, expression);
     if (const uint8_t status = integration.Run(); status != 0) return status;
     if (abs != AbsState::FirstHalf) break;
@@ -218,27 +217,27 @@ uint8_t IntegrateBetweenBounds(const IntegrationFrame& frame, uint16_t expressio
 
 uint8_t Integrate(const IntegrationFrame& frame, uint16_t expression) {
   uint8_t code = ScanArgument(ScanSkipArgument);
-  if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
+  if (code == ArgumentEndsAtBracket) return SyntaxError;
   if (code < ArgumentEndsAtComma) return code;
   Regs.R[0] = RefuseVector | RefuseMatrix | RefuseComplex;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return CalculusMathError;
+  if (Regs.R[2] != 0) return MathError;
   const AbsState abs = HoldsAbs(expression, Regs.ER(14)) ? AbsState::FirstHalf : AbsState::None;
 
   code = ScanArgument(ScanEvaluateValue);
-  if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
+  if (code == ArgumentEndsAtBracket) return SyntaxError;
   if (code < ArgumentEndsAtComma) return code;
-  if (!TakeRealArgument(frame.Lower())) return CalculusMathError;
+  if (!TakeRealArgument(frame.Lower())) return MathError;
   code = ScanArgument(ScanEvaluateValue);
   if (code < ArgumentEndsAtComma) return code;
-  if (!TakeRealArgument(frame.Upper())) return CalculusMathError;
+  if (!TakeRealArgument(frame.Upper())) return MathError;
   const bool given = code == ArgumentEndsAtComma;
   if (given) {
     code = ScanArgument(ScanEvaluateValue);
     if (code < ArgumentEndsAtComma) return code;
     if (code == ArgumentEndsAtComma) PreviousTokenPosition();
-    if (!TakeRealArgument(frame.Tolerance())) return CalculusMathError;
-    if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return CalculusArgumentError;
+    if (!TakeRealArgument(frame.Tolerance())) return MathError;
+    if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return ArgumentError;
   }
   if (!given || InSolver()) WriteNumber(frame.Tolerance(), PowerOfTen(abs == AbsState::None ? -12 : -10));
   const uint16_t end = Regs.ER(14);
@@ -267,20 +266,20 @@ uint8_t EvalSymmetricPair(const IntegrationFrame& frame, uint16_t node, uint16_t
     CopyNumberAt(abscissa, frame.HalfWidth());
     On(BcdMul, abscissa, node);
     if (!right) On(BcdNegate, abscissa);
-    if (On(BcdAddAlt, abscissa, frame.Centre()) != 0) return CalculusMathError;
+    if (On(BcdAddAlt, abscissa, frame.Centre()) != 0) return MathError;
     SetControlVariable(abscissa);
     const uint8_t code = EvaluateExpressionAt(expression);
-    if (code != ArgumentEndsAtComma) return code < ArgumentEndsAtComma ? code : CalculusMathError;
+    if (code != ArgumentEndsAtComma) return code < ArgumentEndsAtComma ? code : MathError;
     Regs.SetER(0, Regs.ER(12));
     BcdClearFlagNormalize();
     if (!right) {
       CopyNumberAt(frame.Pair(), Regs.ER(12));
     } else if (On(BcdAddAlt, frame.Pair(), Regs.ER(12)) != 0) {
-      return CalculusMathError;
+      return MathError;
     }
   }
   On(BcdAdjustKeepFlag, frame.Pair());
-  return IsPlainNumber(frame.Pair()) ? 0 : CalculusMathError;
+  return IsPlainNumber(frame.Pair()) ? 0 : MathError;
 }
 
 uint8_t AccumulateWeightedPair(const IntegrationFrame& frame, uint16_t sum, uint16_t weight) {
@@ -296,35 +295,35 @@ uint8_t GaussKronrodStep(const IntegrationFrame& frame, uint16_t expression) {
   CopyNumberAt(h, frame.PieceHigh());
   if (On(BcdSubAlt, h, frame.PieceLow()) != 0 || On(BcdDiv, h, frame.Temp()) != 0 || IsZeroNumber(h) ||
       !IsPlainNumber(h))
-    return CalculusMathError;
+    return MathError;
   CopyNumberAt(c, frame.PieceHigh());
-  if (On(BcdAddAlt, c, frame.PieceLow()) != 0 || On(BcdDiv, c, frame.Temp()) != 0) return CalculusMathError;
+  if (On(BcdAddAlt, c, frame.PieceLow()) != 0 || On(BcdDiv, c, frame.Temp()) != 0) return MathError;
 
-  if (!EvaluatesAt(c, expression)) return CalculusMathError;
+  if (!EvaluatesAt(c, expression)) return MathError;
   TakeValue(frame.Pair());
   CopyNumberAt(frame.Gauss(), TableEntry(kCentreGaussWeight));
   CopyNumberAt(frame.Kronrod(), TableEntry(kCentreKronrodWeight));
   if (On(BcdMul, frame.Gauss(), frame.Pair()) != 0 || On(BcdMul, frame.Kronrod(), frame.Pair()) != 0)
-    return CalculusMathError;
+    return MathError;
 
   for (const unsigned node : kGaussNodes) {
-    if (BreakPolled()) return CalculusBreak;
-    if (EvalSymmetricPair(frame, TableEntry(node), expression) != 0) return CalculusMathError;
+    if (BreakPolled()) return BreakError;
+    if (EvalSymmetricPair(frame, TableEntry(node), expression) != 0) return MathError;
     if (AccumulateWeightedPair(frame, frame.Kronrod(), TableEntry(node + 1)) != 0 ||
         AccumulateWeightedPair(frame, frame.Gauss(), TableEntry(node + 2)) != 0)
-      return CalculusMathError;
+      return MathError;
   }
   for (const unsigned node : kKronrodNodes) {
-    if (BreakPolled()) return CalculusBreak;
+    if (BreakPolled()) return BreakError;
     if (EvalSymmetricPair(frame, TableEntry(node), expression) != 0 ||
         AccumulateWeightedPair(frame, frame.Kronrod(), TableEntry(node + 1)) != 0)
-      return CalculusMathError;
+      return MathError;
   }
   for (const uint16_t value : {frame.Gauss(), frame.Kronrod()}) {
     On(BcdAdjustKeepFlag, value);
     Regs.SetER(0, value);
     BcdClearFlagNormalize();
-    if (On(BcdMul, value, h) != 0) return CalculusMathError;
+    if (On(BcdMul, value, h) != 0) return MathError;
   }
   On(BcdSubAlt, frame.Gauss(), frame.Kronrod());
   MakeMagnitude(frame.Gauss());

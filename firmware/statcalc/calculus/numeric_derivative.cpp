@@ -10,6 +10,7 @@
 #include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -60,8 +61,8 @@ uint8_t SetTolerance(const DerivativeFrame& frame, uint8_t code) {
     code = ScanArgument(ScanEvaluateValue);
     if (code < ArgumentEndsAtComma) return code;
     if (code == ArgumentEndsAtComma) PreviousTokenPosition();
-    if (!TakeRealArgument(frame.Tolerance())) return CalculusMathError;
-    if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return CalculusArgumentError;
+    if (!TakeRealArgument(frame.Tolerance())) return MathError;
+    if (IsZeroNumber(frame.Tolerance()) || IsNegativeNumber(frame.Tolerance())) return ArgumentError;
     user = !InSolver();
   }
   if (user) {
@@ -91,16 +92,15 @@ uint8_t SearchStep(const DerivativeFrame& frame, uint16_t expression) {
   SetSmall(ratio_width, 2, -1);
   SetSmall(ratio_base, 9, -1);
   SetControlVariable(frame.Point());
-  if (EvaluateExpressionAt(expression) != ArgumentEndsAtComma) return CalculusMathError;
+  if (EvaluateExpressionAt(expression) != ArgumentEndsAtComma) return MathError;
   Regs.SetER(0, Regs.ER(12));
   BcdClearFlagNormalize();
   CopyNumberAt(at_point, Regs.ER(12));
   WriteNumber(latest, BcdNumber{});
   for (unsigned attempt = 1; attempt <= kStepTries; ++attempt) {
     CopyNumberAt(trial, frame.Point());
-    if (On(BcdAdd, trial, frame.Step()) != 0) return CalculusMathError;
-    if (!IsPlainNumber(latest) && On(BcdCompareMode1, trial, frame.Point()) == BcdEqual)
-      return CalculusMathError;
+    if (On(BcdAdd, trial, frame.Step()) != 0) return MathError;
+    if (!IsPlainNumber(latest) && On(BcdCompareMode1, trial, frame.Point()) == BcdEqual) return MathError;
     SetControlVariable(trial);
     const uint8_t code = EvaluateExpressionAt(expression);
     Regs.SetER(0, Regs.ER(12));
@@ -112,7 +112,7 @@ uint8_t SearchStep(const DerivativeFrame& frame, uint16_t expression) {
     if (SpecialKind(latest) == BcdKindInvalid) {
       found = false;
     } else if (!IsPlainNumber(latest)) {
-      return CalculusMathError;
+      return MathError;
     } else if (IsZeroNumber(at_point) || IsZeroNumber(latest)) {
       found = true;
     } else {
@@ -148,15 +148,15 @@ uint8_t Extrapolate(const DerivativeFrame& frame, unsigned position) {
 
 uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
   uint8_t code = ScanArgument(ScanSkipArgument);
-  if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
+  if (code == ArgumentEndsAtBracket) return SyntaxError;
   if (code < ArgumentEndsAtComma) return code;
   Regs.R[0] = RefuseVector | RefuseMatrix | RefuseComplex;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return CalculusMathError;
+  if (Regs.R[2] != 0) return MathError;
 
   code = ScanArgument(ScanEvaluateValue);
   if (code < ArgumentEndsAtComma) return code;
-  if (!TakeRealArgument(frame.Point())) return CalculusMathError;
+  if (!TakeRealArgument(frame.Point())) return MathError;
   if (const uint8_t status = SetTolerance(frame, code); status != 0) return status;
   const uint16_t end = Regs.ER(14);
 
@@ -170,8 +170,8 @@ uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
   MakeMagnitude(frame.Step());
   CopyNumberAt(frame.Divisor(), frame.Step());
   On(BcdAdd, frame.Divisor(), frame.Step());
-  if (CentralDifference(frame, frame.Top(), expression) >= CalculusMathError) return CalculusMathError;
-  if (BreakPolled()) return CalculusBreak;
+  if (CentralDifference(frame, frame.Top(), expression) >= MathError) return MathError;
+  if (BreakPolled()) return BreakError;
 
   const bool user = LeadByte(frame.Threshold()) == kUserTolerance;
   const uint16_t two = frame.Factor();
@@ -182,8 +182,7 @@ uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
     SetSmall(two, 2, 0);
     On(BcdDiv, frame.Step(), two);
     CopyNumberAt(frame.Previous(), frame.Top());
-    if (CentralDifference(frame, frame.Slot(position), expression) >= CalculusMathError)
-      return CalculusMathError;
+    if (CentralDifference(frame, frame.Slot(position), expression) >= MathError) return MathError;
     if (const uint8_t failed = Extrapolate(frame, position); failed != 0) return failed;
 
     if (IsZeroNumber(frame.Top())) {
@@ -213,11 +212,11 @@ uint8_t Differentiate(const DerivativeFrame& frame, uint16_t expression) {
       }
     }
     if (position + 1 == (user ? kLastSlotUser : kLastSlotDefault)) {
-      if (user || LeadByte(frame.Candidate()) == kNoCandidate) return CalculusTimeOut;
+      if (user || LeadByte(frame.Candidate()) == kNoCandidate) return TimeOutError;
       result = frame.Candidate();
       break;
     }
-    if (BreakPolled()) return CalculusBreak;
+    if (BreakPolled()) return BreakError;
   }
   if (zero) {
     WriteNumber(frame.Previous(), BcdNumber{});
@@ -235,13 +234,13 @@ uint8_t CentralDifference(const DerivativeFrame& frame, uint16_t slot, uint16_t 
   SetControlVariable(frame.Point());
   On(BcdAdd, ControlVariableAddress(), frame.Step());
   if (EvaluateExpressionAt(expression) != ArgumentEndsAtComma) {
-    answer = CalculusMathError;
+    answer = MathError;
   } else {
     CopyNumberAt(slot, Regs.ER(12));
     SetControlVariable(frame.Point());
     On(BcdSub, ControlVariableAddress(), frame.Step());
     if (EvaluateExpressionAt(expression) != ArgumentEndsAtComma) {
-      answer = CalculusMathError;
+      answer = MathError;
     } else {
       On(BcdSubAlt, slot, Regs.ER(12));
       On(BcdDiv, slot, frame.Divisor());
@@ -251,7 +250,7 @@ uint8_t CentralDifference(const DerivativeFrame& frame, uint16_t slot, uint16_t 
     }
   }
   Regs.R[0] = answer;
-  Regs.SetFlag(emu::FlagC, answer < CalculusMathError);
+  Regs.SetFlag(emu::FlagC, answer < MathError);
   return answer;
 }
 

@@ -14,6 +14,7 @@
 #include "firmware/statcalc/calculation_constants.h"
 #include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -34,9 +35,6 @@ constexpr uint8_t kGxToken = 0x96;
 constexpr uint8_t kTwoByteLead = 0xF0;
 constexpr unsigned kReferenceDepth = 2;
 constexpr unsigned kTextBytes = 200;
-
-constexpr uint8_t kStatusSyntax = 2;
-constexpr uint8_t kStatusStackError = 7;
 constexpr uint8_t kStatusLastIterate = 0x24;
 constexpr uint8_t kFirstVariableToken = 0x41;  // A
 constexpr uint8_t kLastVariableToken = 0x49;   // z
@@ -180,7 +178,7 @@ class Solver {
     return Next::Finish;
   }
   // AC, polled or met by an evaluation inside the equation, ends Solve.
-  bool Broken(uint8_t status) const { return status == CalculusBreak; }
+  bool Broken(uint8_t status) const { return status == BreakError; }
 
   // EvalEquationAt: the equation at `point` into the record. 0 or the failing status.
   uint8_t EvalAt(uint16_t point) {
@@ -290,8 +288,8 @@ class Solver {
   // BisectSignChange on [xp, x]: 0 (a root in x), 1 (AC), 10, or an evaluation's status.
   uint8_t Bisect() {
     for (unsigned pass = 1; pass <= kBisections; ++pass) {
-      if (BreakPolled()) return CalculusBreak;
-      if (On(BcdCompare, f_.Xp(), f_.X()) == BcdEqual) return CalculusCantSolve;
+      if (BreakPolled()) return BreakError;
+      if (On(BcdCompare, f_.Xp(), f_.X()) == BcdEqual) return CantSolveError;
       CopyNumberAt(f_.Root(), f_.X());
       On(BcdAddAlt, f_.Root(), f_.Xp());
       WriteNumber(f_.Temp(), WholeNumber(2));
@@ -311,9 +309,9 @@ class Solver {
         CopyNumberAt(f_.Xp(), f_.Root());
         CopyNumberAt(f_.PreviousLr(), f_.Temp2());
       }
-      if (pass >= 6 && DecadeGap() <= 3) return CalculusCantSolve;
+      if (pass >= 6 && DecadeGap() <= 3) return CantSolveError;
     }
-    return CalculusCantSolve;
+    return CantSolveError;
   }
 
   // TryZeroRoot / TryZeroRootTiny: true when x is below the limit and x = 0 satisfies the
@@ -364,7 +362,7 @@ class Solver {
     if (!AnyFlag()) WriteNumber(f_.Xp(), BcdNumber{});
     CopyNumberAt(f_.X(), point);
     const uint8_t status = EvalResidualAt(f_.X());
-    if (status == kStatusSyntax || status == kStatusStackError || Broken(status)) return FailWith(status);
+    if (status == SyntaxError || status == StackError || Broken(status)) return FailWith(status);
     if (status != 0) {
       WriteNumber(f_.Xp(), BcdNumber{});
       first_pass_ = false;
@@ -379,7 +377,7 @@ class Solver {
       n_ = 0;
       const uint8_t status = Bisect();
       if (status == 0) return Next::RootFound;
-      if (status == CalculusCantSolve) return Next::Recovery;
+      if (status == CantSolveError) return Next::Recovery;
       if (Broken(status)) return FailWith(status);
     }
     if (AnyFlag() && first_pass_) {
@@ -427,7 +425,7 @@ class Solver {
     if (On(CompareOperandCopies, f_.Temp(), f_.Temp2()) == BcdLess) return Next::RootFound;
 
     if (!Decreased()) return Next::Damping;
-    if (BreakPolled()) return FailWith(CalculusBreak);
+    if (BreakPolled()) return FailWith(BreakError);
     if (++n_ < kNewtonSteps) return Next::Newton;
     return v_ == 0 ? Next::EndTest : Next::Restart;
   }
@@ -458,7 +456,7 @@ class Solver {
     for (unsigned i = 1; i < 12; ++i) two_thirds[i] = 0x66;
     two_thirds[BcdExponentLow] = 0x99;
     for (;;) {
-      if (BreakPolled()) return FailWith(CalculusBreak);
+      if (BreakPolled()) return FailWith(BreakError);
       if (++u_ == kDampingSteps) return Next::Restart;
       CopyNumberAt(f_.Temp(), f_.Xp());
       On(BcdSubAlt, f_.Temp(), f_.X());
@@ -482,7 +480,7 @@ class Solver {
       WriteNumber(f_.X(), BcdNumber{});
       return FinishWith(0);
     }
-    if (broken_) return FailWith(CalculusBreak);
+    if (broken_) return FailWith(BreakError);
     CopyPair(f_.Record(), f_.SavedRecord());
     return IsZeroNumber(f_.Lr()) ? Next::RootFound : Next::Newton;
   }
@@ -492,9 +490,9 @@ class Solver {
     u_ = 0;
     if (IsZeroNumber(f_.X()) && IsZeroNumber(f_.Xp())) return Next::Restart;
     for (;;) {
-      if (BreakPolled()) return FailWith(CalculusBreak);
+      if (BreakPolled()) return FailWith(BreakError);
       const uint8_t kind = SpecialKind(f_.Record());
-      if (kind != 0 && kind != BcdKindInvalid && kind != CalculusTimeOut) return FailWith(kind);
+      if (kind != 0 && kind != BcdKindInvalid && kind != TimeOutError) return FailWith(kind);
       if (++u_ == kHalvings) return Next::Restart;
       // The midpoint, as the smaller end plus half the distance.
       const bool x_smaller = On(BcdCompare, f_.X(), f_.Xp()) == BcdLess;
@@ -532,7 +530,7 @@ class Solver {
 
   Next Restart() {
     for (;;) {
-      if (++r_ >= kRestarts) return FailWith(CalculusCantSolve);
+      if (++r_ >= kRestarts) return FailWith(CantSolveError);
       unsigned r = r_;
       BcdNumber point{};
       if (r != 1) {
@@ -542,7 +540,7 @@ class Solver {
         } else if (WithIntegral()) {
           if (r == 2) r_ = r = 4;
         } else if (r == 8) {
-          return FailWith(CalculusCantSolve);
+          return FailWith(CantSolveError);
         }
         const bool one_and_a_half = !AnyFlag() && r < 4;
         point = PowerOfTen(0);
@@ -563,10 +561,10 @@ class Solver {
       WriteNumber(f_.X(), BcdNumber{});
       return FinishWith(0);
     }
-    if (broken_) return FailWith(CalculusBreak);
+    if (broken_) return FailWith(BreakError);
     const uint8_t polish = PolishByRounding();
-    if (broken_) return FailWith(CalculusBreak);
-    if (polish == 2) return FailWith(CalculusCantSolve);
+    if (broken_) return FailWith(BreakError);
+    if (polish == 2) return FailWith(CantSolveError);
     if (polish == 0) CopyNumberAt(f_.X(), f_.Polished());
     return FinishWith(0);
   }
@@ -576,22 +574,22 @@ class Solver {
       WriteNumber(f_.X(), BcdNumber{});
       return FinishWith(0);
     }
-    if (broken_) return FailWith(CalculusBreak);
+    if (broken_) return FailWith(BreakError);
     const uint8_t polish = PolishByRounding();
-    if (broken_) return FailWith(CalculusBreak);
-    if (polish == 2) return FailWith(CalculusCantSolve);
+    if (broken_) return FailWith(BreakError);
+    if (polish == 2) return FailWith(CantSolveError);
     if (polish == 0) {
       CopyNumberAt(f_.X(), f_.Polished());
       return FinishWith(0);
     }
-    if (On(CompareOperandCopiesB, f_.X(), f_.Saved()) == BcdEqual) return FailWith(CalculusCantSolve);
+    if (On(CompareOperandCopiesB, f_.X(), f_.Saved()) == BcdEqual) return FailWith(CantSolveError);
     return FinishWith(kStatusLastIterate);
   }
 
   uint8_t Finish() {
     const uint8_t status = EvalAt(f_.X());
     if (status != 0) {
-      status_ = Broken(status) ? CalculusBreak : CalculusCantSolve;
+      status_ = Broken(status) ? BreakError : CantSolveError;
       return Fail();
     }
     CopyNumberAt(f_.Residual(), f_.Record());
@@ -608,7 +606,7 @@ class Solver {
 
   // SolveFail.
   uint8_t Fail() {
-    if (status_ == CalculusCantSolve || status_ == CalculusBreak)
+    if (status_ == CantSolveError || status_ == BreakError)
       StoreWord(text_word_, static_cast<uint16_t>(LoadWord(text_word_) - 1));
     WriteNumber(result_, SpecialValue(status_));
     WriteNumber(static_cast<uint16_t>(result_ + BcdBytes), BcdNumber{});
@@ -653,12 +651,12 @@ void SolveEquation() {
   const uint8_t variable = emu::SOLVE_VAL_NO[0];
   // The variable code comes from RAM: anything but A-F, x, y, z names no slot.
   if (variable < kFirstVariableToken || variable > kLastVariableToken) {
-    Regs.R[0] = kStatusSyntax;
+    Regs.R[0] = SyntaxError;
     return;
   }
   CalculusFrame room(SolveFrame::Bytes);
   if (!room.Fits()) {
-    Regs.R[0] = ScanMemoryError;
+    Regs.R[0] = MemoryError;
     return;
   }
   Solver solver(SolveFrame(room.At(0)), text_word, result, static_cast<uint8_t>(variable + 0xC0));

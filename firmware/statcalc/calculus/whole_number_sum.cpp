@@ -9,6 +9,7 @@
 #include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/display/busy_indicator.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -23,11 +24,11 @@ constexpr uint8_t kBoundExponentLimit = 0x10;
 uint8_t Sum(const SumFrame& frame) {
   const uint16_t expression = Regs.ER(14);
   uint8_t code = ScanArgument(ScanSkipArgument);
-  if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
+  if (code == ArgumentEndsAtBracket) return SyntaxError;
   if (code != ArgumentEndsAtComma) return code;
 
   code = ScanArgument(ScanEvaluateValue);
-  if (code == ArgumentEndsAtBracket) return CalculusSyntaxError;
+  if (code == ArgumentEndsAtBracket) return SyntaxError;
   if (code != ArgumentEndsAtComma) return code;
   CopyNumberAt(frame.lower, Regs.ER(12));
   CopyNumberAt(static_cast<uint16_t>(frame.lower + BcdBytes), static_cast<uint16_t>(Regs.ER(12) + BcdBytes));
@@ -39,21 +40,21 @@ uint8_t Sum(const SumFrame& frame) {
 
   Regs.R[0] = RefuseVector | RefuseMatrix | RefuseComplex;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return CalculusMathError;
-  if (!CheckLoopBound()) return CalculusArgumentError;
+  if (Regs.R[2] != 0) return MathError;
+  if (!CheckLoopBound()) return ArgumentError;
   CopyNumberAt(frame.upper, Regs.ER(12));
   CopyNumberAt(Regs.ER(12), frame.lower);
   CopyNumberAt(static_cast<uint16_t>(Regs.ER(12) + BcdBytes), static_cast<uint16_t>(frame.lower + BcdBytes));
   Regs.R[0] = RefuseVector | RefuseMatrix | RefuseComplex;
   CheckOperandKind();
-  if (Regs.R[2] != 0) return CalculusMathError;
-  if (!CheckLoopBound()) return CalculusArgumentError;
+  if (Regs.R[2] != 0) return MathError;
+  if (!CheckLoopBound()) return ArgumentError;
 
   Regs.SetER(0, frame.lower);
   BcdClearFlagNormalize();
   Regs.SetER(0, frame.upper);
   BcdClearFlagNormalize();
-  if (On(BcdCompare, frame.lower, frame.upper) == BcdGreater) return CalculusArgumentError;
+  if (On(BcdCompare, frame.lower, frame.upper) == BcdGreater) return ArgumentError;
 
   ShowBusyIndicator();
   WriteNumber(frame.sum, BcdNumber{});
@@ -62,7 +63,7 @@ uint8_t Sum(const SumFrame& frame) {
   for (;;) {
     if (BreakPolled()) {
       Regs.SetER(14, end);
-      return CalculusBreak;
+      return BreakError;
     }
     code = EvaluateExpressionAt(expression);
     if (code != ArgumentEndsAtComma) return code;

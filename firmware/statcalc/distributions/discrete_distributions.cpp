@@ -6,15 +6,13 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_entry.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
 namespace {
 
 using namespace distr;
-
-constexpr uint8_t Break = 1;
-constexpr uint8_t MathError = 3;
 constexpr bool Shared = true;
 // p below 1E-15 and N from 1E97 on are refused.
 constexpr int16_t SmallestPExponent = -15;
@@ -63,7 +61,7 @@ WorkerOutcome BinomialPdSteps() {
   Copy(e, DistrX);
   AddAlt(e, One());
   if (const uint8_t status = LnBetaAt(e, d); status != 0) return Refused(status);
-  if (BreakPressed()) return Refused(Break);
+  if (BreakPressed()) return Refused(BreakError);
   Sub(l, e);
   Copy(t, DistrP);
   Ln(t);
@@ -90,7 +88,7 @@ WorkerOutcome PoissonPdSteps() {
   } else if (status != 0) {
     return Refused(status);
   }
-  if (BreakPressed()) return Refused(Break);
+  if (BreakPressed()) return Refused(BreakError);
   Add(l, DistrLambda);
   Copy(t, DistrLambda);
   Ln(t);

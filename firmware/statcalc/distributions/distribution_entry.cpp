@@ -10,6 +10,7 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/result_storing.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
 
@@ -18,8 +19,6 @@ namespace fw {
 namespace distr {
 
 namespace {
-
-constexpr uint8_t ArgumentError = 8;
 constexpr uint8_t SharedRefusedMark = 0xFF;
 constexpr uint8_t AnsSlot = 0;
 

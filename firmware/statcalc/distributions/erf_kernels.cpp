@@ -4,14 +4,13 @@
 #include "firmware/statcalc/distribution_constants.h"
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
 namespace distr {
 
 namespace {
-
-constexpr uint8_t Break = 1;
 // erf and erfc saturate from here on: the square would overflow.
 constexpr int16_t SaturatedExponent = 50;
 
@@ -37,7 +36,7 @@ uint8_t RationalEvalAt(unsigned degree, uint16_t table, uint16_t t, uint16_t blo
   Copy(number(Numerator), a(0));
   Copy(number(Denominator), One());
   for (unsigned i = 1; i <= degree; ++i) {
-    if (BreakPressed()) return Break;
+    if (BreakPressed()) return BreakError;
     Mul(number(Power), t);
     Copy(number(Scratch), number(Power));
     Mul(number(Scratch), a(i));

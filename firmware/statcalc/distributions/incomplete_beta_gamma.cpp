@@ -7,6 +7,7 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_entry.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -14,10 +15,6 @@ namespace fw {
 namespace distr {
 
 namespace {
-
-constexpr uint8_t Break = 1;
-constexpr uint8_t MathError = 3;
-constexpr uint8_t TimeOut = 11;
 constexpr unsigned SeriesTerms = 900;
 constexpr unsigned LastGammaFractionStep = 200;
 constexpr int16_t InitialSmallReciprocalExponent = 30;
@@ -116,7 +113,7 @@ uint8_t BetaFractionAt(uint16_t x, uint16_t a, uint16_t b) {
     Reciprocal(d);
   };
   for (;;) {
-    if (BreakPressed()) return Break;
+    if (BreakPressed()) return BreakError;
     AddAlt(m, One());
     Copy(m2, m);
     Mul(m2, Two());
@@ -150,7 +147,7 @@ uint8_t BetaFractionAt(uint16_t x, uint16_t a, uint16_t b) {
       Copy(x, h);
       return 0;
     }
-    if (CounterAtLimit(m)) return TimeOut;
+    if (CounterAtLimit(m)) return TimeOutError;
   }
 }
 
@@ -221,7 +218,7 @@ uint8_t GammaPSeriesAt(uint16_t x, uint16_t a, uint16_t tolerance) {
   Reciprocal(sum);
   Copy(delta, sum);
   for (unsigned counter = SeriesTerms; counter != 0; --counter) {
-    if (BreakPressed()) return Break;
+    if (BreakPressed()) return BreakError;
     Add(ap, One());
     Mul(delta, x);
     Div(delta, ap);
@@ -231,7 +228,7 @@ uint8_t GammaPSeriesAt(uint16_t x, uint16_t a, uint16_t tolerance) {
       return Mul(x, sum);
     }
   }
-  return TimeOut;
+  return TimeOutError;
 }
 
 uint8_t GammaQFractionAt(uint16_t x, uint16_t a, uint16_t tolerance) {
@@ -255,7 +252,7 @@ uint8_t GammaQFractionAt(uint16_t x, uint16_t a, uint16_t tolerance) {
   Copy(h, d);
   Copy(i, Zero());
   for (;;) {
-    if (BreakPressed()) return Break;
+    if (BreakPressed()) return BreakError;
     AddAlt(i, One());
     Copy(an, i);
     Sub(an, a);
@@ -279,7 +276,7 @@ uint8_t GammaQFractionAt(uint16_t x, uint16_t a, uint16_t tolerance) {
       if (const uint8_t status = GammaPrefactorAt(x, a); status != 0) return status;
       return Mul(x, h);
     }
-    if (On(BcdToByte, i) > LastGammaFractionStep) return TimeOut;
+    if (On(BcdToByte, i) > LastGammaFractionStep) return TimeOutError;
   }
 }
 

@@ -4,14 +4,13 @@
 #include "firmware/statcalc/distribution_constants.h"
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
 namespace distr {
 
 namespace {
-
-constexpr uint8_t Break = 1;
 
 // sum := first + Σ z^i c_i over `terms` coefficients from `coefficients` on, polling the
 // break key before each term; a failing addition's status returned.
@@ -22,7 +21,7 @@ uint8_t PowerSum(uint16_t sum, uint16_t first_coefficient, uint16_t coefficients
   Copy(sum, first_coefficient);
   Copy(power, One());
   for (unsigned i = 0; i < terms; ++i) {
-    if (BreakPressed()) return Break;
+    if (BreakPressed()) return BreakError;
     Mul(power, z);
     Copy(term, power);
     Mul(term, static_cast<uint16_t>(coefficients + BcdBytes * i));

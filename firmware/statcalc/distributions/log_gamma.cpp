@@ -7,14 +7,13 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_entry.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
 namespace distr {
 
 namespace {
-
-constexpr uint8_t ArgumentError = 8;
 constexpr uint8_t LargestTabled = 51;
 // Entry i of the table is ln((i + 2)!) = ln Γ(i + 3).
 constexpr unsigned FirstTabledArgument = 3;

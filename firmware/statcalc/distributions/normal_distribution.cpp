@@ -4,14 +4,13 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_entry.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
 namespace {
 
 using namespace distr;
-
-constexpr uint8_t ArgumentError = 8;
 // From |z| >= 100 the density is far below the smallest number.
 constexpr int16_t NegligibleDensityExponent = 2;
 

@@ -10,6 +10,7 @@
 #include "firmware/statcalc/statistics/stat_kernels.h"
 #include "firmware/statcalc/statistics/stat_work_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -30,12 +31,12 @@ uint8_t Kernel(void (*kernel)(), uint8_t selector) {
 
 uint8_t PolledSum(void (*kernel)(), uint8_t selector) {
   const uint8_t status = Kernel(kernel, selector);
-  return status == 0 || status == RegBroken ? status : RegSumsFailed;
+  return status == 0 || status == BreakError ? status : RegSumsFailed;
 }
 
 uint8_t UnpolledSum(void (*kernel)(), uint8_t selector) {
   if (Kernel(kernel, selector) != 0) return RegSumsFailed;
-  return StatBreakPressed() ? RegBroken : 0;
+  return StatBreakPressed() ? BreakError : 0;
 }
 
 // The cache belongs to the quadratic sub-mode's own sums: elsewhere it may hold another
@@ -43,7 +44,7 @@ uint8_t UnpolledSum(void (*kernel)(), uint8_t selector) {
 uint8_t Sums() {
   if (Kernel(StatExtremeKernel, 0x10) != 0) return RegSumsFailed;
   if (Kernel(StatExtremeKernel, 0x11) != 0) return RegSumsFailed;
-  if (StatBreakPressed()) return RegBroken;
+  if (StatBreakPressed()) return BreakError;
   if (Kernel(StatCountKernel, 0x10) != 0) return RegSumsFailed;
   const bool cached = MODE_sub == QuadraticSubMode;
   if (cached && IsStatBIOSok == 1) {
@@ -86,7 +87,7 @@ uint8_t Cramer(unsigned p, unsigned q, unsigned r, unsigned s, unsigned to) {
 uint8_t Coefficients() {
   QuadRegSums();
   if (emu::Regs.R[0] != 0) return emu::Regs.R[0];
-  if (!RegCountPositive()) return RegMathError;
+  if (!RegCountPositive()) return MathError;
   for (void (*step)() : {QuadRegCentredSums, QuadRegLinearCoef, QuadRegSquareCoef, QuadRegConstant,
                          QuadRegShiftConstant, QuadRegShiftLinear}) {
     step();
@@ -106,7 +107,7 @@ void QuadRegCoefficients() {
   ReturnSlot link;
   const uint8_t status = Coefficients();
   if (status != 0) {
-    const uint8_t kind = status == RegBroken ? RegBroken : RegMathError;
+    const uint8_t kind = status == BreakError ? BreakError : MathError;
     for (unsigned slot : {SlotCoefC, SlotCoefB, SlotCoefA}) StatSetSpecial(StatSlot(slot), kind);
     emu::Regs.R[0] = kind;
     return;

@@ -11,6 +11,7 @@
 #include "firmware/statcalc/statistics/regression_steps.h"
 #include "firmware/statcalc/statistics/stat_work_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -28,7 +29,7 @@ uint16_t Argument() {
 }
 
 uint8_t FailureKind(uint8_t status) {
-  return status == RegBroken ? RegBroken : RegMathError;
+  return status == BreakError ? BreakError : MathError;
 }
 
 // Runs a fit; on failure slot 2 gets its kind, which the routine answers.
@@ -177,8 +178,8 @@ void QuadRegSolveX() {
 void RegCorrelation() {
   ReturnSlot link;
   if (!RegCountPositive()) {
-    StatSetSpecial(StatSlot(SlotCorrelation), RegMathError);
-    emu::Regs.R[0] = RegMathError;
+    StatSetSpecial(StatSlot(SlotCorrelation), MathError);
+    emu::Regs.R[0] = MathError;
     return;
   }
   RegCopy(T3, SlotCount);

@@ -12,6 +12,7 @@
 #include "firmware/statcalc/statistics/stat_kernels.h"
 #include "firmware/statcalc/statistics/stat_work_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 
 namespace fw {
 
@@ -41,14 +42,14 @@ uint8_t Kernel(void (*kernel)(), uint8_t selector) {
 
 // A sum kernel's status as the sums routines pass it on: 1 a break, else any failure 0xF0.
 uint8_t SumStatus(uint8_t status) {
-  return status == RegBroken || status == 0 ? status : RegSumsFailed;
+  return status == BreakError || status == 0 ? status : RegSumsFailed;
 }
 
 // x0, y0, the break poll and n: what every call computes afresh.
 uint8_t ShiftsAndCount(uint8_t extreme_x, uint8_t extreme_y) {
   if (Kernel(StatExtremeKernel, extreme_x) != 0) return RegSumsFailed;
   if (Kernel(StatExtremeKernel, extreme_y) != 0) return RegSumsFailed;
-  if (StatBreakPressed()) return RegBroken;
+  if (StatBreakPressed()) return BreakError;
   if (Kernel(StatCountKernel, extreme_x) != 0) return RegSumsFailed;
   return 0;
 }
@@ -94,7 +95,7 @@ uint8_t StraightLineFit(void (*sums)(), BackTransform back, bool linear) {
   };
   const uint8_t status = fit();
   if (status == 0) return 0;
-  const uint8_t kind = status == RegBroken ? RegBroken : RegMathError;
+  const uint8_t kind = status == BreakError ? BreakError : MathError;
   StatSetSpecial(StatSlot(SlotCoefA), kind);
   StatSetSpecial(StatSlot(SlotCoefB), kind);
   return kind;
@@ -142,8 +143,8 @@ bool RegressionSubModeInRange() {
 }
 
 uint8_t RefuseOutsideRegression(uint16_t destination) {
-  StatSetSpecial(destination, RegMathError);
-  return RegMathError;
+  StatSetSpecial(destination, MathError);
+  return MathError;
 }
 
 void RegCopy(unsigned to, unsigned from) {
@@ -202,9 +203,9 @@ void RegressionCoefC() {
 void RunRegressionDriver() {
   ReturnSlot link;
   if (!RegressionSubModeInRange()) {
-    StatSetSpecial(StatSlot(SlotCoefA), RegMathError);
-    StatSetSpecial(StatSlot(SlotCoefB), RegMathError);
-    emu::Regs.R[0] = RegMathError;
+    StatSetSpecial(StatSlot(SlotCoefA), MathError);
+    StatSetSpecial(StatSlot(SlotCoefB), MathError);
+    emu::Regs.R[0] = MathError;
     return;
   }
   RegressionDriverTable[MODE_sub - FirstRegressionSubMode]();
@@ -255,8 +256,8 @@ void RegSumsInverse() {
 void RegSlopeB() {
   ReturnSlot link;
   if (!RegCountPositive()) {
-    StatSetSpecial(StatSlot(SlotCoefB), RegMathError);
-    emu::Regs.R[0] = RegMathError;
+    StatSetSpecial(StatSlot(SlotCoefB), MathError);
+    emu::Regs.R[0] = MathError;
     return;
   }
   RegTimes(2, SlotCount, SlotSumXY);

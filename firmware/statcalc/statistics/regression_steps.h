@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "firmware/system/errors.h"
+
 namespace fw {
 
 inline constexpr unsigned SlotCoefA = 18;
@@ -11,8 +13,6 @@ inline constexpr unsigned SlotCoefB = 19;
 inline constexpr unsigned SlotCoefC = 20;  // also r
 inline constexpr unsigned SlotCorrelation = 20;
 
-inline constexpr uint8_t RegBroken = 1;
-inline constexpr uint8_t RegMathError = 3;
 inline constexpr uint8_t RegSumsFailed = 0xF0;
 
 // MODE_sub names one of the seven types.

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -102,7 +103,7 @@ void RunBack(const std::array<WorkCopy, N>& copies) {
 void ClearReplayBuffers() {
   YajirushiSymbol = 0;
   const uint8_t mode = MODE_Main;
-  if (mode == 0x02 || mode == 0xC1 || mode == 0xC4) Clear(emu::MULTIREPBUFTOP);
+  if (mode == ModeBaseN || mode == ModeCalculation || mode == ModeComplex) Clear(emu::MULTIREPBUFTOP);
   Clear(emu::CALCBUFTOP);
 }
 
@@ -142,25 +143,25 @@ void ClearAppData(uint8_t index) {
 
 void LoadAppWork(uint8_t mode) {
   switch (mode) {
-    case 0x03:
+    case ModeStatistics:
       Run(StatisticsCopies);
       break;
-    case 0x06:
+    case ModeMatrix:
       Run(MatrixCopies);
       break;
-    case 0x07:
+    case ModeVector:
       Run(VectorCopies);
       break;
-    case 0x09:
+    case ModeGraph:
       Run(GraphCopies);
       break;
-    case 0x0C:
+    case ModeDistribution:
       Run(DistributionCopies);
       break;
-    case 0x0D:
+    case ModeSpreadsheet:
       Run(SpreadsheetCopies);
       break;
-    case 0x0E:
+    case ModeTenVariables:
       Run(AlgorithmCopies);
       break;
     default:
@@ -172,19 +173,19 @@ void LoadAppWork(uint8_t mode) {
 // across a change of mode.
 void SaveAppWork(uint8_t mode) {
   switch (mode) {
-    case 0x03:
+    case ModeStatistics:
       RunBack(StatisticsCopies);
       break;
-    case 0x07:
+    case ModeVector:
       RunBack(VectorCopies);
       break;
-    case 0x09:
+    case ModeGraph:
       RunBack(GraphCopies);
       break;
-    case 0x0C:
+    case ModeDistribution:
       RunBack(DistributionCopies);
       break;
-    case 0x0D:
+    case ModeSpreadsheet:
       RunBack(SpreadsheetCopies);
       break;
     default:

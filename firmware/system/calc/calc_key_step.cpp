@@ -9,6 +9,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/result_display.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_line_limits.h"
 #include "firmware/system/input/input_screen.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr uint8_t kTokenMixedFraction = 0x18;
 constexpr uint8_t kTokenRecurringMark = 0x2F;
-constexpr uint8_t kMathError = 3;
 
 // The cursor keys, DEL, UNDO and back leave the last insertion for DEL to take back.
 constexpr std::array<uint16_t, 11> kKeepLastCode{0xFC1C, 0xFC1D, 0xFC1E, 0xFC1F, 0xFC20, 0xFC21,
@@ -99,7 +99,7 @@ bool MagnitudeComputes() {
 // After a failed polar form: the error, then typing again on the same line when possible.
 void LeaveFailedPolarResult(KeyHandlerContext& context) {
   StateInput = 0x80;
-  NowKeyCode = ShowError(kMathError);
+  NowKeyCode = ShowError(MathError);
   std::fill_n(emu::KEKKADATA.Data(), emu::KEKKADATA.Size(), 0);
   if (ReeditAfterResult(context) == ReeditOpened) {
     const uint8_t length = static_cast<uint8_t>(InputLineLength());

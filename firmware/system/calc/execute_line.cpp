@@ -7,17 +7,18 @@
 
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/eval/calc_entries.h"
-#include "firmware/statcalc/verify_chain.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/calculus/solve_equation.h"
+#include "firmware/statcalc/verify_chain.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/implicit_brackets.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/template_linearizing.h"
@@ -37,11 +38,8 @@ namespace {
 constexpr uint16_t StatementSeparator = 0x23;
 constexpr uint16_t AnswerToken = 0x40;
 constexpr uint8_t TwoByteToken04 = 0x04;
-constexpr uint8_t SyntaxError = 2;
-constexpr uint8_t LastErrorNumber = 31;
 constexpr uint8_t StatementsRemain = 0x40;
 constexpr uint8_t ResultShown = 3;
-constexpr uint8_t ErrorShown = 0x80;
 constexpr uint8_t ForcedPlain = 0x10;
 constexpr uint8_t KindMatrix = 0x60;
 constexpr uint8_t KindVector = 0x90;

@@ -19,7 +19,6 @@ namespace fw {
 namespace {
 
 constexpr std::size_t HeaderBytes = 3;
-constexpr uint8_t ModeValueEntry4B = 0x4B;
 constexpr uint8_t ResultBrowsed = 0x23;
 constexpr uint8_t ConversionNaturalExact = 13;
 constexpr uint8_t OlderEntries = 0x01;
@@ -81,7 +80,7 @@ uint8_t ArrowFlags(uint8_t shown, uint8_t count) {
     return flags;
   }
   const bool own_first =
-      mode == ModeEquation || mode == ModeValueEntry4B || mode == ModeRatio || mode == ModeDistribution;
+      mode == ModeEquation || mode == ModeInequality || mode == ModeRatio || mode == ModeDistribution;
   uint8_t flags = 0;
   if (!(shown == 1 && (count >= 2 || own_first))) flags |= OlderEntries;
   if (shown < count) flags |= NewerEntries;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint8_t Typing = 1;
 constexpr uint8_t StatementsRemain = 0x40;
-constexpr uint8_t ModeValueEntry4B = 0x4B;
 constexpr uint8_t MatrixAnswerSubMode = 4;
 constexpr uint8_t KeepLineAndClear = 2;
 
@@ -51,7 +50,7 @@ Reentry ReentryByMode() {
     if ((StateInput & StatementsRemain) != 0) return {};
     return {true, 0, 0};
   }
-  if (mode == ModeDistribution || mode == ModeEquation || mode == ModeRatio || mode == ModeValueEntry4B) {
+  if (mode == ModeDistribution || mode == ModeEquation || mode == ModeRatio || mode == ModeInequality) {
     if (StateDisp == 1) return {};
     return {true, 0, 0};
   }
@@ -87,7 +86,7 @@ void ApplyInputFormSetting(uint8_t natural) {
   IsSetup2D = natural;
   const uint8_t mode = MODE_Main;
   const bool keeps_result = mode == ModeDistribution || mode == ModeTenVariables || mode == ModeEquation ||
-                            mode == ModeRatio || mode == ModeValueEntry4B || mode == ModeMathBox;
+                            mode == ModeRatio || mode == ModeInequality || mode == ModeMathBox;
   if (keeps_result && ResultShown()) return;
   if (MenuOnMenu != 0) return;
   if (mode == ModeFunctionTable) {

@@ -30,7 +30,6 @@ constexpr std::array<uint16_t, 9> ComplexModeRefused = {0x7E,   0x7F,   0xAA, 0x
 constexpr std::array<uint16_t, 6> VerifyRefused = {0xFD18, 0x87, 0x7E, 0x7F, 0xAA, 0xE9};
 constexpr uint16_t RelationEqualKey = 0xA5;
 // The equation application's entry screen that the formatter treats as plain.
-constexpr uint8_t ModeValueEntry4B = 0x4B;
 
 template <std::size_t N>
 bool Holds(const std::array<uint16_t, N>& keys, uint16_t key) {
@@ -226,7 +225,7 @@ bool IsEquationInputScreen() {
   return MODE_Main == ModeEquation && StateDisp == 1 && MODE_sub != 8;
 }
 bool IsMode4BEntry() {
-  return MODE_Main == ModeValueEntry4B && MODE_sub != 8 && StateDisp == 1;
+  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == 1;
 }
 bool IsVerifyEquationInput() {
   return IsVerify != 0 && MODE_Main == ModeEquation && StateDisp == 21 && StateDispSub == 4;

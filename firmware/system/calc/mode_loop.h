@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "firmware/system/errors.h"
+
 namespace fw {
 
 // Runs the calculation screen until it is left; returns the leaving key code (HOME, or
@@ -22,11 +24,6 @@ uint8_t FinishModeRun();
 // Runs the equation-type lists from `list`: the type 1-8 chosen (entering the equation
 // mode for 1-6), 7 for a cancel or HOME, else 0.
 uint8_t SelectEquationType(uint16_t list);
-
-// Statuses of the stored functions besides the evaluator's.
-inline constexpr uint8_t FunctionSyntaxError = 2;
-inline constexpr uint8_t FunctionCircular = 6;
-inline constexpr uint8_t FunctionUndefined = 15;
 
 // Evaluates f(x) (which 1) or g(x) (else) at the argument in the first number of the
 // 28-byte record and writes the value there; returns the CalcStatus (15 undefined, 2

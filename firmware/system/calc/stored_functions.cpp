@@ -11,6 +11,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/template_linearizing.h"
 #include "firmware/system/input/token_classes_brackets.h"
@@ -66,14 +67,13 @@ uint8_t CheckFunctionTokens(std::span<const uint8_t> text, uint8_t which) {
   const TokenLine line(text);
   for (std::size_t at = 0; at < line.Size() && line[at] != 0; at = line.Next(at)) {
     const uint8_t token = line[at];
-    if (token >= 0x41 && token <= 0x45 && line[at + 1] >= 0x30 && line[at + 1] <= 0x39)
-      return FunctionSyntaxError;
-    if ((token == 0x50 || token == 0x53) && (complex || solver || in_formula)) return FunctionSyntaxError;
-    if ((token == 0x51 || token == 0x52) && (complex || in_formula)) return FunctionSyntaxError;
-    if (token == 0xAA) return FunctionSyntaxError;
-    if (token == 0xD7 && complex) return FunctionSyntaxError;
-    if (token == ReferenceF && Contains(emu::TBL_FX_KEEP, self)) return FunctionCircular;
-    if (token == ReferenceG && Contains(emu::TBL_GX_KEEP, self)) return FunctionCircular;
+    if (token >= 0x41 && token <= 0x45 && line[at + 1] >= 0x30 && line[at + 1] <= 0x39) return SyntaxError;
+    if ((token == 0x50 || token == 0x53) && (complex || solver || in_formula)) return SyntaxError;
+    if ((token == 0x51 || token == 0x52) && (complex || in_formula)) return SyntaxError;
+    if (token == 0xAA) return SyntaxError;
+    if (token == 0xD7 && complex) return SyntaxError;
+    if (token == ReferenceF && Contains(emu::TBL_FX_KEEP, self)) return CircularError;
+    if (token == ReferenceG && Contains(emu::TBL_GX_KEEP, self)) return CircularError;
   }
   return 0;
 }
@@ -127,9 +127,9 @@ constexpr uint8_t StateDispSubFunction = 5;
 
 uint8_t PrepareFunctionText(uint8_t* record, uint8_t which) {
   const emu::RamArea& function = StoredFunction(which);
-  if (function.Data()[0] == 0) return FunctionUndefined;
+  if (function.Data()[0] == 0) return UndefinedError;
   std::array<uint8_t, emu::CalcTextBytes> text{};
-  if (!LinearFunctionText(function, text)) return FunctionSyntaxError;
+  if (!LinearFunctionText(function, text)) return SyntaxError;
   if (const uint8_t refused = CheckFunctionTokens(text, which); refused != 0) return refused;
 
   const emu::RamArea x_re = VariableSlotRe(VariableSlot::X);
@@ -166,12 +166,12 @@ uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
   const emu::RamArea& function = StoredFunction(which);
   if (function.Data()[0] == 0) {
     StateDisp = StateDispList;
-    return FunctionUndefined;
+    return UndefinedError;
   }
   uint8_t status = 0;
   if (which == FunctionF) {
     // The table's f(x) line takes the function into the line itself.
-    if (PrepareExecuteBuffer(out) == 0) status = FunctionSyntaxError;
+    if (PrepareExecuteBuffer(out) == 0) status = SyntaxError;
   } else {
     const uint8_t mode = MODE_Main;
     const bool copy_kept = mode == ModeFunctionTable || mode >= 0x40 || TableCursor != 0 || gRclStrSW != 0;
@@ -182,7 +182,7 @@ uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
     if (IsMathInput()) {
       const TokenLine natural(line, emu::INPUTBUFTOP.Address());
       if (CheckBracketNesting(natural) == 0) {
-        status = FunctionSyntaxError;
+        status = SyntaxError;
       } else if (!out.empty()) {
         LinearizeTemplates(out, natural, 0, LinearizeScope::WholeLine);
       }

@@ -6,8 +6,9 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
-#include "firmware/system/text/messages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/text/messages.h"
 #include "firmware/system/text/token_texts.h"
 #include "runtime/ram_areas.h"
 
@@ -28,7 +29,7 @@ struct Hint {
 // The hint of the current mode; both texts empty when the mode has none.
 Hint ModeHint() {
   switch (MODE_Main) {
-    case 0x03: {
+    case ModeStatistics: {
       if (MODE_sub == 1) return {GetMessage(79), GetMessage(80)};
       // The statistics type comes from RAM: a type outside the caption table has no caption.
       const uint8_t type = MODE_sub;
@@ -37,11 +38,11 @@ Hint ModeHint() {
                                            : std::string_view{};
       return {GetMessage(79), caption};
     }
-    case 0x06:
+    case ModeMatrix:
       return {GetMessage(616), GetMessage(617)};
-    case 0x07:
+    case ModeVector:
       return {GetMessage(620), GetMessage(621)};
-    case 0x45:
+    case ModeEquation:
       return {GetMessage(394), GetMessage(395)};
     default:
       return {};

@@ -6,13 +6,11 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kMathBoxMode = 0x4F;
-constexpr uint8_t kSpreadsheetMode = 0x0D;
 // Reri Zaz tools whose lists keep the ordinary number column.
 constexpr uint8_t kMathBoxToolA = 7;
 constexpr uint8_t kMathBoxToolB = 15;
@@ -23,7 +21,7 @@ constexpr int kSmallCell = 6;
 void DrawRowNumbers(uint8_t first) {
   bFontSize = kFontSmall7;
   const uint8_t tool = emu::APPWORK[0];
-  const bool math_box_column = MODE_Main == kMathBoxMode && tool != kMathBoxToolA && tool != kMathBoxToolB;
+  const bool math_box_column = MODE_Main == ModeMathBox && tool != kMathBoxToolA && tool != kMathBoxToolB;
   for (int i = 0; i < 4; ++i) {
     const auto n = static_cast<uint8_t>(first + i);
     std::array<char, 4> digits{};
@@ -32,7 +30,7 @@ void DrawRowNumbers(uint8_t first) {
     if (n >= 10) digits[count++] = static_cast<char>('0' + n / 10 % 10);
     digits[count++] = static_cast<char>('0' + n % 10);
     const int x = math_box_column ? 24 - kSmallCell * count : kSmallCell * (3 - count);
-    GradationType = MODE_Main == kSpreadsheetMode && bCurGyou != i + 1 ? 2 : 3;
+    GradationType = MODE_Main == ModeSpreadsheet && bCurGyou != i + 1 ? 2 : 3;
     DrawString(x, 11 + 10 * i, std::string_view(digits.data(), count));
   }
   GradationType = 3;

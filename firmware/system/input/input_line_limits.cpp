@@ -2,6 +2,7 @@
 
 #include "firmware/apps/sheet_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 
@@ -9,10 +10,11 @@ uint8_t MaxInputLength() {
   if (TableCursor != 0 || gRclStrSW != 0) return 200;
   const uint8_t mode = MODE_Main;
   // A cell takes one byte less while a formula fill is typed into it.
-  if (mode == 0x0D) return SheetFillKind == 1 && StateDispSub == 1 ? 49 : 50;
-  if (mode == 0x0E || mode == 0x4F) return 50;
+  if (mode == ModeSpreadsheet) return SheetFillKind == 1 && StateDispSub == 1 ? 49 : 50;
+  if (mode == ModeTenVariables || mode == ModeMathBox) return 50;
   // An equation typed for verifying.
-  const bool verifying_equation = IsVerify != 0 && mode == 0x45 && StateDisp == 21 && StateDispSub == 4;
+  const bool verifying_equation =
+      IsVerify != 0 && mode == ModeEquation && StateDisp == 21 && StateDispSub == 4;
   return verifying_equation ? 50 : 200;
 }
 

@@ -100,7 +100,7 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
     EnterInputScreen(0x82);
   } else {
     const uint8_t mode = MODE_Main;
-    if (mode == ModeFunctionTable || mode == ModeEquation || mode == 0x4B || mode == ModeRatio ||
+    if (mode == ModeFunctionTable || mode == ModeEquation || mode == ModeInequality || mode == ModeRatio ||
         mode == ModeDistribution) {
       return ReeditNotApplicable;
     }

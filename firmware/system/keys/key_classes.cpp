@@ -4,6 +4,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
@@ -19,16 +20,16 @@ constexpr uint16_t DefaultFilter[] = {0x7E, 0x7F, 0xAA, 0xFC4F, 0xA5, 0xFC51, 0x
 
 std::span<const uint16_t> FilterOfMode() {
   switch (MODE_Main) {
-    case 0x0D:
+    case ModeSpreadsheet:
       return SpreadsheetFilter;
-    case 0x45:
+    case ModeEquation:
       if (IsVerify && StateDisp == 21 && StateDispSub == 4) return EquationVerifyFilter;
       if (MODE_sub == 8) return EquationSub8Filter;
       return DefaultFilter;
-    case 0x88:
+    case ModeFunctionTable:
       if (StateDisp == 18 && IsVerify) return TableVerifyFilter;
       return DefaultFilter;
-    case 0x4F:
+    case ModeMathBox:
       return MathBoxFilter;
     default:
       return DefaultFilter;

@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/result_display.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
@@ -109,7 +110,7 @@ uint8_t RunQrKey() {
       return ShowMessageScreen(52) == KeyCodeHome ? 4 : 1;
     case QrAnswerTextFailed: {
       const uint8_t write_page = IsWriteVRAM;
-      ShowError(1);
+      ShowError(BreakError);
       IsWriteVRAM = write_page;
       return 1;
     }

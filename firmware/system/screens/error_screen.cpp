@@ -9,20 +9,17 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"
-#include "firmware/system/text/firmware_pictures.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
-#include "firmware/system/text/messages.h"
 #include "firmware/system/screens/qr_screen.h"
+#include "firmware/system/text/firmware_pictures.h"
+#include "firmware/system/text/messages.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kGraphMode = 0x09;
 constexpr uint16_t kGraphErrorView = 5;
-constexpr uint8_t kBreakError = 1;
-constexpr uint8_t kSimplifyError = 48;
-constexpr uint8_t kSystemError = 13;
 constexpr uint8_t kQrErrorKind = 5;
 constexpr uint8_t kQrOnSecondPage = 2;
 constexpr int kQrTextRefusedScreen = 52;
@@ -44,15 +41,15 @@ constexpr std::string_view ReturnHint = "\x05\x3F";
 // Callers pass statuses beyond the errors that have a screen; those show the screen of the
 // system error, under whose name they are reported too.
 uint8_t ScreenOf(uint8_t error) {
-  if ((error >= 1 && error <= ErrorTitles.size()) || error == kSimplifyError) return error;
-  return kSystemError;
+  if ((error >= 1 && error <= ErrorTitles.size()) || error == NestingError) return error;
+  return SystemError;
 }
 
 void DrawErrorScreen(uint8_t error) {
   const uint8_t screen = ScreenOf(error);
-  const std::string_view title = screen == kSimplifyError ? SimplifyErrorTitle : ErrorTitles[screen - 1];
+  const std::string_view title = screen == NestingError ? SimplifyErrorTitle : ErrorTitles[screen - 1];
   ShowFourLineScreen(title, BlankLine, BlankLine, ReturnHint, 4);
-  if (screen == kBreakError) return;
+  if (screen == BreakError) return;
   IsWriteVRAM = 0;
   BlitBitmapShifted(kSymbolX, kSymbolY, kSymbolWidth, kSymbolHeight, ErrorSymbolPlane1.data(),
                     ErrorSymbolPlane2.data());
@@ -75,7 +72,7 @@ void ShowErrorQr(uint8_t error) {
     case QrAnswerTextFailed: {
       const uint8_t page = IsWriteVRAM;
       IsWriteVRAM = 0;
-      ShowError(kBreakError);
+      ShowError(BreakError);
       IsWriteVRAM = page;
       break;
     }
@@ -92,7 +89,7 @@ void ShowErrorQr(uint8_t error) {
 }  // namespace
 
 uint16_t ShowError(uint8_t error) {
-  const bool graph = MODE_Main == kGraphMode;
+  const bool graph = MODE_Main == ModeGraph;
   const uint16_t graph_view = graph_view_id;
   if (graph) graph_view_id = kGraphErrorView;
   DrawErrorScreen(error);
@@ -102,7 +99,7 @@ uint16_t ShowError(uint8_t error) {
     const uint16_t key = ReadKey();
     if (key == KeyCodeQr) {
       // The break has nothing to tell the QR screen: the key only redraws.
-      if (error != kBreakError) ShowErrorQr(error);
+      if (error != BreakError) ShowErrorQr(error);
       DrawErrorScreen(error);
       continue;
     }

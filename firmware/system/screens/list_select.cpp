@@ -12,6 +12,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
@@ -397,7 +398,7 @@ class Selection {
     if (answer == QrAnswerTextRefused) {
       answer = ShowMessageScreen(52) == KeyCodeHome ? 2 : 1;
     } else if (answer == QrAnswerTextFailed) {
-      ShowError(1);
+      ShowError(BreakError);
       answer = 1;
     }
     if (answer == QrAnswerHome) return LeaveHome();
@@ -454,7 +455,7 @@ class Selection {
     if (answer == QrAnswerTextRefused) {
       ShowMessageScreen(52);
     } else if (answer == QrAnswerTextFailed) {
-      ShowError(1);
+      ShowError(BreakError);
     } else if (answer == QrAnswerHome) {
       ErrorToHOME = 1;
       NowKeyCode = KeyCodeHome;

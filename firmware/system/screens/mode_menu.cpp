@@ -6,6 +6,7 @@
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
@@ -121,7 +122,7 @@ void ShowQrRefusal(uint8_t answer) {
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t page = IsWriteVRAM;
     IsWriteVRAM = 0;
-    ShowError(1);
+    ShowError(BreakError);
     IsWriteVRAM = page;
   }
 }

@@ -14,8 +14,6 @@
 
 namespace fw {
 namespace {
-
-constexpr uint8_t ModeMatrixEquation = 0x4B;
 constexpr uint8_t FractionNibble = 0x20;
 // The matrix-equation record: its kind byte, the count and the first 14-byte number.
 constexpr uint16_t Mode4BRecord = 0xBEA8;
@@ -50,7 +48,7 @@ bool EngineeringLock() {
 }
 
 bool Mode4BEntryState() {
-  return MODE_Main == ModeMatrixEquation && MODE_sub != 8 && StateDisp == 1;
+  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == 1;
 }
 
 // The polynomial results whose root is shown at a place where no conversion applies.
@@ -104,10 +102,10 @@ bool IsResultItemShown(uint8_t condition) {
     case 0x26:
       if (MODE_Main == ModeEquation) return EquationRealForms();
       if (MODE_Main == ModeComplex) return false;
-      if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
+      if (MODE_Main == ModeInequality) return !Mode4BEntryState();
       return imaginary_zero;
     case 0x28:
-      if (MODE_Main == ModeMatrixEquation) return !Mode4BEntryState();
+      if (MODE_Main == ModeInequality) return !Mode4BEntryState();
       if (!imaginary_zero) return false;
       return emu::CallBcdSignOf(result.real.data()) != BcdSignNegative || ResultViewKind() == 1;
     default:

@@ -17,8 +17,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ModeMatrixEquation = 0x4B;
-
 // The graph application's words; 0xBB06 chooses f(x) (0) or g(x).
 constexpr emu::RamU16 GraphChosenFunction{0xBB06};
 constexpr emu::RamU16 GraphShowF{0xBB02};
@@ -59,7 +57,7 @@ uint8_t RuleR() {
   const bool shown = StateDisp == 1;
   const bool rebuild = (StateDisp & 0x10) || (MODE_Main == ModeEquation && shown && MODE_sub != 8) ||
                        (MODE_Main == ModeRatio && shown) ||
-                       (MODE_Main == ModeMatrixEquation && MODE_sub != 8 && shown) ||
+                       (MODE_Main == ModeInequality && MODE_sub != 8 && shown) ||
                        (MODE_Main == ModeDistribution && shown);
   return rebuild ? Rebuild() : 0;
 }

@@ -8,6 +8,7 @@
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kRowsAPage = 6;
 constexpr uint8_t kNoValue = 1;
-constexpr uint8_t kEmptyListError = 3;
 constexpr uint8_t kQuadratic = 3;
 constexpr uint8_t kQrVersionLarge = 11;
 constexpr uint8_t kQrOneVariable = 1;
@@ -171,7 +171,7 @@ bool DrawRegression(uint8_t& answer) {
 
 uint8_t RunStatResultsScreen() {
   BcdNumber count{};
-  if (StatValues.count_n(count) != 0 && xListLine == 0) return FailWithError(kEmptyListError);
+  if (StatValues.count_n(count) != 0 && xListLine == 0) return FailWithError(MathError);
   const ResultList list = CurrentList();
   const int last_page = list.slots / kRowsAPage - 1;
   int page = 0;

@@ -10,6 +10,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/implicit_brackets.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/template_linearizing.h"
 #include "firmware/system/input/token_classes_brackets.h"
@@ -26,9 +27,6 @@ namespace fw {
 namespace {
 
 constexpr uint16_t kEditKeyFlags = 0xB201;
-constexpr uint8_t kSyntaxError = 2;
-constexpr uint8_t kLastErrorNumber = 31;
-constexpr uint8_t kErrorShown = 0x80;
 constexpr uint8_t kTyping = 1;
 constexpr uint8_t kEditorDone = 3;
 
@@ -50,7 +48,7 @@ Evaluated EvaluateLine(std::array<uint8_t, emu::CalcResultBytes>& result) {
   const std::span<const uint8_t> line(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
   if (IsMathInput()) {
     const TokenLine natural(line, emu::INPUTBUFTOP.Address());
-    if (CheckBracketNesting(natural) == 0) return {kSyntaxError, std::nullopt};
+    if (CheckBracketNesting(natural) == 0) return {SyntaxError, std::nullopt};
     LinearizeTemplates(buffer, natural, 0, LinearizeScope::WholeLine);
   } else {
     std::copy(line.begin(), line.end(), buffer.begin());
@@ -104,13 +102,13 @@ uint8_t EditVariableValue(uint8_t index) {
     AddImplicitBrackets();
     std::array<uint8_t, emu::CalcResultBytes> result{};
     const Evaluated evaluated = EvaluateLine(result);
-    if (evaluated.status == 0 || evaluated.status > kLastErrorNumber) {
+    if (evaluated.status == 0 || evaluated.status > LastErrorNumber) {
       StoreSelectedVariable(ConstValueRecord(result.data(), ValueRecordBytes), index);
       StateMain = kEditorDone;
       return 0;
     }
     if (evaluated.error_at) PutErrorPositionIntoLine(*evaluated.error_at);
-    StateInput = kErrorShown;
+    StateInput = ErrorShown;
     const uint16_t closed_by = ShowError(evaluated.status);
     StateInput = kTyping;
     natCountMax = 0;

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/machine_link.h"
 #include "runtime/ram_areas.h"
@@ -209,7 +210,7 @@ TEST(TableOnMachine, UndefinedAndFailingFunctionsStayInTheirCellsWithoutErrorScr
   EXPECT_EQ(machine.Variable("StateInput"), 3u) << "no error screen";
   ASSERT_EQ(machine.Variable("xListLine"), 6u);
   EXPECT_TRUE(SameNumber(Cell(1, 1), Num("-0.5")));
-  EXPECT_EQ(KindOf(Cell(1, 3)), fw::TableMathError) << "x = 2";
+  EXPECT_EQ(KindOf(Cell(1, 3)), fw::MathError) << "x = 2";
   EXPECT_TRUE(SameNumber(Cell(1, 4), Num("1")));
   for (int r = 1; r <= 6; ++r) EXPECT_EQ(KindOf(Cell(2, r)), fw::CellKindUndefined) << "g(x) row " << r;
 }

@@ -13,6 +13,7 @@
 #include "firmware/apps/table_cursor.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -155,7 +156,7 @@ TEST_F(TableRowsTest, AFailingRowKeepsItsErrorAndTheOthersTheirValues) {
   OnFirmware([&] { status = fw::BuildTableFromRange(); });
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(SameNumber(Cell(1, 1), Num("-1")));
-  EXPECT_EQ(KindOf(Cell(1, 2)), fw::TableMathError);
+  EXPECT_EQ(KindOf(Cell(1, 2)), fw::MathError);
   EXPECT_TRUE(SameNumber(Cell(1, 3), Num("1")));
 }
 

@@ -16,6 +16,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 #include "tests/firmware/apps/graph/graph_test_host.h"
@@ -118,12 +119,12 @@ TEST_F(FunctionColumnsTest, AGrowingCurvePausesAfterEachPointAndStopsAtABreak) {
   }
   {
     GraphTestHost host(5);
-    EXPECT_EQ(fw::DrawFunctionCurve(fw::GraphF, fw::PlotFull, 3), fw::PlotBreak);
+    EXPECT_EQ(fw::DrawFunctionCurve(fw::GraphF, fw::PlotFull, 3), fw::BreakError);
     EXPECT_EQ(fw::LastKey, 0x1004u);
   }
   {
     GraphTestHost host(3);
-    EXPECT_EQ(fw::UpdateFunctionColumns(fw::GraphF, fw::PlotFull), fw::PlotBreak);
+    EXPECT_EQ(fw::UpdateFunctionColumns(fw::GraphF, fw::PlotFull), fw::BreakError);
     EXPECT_EQ(host.BreakPolls(), 3) << "the break ends the computation; no second pass starts";
   }
 }
@@ -150,9 +151,9 @@ TEST_F(FunctionColumnsTest, TheStackGuardKeepsRoomForTheEvaluator) {
   const uint16_t sp = emu::Regs.SP;
   fw::BcdNumber y{};
   emu::Regs.SP = static_cast<uint16_t>(fw::EmulatedStackFloor + fw::EvaluationStackReserve - 1);
-  EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::PlotStackShort);
+  EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::MemoryError);
   emu::Regs.SP = static_cast<uint16_t>(fw::EmulatedStackFloor - 2);  // below the floor: wraps, refused
-  EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::PlotStackShort);
+  EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::MemoryError);
   emu::Regs.SP = sp;
   EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), 0);
   EXPECT_TRUE(dorvelle::test::SameNumber(y, Num("2")));

@@ -14,6 +14,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/graph/solve_search.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -160,17 +161,17 @@ TEST_F(SolveSearchTest, BreaksAndAShortStackEndTheSearchWithTheirStatus) {
   {
     GraphTestHost host(5);
     BcdNumber position = Num("-9.5"), previous = fw::BcdInvalidValue;
-    EXPECT_EQ(fw::ScanForSolution({}, R, {}, position, previous, fw::SolveRoot), fw::SolveBreak);
+    EXPECT_EQ(fw::ScanForSolution({}, R, {}, position, previous, fw::SolveRoot), fw::BreakError);
     EXPECT_EQ(previous, fw::BcdInvalidValue);
   }
   GraphTestHost host;
   const uint32_t sp = emu::Regs.SP;
   emu::Regs.SP = fw::EmulatedStackFloor + fw::EvaluationStackReserve - 2;
   BcdNumber position = Num("-9.5"), previous = fw::BcdInvalidValue;
-  EXPECT_EQ(fw::ScanForSolution({}, R, {}, position, previous, fw::SolveRoot), fw::PlotStackShort);
-  EXPECT_EQ(fw::ScanForExtremum({}, R, fw::SolveMax, position, previous), fw::PlotStackShort);
+  EXPECT_EQ(fw::ScanForSolution({}, R, {}, position, previous, fw::SolveRoot), fw::MemoryError);
+  EXPECT_EQ(fw::ScanForExtremum({}, R, fw::SolveMax, position, previous), fw::MemoryError);
   BcdNumber y{};
-  EXPECT_EQ(fw::EvaluateForSolve(Num("1"), y, fw::GraphF), fw::PlotStackShort);
+  EXPECT_EQ(fw::EvaluateForSolve(Num("1"), y, fw::GraphF), fw::MemoryError);
   EXPECT_EQ(y[0], 0xFEu);
   emu::Regs.SP = sp;
 }

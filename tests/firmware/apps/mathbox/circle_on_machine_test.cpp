@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/screen_pages.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 using dorvelle::test::MachineHarness;
 using dorvelle::test::TypeKeys;
-
-constexpr uint8_t ModeMathBox = 0x4F;
 
 int Level(const MachineHarness& machine, int x, int y) {
   return machine.Pixels()[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3;
@@ -57,7 +56,7 @@ void OpenCircle(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "← OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), ModeMathBox);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeMathBox);
   TypeKeys(machine, "↓ ↓ ↓ OK");
   ASSERT_EQ(fw::now_page, 23);
 }

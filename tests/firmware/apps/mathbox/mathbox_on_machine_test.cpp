@@ -14,6 +14,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/machine_link.h"
@@ -30,13 +31,11 @@ using dorvelle::test::Num;
 using dorvelle::test::SameNumber;
 using dorvelle::test::TypeKeys;
 
-constexpr uint8_t ModeMathBox = 0x4F;
-
 void EnterMathBox(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "← OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), ModeMathBox);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeMathBox);
 }
 
 bool OnModeMenu(const MachineHarness& machine) {
@@ -106,7 +105,7 @@ TEST(MathBoxOnMachine, TheMenuOpensThePagesAndBackLeavesTheMode) {
   TypeKeys(machine, "BACK");
   EXPECT_TRUE(OnModeMenu(machine)) << "BACK on the menu leaves the mode";
   TypeKeys(machine, "OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), ModeMathBox);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeMathBox);
   TypeKeys(machine, "HOME");
   EXPECT_TRUE(OnModeMenu(machine)) << "HOME on the menu leaves the mode";
 

@@ -9,6 +9,7 @@
 #include "firmware/apps/mathbox/number_line.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -19,8 +20,6 @@ using dorvelle::test::MachineHarness;
 using dorvelle::test::Num;
 using dorvelle::test::SameNumber;
 using dorvelle::test::TypeKeys;
-
-constexpr uint8_t ModeMathBox = 0x4F;
 
 fw::BcdNumber Value(const emu::RamArea& area) {
   fw::BcdNumber number;
@@ -55,7 +54,7 @@ void OpenNumberLine(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "← OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), ModeMathBox);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeMathBox);
   TypeKeys(machine, "↓ ↓ OK");
   ASSERT_EQ(fw::now_page, 17);
 }

@@ -10,6 +10,7 @@
 #include "firmware/eval/eval_constants.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/scientific_constant_list.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -19,10 +20,9 @@ namespace {
 
 using namespace dorvelle::test;
 using fw::BcdNumber;
+using fw::ModeCalculation;
+using fw::ModeComplex;
 using fw::VariableSlot;
-
-constexpr uint8_t kCalc = 0xC1;
-constexpr uint8_t kComplex = 0xC4;
 
 BcdNumber Part(const std::array<uint8_t, 28>& record, unsigned offset) {
   BcdNumber number{};
@@ -34,7 +34,7 @@ class VariablesTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    fw::MODE_Main = kCalc;
+    fw::MODE_Main = ModeCalculation;
     fw::StateDisp = 0;
     fw::SETUP_ANGLE = 4;
     fw::Sikisyori2 = 0;
@@ -74,40 +74,64 @@ struct LineCase {
 TEST_F(VariablesTest, RecallsStoresAndAssignments) {
   using enum VariableSlot;
   const LineCase cases[] = {
-      {"A", kCalc, 0, {0x41}, 0, 2, "7", A, "7"},
-      {"2A: implicit multiplication", kCalc, 0, {0x32, 0x41}, 0, 3, "14", A, "7"},
-      {"AB", kCalc, 0, {0x41, 0x42}, 0, 3, "-21", B, "-3"},
-      {"PreAns", kCalc, 0, {0x4A}, 0, 2, "11", PreAns, "11"},
-      {"C holds 1+2i outside complex calculation", kCalc, 0, {0x43}, 3, 0, "-", C, "1,2"},
-      {"C in complex calculation", kComplex, 0, {0x43}, 0, 2, "1,2", C, "1,2"},
-      {"the cell mark", kCalc, 0, {0x24}, 2, 0, "-", A, "7"},
-      {"0x4C has no slot", kCalc, 0, {0x4C}, 2, 0, "-", A, "7"},
-      {"0x4F has no slot", kCalc, 0, {0x4F}, 2, 0, "-", A, "7"},
-      {"5->A", kCalc, 0, {0x35, 0xFB, 0x11}, 0, 4, "5", A, "5"},
-      {"2+3->z", kCalc, 0, {0x32, 0xA6, 0x33, 0xFB, 0x19}, 0, 6, "5", Z, "5"},
-      {"5->Ans", kCalc, 0, {0x35, 0xFB, 0x10}, 0, 4, "5", Ans, "5"},
-      {"3 M+ with Ans 5", kCalc, 0, {0x33, 0xFB, 0x1A}, 0, 4, "3", Ans, "8"},
-      {"3 M- with Ans 5", kCalc, 0, {0x33, 0xFB, 0x1B}, 0, 4, "3", Ans, "2"},
-      {"i->A in complex calculation", kComplex, 0, {0x20, 0xFB, 0x11}, 0, 4, "0,1", A, "0,1"},
-      {"5->A 2: a token after the store", kCalc, 0, {0x35, 0xFB, 0x11, 0x32}, 2, 1, "-", A, "7"},
-      {"->A with nothing before it", kCalc, 0, {0xFB, 0x11}, 2, 0, "-", A, "7"},
-      {"0xFB1C names no store", kCalc, 0, {0x35, 0xFB, 0x1C}, 2, 1, "-", Ans, "5"},
-      {"a store refused by the display state", kCalc, 0x80, {0x35, 0xFB, 0x11}, 2, 1, "-", A, "7"},
-      {"A=5+1 in the assignment context", kCalc, 0x20, {0x41, 0xA5, 0x35, 0xA6, 0x31}, 0, 6, "6", A, "6"},
-      {"A=5+1 outside it", kCalc, 0, {0x41, 0xA5, 0x35, 0xA6, 0x31}, 2, 1, "-", A, "7"},
-      {"Ans=5 is no assignment", kCalc, 0x20, {0x40, 0xA5, 0x35}, 2, 1, "-", Ans, "5"},
-      {"PreAns=5 is no assignment", kCalc, 0x20, {0x4A, 0xA5, 0x35}, 2, 1, "-", PreAns, "11"},
-      {"0x4B is no target", kCalc, 0x20, {0x4B, 0xA5, 0x35}, 2, 1, "-", Ans, "5"},
-      {"A=B=2: a second target", kCalc, 0x20, {0x41, 0xA5, 0x42, 0xA5, 0x32}, 2, 3, "-", A, "7"},
-      {"2A=: the target only at the start", kCalc, 0x20, {0x32, 0x41, 0xA5, 0x31}, 2, 2, "-", A, "7"},
-      {"A=i in complex calculation", kComplex, 0x20, {0x41, 0xA5, 0x20}, 0, 4, "0,1", A, "0,1"},
-      {"3 rectangular ->x", kComplex, 0, {0x33, 0xD2, 0xFB, 0x17}, 0x23, 5, "3,0", X, "3"},
-      {"3 polar ->A", kComplex, 0, {0x33, 0xD3, 0xFB, 0x11}, 0x22, 5, "3,0", A, "3"},
-      {"3 polar M+ with Ans 5", kComplex, 0, {0x33, 0xD3, 0xFB, 0x1A}, 0x22, 5, "3,0", Ans, "8"},
-      {"3 polar", kComplex, 0, {0x33, 0xD3}, 0x22, 3, "3,0", A, "7"},
-      {"A=3 polar: the assignment stores", kComplex, 0x20, {0x41, 0xA5, 0x33, 0xD3}, 0x22, 5, "3,0", A, "3"},
-      {"3 rectangular 5", kComplex, 0, {0x33, 0xD2, 0x35}, 2, 2, "-", A, "7"},
-      {"3 polar ->A 5", kComplex, 0, {0x33, 0xD3, 0xFB, 0x11, 0x35}, 2, 2, "-", A, "7"},
+      {"A", ModeCalculation, 0, {0x41}, 0, 2, "7", A, "7"},
+      {"2A: implicit multiplication", ModeCalculation, 0, {0x32, 0x41}, 0, 3, "14", A, "7"},
+      {"AB", ModeCalculation, 0, {0x41, 0x42}, 0, 3, "-21", B, "-3"},
+      {"PreAns", ModeCalculation, 0, {0x4A}, 0, 2, "11", PreAns, "11"},
+      {"C holds 1+2i outside complex calculation", ModeCalculation, 0, {0x43}, 3, 0, "-", C, "1,2"},
+      {"C in complex calculation", ModeComplex, 0, {0x43}, 0, 2, "1,2", C, "1,2"},
+      {"the cell mark", ModeCalculation, 0, {0x24}, 2, 0, "-", A, "7"},
+      {"0x4C has no slot", ModeCalculation, 0, {0x4C}, 2, 0, "-", A, "7"},
+      {"0x4F has no slot", ModeCalculation, 0, {0x4F}, 2, 0, "-", A, "7"},
+      {"5->A", ModeCalculation, 0, {0x35, 0xFB, 0x11}, 0, 4, "5", A, "5"},
+      {"2+3->z", ModeCalculation, 0, {0x32, 0xA6, 0x33, 0xFB, 0x19}, 0, 6, "5", Z, "5"},
+      {"5->Ans", ModeCalculation, 0, {0x35, 0xFB, 0x10}, 0, 4, "5", Ans, "5"},
+      {"3 M+ with Ans 5", ModeCalculation, 0, {0x33, 0xFB, 0x1A}, 0, 4, "3", Ans, "8"},
+      {"3 M- with Ans 5", ModeCalculation, 0, {0x33, 0xFB, 0x1B}, 0, 4, "3", Ans, "2"},
+      {"i->A in complex calculation", ModeComplex, 0, {0x20, 0xFB, 0x11}, 0, 4, "0,1", A, "0,1"},
+      {"5->A 2: a token after the store", ModeCalculation, 0, {0x35, 0xFB, 0x11, 0x32}, 2, 1, "-", A, "7"},
+      {"->A with nothing before it", ModeCalculation, 0, {0xFB, 0x11}, 2, 0, "-", A, "7"},
+      {"0xFB1C names no store", ModeCalculation, 0, {0x35, 0xFB, 0x1C}, 2, 1, "-", Ans, "5"},
+      {"a store refused by the display state", ModeCalculation, 0x80, {0x35, 0xFB, 0x11}, 2, 1, "-", A, "7"},
+      {"A=5+1 in the assignment context",
+       ModeCalculation,
+       0x20,
+       {0x41, 0xA5, 0x35, 0xA6, 0x31},
+       0,
+       6,
+       "6",
+       A,
+       "6"},
+      {"A=5+1 outside it", ModeCalculation, 0, {0x41, 0xA5, 0x35, 0xA6, 0x31}, 2, 1, "-", A, "7"},
+      {"Ans=5 is no assignment", ModeCalculation, 0x20, {0x40, 0xA5, 0x35}, 2, 1, "-", Ans, "5"},
+      {"PreAns=5 is no assignment", ModeCalculation, 0x20, {0x4A, 0xA5, 0x35}, 2, 1, "-", PreAns, "11"},
+      {"0x4B is no target", ModeCalculation, 0x20, {0x4B, 0xA5, 0x35}, 2, 1, "-", Ans, "5"},
+      {"A=B=2: a second target", ModeCalculation, 0x20, {0x41, 0xA5, 0x42, 0xA5, 0x32}, 2, 3, "-", A, "7"},
+      {"2A=: the target only at the start",
+       ModeCalculation,
+       0x20,
+       {0x32, 0x41, 0xA5, 0x31},
+       2,
+       2,
+       "-",
+       A,
+       "7"},
+      {"A=i in complex calculation", ModeComplex, 0x20, {0x41, 0xA5, 0x20}, 0, 4, "0,1", A, "0,1"},
+      {"3 rectangular ->x", ModeComplex, 0, {0x33, 0xD2, 0xFB, 0x17}, 0x23, 5, "3,0", X, "3"},
+      {"3 polar ->A", ModeComplex, 0, {0x33, 0xD3, 0xFB, 0x11}, 0x22, 5, "3,0", A, "3"},
+      {"3 polar M+ with Ans 5", ModeComplex, 0, {0x33, 0xD3, 0xFB, 0x1A}, 0x22, 5, "3,0", Ans, "8"},
+      {"3 polar", ModeComplex, 0, {0x33, 0xD3}, 0x22, 3, "3,0", A, "7"},
+      {"A=3 polar: the assignment stores",
+       ModeComplex,
+       0x20,
+       {0x41, 0xA5, 0x33, 0xD3},
+       0x22,
+       5,
+       "3,0",
+       A,
+       "3"},
+      {"3 rectangular 5", ModeComplex, 0, {0x33, 0xD2, 0x35}, 2, 2, "-", A, "7"},
+      {"3 polar ->A 5", ModeComplex, 0, {0x33, 0xD3, 0xFB, 0x11, 0x35}, 2, 2, "-", A, "7"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,7 +151,7 @@ TEST_F(VariablesTest, RecallsStoresAndAssignments) {
     if (std::string(c.result) != "-" && outcome.status == 0) {
       const CalcPair expected = PairValue(c.result);
       EXPECT_TRUE(SameNumber(Part(outcome.record, 0), expected.real));
-      if (c.mode == kComplex) {
+      if (c.mode == ModeComplex) {
         EXPECT_TRUE(SameNumber(Part(outcome.record, 14), expected.imaginary));
       }
     }
@@ -179,20 +203,27 @@ struct ConstantCase {
 
 TEST_F(VariablesTest, ConstantsAndTheirRefusals) {
   const ConstantCase cases[] = {
-      {"e", kCalc, 0, {0x21}, 0, 2, "2.7182818284590452353602", "-"},
-      {"pi", kCalc, 0, {0x22}, 0, 2, "3.1415926535897932384626", "-"},
-      {"pi in complex calculation", kComplex, 0, {0x22}, 0, 2, "3.1415926535897932384626", "0"},
-      {"i outside complex calculation", kCalc, 0, {0x20}, 0, 2, "0", "-"},
-      {"i", kComplex, 0, {0x20}, 0, 2, "0", "1"},
-      {"0xFD00", kCalc, 0, {0xFD, 0x00}, 2, 0, "-", "-"},
-      {"0xFD20", kCalc, 0, {0xFD, 0x20}, 2, 0, "-", "-"},
-      {"0xFD2F", kCalc, 0, {0xFD, 0x2F}, 2, 0, "-", "-"},
-      {"0xFD5F", kCalc, 0, {0xFD, 0x5F}, 2, 0, "-", "-"},
-      {"0xFDFF", kCalc, 0, {0xFD, 0xFF}, 2, 0, "-", "-"},
-      {"Ran# in an equation", kCalc, 0x40, {0xFD, 0x18}, 2, 0, "-", "-"},
+      {"e", ModeCalculation, 0, {0x21}, 0, 2, "2.7182818284590452353602", "-"},
+      {"pi", ModeCalculation, 0, {0x22}, 0, 2, "3.1415926535897932384626", "-"},
+      {"pi in complex calculation", ModeComplex, 0, {0x22}, 0, 2, "3.1415926535897932384626", "0"},
+      {"i outside complex calculation", ModeCalculation, 0, {0x20}, 0, 2, "0", "-"},
+      {"i", ModeComplex, 0, {0x20}, 0, 2, "0", "1"},
+      {"0xFD00", ModeCalculation, 0, {0xFD, 0x00}, 2, 0, "-", "-"},
+      {"0xFD20", ModeCalculation, 0, {0xFD, 0x20}, 2, 0, "-", "-"},
+      {"0xFD2F", ModeCalculation, 0, {0xFD, 0x2F}, 2, 0, "-", "-"},
+      {"0xFD5F", ModeCalculation, 0, {0xFD, 0x5F}, 2, 0, "-", "-"},
+      {"0xFDFF", ModeCalculation, 0, {0xFD, 0xFF}, 2, 0, "-", "-"},
+      {"Ran# in an equation", ModeCalculation, 0x40, {0xFD, 0x18}, 2, 0, "-", "-"},
       // The first draw after a reset: state 270369 over 2^32 - 1 (tests/oracle/bcd_random.txt).
-      {"Ran# from a reset generator", kCalc, 0, {0xFD, 0x18}, 0, 3, "6.2950188308709810559803e-5", "-"},
-      {"a statistics variable until its routine exists", kCalc, 0, {0xFD, 0x03}, 3, 0, "-", "-"},
+      {"Ran# from a reset generator",
+       ModeCalculation,
+       0,
+       {0xFD, 0x18},
+       0,
+       3,
+       "6.2950188308709810559803e-5",
+       "-"},
+      {"a statistics variable until its routine exists", ModeCalculation, 0, {0xFD, 0x03}, 3, 0, "-", "-"},
   };
   for (const ConstantCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,14 +242,14 @@ TEST_F(VariablesTest, ConstantsAndTheirRefusals) {
 }
 
 TEST_F(VariablesTest, EveryScientificConstantAsPublished) {
-  for (const uint8_t mode : {kCalc, kComplex}) {
+  for (const uint8_t mode : {ModeCalculation, ModeComplex}) {
     fw::MODE_Main = mode;
     for (uint8_t i = 0; i < fw::ScientificConstants.size(); ++i) {
       const ScanOutcome outcome = RunCalcEntry({0xFD, static_cast<uint8_t>(0x30 + i)}, "constant");
       SCOPED_TRACE(testing::Message() << "constant " << int{i} << " mode " << int{mode});
       EXPECT_EQ(outcome.status, 0);
       EXPECT_TRUE(SameNumber(Part(outcome.record, 0), Num(fw::ScientificConstants[i].value)));
-      if (mode == kComplex) {
+      if (mode == ModeComplex) {
         EXPECT_TRUE(SameNumber(Part(outcome.record, 14), BcdNumber{}));
       }
     }

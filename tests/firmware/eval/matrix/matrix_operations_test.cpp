@@ -20,6 +20,7 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -30,10 +31,9 @@ namespace {
 
 using namespace dorvelle::test;
 using fw::BcdNumber;
+using fw::ModeMatrix;
+using fw::ModeVector;
 using Tokens = std::vector<uint8_t>;
-
-constexpr uint8_t kMatrixMode = 0x06;
-constexpr uint8_t kVectorMode = 0x07;
 constexpr uint8_t kEqual = 0x01;
 
 uint16_t ElementAddress(uint8_t slot, unsigned row, unsigned column) {
@@ -119,27 +119,27 @@ class MatrixOperationsTest : public EvalTest {
 // The line of each operation: A and B name slots 0 and 1.
 const std::map<std::string, std::pair<uint8_t, Tokens>>& Lines() {
   static const std::map<std::string, std::pair<uint8_t, Tokens>> lines = {
-      {"det", {kVectorMode, {0x6A, 0xFB, 0x20, 0xD0}}},
-      {"inv", {kVectorMode, {0xFB, 0x20, 0xD4}}},
-      {"trn", {kVectorMode, {0x6B, 0xFB, 0x20, 0xD0}}},
-      {"ref", {kVectorMode, {0x85, 0xFB, 0x20, 0xD0}}},
-      {"rref", {kVectorMode, {0x86, 0xFB, 0x20, 0xD0}}},
-      {"mul", {kVectorMode, {0xFB, 0x20, 0xA8, 0xFB, 0x21}}},
-      {"sq", {kVectorMode, {0xFB, 0x20, 0xD5}}},
-      {"cube", {kVectorMode, {0xFB, 0x20, 0xD6}}},
-      {"neg", {kVectorMode, {0xC0, 0xFB, 0x25}}},
-      {"abs", {kVectorMode, {0x68, 0xFB, 0x20, 0xD0}}},
-      {"times7", {kVectorMode, {0x37, 0xA8, 0xFB, 0x20}}},
-      {"div3", {kVectorMode, {0xFB, 0x20, 0xA9, 0x33}}},
-      {"dot", {kVectorMode, {0xFB, 0x25, 0xAB, 0xFB, 0x26}}},
-      {"cross", {kVectorMode, {0xFB, 0x25, 0xA8, 0xFB, 0x26}}},
-      {"norm", {kVectorMode, {0x68, 0xFB, 0x25, 0xD0}}},
-      {"unit", {kVectorMode, {0x92, 0xFB, 0x25, 0xD0}}},
-      {"ident1", {kMatrixMode, {0x91, 0x31, 0xD0}}},
-      {"ident2", {kMatrixMode, {0x91, 0x32, 0xD0}}},
-      {"ident3", {kMatrixMode, {0x91, 0x33, 0xD0}}},
-      {"ident4", {kMatrixMode, {0x91, 0x34, 0xD0}}},
-      {"ident5", {kMatrixMode, {0x91, 0x35, 0xD0}}},
+      {"det", {ModeVector, {0x6A, 0xFB, 0x20, 0xD0}}},
+      {"inv", {ModeVector, {0xFB, 0x20, 0xD4}}},
+      {"trn", {ModeVector, {0x6B, 0xFB, 0x20, 0xD0}}},
+      {"ref", {ModeVector, {0x85, 0xFB, 0x20, 0xD0}}},
+      {"rref", {ModeVector, {0x86, 0xFB, 0x20, 0xD0}}},
+      {"mul", {ModeVector, {0xFB, 0x20, 0xA8, 0xFB, 0x21}}},
+      {"sq", {ModeVector, {0xFB, 0x20, 0xD5}}},
+      {"cube", {ModeVector, {0xFB, 0x20, 0xD6}}},
+      {"neg", {ModeVector, {0xC0, 0xFB, 0x25}}},
+      {"abs", {ModeVector, {0x68, 0xFB, 0x20, 0xD0}}},
+      {"times7", {ModeVector, {0x37, 0xA8, 0xFB, 0x20}}},
+      {"div3", {ModeVector, {0xFB, 0x20, 0xA9, 0x33}}},
+      {"dot", {ModeVector, {0xFB, 0x25, 0xAB, 0xFB, 0x26}}},
+      {"cross", {ModeVector, {0xFB, 0x25, 0xA8, 0xFB, 0x26}}},
+      {"norm", {ModeVector, {0x68, 0xFB, 0x25, 0xD0}}},
+      {"unit", {ModeVector, {0x92, 0xFB, 0x25, 0xD0}}},
+      {"ident1", {ModeMatrix, {0x91, 0x31, 0xD0}}},
+      {"ident2", {ModeMatrix, {0x91, 0x32, 0xD0}}},
+      {"ident3", {ModeMatrix, {0x91, 0x33, 0xD0}}},
+      {"ident4", {ModeMatrix, {0x91, 0x34, 0xD0}}},
+      {"ident5", {ModeMatrix, {0x91, 0x35, 0xD0}}},
   };
   return lines;
 }
@@ -175,7 +175,7 @@ TEST_F(MatrixOperationsTest, TransposingTwiceRestoresEveryByte) {
   Put(0, "2x3:1.5,-2,3/7,4,5e-50,6");
   std::array<uint8_t, fw::MatrixBlockBytes> before{};
   std::memcpy(before.data(), &emu::EmuRam[fw::MatrixBlockOf(0) - emu::RamStart], before.size());
-  fw::MODE_Main = kVectorMode;
+  fw::MODE_Main = ModeVector;
   const ScanOutcome outcome = RunCalcEntry({0x6B, 0x6B, 0xFB, 0x20, 0xD0, 0xD0}, "Trn(Trn(MatA))");
   ASSERT_EQ(outcome.status, 0);
   EXPECT_EQ(int{fw::MatKanriAll[fw::FirstTempSlot].bGyou}, 2);
@@ -245,7 +245,7 @@ TEST_F(MatrixOperationsTest, InversesWithRootForms) {
   BcdNumber quarter_root2 = root2;  // sqrt 2 / 4, computed by the engine's exact division
   const BcdNumber four = Num("4");
   emu::CallBcdExactDivCheck(quarter_root2.data(), four.data());
-  fw::MODE_Main = kVectorMode;
+  fw::MODE_Main = ModeVector;
 
   Put(0, "2x2:2,0,0,3");
   PutNumber(ElementAddress(0, 0, 1), root2);
@@ -272,7 +272,7 @@ TEST_F(MatrixOperationsTest, InversesWithRootForms) {
 TEST_F(MatrixOperationsTest, AcDuringAProductEndsItWithStatusOne) {
   Put(0, "4x4:1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
   Put(1, "4x4:1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
-  fw::MODE_Main = kVectorMode;
+  fw::MODE_Main = ModeVector;
   {
     host_->BreakAtPoll(20);
     const ScanOutcome outcome =

@@ -9,6 +9,7 @@
 
 #include "firmware/eval/scan/eval_stacks.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(DispatchOracleTest, TokensOnFrameValues) {
     const uint8_t status = Dispatch(token, depth);
     ASSERT_EQ(status, std::stoi(f[5])) << row.line;
     EXPECT_EQ(Regs.R[11], 0) << row.line;
-    const bool complex = fw::MODE_Main == 0xC4;
+    const bool complex = fw::MODE_Main == fw::ModeComplex;
     if (f[6] == "exact") {
       EXPECT_TRUE(SameNumber(Slot(0), ExactValue(ValueText(f[7])))) << row.line;
       if (f.size() > 8) { EXPECT_TRUE(SameNumber(Slot(1), ExactValue(ValueText(f[8])))) << row.line; }

@@ -7,6 +7,7 @@
 #include "firmware/eval/scan/eval_stacks.h"
 #include "firmware/eval/scan/precedence.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "tests/support/eval_fixture.h"
 

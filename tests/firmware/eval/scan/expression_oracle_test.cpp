@@ -8,6 +8,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/eval_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(ExpressionOracleTest, LinesThroughTheCalculationEntry) {
     } else if (f[9] == "exact") {
       const CalcPair expected = PairValue(f[10]);
       EXPECT_TRUE(SameNumber(real, expected.real)) << row.line;
-      if (fw::MODE_Main == 0xC4) {
+      if (fw::MODE_Main == fw::ModeComplex) {
         EXPECT_TRUE(SameNumber(Part(outcome.record, 14), expected.imaginary)) << row.line;
       }
     } else {

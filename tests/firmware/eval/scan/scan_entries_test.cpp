@@ -16,6 +16,7 @@
 #include "firmware/eval/scanner_class_table.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/errors.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -360,7 +361,7 @@ TEST_F(ScanEntriesTest, OuterEntryWithoutRoomForItsFrameWritesNothing) {
   Regs.SP = static_cast<uint16_t>(emu::StackFloor + kBridgeRoom + 100);
   fw::Sikisyori2 = 0x55;
   const ScanOutcome outcome = RunCalcEntry({0x31, 0xA6, 0x32}, "short stack");
-  EXPECT_EQ(outcome.status, fw::ScanMemoryError);
+  EXPECT_EQ(outcome.status, fw::MemoryError);
   EXPECT_EQ(outcome.offset, 0u);
   EXPECT_EQ(outcome.record, (std::array<uint8_t, 28>{}));
   EXPECT_EQ(fw::Sikisyori2, 0x55);
@@ -370,7 +371,7 @@ TEST_F(SpecialFunctionTest, NoRoomToKeepXRefusesTheSpecialFunction) {
   Use(kIntegral, ReadArguments);
   Regs.SP = static_cast<uint16_t>(emu::StackFloor + kBridgeRoom + 130 + 20);
   const ScanOutcome outcome = RunCalcEntry({kIntegral, 0x35, 0xD0}, "short stack at the integral");
-  EXPECT_EQ(outcome.status, fw::ScanMemoryError);
+  EXPECT_EQ(outcome.status, fw::MemoryError);
   EXPECT_EQ(outcome.offset, 0u);
 }
 

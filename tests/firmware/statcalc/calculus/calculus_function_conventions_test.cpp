@@ -10,6 +10,7 @@
 
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -132,8 +133,8 @@ TEST_F(SpecialFunctionConventionsTest, AFrameWithoutRoomIsRefusedBeforeAnythingI
     Regs.R[6] = 0;
     Regs.SetER(14, 0xC400);
     entry();
-    EXPECT_EQ(Regs.R[2], fw::ScanMemoryError);
-    EXPECT_EQ(Regs.R[0], fw::ScanMemoryError);
+    EXPECT_EQ(Regs.R[2], fw::MemoryError);
+    EXPECT_EQ(Regs.R[0], fw::MemoryError);
     EXPECT_EQ(Regs.SP, sp);
     EXPECT_EQ(Regs.ER(14), 0xC400);
     EXPECT_EQ(fw::bCalculating, 0);

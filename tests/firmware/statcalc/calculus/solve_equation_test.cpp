@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "firmware/statcalc/calculus/solve_equation.h"
+#include "firmware/system/errors.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(SolveEquationTest, WithoutRoomForItsFrameSolveRefusesAndChangesNothing) {
   Regs.SetER(0, 0xC300);
   Regs.SetER(2, 0xC310);
   fw::SolveEquation();
-  EXPECT_EQ(Regs.R[0], fw::ScanMemoryError);
+  EXPECT_EQ(Regs.R[0], fw::MemoryError);
   EXPECT_EQ(Regs.SP, emu::StackFloor + 0x100);
   EXPECT_TRUE(SameNumber(Variable(kX), before));
 }

@@ -10,6 +10,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -111,9 +112,9 @@ TEST_F(InputReentryTest, TheInputFormSwitchRebuildsTheScreenUnlessAResultIsKept)
 TEST_F(InputReentryTest, AFunctionIsLoadedIntoTheLineForEditing) {
   std::span<uint8_t> out;
   fw::MODE_Main = 0x88;
-  EXPECT_EQ(fw::LoadFunctionForEdit(1, out), fw::FunctionUndefined);
+  EXPECT_EQ(fw::LoadFunctionForEdit(1, out), fw::UndefinedError);
   EXPECT_EQ(fw::StateDisp, 18);
-  EXPECT_EQ(fw::LoadFunctionForEdit(2, out), fw::FunctionUndefined);
+  EXPECT_EQ(fw::LoadFunctionForEdit(2, out), fw::UndefinedError);
 
   SetArea(emu::TBL_FX_KEEP, {0x47, 0xA6, 0x31});
   SetArea(emu::TBL_GX_KEEP, {0x47, 0xA8, 0x32});

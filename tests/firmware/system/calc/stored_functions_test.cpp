@@ -11,6 +11,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/errors.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/answering_host.h"
 #include "tests/support/machine_fixture.h"
@@ -50,9 +51,9 @@ class StoredFunctionsTest : public MachineTest {
 
 TEST_F(StoredFunctionsTest, AnEmptyFunctionIsUndefined) {
   auto record = Argument();
-  EXPECT_EQ(fw::PrepareFunctionText(record.data(), 1), fw::FunctionUndefined);
+  EXPECT_EQ(fw::PrepareFunctionText(record.data(), 1), fw::UndefinedError);
   SetFunction(emu::TBL_FX_KEEP, {0x31});
-  EXPECT_EQ(fw::PrepareFunctionText(record.data(), 2), fw::FunctionUndefined) << "g(x) is still empty";
+  EXPECT_EQ(fw::PrepareFunctionText(record.data(), 2), fw::UndefinedError) << "g(x) is still empty";
   EXPECT_EQ(record, Argument());
 }
 
@@ -76,10 +77,10 @@ TEST_F(StoredFunctionsTest, CircularDefinitionsAnswerSix) {
     auto record = Argument();
     const uint8_t status = fw::PrepareFunctionText(record.data(), c.which);
     if (c.circular) {
-      EXPECT_EQ(status, fw::FunctionCircular) << int{c.which};
+      EXPECT_EQ(status, fw::CircularError) << int{c.which};
       EXPECT_EQ(record, Argument());
     } else {
-      EXPECT_NE(status, fw::FunctionCircular) << int{c.which};
+      EXPECT_NE(status, fw::CircularError) << int{c.which};
       EXPECT_NE(record, Argument()) << "evaluated";
     }
   }
@@ -117,7 +118,7 @@ TEST_F(StoredFunctionsTest, TokensRefusedByStateAreSyntaxErrorsBeforeAnyEvaluati
     auto record = Argument();
     const uint8_t status = fw::PrepareFunctionText(record.data(), 1);
     if (c.refused) {
-      EXPECT_EQ(status, fw::FunctionSyntaxError);
+      EXPECT_EQ(status, fw::SyntaxError);
       EXPECT_EQ(record, Argument());
     } else {
       EXPECT_NE(record, Argument());
