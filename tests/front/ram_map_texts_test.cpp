@@ -50,7 +50,7 @@ struct OracleFile {
 
 OracleFile ReadOracle() {
   OracleFile oracle;
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/ram_map_texts.txt");
+  std::ifstream file(DORVELLE_ORACLE_DIR "/ram_map_texts.txt");
   std::string line;
   while (std::getline(file, line)) {
     if (line.rfind("text ", 0) == 0) {

@@ -15,7 +15,7 @@ namespace {
 constexpr std::u16string_view kProduct = u"TORRIVAN Simulator Ver.USB";
 
 std::vector<uint8_t> ReadOracle(const char* name) {
-  return dorvelle::test::FileBytes(std::string(DORVELLE_ORACLE_DIR) + "/user_memory/" + name);
+  return dorvelle::test::FileBytes(std::string(DORVELLE_ORACLE_DIR "/user_memory/").append(name));
 }
 
 std::vector<uint8_t> OracleKey() {

@@ -39,7 +39,7 @@ inline std::vector<uint8_t> FromHex(const std::string& hex) {
 }
 
 inline std::vector<ReferenceCase> ReadReferenceCases() {
-  std::ifstream file(std::string(DORVELLE_ORACLE_DIR) + "/qr_reference_symbols.txt");
+  std::ifstream file(DORVELLE_ORACLE_DIR "/qr_reference_symbols.txt");
   std::vector<ReferenceCase> cases;
   std::string line;
   int mask = -1;

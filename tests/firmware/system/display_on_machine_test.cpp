@@ -51,7 +51,7 @@ TEST(DisplayOnMachineTest, PagesReachThePixelBufferAsGreyLevels) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   const std::string levels = "        ........oooooooo########\n";
-  EXPECT_EQ(machine.ScreenArt(0, 4), std::string(8 * 5 + 7, ' ') + "#\n" + levels + levels + "\n");
+  EXPECT_EQ(machine.ScreenArt(0, 4), std::string(8 * 5 + 7, ' ').append("#\n").append(levels).append(levels).append("\n"));
   machine.Press("AC");
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.ScreenArt(0, 2), "oooooooooo\n\n");

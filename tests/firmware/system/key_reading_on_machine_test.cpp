@@ -147,7 +147,7 @@ TEST_F(KeyReadingOnMachineTest, ShiftLastsOneKeyAndTwoShiftsCancel) {
   EXPECT_EQ(Type({"SHIFT", "SHIFT", "1"}), (Codes{0x31}));
   EXPECT_EQ(Type({"SHIFT", "Cap.Other"}), Codes{});
   EXPECT_EQ(machine_.StatusRecord()[11], 1) << "the status report rebuilt on request shows the shift";
-  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(15, ' ') + "#\n") << "indicator 1 is lit";
+  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(15, ' ').append("#\n")) << "indicator 1 is lit";
   EXPECT_EQ(Type({"1", "1"}), (Codes{0x44, 0x31}));
   EXPECT_EQ(machine_.ScreenArt(0, 1), "\n");
 }
@@ -163,10 +163,10 @@ TEST_F(KeyReadingOnMachineTest, OverOtherScreensTheIndicatorRowShowsOnlyShiftAnd
     emu::HostMailbox.LcdPlane2[2] = 1;
   }
   EXPECT_EQ(Type({"SHIFT", "Cap.Other"}), Codes{});
-  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(15, ' ') + "#" + std::string(103, ' ') + "#\n");
+  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(15, ' ').append("#").append(103, ' ').append("#\n"));
   fw::StateMain = 0;
   EXPECT_EQ(Type({"1", "Cap.Other"}), Codes{0x44});
-  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(47, ' ') + "#" + std::string(71, ' ') + "#\n")
+  EXPECT_EQ(machine_.ScreenArt(0, 1), std::string(47, ' ').append("#").append(71, ' ').append("#\n"))
       << "the calculation screen draws all indicators";
 }
 
@@ -257,7 +257,7 @@ TEST_F(KeyReadingOnMachineTest, AnAnswerReportFollowsAnsAndErrorValues) {
 // Rows 20-32 of columns 40-42: the tall bar of a template cursor.
 std::string BarArt(bool shown) {
   std::string art;
-  for (int row = 20; row < 64; ++row) art += (shown && row <= 32) ? std::string(40, ' ') + "###\n" : "\n";
+  for (int row = 20; row < 64; ++row) art += (shown && row <= 32) ? std::string(40, ' ').append("###\n") : "\n";
   return art;
 }
 
@@ -314,14 +314,14 @@ TEST_F(KeyReadingOnMachineTest, AModifierUnderATallBarShowsTheFirstPageAgain) {
     Start(ReadKeysForever);
     EXPECT_EQ(machine_.ScreenArt(50, 1), "\n");
     EXPECT_EQ(Type({"SHIFT"}), Codes{});
-    EXPECT_EQ(machine_.ScreenArt(50, 1), c.page_shown ? std::string(192, '#') + "\n" : "\n")
+    EXPECT_EQ(machine_.ScreenArt(50, 1), c.page_shown ? std::string(192, '#').append("\n") : "\n")
         << "cursor " << std::hex << int(c.cursor_code);
   }
 }
 
 TEST_F(KeyReadingOnMachineTest, TheBatteryIndicatorGoesDarkFourPassesAfterTheHostsFlag) {
   Start(ReadKeysForever);
-  const std::string lit = std::string(183, ' ') + "#\n";
+  const std::string lit = std::string(183, ' ').append("#\n");
   emu::HostMailbox.MailboxFlags = 0x10;
   machine_.PressPair(0, 0);
   ASSERT_TRUE(machine_.WaitUntilIdle());
