@@ -277,7 +277,7 @@ TEST_F(KeyLogWindowTest, FontStepsAndTheStoredSize) {
     AppSettings settings(false);
     settings.keylog_font_size = c.stored;
     settings.WriteSetting(SettingId::KeyLogFontSize);
-    MainWindow& dialog = OpenStopped();
+    OpenStopped();
     KeyLogWindow& log = OpenKeyLog();
     EXPECT_EQ(log.GetFontSize(), c.stored == 80 ? 24 : c.stored);
     for (std::size_t i = 0; i < c.commands.size(); ++i) {

@@ -40,7 +40,6 @@ struct Outcome {
 };
 std::mutex OutcomesLock;
 std::vector<Outcome> Outcomes;
-std::atomic<uint16_t> NextList{0xEB44};
 
 void Record(Outcome outcome) {
   std::lock_guard lock(OutcomesLock);
@@ -56,18 +55,6 @@ std::vector<Outcome> TakeOutcomes() {
 
 void GetKeysForever() {
   for (;;) Record({fw::GetKey(0), 0, fw::NowKeyCode});
-}
-
-void SelectForever() {
-  for (;;) {
-    uint16_t code = NextList;
-    const uint8_t result = fw::SelectFromList(code);
-    Record({result, code, fw::NowKeyCode});
-    if (result == 0 && code == NextList && fw::NowKeyCode == 0x5A5A) {
-      // Nothing was shown: wait for a key so that the machine idles.
-      fw::ReadKey();
-    }
-  }
 }
 
 // One row of a list as the test expects it.
@@ -120,7 +107,7 @@ class ListSelectOnMachineTest : public ::testing::Test {
     for (int t = 0; t < static_cast<int>(rows.size()); ++t) {
       const fw::MenuItem& item = list->items[rows[t].item];
       std::string text;
-      if (t >= titles && code - SetupFirst < 32u) text = rows[t].marked ? "\xF0\x38" : "\xF0\x37";
+      if (t >= titles && code >= SetupFirst && code - SetupFirst < 32) text = rows[t].marked ? "\xF0\x38" : "\xF0\x37";
       text += item.caption;
       fw::DrawMessageText(0, 16 * t + 2, text);
       if (!rows[t].tail.empty()) {
