@@ -19,10 +19,6 @@ constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t LineUndefined = 0xFFFF;
 
-bool IsConfirmKey(uint16_t key) {
-  return key == KeyCodeExe || key == KeyCodeShiftedExe || key == KeyCodeLeave;
-}
-
 bool IsCharacterKey(uint16_t key) {
   return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
 }
