@@ -73,7 +73,7 @@ TEST_F(SingularSystemTest, SizesOutsideTheEditorAreRefused) {
   System({{1, 1, 2}, {2, 2, 4}});
   const std::vector<uint8_t> before(&emu::EmuRam[fw::EchelonWork - emu::RamStart],
                                     &emu::EmuRam[fw::EchelonWork - emu::RamStart] + fw::EchelonWorkBytes);
-  for (const auto [rows, columns] : {std::pair{5, 5}, std::pair{0, 2}, std::pair{2, 0}, std::pair{2, 200}}) {
+  for (const auto& [rows, columns] : {std::pair{5, 5}, std::pair{0, 2}, std::pair{2, 0}, std::pair{2, 200}}) {
     fw::MatKanriAll[5].bGyou = static_cast<uint8_t>(rows);
     fw::MatKanriAll[5].bRetu = static_cast<uint8_t>(columns);
     EXPECT_EQ(fw::ClassifySingularSystem().failure, 3) << rows << "x" << columns;
