@@ -10,7 +10,7 @@
 namespace dorvelle::test {
 
 std::vector<OracleRow> ReadOracleTable(std::string_view name) {
-  const std::string path = std::string(DORVELLE_ORACLE_DIR) + "/" + std::string(name);
+  const std::string path = std::string(DORVELLE_ORACLE_DIR "/").append(name);
   std::ifstream file(path);
   if (!file.good()) {
     ADD_FAILURE() << "cannot read " << path;
