@@ -8,11 +8,6 @@
 namespace fw {
 namespace {
 
-constexpr int ArrowLeft = 16;
-constexpr int ArrowDown = 17;
-constexpr int ArrowUp = 18;
-constexpr int ArrowRight = 19;
-
 bool HasValue(uint8_t function, int column) {
   const uint8_t status = PlottedStatus(function, column);
   return status == ColumnOnScreen || status == ColumnOffScreen;
@@ -35,10 +30,10 @@ void DrawGraphArrowIndicators() {
     left = left || HasValue(function, GraphFirstColumn);
     right = right || HasValue(function, GraphLastColumn);
   }
-  if (left) LightIndicator(ArrowLeft);
-  if (down) LightIndicator(ArrowDown);
-  if (up) LightIndicator(ArrowUp);
-  if (right) LightIndicator(ArrowRight);
+  if (left) LightIndicator(IndicatorArrowLeft);
+  if (down) LightIndicator(IndicatorArrowDown);
+  if (up) LightIndicator(IndicatorArrowUp);
+  if (right) LightIndicator(IndicatorArrowRight);
 }
 
 }  // namespace fw

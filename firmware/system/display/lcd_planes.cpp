@@ -5,15 +5,11 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/status_indicators.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 
 namespace fw {
-namespace {
-
-constexpr int kBatteryIndicator = 22;
-
-}  // namespace
 
 void ClearLcdPlanes() {
   std::lock_guard lock(emu::LcdPlanesMutex());
@@ -43,8 +39,8 @@ bool BatteryIndicatorLit() {
 void ApplyBatteryIndicatorToLcd() {
   if (!BatteryIndicatorLit()) return;
   std::lock_guard lock(emu::LcdPlanesMutex());
-  emu::LcdArea[kBatteryIndicator] = 1;
-  emu::HostMailbox.LcdPlane2[kBatteryIndicator] = 1;
+  emu::LcdArea[IndicatorBattery] = 1;
+  emu::HostMailbox.LcdPlane2[IndicatorBattery] = 1;
 }
 
 }  // namespace fw

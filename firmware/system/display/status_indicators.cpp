@@ -12,59 +12,40 @@
 namespace fw {
 namespace {
 
-enum Indicator : int {
-  Shift = 1,
-  NaturalDisplay = 3,
-  Degrees = 4,         // 5 radians, 6 gradians
-  DisplayFormat8 = 7,  // SETUP_DISP 8
-  DisplayFormat9 = 8,  // SETUP_DISP 9
-  GraphFx = 9,
-  Engineering = 10,
-  ComplexForm1 = 11,  // IsSetupComplexDisp 1
-  ComplexFormOther = 12,
-  ManualSimplify = 13,
-  Verify = 14,
-  GraphGx = 15,
-  // The scroll arrows, by the YajirushiSymbol bits that light them.
-  ArrowValue4 = 16,
-  ArrowBit1 = 17,
-  ArrowBit0 = 18,
-  ArrowValue8 = 19,
-  KeyFunctionsLimited = 21,
-  Battery = 22,
-};
-
 bool ShowsComplexResults() {
   if (MODE_Main == ModeComplex) return true;
   return MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 && IsSetupEqnComplexResult == 1;
 }
 
 void LightFromVariables() {
-  if (KEY_MODIFY & 0x08) LightIndicator(Shift);
+  if (KEY_MODIFY & 0x08) LightIndicator(IndicatorShift);
   if (IsSetup2D != 0 && (MODE_Main > 0x3F || gRclStrSW != 0 || TableCursor != 0))
-    LightIndicator(NaturalDisplay);
+    LightIndicator(IndicatorNaturalDisplay);
   if (MODE_Main != ModeBaseN) {
-    if (SETUP_ANGLE >= 4 && SETUP_ANGLE <= 6) LightIndicator(Degrees + SETUP_ANGLE - 4);
-    if (SETUP_DISP == 8) LightIndicator(DisplayFormat8);
-    if (SETUP_DISP == 9) LightIndicator(DisplayFormat9);
-    if (IsSetupENGDisp == 1) LightIndicator(Engineering);
+    if (SETUP_ANGLE >= 4 && SETUP_ANGLE <= 6) LightIndicator(IndicatorDegrees + SETUP_ANGLE - 4);
+    if (SETUP_DISP == 8) LightIndicator(IndicatorDisplayFormat8);
+    if (SETUP_DISP == 9) LightIndicator(IndicatorDisplayFormat9);
+    if (IsSetupENGDisp == 1) LightIndicator(IndicatorEngineering);
   }
-  if (ShowsComplexResults()) LightIndicator(IsSetupComplexDisp == 1 ? ComplexForm1 : ComplexFormOther);
-  if (IsSetupSimpMAN != 0 && MODE_Main == ModeCalculation) LightIndicator(ManualSimplify);
-  if (IsVerify == 1) LightIndicator(Verify);
+  if (ShowsComplexResults())
+    LightIndicator(IsSetupComplexDisp == 1 ? IndicatorComplexForm1 : IndicatorComplexFormOther);
+  if (IsSetupSimpMAN != 0 && MODE_Main == ModeCalculation) LightIndicator(IndicatorManualSimplify);
+  if (IsVerify == 1) LightIndicator(IndicatorVerify);
   if (MODE_Main == ModeGraph && graph_view_id == GraphScreenView) {
-    if (graph_show_fx != 0) LightIndicator(GraphFx);
-    if (graph_show_gx != 0) LightIndicator(GraphGx);
+    if (graph_show_fx != 0) LightIndicator(IndicatorGraphFx);
+    if (graph_show_gx != 0) LightIndicator(IndicatorGraphGx);
     DrawGraphArrowIndicators();
   } else {
+    // The scroll arrows by YajirushiSymbol: the value 4 left, bit 1 down, bit 0 up, the
+    // value 8 right.
     const uint8_t arrows = YajirushiSymbol;
-    if (arrows == 4) LightIndicator(ArrowValue4);
-    if (arrows & 0x02) LightIndicator(ArrowBit1);
-    if (arrows & 0x01) LightIndicator(ArrowBit0);
-    if (arrows == 8) LightIndicator(ArrowValue8);
+    if (arrows == 4) LightIndicator(IndicatorArrowLeft);
+    if (arrows & 0x02) LightIndicator(IndicatorArrowDown);
+    if (arrows & 0x01) LightIndicator(IndicatorArrowUp);
+    if (arrows == 8) LightIndicator(IndicatorArrowRight);
   }
-  if (StateInput & 0x40) LightIndicator(KeyFunctionsLimited);
-  if (BatteryIndicatorLit()) LightIndicator(Battery);
+  if (StateInput & 0x40) LightIndicator(IndicatorKeyFunctionsLimited);
+  if (BatteryIndicatorLit()) LightIndicator(IndicatorBattery);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
+#include "front/face/face_layout.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -25,7 +27,7 @@ class StatusIndicatorsTest : public dorvelle::test::MachineTest {
   // left at 0 here and each case sets what it lights.
   void SetUp() override {
     MachineTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
   }
 
   static Lit LitIn(const uint8_t* row) {
@@ -47,45 +49,47 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
   using namespace fw;
   const std::vector<Case> cases = {
       {"nothing", [] {}, {}},
-      {"shift", [] { KEY_MODIFY = 0x08; }, {1}},
+      {"shift", [] { KEY_MODIFY = 0x08; }, {IndicatorShift}},
       {"other modifier bits", [] { KEY_MODIFY = 0x87; }, {}},
-      {"natural display in a mode above 0x3F", [] { IsSetup2D = 1; }, {3}},
+      {"natural display in a mode above 0x3F (calculation)",
+       [] { IsSetup2D = 1; },
+       {IndicatorNaturalDisplay}},
       {"natural display in statistics",
        [] {
          IsSetup2D = 1;
-         MODE_Main = 0x03;
+         MODE_Main = ModeStatistics;
        },
        {}},
       {"natural display through gRclStrSW",
        [] {
          IsSetup2D = 1;
-         MODE_Main = 0x03;
+         MODE_Main = ModeStatistics;
          gRclStrSW = 1;
        },
-       {3}},
+       {IndicatorNaturalDisplay}},
       {"natural display through TableCursor",
        [] {
          IsSetup2D = 1;
-         MODE_Main = 0x03;
+         MODE_Main = ModeStatistics;
          TableCursor = 1;
        },
-       {3}},
+       {IndicatorNaturalDisplay}},
       {"switches without natural display",
        [] {
          gRclStrSW = 1;
          TableCursor = 1;
        },
        {}},
-      {"degrees", [] { SETUP_ANGLE = 4; }, {4}},
-      {"radians", [] { SETUP_ANGLE = 5; }, {5}},
-      {"gradians", [] { SETUP_ANGLE = 6; }, {6}},
+      {"degrees", [] { SETUP_ANGLE = 4; }, {IndicatorDegrees}},
+      {"radians", [] { SETUP_ANGLE = 5; }, {IndicatorRadians}},
+      {"gradians", [] { SETUP_ANGLE = 6; }, {IndicatorGradians}},
       {"no angle unit 7", [] { SETUP_ANGLE = 7; }, {}},
-      {"display 8", [] { SETUP_DISP = 8; }, {7}},
-      {"display 9", [] { SETUP_DISP = 9; }, {8}},
-      {"engineering", [] { IsSetupENGDisp = 1; }, {10}},
-      {"mode 0x02 hides angle, format and engineering",
+      {"display 8", [] { SETUP_DISP = 8; }, {IndicatorDisplayFormat8}},
+      {"display 9", [] { SETUP_DISP = 9; }, {IndicatorDisplayFormat9}},
+      {"engineering", [] { IsSetupENGDisp = 1; }, {IndicatorEngineering}},
+      {"base-N mode hides angle, format and engineering",
        [] {
-         MODE_Main = 0x02;
+         MODE_Main = ModeBaseN;
          SETUP_ANGLE = 4;
          SETUP_DISP = 9;
          IsSetupENGDisp = 1;
@@ -93,56 +97,56 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
        {}},
       {"complex mode, form 1",
        [] {
-         MODE_Main = 0xC4;
+         MODE_Main = ModeComplex;
          IsSetupComplexDisp = 1;
        },
-       {11}},
-      {"complex mode, other form", [] { MODE_Main = 0xC4; }, {12}},
+       {IndicatorComplexForm1}},
+      {"complex mode, other form", [] { MODE_Main = ModeComplex; }, {IndicatorComplexFormOther}},
       {"complex equation results",
        [] {
-         MODE_Main = 0x45;
+         MODE_Main = ModeEquation;
          MODE_sub = 5;
          IsSetupEqnComplexResult = 1;
        },
-       {12}},
+       {IndicatorComplexFormOther}},
       {"equation sub 6, form 1",
        [] {
-         MODE_Main = 0x45;
+         MODE_Main = ModeEquation;
          MODE_sub = 6;
          IsSetupEqnComplexResult = 1;
          IsSetupComplexDisp = 1;
        },
-       {11}},
+       {IndicatorComplexForm1}},
       {"simultaneous equations",
        [] {
-         MODE_Main = 0x45;
+         MODE_Main = ModeEquation;
          MODE_sub = 3;
          IsSetupEqnComplexResult = 1;
        },
        {}},
       {"real equation results",
        [] {
-         MODE_Main = 0x45;
+         MODE_Main = ModeEquation;
          MODE_sub = 4;
        },
        {}},
-      {"manual simplification", [] { IsSetupSimpMAN = 1; }, {13}},
-      {"manual simplification outside 0xC1",
+      {"manual simplification", [] { IsSetupSimpMAN = 1; }, {IndicatorManualSimplify}},
+      {"manual simplification outside the calculation mode",
        [] {
          IsSetupSimpMAN = 1;
-         MODE_Main = 0xC4;
+         MODE_Main = ModeComplex;
        },
-       {12}},
-      {"verify", [] { IsVerify = 1; }, {14}},
-      {"arrow value 4", [] { YajirushiSymbol = 4; }, {16}},
-      {"arrow bit 1", [] { YajirushiSymbol = 2; }, {17}},
-      {"arrow bit 0", [] { YajirushiSymbol = 1; }, {18}},
-      {"arrow bits 0 and 1", [] { YajirushiSymbol = 3; }, {17, 18}},
-      {"arrow value 8", [] { YajirushiSymbol = 8; }, {19}},
-      {"value 5 is bit 0 only", [] { YajirushiSymbol = 5; }, {18}},
+       {IndicatorComplexFormOther}},
+      {"verify", [] { IsVerify = 1; }, {IndicatorVerify}},
+      {"arrow value 4", [] { YajirushiSymbol = 4; }, {IndicatorArrowLeft}},
+      {"arrow bit 1", [] { YajirushiSymbol = 2; }, {IndicatorArrowDown}},
+      {"arrow bit 0", [] { YajirushiSymbol = 1; }, {IndicatorArrowUp}},
+      {"arrow bits 0 and 1", [] { YajirushiSymbol = 3; }, {IndicatorArrowDown, IndicatorArrowUp}},
+      {"arrow value 8", [] { YajirushiSymbol = 8; }, {IndicatorArrowRight}},
+      {"value 5 is bit 0 only", [] { YajirushiSymbol = 5; }, {IndicatorArrowUp}},
       {"value 12 lights no arrow", [] { YajirushiSymbol = 12; }, {}},
-      {"key functions limited", [] { StateInput = 0x41; }, {21}},
-      {"battery", [] { BatteryState = 1; }, {22}},
+      {"key functions limited", [] { StateInput = 0x41; }, {IndicatorKeyFunctionsLimited}},
+      {"battery", [] { BatteryState = 1; }, {IndicatorBattery}},
       {"battery kept dark by state 2",
        [] {
          BatteryState = 1;
@@ -157,30 +161,30 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
        {}},
       {"graph screen",
        [] {
-         MODE_Main = 0x09;
-         graph_view_id = 1;
+         MODE_Main = ModeGraph;
+         graph_view_id = GraphScreenView;
          graph_show_fx = 1;
          graph_show_gx = 1;
          YajirushiSymbol = 4;
        },
-       {9, 15}},
+       {IndicatorGraphFx, IndicatorGraphGx}},
       {"graph screen, g(x) only",
        [] {
-         MODE_Main = 0x09;
-         graph_view_id = 1;
+         MODE_Main = ModeGraph;
+         graph_view_id = GraphScreenView;
          graph_show_gx = 1;
        },
-       {15}},
+       {IndicatorGraphGx}},
       {"graph list screen",
        [] {
-         MODE_Main = 0x09;
+         MODE_Main = ModeGraph;
          graph_show_fx = 1;
          YajirushiSymbol = 4;
        },
-       {16}},
+       {IndicatorArrowLeft}},
       {"graph words outside the graph",
        [] {
-         graph_view_id = 1;
+         graph_view_id = GraphScreenView;
          graph_show_fx = 1;
        },
        {}},
@@ -191,11 +195,11 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
          IsVerify = 1;
          BatteryState = 1;
        },
-       {1, 4, 14, 22}},
+       {IndicatorShift, IndicatorDegrees, IndicatorVerify, IndicatorBattery}},
   };
   for (const Case& c : cases) {
     dorvelle::test::ResetMachine();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     std::fill_n(emu::VRAM.Data(), 48, 0xFF);  // yesterday's row 0 and something on row 1
     std::fill_n(emu::VRAMUPPER.Data(), 48, 0xFF);
     emu::LcdArea.fill(0xEE);
@@ -210,6 +214,52 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
     EXPECT_EQ(emu::LcdArea[24], 0xEE) << "only row 0 is copied";
     EXPECT_EQ(emu::LcdArea[32], 0xEE);
   }
+}
+
+// The host paints the picture of indicator k from byte k of row 0, so each name keeps the
+// byte of its picture.
+TEST(StatusIndicatorBytes, EachNameIsTheByteOfItsPicture) {
+  using namespace fw;
+  const struct {
+    Indicator indicator;
+    int byte;
+  } cases[] = {
+      {IndicatorShift, 1},
+      {IndicatorNaturalDisplay, 3},
+      {IndicatorDegrees, 4},
+      {IndicatorRadians, 5},
+      {IndicatorGradians, 6},
+      {IndicatorDisplayFormat8, 7},
+      {IndicatorDisplayFormat9, 8},
+      {IndicatorGraphFx, 9},
+      {IndicatorEngineering, 10},
+      {IndicatorComplexForm1, 11},
+      {IndicatorComplexFormOther, 12},
+      {IndicatorManualSimplify, 13},
+      {IndicatorVerify, 14},
+      {IndicatorGraphGx, 15},
+      {IndicatorArrowLeft, 16},
+      {IndicatorArrowDown, 17},
+      {IndicatorArrowUp, 18},
+      {IndicatorArrowRight, 19},
+      {IndicatorKeyFunctionsLimited, 21},
+      {IndicatorBattery, 22},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<int>(c.indicator), c.byte);
+    EXPECT_FALSE(IndicatorRectTable[c.indicator][0].empty()) << "indicator " << c.byte << " has no picture";
+  }
+}
+
+// The host's pictures of the four arrows make a cross: each name's picture lies on its side.
+TEST(StatusIndicatorBytes, TheArrowsLieWhereTheyPoint) {
+  using namespace fw;
+  const auto picture = [](Indicator arrow) { return IndicatorRectTable[arrow][0]; };
+  EXPECT_LT(picture(IndicatorArrowLeft).right, picture(IndicatorArrowUp).right);
+  EXPECT_GT(picture(IndicatorArrowRight).left, picture(IndicatorArrowUp).left);
+  EXPECT_LT(picture(IndicatorArrowUp).bottom, picture(IndicatorArrowDown).bottom);
+  EXPECT_EQ(picture(IndicatorArrowUp).left, picture(IndicatorArrowDown).left);
+  EXPECT_EQ(picture(IndicatorArrowLeft).top, picture(IndicatorArrowRight).top);
 }
 
 }  // namespace

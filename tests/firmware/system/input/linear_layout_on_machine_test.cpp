@@ -9,9 +9,11 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/linear_layout.h"
+#include "firmware/system/modes.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -24,14 +26,32 @@ struct Row {
   std::string text;
 };
 
+struct Placement {
+  uint32_t cursor_x, cursor_y, locate_y, exp_y;
+  bool operator==(const Placement&) const = default;
+};
+
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << "cursor (" << p.cursor_x << ", " << p.cursor_y << ") first row " << p.locate_y << " below "
+      << p.exp_y;
+}
+
+// The values most cases share are the defaults: the calculation mode, a line being edited
+// (StateInput 1) from x 0, no variable recalled and no table cursor.
 struct Scenario {
   const char* name;
   std::string tokens;
-  uint8_t font, mode, recall, table_cursor, state_disp, state_input, locate_x;
+  uint8_t font;
+  uint8_t mode = fw::ModeCalculation;
+  uint8_t recall = 0;  // gRclStrSW: the edited variable's letter comes first
+  uint8_t table_cursor = 0;
+  uint8_t state_disp = 1;
+  uint8_t state_input = 1;
+  uint8_t locate_x = 0;
   uint8_t cursor;
   std::vector<Row> rows;  // what must show, row 0 aside
-  bool row0_kept;         // the page is not cleared: the indicator row stays
-  int cursor_x, cursor_y, locate_y, exp_y;
+  bool row0_kept = true;  // the page is not cleared: the indicator row stays
+  Placement placement;    // where the cursor and the line end up
 };
 
 // What the firmware main runs: the layout, or the expected rows drawn directly.
@@ -83,16 +103,6 @@ std::string Part(const std::string& text, int from, int to) {
   return text.substr(from, to - from);
 }
 
-struct Placement {
-  uint32_t cursor_x, cursor_y, locate_y, exp_y;
-  bool operator==(const Placement&) const = default;
-};
-
-void PrintTo(const Placement& p, std::ostream* os) {
-  *os << "cursor (" << p.cursor_x << ", " << p.cursor_y << ") first row " << p.locate_y << " below "
-      << p.exp_y;
-}
-
 struct Shown {
   std::string screen;
   Placement placement;
@@ -116,163 +126,84 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
                            "\x77"
                            "2\xD0";
   const Scenario scenarios[] = {
-      {"40 characters, small font from x 0: rows of 32",
-       d40,
-       10,
-       0xC1,
-       0,
-       0,
-       1,
-       1,
-       0,
-       35,
-       {{0, 1, Part(d40, 0, 32)}, {0, 11, Part(d40, 32, 40)}},
-       true,
-       18,
-       11,
-       1,
-       21},
-      {"80 characters, small font after the edited variable's letter: rows of 30",
-       d80,
-       10,
-       0xC1,
-       1,
-       0,
-       1,
-       1,
-       0,
-       80,
-       {{0, 1, "A="}, {12, 1, Part(d80, 0, 30)}, {12, 11, Part(d80, 30, 60)}, {12, 21, Part(d80, 60, 80)}},
-       true,
-       132,
-       21,
-       1,
-       31},
-      {"120 characters, small font in the table: rows of 27",
-       d120,
-       10,
-       0x88,
-       0,
-       0,
-       1,
-       1,
-       0,
-       0,
-       {{30, 1, Part(d120, 0, 27)},
-        {30, 11, Part(d120, 27, 54)},
-        {30, 21, Part(d120, 54, 81)},
-        {30, 31, Part(d120, 81, 108)},
-        {30, 41, Part(d120, 108, 120)}},
-       true,
-       30,
-       1,
-       1,
-       51},
-      {"40 characters, large font from x 0: rows of 17",
-       d40,
-       14,
-       0xC1,
-       0,
-       0,
-       1,
-       1,
-       0,
-       17,
-       {{0, 1, Part(d40, 0, 17)}, {0, 15, Part(d40, 17, 34)}, {0, 29, Part(d40, 34, 40)}},
-       true,
-       0,
-       15,
-       1,
-       43},
-      {"80 characters, large font after the edited variable's letter: two rows and the letter scroll away",
-       d80,
-       14,
-       0xC1,
-       1,
-       0,
-       1,
-       1,
-       0,
-       80,
-       {{22, 1, Part(d80, 30, 45)},
-        {22, 15, Part(d80, 45, 60)},
-        {22, 29, Part(d80, 60, 75)},
-        {22, 43, Part(d80, 75, 80)}},
-       true,
-       77,
-       43,
-       1,
-       57},
-      {"120 characters, large font with the table cursor: rows of 12, six scroll away",
-       d120,
-       14,
-       0xC1,
-       0,
-       1,
-       1,
-       1,
-       0,
-       119,
-       {{55, 1, Part(d120, 72, 84)},
-        {55, 15, Part(d120, 84, 96)},
-        {55, 29, Part(d120, 96, 108)},
-        {55, 43, Part(d120, 108, 120)}},
-       true,
-       176,
-       43,
-       1,
-       57},
-      {"cursor on the first row: the page does not scroll it away",
-       d120,
-       14,
-       0xC1,
-       0,
-       0,
-       1,
-       1,
-       0,
-       0,
-       {{0, 1, Part(d120, 0, 17)},
-        {0, 15, Part(d120, 17, 34)},
-        {0, 29, Part(d120, 34, 51)},
-        {0, 43, Part(d120, 51, 68)}},
-       true,
-       0,
-       1,
-       1,
-       113},
-      {"base-n mode: a fresh line starts at y 15",
-       d40,
-       10,
-       0x02,
-       0,
-       0,
-       1,
-       0x21,
-       0,
-       40,
-       {{0, 15, Part(d40, 0, 32)}, {0, 25, Part(d40, 32, 40)}},
-       false,
-       48,
-       25,
-       15,
-       35},
-      {"cursor on a function split over two rows: its first character's cell",
-       sine,
-       14,
-       0xC1,
-       0,
-       0,
-       1,
-       1,
-       0,
-       15,
-       {{0, 1, Digits(15) + "si"}, {0, 15, "n(2)"}},
-       true,
-       165,
-       1,
-       1,
-       29},
+      {.name = "40 characters, small font from x 0: rows of 32",
+       .tokens = d40,
+       .font = fw::kFontSmall9,
+       .cursor = 35,
+       .rows = {{0, 1, Part(d40, 0, 32)}, {0, 11, Part(d40, 32, 40)}},
+       .placement = {.cursor_x = 18, .cursor_y = 11, .locate_y = 1, .exp_y = 21}},
+      {.name = "80 characters, small font after the edited variable's letter: rows of 30",
+       .tokens = d80,
+       .font = fw::kFontSmall9,
+       .recall = 1,
+       .cursor = 80,
+       .rows = {{0, 1, "A="},
+                {12, 1, Part(d80, 0, 30)},
+                {12, 11, Part(d80, 30, 60)},
+                {12, 21, Part(d80, 60, 80)}},
+       .placement = {.cursor_x = 132, .cursor_y = 21, .locate_y = 1, .exp_y = 31}},
+      {.name = "120 characters, small font in the table: rows of 27",
+       .tokens = d120,
+       .font = fw::kFontSmall9,
+       .mode = fw::ModeFunctionTable,
+       .cursor = 0,
+       .rows = {{30, 1, Part(d120, 0, 27)},
+                {30, 11, Part(d120, 27, 54)},
+                {30, 21, Part(d120, 54, 81)},
+                {30, 31, Part(d120, 81, 108)},
+                {30, 41, Part(d120, 108, 120)}},
+       .placement = {.cursor_x = 30, .cursor_y = 1, .locate_y = 1, .exp_y = 51}},
+      {.name = "40 characters, large font from x 0: rows of 17",
+       .tokens = d40,
+       .font = fw::kFontLarge,
+       .cursor = 17,
+       .rows = {{0, 1, Part(d40, 0, 17)}, {0, 15, Part(d40, 17, 34)}, {0, 29, Part(d40, 34, 40)}},
+       .placement = {.cursor_x = 0, .cursor_y = 15, .locate_y = 1, .exp_y = 43}},
+      {.name = "80 characters, large font after the edited variable's letter: two rows and the letter scroll "
+               "away",
+       .tokens = d80,
+       .font = fw::kFontLarge,
+       .recall = 1,
+       .cursor = 80,
+       .rows = {{22, 1, Part(d80, 30, 45)},
+                {22, 15, Part(d80, 45, 60)},
+                {22, 29, Part(d80, 60, 75)},
+                {22, 43, Part(d80, 75, 80)}},
+       .placement = {.cursor_x = 77, .cursor_y = 43, .locate_y = 1, .exp_y = 57}},
+      {.name = "120 characters, large font with the table cursor: rows of 12, six scroll away",
+       .tokens = d120,
+       .font = fw::kFontLarge,
+       .table_cursor = 1,
+       .cursor = 119,
+       .rows = {{55, 1, Part(d120, 72, 84)},
+                {55, 15, Part(d120, 84, 96)},
+                {55, 29, Part(d120, 96, 108)},
+                {55, 43, Part(d120, 108, 120)}},
+       .placement = {.cursor_x = 176, .cursor_y = 43, .locate_y = 1, .exp_y = 57}},
+      {.name = "cursor on the first row: the page does not scroll it away",
+       .tokens = d120,
+       .font = fw::kFontLarge,
+       .cursor = 0,
+       .rows = {{0, 1, Part(d120, 0, 17)},
+                {0, 15, Part(d120, 17, 34)},
+                {0, 29, Part(d120, 34, 51)},
+                {0, 43, Part(d120, 51, 68)}},
+       .placement = {.cursor_x = 0, .cursor_y = 1, .locate_y = 1, .exp_y = 113}},
+      {.name = "base-n mode: a fresh line starts at y 15",
+       .tokens = d40,
+       .font = fw::kFontSmall9,
+       .mode = fw::ModeBaseN,
+       .state_input = 0x21,
+       .cursor = 40,
+       .rows = {{0, 15, Part(d40, 0, 32)}, {0, 25, Part(d40, 32, 40)}},
+       .row0_kept = false,
+       .placement = {.cursor_x = 48, .cursor_y = 25, .locate_y = 15, .exp_y = 35}},
+      {.name = "cursor on a function split over two rows: its first character's cell",
+       .tokens = sine,
+       .font = fw::kFontLarge,
+       .cursor = 15,
+       .rows = {{0, 1, Digits(15) + "si"}, {0, 15, "n(2)"}},
+       .placement = {.cursor_x = 165, .cursor_y = 1, .locate_y = 1, .exp_y = 29}},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -280,9 +211,7 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
     const Shown laid_out = RunMain(false);
     EXPECT_EQ(laid_out.screen, RunMain(true).screen);
     EXPECT_EQ(laid_out.screen.substr(0, 2) != "\n\n", s.row0_kept);
-    const Placement wanted{static_cast<uint32_t>(s.cursor_x), static_cast<uint32_t>(s.cursor_y),
-                           static_cast<uint32_t>(s.locate_y), static_cast<uint32_t>(s.exp_y)};
-    EXPECT_EQ(laid_out.placement, wanted);
+    EXPECT_EQ(laid_out.placement, s.placement);
   }
 }
 
