@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/vector_element_screen.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -32,13 +34,6 @@ constexpr std::array<char, 2> OurEditionTag = {'F', '1'};  // the French edition
 // The reset clears RAM up to the floor of the emulated stack.
 constexpr uint16_t ResetEnd = StackFloor;
 constexpr int SignatureBytes = 15;
-
-// Places of the applications' work overlays that the mode loop prepares.
-constexpr RamU8 SheetStartByte{0xC5C6};  // 2: clear the cells on entry, 1: keep them
-constexpr RamArea SheetCellTable{0xC3FC, 470};
-constexpr RamArea SheetValues{APPWORK.Address(), 2380};
-constexpr RamU16 GraphFxDefined{0xBB02};
-constexpr RamU16 GraphGxDefined{0xBB04};
 
 bool IsHomeOrBack(uint16_t key) {
   return key == fw::KeyCodeHome || key == fw::KeyCodeBack;
@@ -152,11 +147,12 @@ void RunModeCase(ModeCase mode_case) {
       fw::RunDistributionMode();
       return;
     case ModeCase::Spreadsheet:
-      if (SheetStartByte == 2) {
+      // SheetStoreState 2 on entry: the cells are emptied first.
+      if (fw::SheetStoreState == 2) {
         fw::ListCursorHome();
-        std::memset(SheetCellTable.Data(), 0, SheetCellTable.Size());
-        std::memset(SheetValues.Data(), 0, SheetValues.Size());
-        SheetStartByte = 1;
+        std::memset(fw::SheetCellsAndMcs.Data(), 0, fw::SheetCellsAndMcs.Size());
+        std::memset(&EmuRam[fw::SheetData - RamStart], 0, fw::SheetDataBytes);
+        fw::SheetStoreState = 1;
       }
       do fw::RunSpreadsheetMode();
       while (!IsHomeOrBack(fw::NowKeyCode));
@@ -165,8 +161,8 @@ void RunModeCase(ModeCase mode_case) {
       fw::RunMathBoxMode();
       return;
     case ModeCase::Graph:
-      GraphFxDefined = TBL_FX_KEEP[0] != 0 ? 1 : 0;
-      GraphGxDefined = TBL_GX_KEEP[0] != 0 ? 1 : 0;
+      fw::graph_show_fx = TBL_FX_KEEP[0] != 0 ? 1 : 0;
+      fw::graph_show_gx = TBL_GX_KEEP[0] != 0 ? 1 : 0;
       fw::RunGraphMode();
       return;
     case ModeCase::Calculation:
@@ -201,7 +197,7 @@ void StartUp() {
   }
   fw::AppDataHojiState = 0;
   if (fw::StateMain == 1 || fw::StateMain == 2) fw::FinishModeRun();
-  if (fw::MODE_Main == 0x0D) SheetStartByte = 2;
+  if (fw::MODE_Main == 0x0D) fw::SheetStoreState = 2;
 }
 
 }  // namespace

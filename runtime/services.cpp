@@ -27,9 +27,9 @@ namespace {
 
 constexpr uint8_t KernelBufferUnmapped = 3;
 constexpr uint8_t ResultDisp = 0xC0;
-constexpr uint16_t CellFlagsStart = 0xC3A1;
-constexpr uint8_t CellFlagBit = 0x20;
-constexpr unsigned SheetRows = 45;
+// The service takes rows and columns from 1 and indexes from the flag byte (the second) of
+// the record that row 0 of column 0 would have.
+constexpr uint16_t CellFlagsStart = fw::SheetCellTable + 1 - 2 * (fw::SheetRows + 1);
 
 // The end (one past) of the region that `address` maps into, or 0 when it maps nowhere.
 uint32_t RegionEnd(uint16_t address) {
@@ -248,8 +248,8 @@ void SvcGetCellValue() {
 }
 
 void SvcCellHasFlag() {
-  const uint32_t address = CellFlagsStart + 2 * (SheetRows * Regs.R[1] + Regs.R[0]);
-  const bool set = IsRamAddress(address) && (EmuRam[address - RamStart] & CellFlagBit) != 0;
+  const uint32_t address = CellFlagsStart + 2 * (unsigned{fw::SheetRows} * Regs.R[1] + Regs.R[0]);
+  const bool set = IsRamAddress(address) && (EmuRam[address - RamStart] & fw::CellEvaluating) != 0;
   Regs.R[0] = set ? 1 : 0;
   Regs.PSW = set ? 0 : FlagZ;
 }

@@ -20,7 +20,7 @@ inline constexpr emu::RamArea DistrResult{0xBF54, 560};
 inline constexpr emu::RamArea DistrParams{0xC184, 9 * BcdBytes};
 
 // Emulated addresses of the parameters.
-inline constexpr uint16_t DistrX = 0xC184;
+inline constexpr uint16_t DistrX = DistrParams.Address();
 inline constexpr uint16_t DistrSigma = 0xC192;
 inline constexpr uint16_t DistrMu = 0xC1A0;
 inline constexpr uint16_t DistrLower = 0xC1AE;

@@ -39,6 +39,9 @@ inline constexpr emu::RamArea line_c{0xBFAC, NumberLineRecordBytes};
 // The line record being edited, as a 32-bit reference.
 inline constexpr emu::RamU32 now_edit_line{0xC030};
 inline constexpr emu::RamU16 line_review{0xC034};
+// line_review: what the number-line view recomputes before it draws.
+inline constexpr uint16_t ReviewWindow = 1;  // from the centre and graduation typed in
+inline constexpr uint16_t ReviewAuto = 2;    // the automatic view
 
 // The number-line view: references to the three records, then its five numbers.
 struct NumberLineView {
@@ -55,6 +58,10 @@ inline constexpr NumberLineView line_result_data{};
 inline constexpr emu::RamU16 circle_type{0xC08C};
 // The token strings of the circle's two angles, 50 bytes each.
 inline constexpr emu::RamArea unit{0xC08E, 100};
+
+// The work value that a store of variable index 9 writes and recall slot 11 reads; its
+// imaginary part is always 0.
+inline constexpr emu::RamArea MathBoxValue{0xBDEC, BcdBytes};
 
 // One past the overlay's last byte.
 inline constexpr uint16_t MathBoxWorkEnd = 0xC0F2;

@@ -21,6 +21,13 @@ inline constexpr uint16_t Stack3 = MatrixBlockOf(7);
 inline constexpr uint16_t Stack4 = MatrixBlockOf(8);
 inline constexpr uint16_t Stack5 = MatrixBlockOf(9);
 
+// The equation's input: the coefficients in rows of four numbers from slot A, and the fifth
+// column (the constants of four unknowns, e of degree 4) in slot B.
+inline constexpr uint16_t EquationInputGrid = MatrixSlotA;
+inline constexpr uint16_t EquationFifthColumn = MatrixBlockOf(1);
+// The results list of the equation, ratio and inequality applications, which their history
+// keeps in the same place.
+inline constexpr uint16_t EquationResults = Stack1;
 // The executive's coefficients (STACK1) and its work area (STACK2 and STACK3, cleared
 // together); the polynomial roots, one row each, start at STACK2.
 inline constexpr uint16_t EqnCoefArea = Stack1;

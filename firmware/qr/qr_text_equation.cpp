@@ -1,6 +1,7 @@
 // The equation text: the solutions on screen and the coefficients they came from.
 #include <algorithm>
 
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/qr/qr_text_builders.h"
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr uint8_t kVersionSmall = 3;
 constexpr int kEquationModeIndex = 4;
 constexpr uint8_t kVerifyEquation = 8;
-constexpr uint16_t kSolutions = 0xBEC8;
 constexpr uint8_t kPresentMark = '#';
 constexpr int kWideRecord = 32;
 constexpr int kNarrowRecord = 18;
@@ -52,7 +52,7 @@ int WriteSolutions(uint8_t* text, int position, int& written) {
   const BcdNumber zero{};
   written = 0;
   const uint32_t end = emu::APPWORK.End();
-  for (uint32_t at = kSolutions; at + kNarrowRecord <= end;) {
+  for (uint32_t at = EquationResults; at + kNarrowRecord <= end;) {
     const uint8_t* record = QrRam(static_cast<uint16_t>(at));
     const int size = complex_records && record[0] != 0 ? kWideRecord : kNarrowRecord;
     if (at + size > end || record[size - 1] != kPresentMark) break;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "firmware/apps/distr_work.h"
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/qr/qr_text_pages.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
@@ -21,20 +24,12 @@ constexpr int kKindSetupList = 6;
 constexpr int kKindDice = 11;
 constexpr int kKindCoins = 12;
 
-constexpr uint16_t kSettingsFirst = 0x91AA;  // SETUP_DISP
-constexpr uint16_t kSettingsLast = 0x91C1;   // SETUP_OPEN8
-constexpr uint16_t kVariablesFirst = 0x966C;
-constexpr uint16_t kVariableY = 0x96CE;
-constexpr uint16_t kVariableZ = 0x96DC;
-
-constexpr uint16_t kAnswerElements = 0xBDE8;
-constexpr uint16_t kInequalityCount = 0xBEC8;
-constexpr uint16_t kInequalityValueCount = 0xBEC9;
-constexpr uint16_t kInequalityValues = 0xBED6;
-constexpr uint16_t kFifthCoefficients = 0xBB48;  // then 0xBB56, 0xBB64, 0xBB72
-constexpr uint16_t kEquationRows2To4 = 0xBAA0;
-constexpr uint16_t kDistrParameters = 0xC176;
+// The inequality's results: the count of intervals, the count of values, then the values.
+constexpr uint16_t kInequalityCount = EquationResults;
+constexpr uint16_t kInequalityValueCount = EquationResults + 1;
+constexpr uint16_t kInequalityValues = EquationResults + 14;
 constexpr uint16_t kRowBytes = 56;
+constexpr uint16_t kEquationRows2To4 = EquationInputGrid + kRowBytes;
 constexpr uint16_t kMatrixBytes = 224;
 constexpr int kLargestSize = 4;
 
@@ -83,11 +78,11 @@ int WriteEquationCoefficients(uint8_t* text, int position, bool continuation) {
     case 3:
       if (!continuation) {
         position = WriteAppworkRows(text, position, 0, 1, 4);
-        return WriteQrShortNumber(text, position, QrRam(kFifthCoefficients));
+        return WriteQrShortNumber(text, position, QrRam(EquationFifthColumn));
       }
       for (int row = 0; row < 3; ++row) {
         position = WriteShortNumbers(text, position, kEquationRows2To4 + row * kRowBytes, 4);
-        position = WriteQrShortNumber(text, position, QrRam(kFifthCoefficients + (row + 1) * BcdBytes));
+        position = WriteQrShortNumber(text, position, QrRam(EquationFifthColumn + (row + 1) * BcdBytes));
       }
       return position;
     case 4:
@@ -96,7 +91,7 @@ int WriteEquationCoefficients(uint8_t* text, int position, bool continuation) {
       return WriteAppworkRows(text, position, 0, 1, 4);
     case 6:
       position = WriteAppworkRows(text, position, 0, 1, 4);
-      return WriteQrShortNumber(text, position, QrRam(kFifthCoefficients));
+      return WriteQrShortNumber(text, position, QrRam(EquationFifthColumn));
     default:
       return position;
   }
@@ -121,7 +116,7 @@ int WriteDistrParameters(uint8_t* text, int position) {
     StateDispSub = sub;
     const uint8_t kind = DistrResultKind();
     if (kind != 0 && kind != 10)
-      position = WriteQrShortNumber(text, position, QrRam(kDistrParameters + BcdBytes * kind));
+      position = WriteQrShortNumber(text, position, QrRam(DistrParamAddress(kind)));
   }
   StateDispSub = screen;
   return position;
@@ -263,7 +258,7 @@ int WriteQrHeader(const QrTextRecord& record) {
   position = WriteQrModeField(record, position);
   position = PutQrChars(text, position, "+S-");
   if (record.mode_index >= 0) {
-    for (uint16_t at = kSettingsFirst; at <= kSettingsLast; ++at)
+    for (uint16_t at = SETUP_DISP.Address(); at <= SETUP_OPEN8.Address(); ++at)
       position = PutQrChar(text, position, QrAlphabet[*QrRam(at) & 0x0F]);
   } else {
     position = PutQrChar(text, position, QrAlphabet[SETUP_Language & 0x0F]);
@@ -285,7 +280,7 @@ int WriteQrDataField(uint8_t* text, int position, int mode_index) {
     const int size = SizeOf(MatKanriAll[4].bRetu);
     position = PutQrChars(text, position, "VT0");
     position = PutQrChar(text, position, QrAlphabet[size]);
-    return WriteShortNumbers(text, position, kAnswerElements, size);
+    return WriteShortNumbers(text, position, MatrixSlotAns, size);
   }
   if (mode_index == 10) {
     const uint8_t count = *QrRam(kInequalityCount);
@@ -313,7 +308,7 @@ int WriteQrCoefficients(uint8_t* text, int mode_index, int position, bool contin
       return WriteAppworkRows(text, position, 0, 1, 3);
     case 10:
       position = WriteAppworkRows(text, position, 0, 1, MODE_sub == 4 ? 3 : 4);
-      if (MODE_sub == 6) position = WriteQrShortNumber(text, position, QrRam(kFifthCoefficients));
+      if (MODE_sub == 6) position = WriteQrShortNumber(text, position, QrRam(EquationFifthColumn));
       return position;
     case 11:
       return WriteDistrParameters(text, position);
@@ -324,10 +319,11 @@ int WriteQrCoefficients(uint8_t* text, int mode_index, int position, bool contin
 
 int WriteQrVariables(uint8_t* text, int position) {
   position = WriteTag(text, position, 'V');
-  for (int i = 0; i < 6; ++i)
-    position = WriteQrNineNumber(text, position, QrRam(kVariablesFirst + i * BcdBytes));
-  position = WriteQrNineNumber(text, position, QrRam(kVariableY));
-  return WriteQrNineNumber(text, position, QrRam(kVariableZ));
+  // A-F, then Y and Z (X is the functions' variable).
+  for (VariableSlot slot : {VariableSlot::A, VariableSlot::B, VariableSlot::C, VariableSlot::D,
+                            VariableSlot::E, VariableSlot::F, VariableSlot::Y, VariableSlot::Z})
+    position = WriteQrNineNumber(text, position, VariableSlotRe(slot).Data());
+  return position;
 }
 
 int WriteQrTaggedHex(QrTextRecord& record, int position, int limit, uint16_t address, char letter) {

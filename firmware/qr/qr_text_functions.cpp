@@ -2,6 +2,8 @@
 // function uses one, then f(x) and g(x) as token hex across as many pages as they need.
 #include <algorithm>
 
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/table_app.h"
 #include "firmware/qr/qr_text_builders.h"
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
@@ -15,8 +17,7 @@ constexpr uint8_t kVersionSmall = 3;
 constexpr int kFirstPageBytes = 90;
 constexpr int kFirstPageBytesWithVariables = 50;
 constexpr int kLaterPageBytes = 170;
-constexpr uint16_t kTableRange = 0xBF54;
-constexpr uint16_t kGraphViewWords[] = {0xBB02, 0xBB04, 0xC3DC, 0xC3DE};
+constexpr emu::RamU16 kGraphViewWords[] = {graph_show_fx, graph_show_gx, graph_fx_ineq, graph_gx_ineq};
 
 struct Functions {
   bool f_in, g_in, variables;
@@ -79,14 +80,15 @@ int BuildFunctionsText(QrBuildState& state, QrTextRecord& record, bool graph) {
     int position = WriteQrHeader(record);
     if (graph) {
       position = PutQrChars(record.text, position, "+W-");
-      for (uint16_t word : kGraphViewWords) {
-        const BcdNumber number = QrWholeNumber(*QrRam(word));
+      for (const emu::RamU16& word : kGraphViewWords) {
+        // The text carries each word's low byte.
+        const BcdNumber number = QrWholeNumber(static_cast<uint8_t>(word));
         position = WriteQrNineNumber(record.text, position, number.data());
       }
     } else {
       position = PutQrChars(record.text, position, "+P-");
       for (int i = 0; i < 3; ++i)
-        position = WriteQrNineNumber(record.text, position, QrRam(kTableRange + i * BcdBytes));
+        position = WriteQrNineNumber(record.text, position, QrRam(TableStart.Address() + i * BcdBytes));
     }
     if (f.variables) position = WriteQrVariables(record.text, position);
     const int capacity = f.variables ? kFirstPageBytesWithVariables : kFirstPageBytes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/qr/qr_text_builders.h"
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr uint8_t kVersionSmall = 3;
 constexpr int kLargestSize = 4;
 constexpr uint8_t kAnswerSlot = 4;
-constexpr uint16_t kAnswerElements = 0xBDE8;
 constexpr uint16_t kRowBytes = 56;
 constexpr uint16_t kMatrixBytes = 224;
 
@@ -73,7 +73,7 @@ Runs MatrixRuns() {
     const int rows = Size(MatKanriAll[kAnswerSlot].bGyou);
     const int columns = Size(MatKanriAll[kAnswerSlot].bRetu);
     const char prefix[] = {'+', 'R', '-', 'M', 'T', QrAlphabet[rows], QrAlphabet[columns], 0};
-    add(prefix, rows * columns, columns, kAnswerElements, false);
+    add(prefix, rows * columns, columns, MatrixSlotAns, false);
   } else {
     add("+Q-", 2, 2, emu::KEKKADATA.Address(), true);
   }

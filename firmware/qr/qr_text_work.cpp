@@ -28,7 +28,8 @@ constexpr int kWorkLaterPageBytes = 162;
 constexpr uint8_t kDiceKind = 11;
 constexpr uint8_t kCoinKind = 12;
 constexpr uint8_t kTwoDicePage = 9;
-constexpr uint16_t kOneCoinFirst = 0xBE78;
+// With one coin the text counts the coin showing 1 (record 1) first.
+constexpr uint16_t kOneCoinFirst = CoinProbData.Address() + OutcomeRecordBytes;
 
 uint16_t Appwork(int offset) {
   return static_cast<uint16_t>(emu::APPWORK.Address() + offset);

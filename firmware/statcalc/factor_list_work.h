@@ -19,7 +19,7 @@ inline constexpr emu::RamArea TIMES{0xBA69, FactorSlots};
 // The factors, 14 bytes each, in increasing order.
 inline constexpr emu::RamArea OBCD{0xBA76, FactorSlots* BcdBytes};
 
-inline constexpr uint16_t FactorListEnd = 0xBA76 + FactorSlots * BcdBytes;
+inline constexpr uint16_t FactorListEnd = static_cast<uint16_t>(OBCD.End());
 static_assert(TIMES.End() == OBCD.Address());
 static_assert(FactorListEnd <= emu::APPWORK.End());
 

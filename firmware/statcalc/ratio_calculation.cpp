@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_pair_operators.h"
@@ -20,7 +21,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kResetArea = 0xBEC8;
 constexpr uint16_t kResetBytes = 270;
 constexpr uint8_t kRootForm = 0x80;
 constexpr uint8_t kFraction = 0x20;
@@ -85,7 +85,7 @@ void ExecuteTwoTemplateCalc() {
     emu::Regs.R[0] = MathError;
     return;
   }
-  ResetInputForResult(kResetArea, kResetBytes);
+  ResetInputForResult(EquationResults, kResetBytes);
   std::memset(result.data(), 0, result.size());
   std::memcpy(result.data(), f0.data(), BcdBytes);
   emu::CallBcdSetSmallInt(0, result.data() + BcdBytes);

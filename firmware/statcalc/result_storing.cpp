@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "firmware/apps/distr_work.h"
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
@@ -18,8 +20,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kDistributionArea = 0xBF54;
-constexpr uint16_t kEquationArea = 0xBEC8;
 constexpr uint16_t kResetBytes = 350;
 constexpr uint8_t kNaturalResultConve = 13;
 
@@ -68,7 +68,7 @@ void StoreResultForDisplay() {
     record[i] = byte != nullptr ? *byte : 0;
   }
   if (emu::Regs.R[3] == 0)
-    ResetInputForResult(emu::Regs.R[2] == 0 ? kDistributionArea : kEquationArea, kResetBytes);
+    ResetInputForResult(emu::Regs.R[2] == 0 ? DistrResult.Address() : EquationResults, kResetBytes);
   std::memcpy(emu::KEKKADATA.Data(), record.data(), record.size());
   AppendHistoryEntry();
   emu::Regs.R[0] = 0;

@@ -19,7 +19,6 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
-#include "runtime/emu_memory.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
@@ -36,11 +35,10 @@ constexpr uint8_t kNaturalResultConve = 13;
 constexpr uint8_t kLargeFont = 14;
 constexpr uint16_t kMessagePageKeys = 0xE001;
 constexpr uint16_t kEntryPageKeys = 0x6001;
-// The verify area inside APPWORK: the user's values and entries, then VERIFY_Kanri (byte 1:
-// the rows of the confirmed claim).
-constexpr uint16_t kVerifyData = 0xC360;
-constexpr uint16_t kVerifyDataBytes = 314;
-constexpr uint16_t kVerifyRows = 0xC498 + 1;
+// Opening in verify mode clears the user's values and texts and the kind and rows of the
+// last confirmed claim, the first two bytes of VERIFY_Kanri, which follows them.
+static_assert(VERIFY_Data.End() == VERIFY_Kanri.Address());
+constexpr uint16_t kVerifyClearBytes = VERIFY_Data.Size() + 2;
 
 bool IsTypingKey(uint16_t key) {
   return (key >> 8) != 0xFC || key == 0xFC42 || (key >= 0xFC4E && key <= 0xFC5F);
@@ -211,7 +209,7 @@ bool ResultScreen::OnKey(uint16_t key) {
 void ResultScreen::Run() {
   const bool verify = IsVerify == 1 && MODE_Main == ModeEquation;
   if (verify) {
-    std::memset(emu::EmuHostAddress(kVerifyData), 0, kVerifyDataBytes);
+    std::memset(VERIFY_Data.Data(), 0, kVerifyClearBytes);
     advance_ = false;
   }
   StateDisp = 1;
@@ -229,7 +227,7 @@ void ResultScreen::Run() {
       verify_first_row_ = w;
       // The claim's rows from the first one, held to the entries there are.
       const uint8_t n = Count();
-      const uint8_t rows = std::min(*emu::EmuHostAddress(kVerifyRows), n);
+      const uint8_t rows = std::min(VERIFY_Kanri[1], n);
       verify_last_row_ = rows == 0 ? w : static_cast<uint8_t>(std::min<int>(n, w + rows - 1));
       DispNo = w;
       NowKeyCode = KeyCodeExe;

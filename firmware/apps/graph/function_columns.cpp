@@ -200,7 +200,7 @@ uint8_t EvaluateForPlot(uint8_t function, const BcdNumber& x, BcdNumber& y) {
     y = x;
     return graph::SpecialKind(x);
   }
-  if (static_cast<uint16_t>(emu::Regs.SP - EmulatedStackFloor) < EvaluationStackReserve) return MemoryError;
+  if (static_cast<uint16_t>(emu::Regs.SP - emu::StackFloor) < EvaluationStackReserve) return MemoryError;
   std::array<uint8_t, 2 * BcdBytes> record{};
   std::copy(x.begin(), x.end(), record.begin());
   if (const uint8_t status = PrepareFunctionText(record.data(), function == GraphF ? 1 : 2); status != 0)

@@ -20,8 +20,8 @@ inline constexpr uint8_t StoreFresh = 0;
 inline constexpr uint8_t StoreOddColumns = 1;
 inline constexpr uint8_t StoreAllColumns = 2;
 
-// The stack guard: the evaluator needs this much of the emulated stack above its floor.
-inline constexpr uint16_t EmulatedStackFloor = 0xD69C;
+// The stack guard: the evaluator needs this much of the emulated stack above its floor
+// (emu::StackFloor).
 inline constexpr uint16_t EvaluationStackReserve = 0x6A4;
 
 // A function's row (signed) and status in `column` (0-191).

@@ -78,7 +78,7 @@ uint8_t EvaluateForSolve(const BcdNumber& x, BcdNumber& y, uint8_t which) {
     const uint8_t kind = graph::SpecialKind(x);
     return kind == BcdKindInvalid ? 0 : kind;
   }
-  if (static_cast<uint16_t>(emu::Regs.SP - EmulatedStackFloor) < EvaluationStackReserve) {
+  if (static_cast<uint16_t>(emu::Regs.SP - emu::StackFloor) < EvaluationStackReserve) {
     y = Special(MemoryError);
     return MemoryError;
   }

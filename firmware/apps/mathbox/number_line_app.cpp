@@ -32,8 +32,6 @@ constexpr uint16_t ViewKeyFlags = 0xE211;
 constexpr uint16_t PlusToken = 0xA6;
 constexpr uint16_t MinusToken = 0xA7;
 constexpr uint8_t RepeatStarted = 0x88;
-constexpr uint16_t ReviewWindow = 1;
-constexpr uint16_t ReviewAuto = 2;
 
 const std::array<emu::RamArea, 3> Lines = {line_a, line_b, line_c};
 

@@ -33,7 +33,6 @@ constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
 constexpr uint8_t ValueDigits = 6;
 constexpr int ConfirmRow = 2;
-constexpr uint16_t ReviewWindow = 1;
 constexpr uint8_t Cancelled = 0xFF;
 
 using FieldText = std::array<char, 50>;

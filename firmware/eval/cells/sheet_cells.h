@@ -20,6 +20,9 @@ inline constexpr unsigned SheetCellTableBytes = 450;
 inline constexpr uint16_t SheetMcs = 0xC5BE;
 inline constexpr unsigned SheetMcsBytes = 20;
 
+// The cell records and the MCS block after them, cleared together when the sheet is emptied.
+inline constexpr emu::RamArea SheetCellsAndMcs{SheetCellTable, SheetCellTableBytes + SheetMcsBytes};
+static_assert(SheetCellTable + SheetCellTableBytes == SheetMcs);
 // The MCS words and state bytes.
 inline constexpr emu::RamU16 SheetValueBytes{0xC5BE};
 inline constexpr emu::RamU16 SheetFormulaBytes{0xC5C0};

@@ -45,7 +45,6 @@ constexpr uint8_t kNegative = 2;
 constexpr uint8_t kNoRealRoot = 4;  // Siml_AnsType
 constexpr uint8_t kRadians = 5;
 constexpr uint16_t kInputGrid = MatrixElementArea;
-constexpr uint16_t kFourthConstants = 0xBB48;  // slot 1, column 0
 constexpr unsigned kRowBytes = 56;
 constexpr unsigned kFrameBytes = 42;
 constexpr uint8_t kSolutionSlot = 3;
@@ -694,7 +693,7 @@ uint8_t SystemPath(uint8_t n, uint16_t ref_stack1, uint16_t ref_stack2) {
   for (unsigned r = 0; r < n; ++r) {
     for (unsigned c = 0; c < n; ++c) Copy(SlotElement(Stack1, r, c), InputCell(r, c));
     const uint16_t constant =
-        n == 4 ? static_cast<uint16_t>(kFourthConstants + BcdBytes * r) : InputCell(r, n);
+        n == 4 ? static_cast<uint16_t>(EquationFifthColumn + BcdBytes * r) : InputCell(r, n);
     Copy(SlotElement(Stack2, r, 0), constant);
   }
   PutNumberAt(ref_stack2, BcdNumber{0x66});
@@ -723,7 +722,7 @@ uint8_t PolynomialPath(uint8_t degree, uint16_t ref_stack1, const Cells& cells, 
   MatKanriAll[6].bGyou = 4;
   MatKanriAll[6].bRetu = 4;
   for (unsigned k = 0; k <= degree; ++k)
-    Copy(W(k), k == 4 ? kFourthConstants : static_cast<uint16_t>(kInputGrid + BcdBytes * k));
+    Copy(W(k), k == 4 ? EquationFifthColumn : static_cast<uint16_t>(kInputGrid + BcdBytes * k));
   PutNumberAt(ref_stack1, BcdNumber{0x65});
   PrepareSlot(ref_stack1);
   if (BreakPolled()) return BreakError;

@@ -5,14 +5,17 @@
 
 #include <cstdint>
 
+#include "firmware/system/admin_mcs.h"
+#include "runtime/ram_areas.h"
+
 namespace fw {
 
 inline constexpr unsigned MatrixSlotCount = 10;
 inline constexpr uint8_t MatrixAnswerSlot = 4;
 inline constexpr uint8_t FirstTempSlot = 5;
 inline constexpr unsigned MatrixBlockBytes = 224;
-inline constexpr uint16_t MatrixElementArea = 0xBA68;  // APPWORK
-inline constexpr uint16_t MatrixSizeRecords = 0x9188;  // MatKanriAll
+inline constexpr uint16_t MatrixElementArea = emu::APPWORK.Address();
+inline constexpr uint16_t MatrixSizeRecords = MatKanriAll.Address();
 
 // From slot R1 to slot R0.
 void CopyMatrixSlot();

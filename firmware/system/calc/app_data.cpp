@@ -3,8 +3,11 @@
 #include <array>
 #include <cstring>
 
+#include "firmware/apps/distr_work.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/graph/view_window.h"
+#include "firmware/apps/table_app.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
@@ -46,46 +49,69 @@ constexpr uint16_t AppWork = emu::APPWORK.Address();
 constexpr uint16_t MatrixSlotBytes = 224;
 constexpr uint16_t VectorBytes = 3 * BcdBytes;
 
+constexpr uint16_t At(const emu::RamArea& part, unsigned offset) {
+  return static_cast<uint16_t>(part.Address() + offset);
+}
+constexpr uint16_t RecordNumber(GraphRecordNumber number) {
+  return GraphRecordNumberArea(number).Address();
+}
+constexpr uint16_t RecordWord(unsigned index) {
+  return static_cast<uint16_t>(GraphRecordWordsStart + 2 * index);
+}
+
 constexpr std::array StatisticsCopies{
-    WorkCopy{0x9932, AppWork, 2240},           // the list, 160 numbers
-    WorkCopy{0xA1F2, MODE_sub.Address(), 1},   // two-variable or one-variable
-    WorkCopy{0xA1F4, xListLine.Address(), 1},  // rows in use
+    WorkCopy{At(APPDATA_STAT, 0), AppWork, 2240},              // the list, 160 numbers
+    WorkCopy{At(APPDATA_STAT, 2240), MODE_sub.Address(), 1},   // two-variable or one-variable
+    WorkCopy{At(APPDATA_STAT, 2242), xListLine.Address(), 1},  // rows in use
 };
 constexpr std::array MatrixCopies{
-    WorkCopy{0xA1F6, AppWork, 4 * MatrixSlotBytes},  // MatA-MatD
-    WorkCopy{0xA576, ModeWorkState.Address(), 8},    // their {rows, columns}
+    WorkCopy{At(APPDATA_MAT, 0), AppWork, 4 * MatrixSlotBytes},                  // MatA-MatD
+    WorkCopy{At(APPDATA_MAT, 4 * MatrixSlotBytes), ModeWorkState.Address(), 8},  // their {rows, columns}
 };
 // The vectors are kept packed but worked on in the matrix slots.
 constexpr std::array VectorCopies{
-    WorkCopy{0xA57E, AppWork + 0 * MatrixSlotBytes, VectorBytes},
-    WorkCopy{0xA5A8, AppWork + 1 * MatrixSlotBytes, VectorBytes},
-    WorkCopy{0xA5D2, AppWork + 2 * MatrixSlotBytes, VectorBytes},
-    WorkCopy{0xA5FC, AppWork + 3 * MatrixSlotBytes, VectorBytes},
-    WorkCopy{0xA626, ModeWorkState.Address(), 8},  // the dimensions
+    WorkCopy{At(APPDATA_VECT, 0 * VectorBytes), AppWork + 0 * MatrixSlotBytes, VectorBytes},
+    WorkCopy{At(APPDATA_VECT, 1 * VectorBytes), AppWork + 1 * MatrixSlotBytes, VectorBytes},
+    WorkCopy{At(APPDATA_VECT, 2 * VectorBytes), AppWork + 2 * MatrixSlotBytes, VectorBytes},
+    WorkCopy{At(APPDATA_VECT, 3 * VectorBytes), AppWork + 3 * MatrixSlotBytes, VectorBytes},
+    WorkCopy{At(APPDATA_VECT, 4 * VectorBytes), ModeWorkState.Address(), 8},  // the dimensions
 };
 constexpr std::array GraphCopies{
-    WorkCopy{0xB552, graph_xmin.Address(), BcdBytes},    WorkCopy{0xB560, graph_xmax.Address(), BcdBytes},
-    WorkCopy{0xB56E, graph_scale_x.Address(), BcdBytes}, WorkCopy{0xB57C, graph_dotx.Address(), BcdBytes},
-    WorkCopy{0xB58A, graph_ymin.Address(), BcdBytes},    WorkCopy{0xB598, graph_ymax.Address(), BcdBytes},
-    WorkCopy{0xB5A6, graph_scale_y.Address(), BcdBytes}, WorkCopy{0xB5B4, graph_show_fx.Address(), 2},
-    WorkCopy{0xB5B6, graph_show_gx.Address(), 2},        WorkCopy{0xB5B8, graph_fx_ineq.Address(), 2},
-    WorkCopy{0xB5BA, graph_gx_ineq.Address(), 2},        WorkCopy{0xB5BC, graph_line_type_fx.Address(), 2},
-    WorkCopy{0xB5BE, graph_line_type_gx.Address(), 2},   WorkCopy{0xB5C0, graph_grid_on.Address(), 2},
-    WorkCopy{0xB5C2, graph_axis_on.Address(), 2},        WorkCopy{0xB5C4, graph_label_on.Address(), 2},
-    WorkCopy{0xB5C6, graph_derivative_on.Address(), 2},  WorkCopy{0xB5C8, graph_function_on.Address(), 2},
-    WorkCopy{0xB5CA, graph_ineq_calc.Address(), 2},      WorkCopy{0xB5CC, graph_zoom_factor.Address(), 2},
+    WorkCopy{RecordNumber(GraphRecordNumber::Xmin), graph_xmin.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Xmax), graph_xmax.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Xscale), graph_scale_x.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Xdot), graph_dotx.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Ymin), graph_ymin.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Ymax), graph_ymax.Address(), BcdBytes},
+    WorkCopy{RecordNumber(GraphRecordNumber::Yscale), graph_scale_y.Address(), BcdBytes},
+    WorkCopy{RecordWord(0), graph_show_fx.Address(), 2},
+    WorkCopy{RecordWord(1), graph_show_gx.Address(), 2},
+    WorkCopy{RecordWord(2), graph_fx_ineq.Address(), 2},
+    WorkCopy{RecordWord(3), graph_gx_ineq.Address(), 2},
+    WorkCopy{RecordWord(4), graph_line_type_fx.Address(), 2},
+    WorkCopy{GraphRecordLineStyleGx.Address(), graph_line_type_gx.Address(), 2},
+    WorkCopy{RecordWord(6), graph_grid_on.Address(), 2},
+    WorkCopy{GraphRecordAxes.Address(), graph_axis_on.Address(), 2},
+    WorkCopy{GraphRecordLabels.Address(), graph_label_on.Address(), 2},
+    WorkCopy{RecordWord(9), graph_derivative_on.Address(), 2},
+    WorkCopy{GraphRecordDefinitionShown.Address(), graph_function_on.Address(), 2},
+    WorkCopy{GraphRecordIneqCalc.Address(), graph_ineq_calc.Address(), 2},
+    WorkCopy{GraphRecordZoomFactor.Address(), graph_zoom_factor.Address(), 2},
 };
+static_assert(GraphRecordZoomFactor.Address() == RecordWord(GraphRecordWords - 1));
+// The parameters, then the 16-bit value kept in the last one's exponent word.
 constexpr std::array DistributionCopies{
-    WorkCopy{0xA62E, 0xC184, 124},
-    WorkCopy{0xA6AA, 0xC200, 2},
+    WorkCopy{At(APPDATA_DISTR, 0), DistrParams.Address(), 124},
+    WorkCopy{At(APPDATA_DISTR, 124), At(DistrParams, 124), 2},
 };
 constexpr std::array SpreadsheetCopies{
-    WorkCopy{0xA6AC, AppWork, 2380},                            // cell values
-    WorkCopy{0xAFF8, 0xC3FC, 448},                              // cell table
-    WorkCopy{0xB1B8, 0xC5BC, 2}, WorkCopy{0xB1BA, 0xC5BE, 20},  // MCS
+    WorkCopy{At(APPDATA_SS, 0), SheetData, SheetDataBytes},                   // cell values
+    WorkCopy{At(APPDATA_SS, SheetDataBytes), SheetCellTable, 448},            // cell table
+    WorkCopy{At(APPDATA_SS, SheetDataBytes + 448), SheetCellTable + 448, 2},  // its last record
+    WorkCopy{At(APPDATA_SS, SheetDataBytes + 450), SheetMcs, SheetMcsBytes},  // MCS
 };
 constexpr std::array AlgorithmCopies{
-    WorkCopy{0xB1CE, AppWork, 900},
+    WorkCopy{At(APPDATA_ALGO, 0), AppWork, 900},
 };
 
 template <std::size_t N>
@@ -207,9 +233,9 @@ void StoreResultData(const uint8_t* number) {
 
 // The table mode's range: start 0, end 5, step 1.
 void LoadDefaultResults() {
-  Put(emu::RamArea{0xBF54, BcdBytes}, BcdLiteral("0"));
-  Put(emu::RamArea{0xBF62, BcdBytes}, BcdLiteral("5"));
-  Put(emu::RamArea{0xBF70, BcdBytes}, BcdLiteral("1"));
+  Put(TableStart, BcdLiteral("0"));
+  Put(TableEnd, BcdLiteral("5"));
+  Put(TableStep, BcdLiteral("1"));
 }
 
 void LoadDistributionDefaults() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/admin_mcs.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
 
@@ -23,7 +24,7 @@ inline constexpr emu::RamArea APPDATA_GRAPH{0xB552, 124};
 
 // The matrix and vector dimension pairs (MatKanriAll) and other per-mode state: work, not
 // lasting data, so it is cleared with the work areas.
-inline constexpr emu::RamArea ModeWorkState{0x9188, 22};
+inline constexpr emu::RamArea ModeWorkState = MatKanriAll.Area();
 
 // The distribution data are nine numbers back to back. The last one's exponent word,
 // 0xA6AA, is also the 16-bit value the distribution screens keep there, so the part is

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "firmware/apps/distr_work.h"
+#include "firmware/apps/matvcteqn_work.h"
 #include "firmware/apps/verify_prompt.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
@@ -25,8 +27,8 @@ constexpr uint8_t OlderEntries = 0x01;
 constexpr uint8_t NewerEntries = 0x02;
 
 // The equation and ratio applications keep theirs inside APPWORK.
-constexpr emu::RamArea DistributionHistory{0xBF54, HistoryBytes};
-constexpr emu::RamArea EquationHistory{0xBEC8, HistoryBytes};
+constexpr emu::RamArea DistributionHistory{DistrResult.Address(), HistoryBytes};
+constexpr emu::RamArea EquationHistory{EquationResults, HistoryBytes};
 
 std::span<uint8_t> Span(const emu::RamArea& area) {
   return std::span<uint8_t>(area.Data(), area.Size());

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
@@ -12,7 +13,6 @@
 namespace fw {
 namespace {
 
-constexpr emu::RamArea MathBoxValue{0xBDEC, BcdBytes};
 constexpr uint8_t ResultShown = 3;
 constexpr uint8_t ResultShownScrolled = 5;
 constexpr uint8_t TableListDisp = 18;

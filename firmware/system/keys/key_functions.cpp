@@ -32,8 +32,6 @@ constexpr uint16_t DefineFItem = 0xED00;
 constexpr uint16_t DefineGItem = 0xED01;
 // The catalogue's search state, cleared before it opens.
 constexpr emu::RamU32 CatalogSearch{0x900E};
-// ENGminmax and IsENGFormat side by side, cleared in one store.
-constexpr emu::RamU16 EngineeringState{0x9207};
 
 // StateConve for each conversion of the result-format list.
 struct Conversion {
@@ -76,6 +74,11 @@ uint8_t StepBase() {
       break;
   }
   return 3;
+}
+
+void ClearEngineeringState() {
+  ENGminmax = 0;
+  IsENGFormat = 0;
 }
 
 }  // namespace
@@ -146,7 +149,7 @@ uint8_t RunFormatMenu() {
   uint16_t code = FormatList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) {
-    EngineeringState = 0;
+    ClearEngineeringState();
     NowKeyCode = KeyCodeHome;
     return 4;
   }
@@ -156,7 +159,7 @@ uint8_t RunFormatMenu() {
     return result;
   }
   const uint8_t shown_form = StateConve & 0x0F;
-  EngineeringState = 0;
+  ClearEngineeringState();
   StateConve = 0;
   IsResScrol = 0;
   NowKeyCode = KeyCodeEngineeringStep;  // the calculation screen redraws the result

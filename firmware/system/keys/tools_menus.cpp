@@ -3,6 +3,7 @@
 
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/mathbox/number_line.h"
+#include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/sheet/sheet_paste.h"
 #include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet_work.h"
@@ -23,12 +24,13 @@ namespace fw {
 namespace {
 
 constexpr uint8_t ListScreen = 18;
-// StateInput and the three bytes after it, cleared in one store.
-constexpr emu::RamU32 InputStates{0x91A6};
-// STAT_FLAG_X and STAT_FLAG_Y, cleared in one store.
-constexpr emu::RamU16 StatFlags{0x91F8};
-// Set to 2 to make Reri Zaz start its current tool afresh.
-constexpr emu::RamU16 MathBoxRestart{0xC034};
+// StateInput and the three bytes after it.
+void ClearInputStates() {
+  StateInput = 0;
+  StateInputSub = 0;
+  StateConve = 0;
+  ComplexDispState = 0;
+}
 
 // The calculation modes: a chosen token or key goes to the input line.
 uint8_t RunCalculationTools(uint16_t list) {
@@ -98,7 +100,7 @@ uint8_t RunTableTools() {
       RecalculateTable(0);
       break;
     case 0xEC68:
-      InputStates = 0;
+      ClearInputStates();
       IsResScrol = 0;
       ClearTableResults();
       break;
@@ -169,7 +171,7 @@ uint8_t RunSheetTools() {
   switch (code) {
     case 0xED01:
       NowKeyCode = 0;
-      InputStates = 0;
+      ClearInputStates();
       ClearSheetData();
       return 1;
     case 0xED02: {
@@ -203,7 +205,7 @@ uint8_t RunMathBoxTools() {
     EditNumberLineView();
     StateMain = state_main;
   } else if (result == 3 && code == 0xED05) {
-    MathBoxRestart = 2;
+    line_review = ReviewAuto;
   }
   return result;
 }
@@ -220,7 +222,8 @@ uint8_t AfterStatResults(uint16_t list, uint8_t answer) {
 
 void ForgetStatResults() {
   IsStatBIOSok = 0;
-  StatFlags = 0;
+  STAT_FLAG_X = 0;
+  STAT_FLAG_Y = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "firmware/apps/app_tools.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
@@ -20,10 +21,6 @@ constexpr int kStatisticsCells = 160;
 constexpr int kOtherCells = 90;
 constexpr std::size_t kStatisticsBytes = 2240;
 constexpr std::size_t kTableBytes = 1260;
-constexpr uint16_t kSheetCells = 0xC3FC;
-constexpr std::size_t kSheetCellBytes = 470;
-constexpr std::size_t kSheetValueBytes = 2380;
-constexpr uint16_t kSheetStoreState = 0xC5C6;
 constexpr uint8_t kBlankByte = 0xFF;
 constexpr uint8_t kFrequencyColumn = 2;
 
@@ -49,10 +46,6 @@ void DropStatisticsSums() {
   IsStatBIOSok = 0;
   STAT_FLAG_X = 0;
   STAT_FLAG_Y = 0;
-}
-
-void ClearRam(uint16_t address, std::size_t bytes) {
-  std::memset(emu::EmuRam.data() + (address - emu::RamStart), 0, bytes);
 }
 
 }  // namespace
@@ -99,9 +92,9 @@ void ClearListData() {
 
 void ClearSheetData() {
   ListCursorHome();
-  ClearRam(kSheetCells, kSheetCellBytes);
-  std::memset(ListBytes(0), 0, kSheetValueBytes);
-  emu::EmuRam[kSheetStoreState - emu::RamStart] = 1;
+  std::memset(SheetCellsAndMcs.Data(), 0, SheetCellsAndMcs.Size());
+  std::memset(ListBytes(0), 0, SheetDataBytes);
+  SheetStoreState = 1;
 }
 
 uint8_t ClearTableResults() {

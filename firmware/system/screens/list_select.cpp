@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/startup_state.h"
 #include "firmware/system/display/display_pages.h"
@@ -29,7 +30,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t SetupListFirst = 0xEB48;
 constexpr uint16_t FormatList = 0xEB60;
 constexpr uint16_t ShowHideList = 0xEB51;
 constexpr uint16_t SettingsRoot = 0xEB44;
@@ -40,7 +40,6 @@ constexpr uint16_t SubMenuMark = 0xF017;
 constexpr char ChoicePrefix[] = "\xF0\x38";
 constexpr char OtherPrefix[] = "\xF0\x37";
 constexpr int HistoryLevels = 5;
-constexpr emu::RamU16 GraphChosenFunction{0xBB06};
 
 struct Position {
   int sel = 0;
@@ -150,7 +149,7 @@ class Selection {
 
   bool RowDisabled(int visible_index) const {
     if (list_code_ != ShowHideList || MODE_Main != ModeGraph || visible_index != 0) return false;
-    return (GraphChosenFunction == 0 ? emu::TBL_FX_KEEP : emu::TBL_GX_KEEP)[0] == 0;
+    return (graph_edit_fxgx == 0 ? emu::TBL_FX_KEEP : emu::TBL_GX_KEEP)[0] == 0;
   }
 
   void DrawFormatDigits(int y) {

@@ -1,16 +1,14 @@
 #include "firmware/system/screens/menu_visibility.h"
 
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
-#include "runtime/ram_variable.h"
 
 namespace fw {
 namespace {
 
-// Set while the graph application has a plot on record.
-constexpr emu::RamU16 GraphPlotWord{0xC11C};
 // The spreadsheet's screens (StateDisp) and the fill form's row (StateDispSub) for its text.
 constexpr uint8_t SheetDisp = 26;
 constexpr uint8_t SheetFillFormDisp = 6;
@@ -157,7 +155,7 @@ bool IsItemShown(uint8_t condition) {
   }
   if (IsResultItemShown(condition)) return true;
   if (condition == 0x37) return IsSetupEqnComplexResult == 0;
-  if (condition >= 0x32 && condition <= 0x36) return MODE_Main == ModeGraph && GraphPlotWord != 0;
+  if (condition >= 0x32 && condition <= 0x36) return MODE_Main == ModeGraph && graph_view_id != GraphListView;
   return false;
 }
 

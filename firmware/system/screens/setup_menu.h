@@ -10,8 +10,12 @@ namespace fw {
 // rebuilt, else 0.
 uint8_t ApplySetupItem(uint16_t code);
 
-// For the list 0xEB48 + `index` (0-31): the visible index of the choice in force, 4 for
-// none.
+// The setup lists are the 32 from this one.
+inline constexpr uint16_t SetupListFirst = 0xEB48;
+inline constexpr uint8_t NoSetupChoice = 4;
+
+// For the list SetupListFirst + `index` (0-31): the visible index of the choice in force,
+// NoSetupChoice for none.
 uint8_t CurrentSetupChoice(uint8_t index);
 
 // The resets of the confirmation lists.

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <optional>
 
+#include "firmware/apps/distr_work.h"
+#include "firmware/apps/matvcteqn_work.h"
+#include "firmware/apps/table_app.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
@@ -17,10 +20,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kCoefficients = 0xBA68;
-constexpr uint16_t kFifthColumn = 0xBB48;  // the constants of four unknowns; e of degree 4
-constexpr uint16_t kRangeValues = 0xBF54;
-constexpr uint16_t kDistributionInputs = 0xC176;
 constexpr uint8_t kLastRangeRow = 3;
 constexpr uint8_t kLastRangeSub = 4;
 constexpr uint8_t kLastDistributionKind = 9;
@@ -66,17 +65,17 @@ std::optional<uint16_t> SimulCoefMap(int page, int row, int column) {
   if (page < 1 || page > 3 || row < 1 || row > 4 || column < 1 || column > 3) return std::nullopt;
   const int coefficient = page + column - 1;
   if (row > size.rows || coefficient > size.columns) return std::nullopt;
-  if (coefficient == 5) return static_cast<uint16_t>(kFifthColumn + (row - 1) * BcdBytes);
-  return static_cast<uint16_t>(kCoefficients + (row - 1) * 4 * BcdBytes + (coefficient - 1) * BcdBytes);
+  if (coefficient == 5) return static_cast<uint16_t>(EquationFifthColumn + (row - 1) * BcdBytes);
+  return static_cast<uint16_t>(EquationInputGrid + (row - 1) * 4 * BcdBytes + (coefficient - 1) * BcdBytes);
 }
 
 std::optional<uint16_t> PolyCoefMap(int page, int row, int column) {
   const int degree = CoefEditorType() - 1;
   if (page != 1 || degree < 2 || degree > 4 || column < 1 || column > 3) return std::nullopt;
-  if (row == 1) return static_cast<uint16_t>(kCoefficients + (column - 1) * BcdBytes);
+  if (row == 1) return static_cast<uint16_t>(EquationInputGrid + (column - 1) * BcdBytes);
   if (row != 2 || degree == 2) return std::nullopt;
-  if (column == 1) return static_cast<uint16_t>(kCoefficients + 3 * BcdBytes);
-  if (column == 2 && degree == 4) return kFifthColumn;
+  if (column == 1) return static_cast<uint16_t>(EquationInputGrid + 3 * BcdBytes);
+  if (column == 2 && degree == 4) return EquationFifthColumn;
   return std::nullopt;
 }
 
@@ -88,7 +87,8 @@ void StoreCellAndAdvance(ConstValueRecord value) {
   switch (StateDisp) {
     case 6:
       if (StateDispSub >= 1 && StateDispSub <= kLastRangeRow)
-        Store(static_cast<uint16_t>(kRangeValues + BcdBytes * (StateDispSub - 1)), Normalised(number));
+        Store(static_cast<uint16_t>(TableStart.Address() + BcdBytes * (StateDispSub - 1)),
+              Normalised(number));
       if (StateDispSub != kLastRangeSub) {
         SetupPageNo = StateDispSub == kLastRangeRow ? 1 : 0;
         StateDispSub = static_cast<uint8_t>(StateDispSub + 1);
@@ -96,8 +96,7 @@ void StoreCellAndAdvance(ConstValueRecord value) {
       break;
     case 9: {
       const uint8_t kind = DistrResultKind();
-      if (kind >= 1 && kind <= kLastDistributionKind)
-        Store(static_cast<uint16_t>(kDistributionInputs + BcdBytes * kind), Normalised(number));
+      if (kind >= 1 && kind <= kLastDistributionKind) Store(DistrParamAddress(kind), Normalised(number));
       break;
     }
     case 18:

@@ -237,15 +237,14 @@ void DrawCoefEditorLabelled() {
 void DrawRatioValues(uint8_t cursor) {
   bFontSize = 10;
   GradationType = 3;
+  // The three values lie one after the other from the start of APPWORK.
   struct Place {
-    uint16_t address;
     int centre, y, field_x;
   };
-  const Place places[] = {
-      {0xBA68, 28, 14, 10}, {0xBA76, 28, 27, 10}, {0xBA84, 74, MODE_sub == 1 ? 27 : 14, 56}};
+  const Place places[] = {{28, 14, 10}, {28, 27, 10}, {74, MODE_sub == 1 ? 27 : 14, 56}};
   for (int i = 0; i < 3; ++i) {
     BcdNumber value{};
-    std::memcpy(value.data(), emu::EmuHostAddress(places[i].address), BcdBytes);
+    std::memcpy(value.data(), emu::APPWORK.Data() + i * BcdBytes, BcdBytes);
     std::array<char, 16> text{};
     FormatNumberShort(value, text, 6, 0);
     const int x = places[i].centre - 3 * TokenCount(text.data());

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "firmware/apps/graph/graph_work.h"
+#include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
@@ -31,10 +33,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kMathBoxWorkByte = 0xBA68;
-constexpr uint16_t kGraphViewWord = 0xC11C;
-constexpr uint16_t kPreciseRealAddress = 0xBDEC;
-
 constexpr uint16_t kVariableMenu = 0xEB70;
 constexpr uint16_t kStoreItem = 0xEE02;
 constexpr uint16_t kRecallItem = 0xEE03;
@@ -58,13 +56,11 @@ constexpr std::array<uint16_t, 10> kRecallTokens = {0x41, 0x42, 0x43, 0x44, 0x45
 
 bool IsViewOnly() {
   if (MODE_Main == ModeMathBox) {
-    const uint8_t* work = emu::EmuHostAddress(kMathBoxWorkByte);
-    const uint8_t step = work != nullptr ? *work : 0;
+    const uint8_t step = now_page;
     return step == 0x15 || step == 0x1B || step == 0x1C || step == 0x1D;
   }
   if (MODE_Main == ModeGraph) {
-    const uint8_t* word = emu::EmuHostAddress(kGraphViewWord);
-    return word != nullptr && (word[0] | (word[1] << 8)) == 1;
+    return graph_view_id == GraphScreenView;
   }
   return false;
 }
@@ -231,8 +227,7 @@ void DrawVariableLetter(int y) {
 
 void StoreSelectedVariable(ConstValueRecord value, uint8_t index) {
   if (index == 9) {
-    uint8_t* real = emu::EmuHostAddress(kPreciseRealAddress);
-    if (real != nullptr) std::copy_n(value.begin(), BcdBytes, real);
+    std::copy_n(value.begin(), BcdBytes, MathBoxValue.Data());
     return;
   }
   StoreVariable(static_cast<uint8_t>(index + 1), value);

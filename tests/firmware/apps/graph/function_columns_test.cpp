@@ -150,9 +150,9 @@ TEST_F(FunctionColumnsTest, TheStackGuardKeepsRoomForTheEvaluator) {
   Define({X});
   const uint16_t sp = emu::Regs.SP;
   fw::BcdNumber y{};
-  emu::Regs.SP = static_cast<uint16_t>(fw::EmulatedStackFloor + fw::EvaluationStackReserve - 1);
+  emu::Regs.SP = static_cast<uint16_t>(emu::StackFloor + fw::EvaluationStackReserve - 1);
   EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::MemoryError);
-  emu::Regs.SP = static_cast<uint16_t>(fw::EmulatedStackFloor - 2);  // below the floor: wraps, refused
+  emu::Regs.SP = static_cast<uint16_t>(emu::StackFloor - 2);  // below the floor: wraps, refused
   EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), fw::MemoryError);
   emu::Regs.SP = sp;
   EXPECT_EQ(fw::EvaluateForPlot(fw::GraphF, Num("2"), y), 0);

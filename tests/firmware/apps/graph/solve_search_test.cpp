@@ -166,7 +166,7 @@ TEST_F(SolveSearchTest, BreaksAndAShortStackEndTheSearchWithTheirStatus) {
   }
   GraphTestHost host;
   const uint32_t sp = emu::Regs.SP;
-  emu::Regs.SP = fw::EmulatedStackFloor + fw::EvaluationStackReserve - 2;
+  emu::Regs.SP = emu::StackFloor + fw::EvaluationStackReserve - 2;
   BcdNumber position = Num("-9.5"), previous = fw::BcdInvalidValue;
   EXPECT_EQ(fw::ScanForSolution({}, R, {}, position, previous, fw::SolveRoot), fw::MemoryError);
   EXPECT_EQ(fw::ScanForExtremum({}, R, fw::SolveMax, position, previous), fw::MemoryError);

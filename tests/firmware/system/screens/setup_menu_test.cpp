@@ -9,6 +9,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screens/menu_list_table.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
@@ -234,6 +235,104 @@ TEST_F(SetupMenuTest, InputOutputChoiceAndTheChainsForValuesWithoutARow) {
   SetWord(0xC3D8, 9);
   SetWord(0xC112, 0);
   EXPECT_EQ(fw::CurrentSetupChoice(0xEB53 - 0xEB48), 2) << "style 9: the next list's rule";
+}
+
+// Every item of the setup lists and the row its list marks once the item is chosen, as the
+// lists show them (kind 1 lists count their title row); 4 where the list marks nothing.
+struct MarkCase {
+  uint16_t first_item, last_item;
+  uint16_t list;
+  uint8_t row;  // of the first item; each further item of a run marks the next row
+  bool same_row = false;
+};
+
+constexpr uint8_t NoMark = 4;
+constexpr MarkCase MarkCases[] = {
+    {0xEC25, 0xEC28, 0xEB48, 0},
+    {0xEC02, 0xEC04, 0xEB67, 0},
+    {0xEC05, 0xEC0E, 0xEB60, 0, true},
+    {0xEC0F, 0xEC18, 0xEB60, 1, true},
+    {0xEC19, 0xEC1A, 0xEB60, 2, true},
+    {0xEC1B, 0xEC1C, 0xEB63, 0},
+    {0xEC36, 0xEC37, 0xEB64, 1},
+    {0xEC32, 0xEC33, 0xEB66, 1},
+    {0xEC2B, 0xEC2C, 0xEB5E, 0},
+    {0xEC29, 0xEC2A, 0xEB5F, 0},
+    {0xEC44, 0xEC45, 0xEB5D, 0},
+    {0xEC1D, 0xEC1E, 0xEB49, 1},
+    {0xEC40, 0xEC41, 0xEB4A, 1},
+    {0xEC42, 0xEC43, 0xEB4B, 0},
+    {0xEC34, 0xEC35, 0xEB4C, 1},
+    {0xEC34, 0xEC35, 0xEB4D, 1},
+    {0xEC2D, 0xEC2F, 0xEB4E, 0},
+    {0xEC4D, 0xEC4E, 0xEB51, 0},
+    {0xEC54, 0xEC57, 0xEB53, 0},
+    {0xEC58, 0xEC59, 0xEB54, 1},
+    {0xEC5A, 0xEC5C, 0xEB55, 1},
+    {0xEC5D, 0xEC5E, 0xEB56, 1},
+    {0xEC5F, 0xEC60, 0xEB57, 1},
+    {0xEC61, 0xEC62, 0xEB58, 1},
+    {0xEC65, 0xEC67, 0xEB5A, 1},
+    {0xEC38, 0xEC39, 0xEB5B, 0},
+    {0xEC47, 0xEC4A, 0xEB4F, NoMark, true},
+    {0xEC4B, 0xEC4C, 0xEB50, NoMark, true},
+    {0xEC3A, 0xEC3B, 0xEB61, NoMark, true},
+    {0xEC30, 0xEC31, 0xEB62, NoMark, true},
+    {0xEC21, 0xEC22, 0xEB65, NoMark, true},
+};
+
+uint8_t ListIndex(uint16_t list) {
+  return static_cast<uint8_t>(list - fw::SetupListFirst);
+}
+
+TEST_F(SetupMenuTest, ChoosingAnItemMarksItsRow) {
+  for (uint16_t chosen_function : {0, 1}) {
+    emu::RamU16{0xBB06} = chosen_function;
+    // Forwards and backwards, so that every item moves the mark from another row.
+    for (bool backwards : {false, true}) {
+      for (const MarkCase& c : MarkCases) {
+        const int items = c.last_item - c.first_item + 1;
+        for (int k = 0; k < items; ++k) {
+          const int i = backwards ? items - 1 - k : k;
+          const auto item = static_cast<uint16_t>(c.first_item + i);
+          const uint8_t row = c.same_row ? c.row : static_cast<uint8_t>(c.row + i);
+          // Both functions defined, so that show takes (a switch of input form empties them).
+          emu::TBL_FX_KEEP[0] = 0x31;
+          emu::TBL_GX_KEEP[0] = 0x32;
+          fw::ApplySetupItem(item);
+          EXPECT_EQ(fw::CurrentSetupChoice(ListIndex(c.list)), row)
+              << std::hex << "item " << item << " list " << c.list << " function " << chosen_function;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SetupMenuTest, EveryItemOfTheSetupListsHasAMarkCase) {
+  const auto covered = [](uint16_t list, uint16_t item) {
+    for (const MarkCase& c : MarkCases)
+      if (c.list == list && item >= c.first_item && item <= c.last_item) return true;
+    return false;
+  };
+  const auto writes_nothing = [](uint16_t item) {
+    return (item >= 0xEC4F && item <= 0xEC53) || item == 0xEC63 || item == 0xEC64 || item == 0xEC6A ||
+           item == 0xED12;
+  };
+  for (int index = 0; index < 32; ++index) {
+    const uint16_t list = static_cast<uint16_t>(fw::SetupListFirst + index);
+    const fw::MenuList* rows = fw::FindMenuList(list);
+    ASSERT_NE(rows, nullptr) << std::hex << list;
+    for (int r = 0; r < rows->count; ++r) {
+      const uint16_t item = rows->items[r].code;
+      if (fw::IsMenuListCode(item)) {
+        const fw::MenuList* sub = fw::FindMenuList(item);
+        for (int s = 0; s < sub->count; ++s)
+          EXPECT_TRUE(covered(list, sub->items[s].code)) << std::hex << list << " via " << item;
+      } else {
+        EXPECT_TRUE(covered(list, item) || writes_nothing(item)) << std::hex << list << " " << item;
+      }
+    }
+  }
 }
 
 class ResetTest : public SetupMenuTest {
