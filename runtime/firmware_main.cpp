@@ -15,6 +15,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -67,7 +68,7 @@ void RunStatisticsInput() {
       // BACK on the input line goes to the data list.
       fw::StateMain = 0;
       fw::StateDisp = 0x12;
-      fw::ListCursorHome();
+      fw::EditorCursorHome();
       std::memset(INPUTBUFTOP.Data(), 0, INPUTBUFTOP.Size());
       fw::YajirushiSymbol = 0;
       continue;
@@ -153,7 +154,7 @@ void RunModeCase(ModeCase mode_case) {
       return;
     case ModeCase::Spreadsheet:
       if (SheetStartByte == 2) {
-        fw::ListCursorHome();
+        fw::EditorCursorHome();
         std::memset(SheetCellTable.Data(), 0, SheetCellTable.Size());
         std::memset(SheetValues.Data(), 0, SheetValues.Size());
         SheetStartByte = 1;

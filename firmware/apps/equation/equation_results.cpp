@@ -18,6 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_report.h"
@@ -131,10 +132,7 @@ void ResultScreen::Draw() {
 
 void ResultScreen::LeaveToEditor() {
   EnterInputScreen(1);
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
+  EditorCursorHome();
   StateInput = 0;
   StateInputSub = 0;
   StateConve = 0;

@@ -26,6 +26,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -220,7 +221,7 @@ uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t st
     emu::Regs.SetER(0, emu::EmuAddressOf(result));
     CopyMatrixSlotB();
     MODE_sub = MatrixAnswerSubMode;
-    ListCursorHome();
+    EditorCursorHome();
     context.return_code = 0;
     return 0;
   }
