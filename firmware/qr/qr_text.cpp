@@ -17,12 +17,14 @@ constexpr uint8_t kErrorKind = 5;
 constexpr int kNotInVersion3 = -3;
 constexpr int kVerifyModeIndex = 15;
 
-bool ResultShown() {
+// The result as the line's execution left it, typed on the page shown or on a fresh one
+// (0x20): a scrolled result (5) or a line with statements left to run (0x43) gives no text.
+bool ResultShownAsComputed() {
   return StateInput == 3 || StateInput == 0x23;
 }
 
 bool ResultOnScreen() {
-  return StateDisp == 1 && ResultShown();
+  return StateDisp == 1 && ResultShownAsComputed();
 }
 
 // The verify prompt shows one result and has no version-3 text.
