@@ -21,8 +21,8 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
@@ -45,7 +45,6 @@ constexpr int CountMessage = 628;
 constexpr int AttemptsMessage = 547;
 constexpr uint8_t DiceQrKind = 11;
 constexpr uint8_t CoinQrKind = 12;
-constexpr uint8_t QrRefusedMessage = 52;
 
 int RowY(int row) {
   return 10 * row + 11;
@@ -181,7 +180,7 @@ unsigned CountOf(const uint8_t* record) {
 void ShowTableQr(bool dice) {
   const uint8_t answer = ShowQrCode(dice ? DiceQrKind : CoinQrKind, 2);
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(QrRefusedMessage);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t page = IsWriteVRAM;
     IsWriteVRAM = 0;

@@ -17,6 +17,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
@@ -37,7 +38,6 @@ constexpr uint8_t StateInputPrompt = 0x80;
 constexpr uint8_t QrInfoVerify = 0x33;
 constexpr uint8_t QrKindVerify = 5;
 constexpr uint8_t QrSecondPage = 2;
-constexpr int MessageQrRefused = 52;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
 
@@ -66,7 +66,7 @@ void RunQrScreen() {
   QRinfo = QrInfoVerify;
   const uint8_t answer = ShowQrCode(QrKindVerify, QrSecondPage);
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(MessageQrRefused);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t writing = IsWriteVRAM;
     IsWriteVRAM = 0;

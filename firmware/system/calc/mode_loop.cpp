@@ -16,6 +16,7 @@
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -57,7 +58,6 @@ constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeftHome = 4;
 constexpr uint8_t TypeCancelled = 7;
 constexpr uint8_t TypeSolver = 8;
-constexpr int MessageNotWhileVerifying = 50;
 
 }  // namespace
 
@@ -187,7 +187,7 @@ uint8_t SelectEquationType(uint16_t list) {
         return type;
       }
       if (refused_in_verify || (type == TypeSolver && IsVerify == 1)) {
-        if (ShowMessageScreen(MessageNotWhileVerifying) == KeyCodeHome) return TypeCancelled;
+        if (ShowMessageScreen(MessageScreenNotWhileVerifying) == KeyCodeHome) return TypeCancelled;
         list = type == TypeSolver ? EquationTypeList : type >= 5 ? PolynomialList : SimultaneousList;
         continue;
       }

@@ -18,6 +18,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/screens/menu_visibility.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/setup_menu.h"
@@ -396,7 +397,7 @@ class Selection {
   Leave RunIdentificationQr() {
     uint8_t answer = ShowQrCode(QrKindIdentification, QrOnSecondPage);
     if (answer == QrAnswerTextRefused) {
-      answer = ShowMessageScreen(52) == KeyCodeHome ? 2 : 1;
+      answer = ShowMessageScreen(MessageScreenQrRefused) == KeyCodeHome ? 2 : 1;
     } else if (answer == QrAnswerTextFailed) {
       ShowError(BreakError);
       answer = 1;
@@ -453,7 +454,7 @@ class Selection {
     QRinfo = static_cast<uint8_t>(list_code_ & 0xFF);
     const uint8_t answer = ShowQrCode(QrKindOfList, QrOnSecondPage);
     if (answer == QrAnswerTextRefused) {
-      ShowMessageScreen(52);
+      ShowMessageScreen(MessageScreenQrRefused);
     } else if (answer == QrAnswerTextFailed) {
       ShowError(BreakError);
     } else if (answer == QrAnswerHome) {

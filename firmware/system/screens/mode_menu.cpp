@@ -9,7 +9,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
-#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/firmware_pictures.h"
@@ -29,7 +29,6 @@ constexpr uint8_t kRepeating = 0x88;
 constexpr uint8_t kQrKindModeMenu = 4;
 constexpr uint8_t kQrKindIdentification = 8;
 constexpr uint8_t kQrOnSecondPage = 2;
-constexpr int kMessageQrTextRefused = 52;
 
 // The top icon row that RunModeMenu starts from for a row, as the start-up sets it.
 uint8_t TopShowing(uint8_t row) {
@@ -118,7 +117,7 @@ void PageUp(ModeMenuCursor& m) {
 // second page, where the menu is.
 void ShowQrRefusal(uint8_t answer) {
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(kMessageQrTextRefused);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t page = IsWriteVRAM;
     IsWriteVRAM = 0;

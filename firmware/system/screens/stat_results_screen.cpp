@@ -11,8 +11,8 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/stat_value_calls.h"
@@ -30,7 +30,6 @@ constexpr uint8_t kQrOneVariable = 1;
 constexpr uint8_t kQrTwoVariable = 2;
 constexpr uint8_t kQrRegression = 3;
 constexpr uint8_t kOnSecondPage = 2;
-constexpr int kQrTextRefusedScreen = 52;
 
 // Answers of the screens.
 constexpr uint8_t kDone = 0;
@@ -112,7 +111,7 @@ uint8_t ShowResultsQr(uint8_t kind) {
       NowKeyCode = KeyCodeHome;
       return kDone;
     case QrAnswerTextRefused:
-      return ShowMessageScreen(kQrTextRefusedScreen) == KeyCodeHome ? kDone : kBackToMenu;
+      return ShowMessageScreen(MessageScreenQrRefused) == KeyCodeHome ? kDone : kBackToMenu;
     case QrAnswerTextFailed: {
       const uint8_t page = IsWriteVRAM;
       IsWriteVRAM = 0;
