@@ -6,9 +6,9 @@
 #include <span>
 
 #include "firmware/apps/graph/view_window.h"
-#include "firmware/apps/mathbox_checks.h"
+#include "firmware/apps/mathbox/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
-#include "firmware/apps/sheet_commit.h"
+#include "firmware/apps/sheet/sheet_commit.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry_stores.h"

@@ -6,7 +6,6 @@
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/apps/value_entry.h"
-#include "firmware/apps/verify_prompt.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"

@@ -1,5 +1,5 @@
 // The prompt that offers a relation for a line typed without one while verify is on.
-#include "firmware/apps/verify_prompt.h"
+#include "firmware/apps/verify/verify_prompt.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/errors.h"

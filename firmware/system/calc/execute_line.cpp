@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "firmware/apps/verify_prompt.h"
+#include "firmware/apps/verify/verify_prompt.h"
 #include "firmware/eval/calc_entries.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"

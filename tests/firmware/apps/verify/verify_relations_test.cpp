@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "firmware/apps/verify_prompt.h"
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_prompt.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/verify_relation_table.h"
