@@ -12,8 +12,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kVersionSmall = 3;
-constexpr uint8_t kIdentificationKind = 8;
-constexpr uint8_t kErrorKind = 5;
 constexpr int kNotInVersion3 = -3;
 constexpr int kVerifyModeIndex = 15;
 
@@ -91,8 +89,8 @@ constexpr std::array<QrPageBuilder, 16> kBuilders = {
 int BuildQrText(QrBuildState& state, QrTextRecord& record) {
   if (record.mode_index >= 0 && record.mode_index < static_cast<int>(kBuilders.size()))
     return kBuilders[static_cast<std::size_t>(record.mode_index)](state, record);
-  if (record.kind == kIdentificationKind) return BuildQrIdentText(state, record);
-  if (record.kind == kErrorKind && QRinfo == BreakError) return -1;
+  if (record.kind == QrKindIdentification) return BuildQrIdentText(state, record);
+  if (record.kind == QrKindError && QRinfo == BreakError) return -1;
   if (record.version == kVersionSmall)
     return CutQrTextForVersion3(state, record, BuildQrHeaderText, EstimateQrHeaderPieces);
   return BuildQrHeaderText(state, record);

@@ -43,8 +43,6 @@ constexpr int FrequencyMessage = 559;
 constexpr int FaceMessage = 561;
 constexpr int CountMessage = 628;
 constexpr int AttemptsMessage = 547;
-constexpr uint8_t DiceQrKind = 11;
-constexpr uint8_t CoinQrKind = 12;
 
 int RowY(int row) {
   return 10 * row + 11;
@@ -178,7 +176,7 @@ unsigned CountOf(const uint8_t* record) {
 
 // The QR screen of the table; HOME there ends the table at the next key read.
 void ShowTableQr(bool dice) {
-  const uint8_t answer = ShowQrCode(dice ? DiceQrKind : CoinQrKind, 2);
+  const uint8_t answer = ShowQrCode(dice ? QrKindDice : QrKindCoins, QrOnSecondPage);
   if (answer == QrAnswerTextRefused) {
     ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {

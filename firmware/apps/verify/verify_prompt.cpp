@@ -36,8 +36,6 @@ constexpr uint8_t FirstChoiceLine = 3;
 constexpr uint8_t LastChoiceLine = 4;
 constexpr uint8_t StateInputPrompt = 0x80;
 constexpr uint8_t QrInfoVerify = 0x33;
-constexpr uint8_t QrKindVerify = 5;
-constexpr uint8_t QrSecondPage = 2;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
 
@@ -64,7 +62,7 @@ uint8_t MovedSelection(uint8_t selected, uint16_t key) {
 
 void RunQrScreen() {
   QRinfo = QrInfoVerify;
-  const uint8_t answer = ShowQrCode(QrKindVerify, QrSecondPage);
+  const uint8_t answer = ShowQrCode(QrKindError, QrOnSecondPage);
   if (answer == QrAnswerTextRefused) {
     ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {

@@ -101,7 +101,7 @@ uint8_t RunCatalogMenu() {
 }
 
 uint8_t RunQrKey() {
-  const uint8_t answer = ShowQrCode(0, 2);
+  const uint8_t answer = ShowQrCode(QrKindScreen, QrOnSecondPage);
   switch (answer) {
     case QrAnswerHome:
       ErrorToHOME = 1;

@@ -20,8 +20,6 @@
 namespace fw {
 namespace {
 constexpr uint16_t kGraphErrorView = 5;
-constexpr uint8_t kQrErrorKind = 5;
-constexpr uint8_t kQrOnSecondPage = 2;
 
 constexpr int kSymbolX = 85;
 constexpr int kSymbolY = 22;
@@ -64,7 +62,7 @@ bool LeavesToInput(uint16_t key) {
 void ShowErrorQr(uint8_t error) {
   const uint8_t state_main = StateMain;
   QRinfo = error;
-  switch (ShowQrCode(kQrErrorKind, kQrOnSecondPage)) {
+  switch (ShowQrCode(QrKindError, QrOnSecondPage)) {
     case QrAnswerTextRefused:
       ShowMessageScreen(MessageScreenQrRefused);
       break;

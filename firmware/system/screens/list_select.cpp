@@ -34,9 +34,6 @@ constexpr uint16_t SetupListFirst = 0xEB48;
 constexpr uint16_t FormatList = 0xEB60;
 constexpr uint16_t ShowHideList = 0xEB51;
 constexpr uint16_t SettingsRoot = 0xEB44;
-constexpr uint8_t QrKindOfList = 6;
-constexpr uint8_t QrKindIdentification = 8;
-constexpr uint8_t QrOnSecondPage = 2;
 constexpr uint16_t SubMenuMark = 0xF017;
 constexpr char ChoicePrefix[] = "\xF0\x38";
 constexpr char OtherPrefix[] = "\xF0\x37";
@@ -452,7 +449,7 @@ class Selection {
 
   Leave QrKey() {
     QRinfo = static_cast<uint8_t>(list_code_ & 0xFF);
-    const uint8_t answer = ShowQrCode(QrKindOfList, QrOnSecondPage);
+    const uint8_t answer = ShowQrCode(QrKindList, QrOnSecondPage);
     if (answer == QrAnswerTextRefused) {
       ShowMessageScreen(MessageScreenQrRefused);
     } else if (answer == QrAnswerTextFailed) {

@@ -26,9 +26,6 @@ constexpr int kCellHeight = 32;
 constexpr int kIconRows = 16;
 constexpr int kNameRows = 13;
 constexpr uint8_t kRepeating = 0x88;
-constexpr uint8_t kQrKindModeMenu = 4;
-constexpr uint8_t kQrKindIdentification = 8;
-constexpr uint8_t kQrOnSecondPage = 2;
 
 // The top icon row that RunModeMenu starts from for a row, as the start-up sets it.
 uint8_t TopShowing(uint8_t row) {
@@ -217,14 +214,14 @@ uint8_t RunModeMenu() {
         return emu::ModeTable[cursor.selected];
       case ModeMenuAction::QrScreen: {
         QRinfo = emu::ModeTable[cursor.selected];
-        const uint8_t answer = ShowQrCode(kQrKindModeMenu, kQrOnSecondPage);
+        const uint8_t answer = ShowQrCode(QrKindModeMenu, QrOnSecondPage);
         ShowQrRefusal(answer);
         if (answer == QrAnswerHome) NowKeyCode = KeyCodeHome;
         ErrorToHOME = 0;
         break;
       }
       case ModeMenuAction::Identification:
-        ShowQrRefusal(ShowQrCode(kQrKindIdentification, kQrOnSecondPage));
+        ShowQrRefusal(ShowQrCode(QrKindIdentification, QrOnSecondPage));
         break;
       case ModeMenuAction::Redraw:
         break;

@@ -16,6 +16,7 @@ inline constexpr uint8_t QrAnswerTextFailed = 254;   // the caller shows error 1
 
 // Runs the QR screen of `kind` on `page` (1 the first page, 2 the second).
 uint8_t ShowQrCode(uint8_t kind, uint8_t page);
+inline constexpr uint8_t QrOnSecondPage = 2;
 
 // The pages of one text as the screen draws them: the builder's record and state, the page
 // text (kept for redrawing it under another mask) and the encoded symbol.

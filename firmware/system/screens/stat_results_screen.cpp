@@ -26,10 +26,6 @@ constexpr int kRowsAPage = 6;
 constexpr uint8_t kNoValue = 1;
 constexpr uint8_t kQuadratic = 3;
 constexpr uint8_t kQrVersionLarge = 11;
-constexpr uint8_t kQrOneVariable = 1;
-constexpr uint8_t kQrTwoVariable = 2;
-constexpr uint8_t kQrRegression = 3;
-constexpr uint8_t kOnSecondPage = 2;
 
 // Answers of the screens.
 constexpr uint8_t kDone = 0;
@@ -103,7 +99,7 @@ bool DrawResultPage(const ResultList& list, int page) {
 // The QR key on a result screen: the screen's answer, or kDrawAgain.
 uint8_t ShowResultsQr(uint8_t kind) {
   NowKeyCode = KeyCodeQr;
-  switch (ShowQrCode(kind, kOnSecondPage)) {
+  switch (ShowQrCode(kind, QrOnSecondPage)) {
     case 1:
       return kBackToMenu;
     case QrAnswerHome:
@@ -189,7 +185,7 @@ uint8_t RunStatResultsScreen() {
       } else if (key == KeyCodeQr) {
         BcdNumber quartile{};
         if (MODE_sub == 1 && SETUP_QRversion == kQrVersionLarge) StatValues.quartile1(quartile);
-        answer = ShowResultsQr(MODE_sub == 1 ? kQrOneVariable : kQrTwoVariable);
+        answer = ShowResultsQr(MODE_sub == 1 ? QrKindOneVariable : QrKindTwoVariable);
         if (answer != kDrawAgain) return answer;
         waiting = false;
       }
@@ -205,7 +201,7 @@ uint8_t RunRegressionScreen(uint16_t) {
       const uint16_t key = ReadKey();
       if (LeavingKey(key, answer)) return answer;
       if (key == KeyCodeQr) {
-        answer = ShowResultsQr(kQrRegression);
+        answer = ShowResultsQr(QrKindRegression);
         if (answer != kDrawAgain) return answer;
         waiting = false;
       }
