@@ -2,7 +2,6 @@
 
 #include "firmware/apps/verify/verify_relations.h"
 
-
 namespace fw {
 
 constinit const std::array<emu::Routine, 6> VerifyRelationTable = {

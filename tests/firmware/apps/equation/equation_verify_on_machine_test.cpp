@@ -12,8 +12,8 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/bcd_fixture.h"
 #include "tests/firmware/system/road/road_machine.h"
+#include "tests/support/bcd_fixture.h"
 
 namespace {
 
