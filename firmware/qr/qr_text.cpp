@@ -90,7 +90,7 @@ int BuildQrText(QrBuildState& state, QrTextRecord& record) {
   if (record.mode_index >= 0 && record.mode_index < static_cast<int>(kBuilders.size()))
     return kBuilders[static_cast<std::size_t>(record.mode_index)](state, record);
   if (record.kind == QrKindIdentification) return BuildQrIdentText(state, record);
-  if (record.kind == QrKindError && QRinfo == BreakError) return -1;
+  if (record.kind == QrKindErrorScreen && QRinfo == BreakError) return -1;
   if (record.version == kVersionSmall)
     return CutQrTextForVersion3(state, record, BuildQrHeaderText, EstimateQrHeaderPieces);
   return BuildQrHeaderText(state, record);

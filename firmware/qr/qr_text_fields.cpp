@@ -163,7 +163,7 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
     if (record.kind == QrKindModeMenu) {
       first = 'X';
       second = QrAlphabet[QRinfo & 0x0F];
-    } else if (record.kind == QrKindError) {
+    } else if (record.kind == QrKindErrorScreen) {
       first = 'Y';
       switch (QRinfo) {
         case 15:

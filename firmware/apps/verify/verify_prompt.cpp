@@ -62,7 +62,7 @@ uint8_t MovedSelection(uint8_t selected, uint16_t key) {
 
 void RunQrScreen() {
   QRinfo = QrInfoVerify;
-  const uint8_t answer = ShowQrCode(QrKindError, QrOnSecondPage);
+  const uint8_t answer = ShowQrCode(QrKindErrorScreen, QrOnSecondPage);
   if (answer == QrAnswerTextRefused) {
     ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {

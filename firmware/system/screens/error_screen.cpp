@@ -62,7 +62,7 @@ bool LeavesToInput(uint16_t key) {
 void ShowErrorQr(uint8_t error) {
   const uint8_t state_main = StateMain;
   QRinfo = error;
-  switch (ShowQrCode(QrKindError, QrOnSecondPage)) {
+  switch (ShowQrCode(QrKindErrorScreen, QrOnSecondPage)) {
     case QrAnswerTextRefused:
       ShowMessageScreen(MessageScreenQrRefused);
       break;
