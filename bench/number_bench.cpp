@@ -4,9 +4,9 @@
 // change them, so one iteration is one call of the routine named.
 #include <benchmark/benchmark.h>
 
-#include "firmware/eval/number_form.h"
 #include "firmware/eval/operand_compare.h"
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/number_form.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/number/bcd_add_sub.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_compare.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "firmware/apps/app_tools.h"
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/vector_element_screen.h"
@@ -17,6 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -62,7 +64,7 @@ void RunStatisticsInput() {
       // BACK on the input line goes to the data list.
       fw::StateMain = 0;
       fw::StateDisp = 0x12;
-      fw::ListCursorHome();
+      fw::EditorCursorHome();
       std::memset(INPUTBUFTOP.Data(), 0, INPUTBUFTOP.Size());
       fw::YajirushiSymbol = 0;
       continue;
@@ -148,12 +150,7 @@ void RunModeCase(ModeCase mode_case) {
       return;
     case ModeCase::Spreadsheet:
       // SheetStoreState 2 on entry: the cells are emptied first.
-      if (fw::SheetStoreState == 2) {
-        fw::ListCursorHome();
-        std::memset(fw::SheetCellsAndMcs.Data(), 0, fw::SheetCellsAndMcs.Size());
-        std::memset(&EmuRam[fw::SheetData - RamStart], 0, fw::SheetDataBytes);
-        fw::SheetStoreState = 1;
-      }
+      if (fw::SheetStoreState == 2) fw::ClearSheetData();
       do fw::RunSpreadsheetMode();
       while (!IsHomeOrBack(fw::NowKeyCode));
       return;

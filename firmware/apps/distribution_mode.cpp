@@ -12,6 +12,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/scroll_bar.h"
 
@@ -96,13 +97,6 @@ void MoveDown(uint8_t n) {
   if (row + 1 == n) IsRepeatKey = 0;
 }
 
-void ListCursorToFirstCell() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
-}
-
 void ForgetShownResult() {
   StateConve = 0;
   ComplexDispState = 0;
@@ -137,10 +131,7 @@ Entry EnterValue(uint8_t n) {
 // The parameter screen until it is left: the step the mode goes on with.
 Step RunParameters() {
   const uint8_t n = RowCount();
-  bCurRetu = 1;
-  bDispTop2 = 1;
-  bDispTop = 1;
-  bCurGyou = 1;
+  EditorCursorHome();
   for (;;) {
     DrawParameterScreen(n);
     const bool on_execute = StateDispSub == DistrExecuteRow;
@@ -177,7 +168,7 @@ Step RunParameters() {
     } else if (key == KeyCodeBack) {
       if (IsDistr_List != 1) return Step::TypeList;
       ForgetShownResult();
-      ListCursorToFirstCell();
+      EditorCursorHome();
       StateDisp = ListDisp;
       StateDispSub = 0;
       StateInput = 3;
@@ -210,7 +201,7 @@ Step ChooseType() {
   NowKeyCode = 0;
   ForgetShownResult();
   if (list) {
-    ListCursorToFirstCell();
+    EditorCursorHome();
     StateDisp = ListDisp;
   } else {
     StateDisp = ParameterDisp;

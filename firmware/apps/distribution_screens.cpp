@@ -20,6 +20,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
@@ -104,13 +105,6 @@ uint8_t RunResultScreen() {
   }
 }
 
-void ListCursorToFirstCell() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
-}
-
 }  // namespace
 
 uint8_t DrawDistributionScreen() {
@@ -161,7 +155,7 @@ uint8_t RunDistributionCalc() {
     return 1;
   }
   if (IsDistr_List == 1) {
-    ListCursorToFirstCell();
+    EditorCursorHome();
     StateDisp = ListDisp;
     StateDispSub = 0;
     StateInput = ResultsShown;

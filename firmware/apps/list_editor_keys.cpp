@@ -18,6 +18,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
@@ -142,7 +143,7 @@ Next ExecuteKey() {
   if (StateDisp == ListDisp) {
     StateConve = 0;
     IsResScrol = 0;
-    ListCursorHome();
+    EditorCursorHome();
     return Next::Return;
   }
   StateDisp = 1;
@@ -191,7 +192,7 @@ Next HandleListKey(uint16_t key) {
         StateInput = 3;
         StateConve = 0;
         IsResScrol = 0;
-        ListCursorHome();
+        EditorCursorHome();
         return Next::Redraw;
       }
       return mode == ModeFunctionTable || mode == ModeStatistics ? Next::ReadKey : Next::Redraw;

@@ -2,6 +2,7 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 
 namespace fw {
@@ -33,7 +34,7 @@ uint8_t SetStatisticsType(uint16_t item) {
   STAT_FLAG_Y = 0;
   StateConve = 0;
   IsResScrol = 0;
-  ListCursorHome();
+  EditorCursorHome();
   StateDisp = ListDisp;
   return 1;
 }

@@ -14,7 +14,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
-#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -26,8 +26,6 @@ namespace {
 
 constexpr uint8_t XSlot = 7;
 constexpr uint8_t RelationEqualSlot = 0;
-constexpr uint8_t MessageEqual = 53;
-constexpr uint8_t MessageNotEqual = 54;
 
 // 0x22-0x26 are two-part, remainder and simplified-fraction results: values all the same.
 bool EvaluationFailed(uint8_t status) {
@@ -84,7 +82,7 @@ uint8_t VerifyTableEntry(ValueRecord value) {
 
   const bool equal = ValuesEqual(computed.data(), value.data());
   IsResultVerify = 1;
-  const uint16_t key = ShowMessageScreen(equal ? MessageEqual : MessageNotEqual);
+  const uint16_t key = ShowMessageScreen(equal ? MessageScreenEqual : MessageScreenNotEqual);
   IsResultVerify = 0;
   if (!equal) {
     if (key == KeyCodeHome) return TableEntryHome;

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "firmware/apps/graph/view_window.h"
-#include "firmware/apps/mathbox_checks.h"
+#include "firmware/apps/mathbox/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
-#include "firmware/apps/sheet_commit.h"
+#include "firmware/apps/sheet/sheet_commit.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/table_app.h"
 #include "firmware/apps/value_entry_stores.h"
@@ -22,6 +22,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/key_handler_context.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/input/open_brackets.h"
@@ -279,23 +280,9 @@ Next HandleKey(uint16_t key) {
 
 }  // namespace
 
-KeyHandlerContext ValueEntryContext() {
-  KeyHandlerContext context;
-  context.line = emu::INPUTBUFTOP.Address();
-  context.result = emu::KEKKADATA.Address();
-  context.return_code = 1;
-  context.template_key = 0;
-  context.mode = MODE_Main;
-  context.input_pending = IsInputPending() ? 1 : 0;
-  context.natural_input = IsMathInput() ? 1 : 0;
-  context.natural_output = IsMathOutput() ? 1 : 0;
-  context.cell_entry_row = IsCellEntryState() ? 1 : 0;
-  return context;
-}
-
 void InputKeyDispatch(uint16_t key) {
   if (key < kFirstInputTableKey || key > LastDispatchedKey) return;
-  KeyHandlerContext context = ValueEntryContext();
+  KeyHandlerContext context = KeyHandlerContextNow();
   InputKeyTable[key - kFirstInputTableKey](context);
 }
 

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "firmware/system/input/key_handler_context.h"
-
 namespace fw {
 
 // Takes its first key from NowKeyCode and edits INPUTBUFTOP until the entry ends. An
@@ -19,8 +17,5 @@ void RunValueEntry();
 // The input screen's handler of a command key 0xFC1C-0xFC4A, run with the record of a value
 // entry; any other key does nothing.
 void InputKeyDispatch(uint16_t key);
-
-// The record InputKeyDispatch hands to the handlers.
-KeyHandlerContext ValueEntryContext();
 
 }  // namespace fw

@@ -1,5 +1,5 @@
 // The exact arithmetic entries and the exact quotient.
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/number/bcd_compare.h"
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_entry_protocol.h"

@@ -1,6 +1,6 @@
 // The exact one-argument family, the postfix square, and the square root of the root sign
 // with its root-form attempt.
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_display_settings.h"
 #include "firmware/number/bcd_entry_calls.h"

@@ -1,6 +1,6 @@
 // Entries that take fractions apart, build them from whole numbers, and turn a decimal
 // into an exact fraction.
-#include "firmware/eval/number_form.h"
+#include "firmware/eval/values/number_form.h"
 #include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_entry_protocol.h"
 #include "firmware/number/bcd_exact_entries.h"

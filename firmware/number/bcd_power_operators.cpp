@@ -1,6 +1,6 @@
 // Powers and roots at the level of the evaluator's tokens: the exact power and x-th root,
 // the postfix reciprocal and cube, and powers of two-part values.
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_constants.h"
 #include "firmware/number/bcd_entry_calls.h"

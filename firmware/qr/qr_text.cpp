@@ -12,17 +12,17 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kVersionSmall = 3;
-constexpr uint8_t kIdentificationKind = 8;
-constexpr uint8_t kErrorKind = 5;
 constexpr int kNotInVersion3 = -3;
 constexpr int kVerifyModeIndex = 15;
 
-bool ResultShown() {
+// The result as the line's execution left it, typed on the page shown or on a fresh one
+// (0x20): a scrolled result (5) or a line with statements left to run (0x43) gives no text.
+bool ResultShownAsComputed() {
   return StateInput == 3 || StateInput == 0x23;
 }
 
 bool ResultOnScreen() {
-  return StateDisp == 1 && ResultShown();
+  return StateDisp == 1 && ResultShownAsComputed();
 }
 
 // The verify prompt shows one result and has no version-3 text.
@@ -89,8 +89,8 @@ constexpr std::array<QrPageBuilder, 16> kBuilders = {
 int BuildQrText(QrBuildState& state, QrTextRecord& record) {
   if (record.mode_index >= 0 && record.mode_index < static_cast<int>(kBuilders.size()))
     return kBuilders[static_cast<std::size_t>(record.mode_index)](state, record);
-  if (record.kind == kIdentificationKind) return BuildQrIdentText(state, record);
-  if (record.kind == kErrorKind && QRinfo == BreakError) return -1;
+  if (record.kind == QrKindIdentification) return BuildQrIdentText(state, record);
+  if (record.kind == QrKindErrorScreen && QRinfo == BreakError) return -1;
   if (record.version == kVersionSmall)
     return CutQrTextForVersion3(state, record, BuildQrHeaderText, EstimateQrHeaderPieces);
   return BuildQrHeaderText(state, record);

@@ -8,6 +8,19 @@ namespace fw {
 
 inline constexpr int kQrScratchBytes = 36;  // the version-3 cutter's scratch area
 
+// What a text is of (QrTextRecord::kind, the `kind` of ShowQrCode); QRinfo names the item
+// for the mode menu, the error and the list.
+inline constexpr uint8_t QrKindScreen = 0;       // the current mode's screen
+inline constexpr uint8_t QrKindOneVariable = 1;  // the statistics result lists
+inline constexpr uint8_t QrKindTwoVariable = 2;
+inline constexpr uint8_t QrKindRegression = 3;
+inline constexpr uint8_t QrKindModeMenu = 4;     // the mode under the menu's cursor
+inline constexpr uint8_t QrKindErrorScreen = 5;  // an error, or the verify prompt's message (51)
+inline constexpr uint8_t QrKindList = 6;         // a selection list
+inline constexpr uint8_t QrKindIdentification = 8;
+inline constexpr uint8_t QrKindDice = 11;
+inline constexpr uint8_t QrKindCoins = 12;
+
 // One text being built. Records are host structures; the caller keeps one per text.
 struct QrTextRecord {
   uint8_t* text = nullptr;  // receives the current page (kQrTextBufferBytes)

@@ -95,7 +95,7 @@ int BuildStatList(QrBuildState& state, QrTextRecord& record) {
 }
 
 int BuildStatResults(QrBuildState& state, QrTextRecord& record) {
-  if (record.kind == 2 && state.state == QrStatSecondPage) {
+  if (record.kind == QrKindTwoVariable && state.state == QrStatSecondPage) {
     int position = 0;
     if (!WriteStatValues(record.text, position, 2, kOneVariableValues,
                          kTwoVariableValues - kOneVariableValues)) {
@@ -106,7 +106,7 @@ int BuildStatResults(QrBuildState& state, QrTextRecord& record) {
   }
   int position = WriteQrHeader(record);
   position = WriteTag(record.text, position, "+R-");
-  if (record.kind == 3) {
+  if (record.kind == QrKindRegression) {
     const StatValueRoutine routines[] = {StatValues.coef_a, StatValues.coef_b,
                                          MODE_sub == 3 ? StatValues.coef_c : StatValues.correlation_r};
     for (StatValueRoutine routine : routines) {
@@ -117,7 +117,7 @@ int BuildStatResults(QrBuildState& state, QrTextRecord& record) {
     return FinishSinglePage(state, record, position);
   }
   if (!WriteStatValues(record.text, position, record.kind, 0, kOneVariableValues)) return kNotComputed;
-  if (record.kind == 1) return FinishSinglePage(state, record, position);
+  if (record.kind == QrKindOneVariable) return FinishSinglePage(state, record, position);
   state.state = QrStatSecondPage;
   return FinishFirstPage(BuildQrStatText, state, record, position, 2);
 }
@@ -152,11 +152,11 @@ int BuildQrStatText(QrBuildState& state, QrTextRecord& record) {
     default:
       return RefuseContinuation(state);
   }
-  if (record.kind >= 1 && record.kind <= 3) {
+  if (record.kind >= QrKindOneVariable && record.kind <= QrKindRegression) {
     if (record.version == kVersionSmall) return kNotInVersion3;
     return BuildStatResults(state, record);
   }
-  if (record.kind != 0 || StateInput != 3) return -1;
+  if (record.kind != QrKindScreen || StateInput != 3) return -1;
   if (StateDisp == 1) return BuildQrCalcText(state, record);
   if (StateDisp == 0x12) return BuildStatList(state, record);
   return -1;

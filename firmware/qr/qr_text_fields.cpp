@@ -18,11 +18,6 @@ namespace {
 
 // The service's host stands in both addresses; the page sizes assume its 13 characters.
 constexpr char kServiceHost[] = "q.example.org";
-constexpr int kKindRequestedByHome = 4;
-constexpr int kErrorKind = 5;
-constexpr int kKindSetupList = 6;
-constexpr int kKindDice = 11;
-constexpr int kKindCoins = 12;
 
 // The inequality's results: the count of intervals, the count of values, then the values.
 constexpr uint16_t kInequalityCount = EquationResults;
@@ -160,10 +155,10 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
   const int end = position + 10;
   if (record.mode_index < 0) {
     char first = '0', second = '0';
-    if (record.kind == kKindRequestedByHome) {
+    if (record.kind == QrKindModeMenu) {
       first = 'X';
       second = QrAlphabet[QRinfo & 0x0F];
-    } else if (record.kind == kErrorKind) {
+    } else if (record.kind == QrKindErrorScreen) {
       first = 'Y';
       switch (QRinfo) {
         case 15:
@@ -182,7 +177,7 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
           second = QrAlphabet[QRinfo & 0x0F];
           break;
       }
-    } else if (record.kind == kKindSetupList) {
+    } else if (record.kind == QrKindList) {
       first = 'Z';
     }
     position = PutQrChar(text, position, first);
@@ -210,13 +205,13 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
       position = second_form(position);
       break;
     case 2:
-      if (record.kind == 0)
+      if (record.kind == QrKindScreen)
         position = StateDisp == 1 ? WriteQrStateBytes(text, position) : second_form(position);
-      else if (record.kind >= 1 && record.kind <= 3)
+      else if (record.kind >= QrKindOneVariable && record.kind <= QrKindRegression)
         position = PutQrChars(text, position,
-                              record.kind == 1   ? "F10000"
-                              : record.kind == 2 ? "F20000"
-                                                 : "F30000");
+                              record.kind == QrKindOneVariable   ? "F10000"
+                              : record.kind == QrKindTwoVariable ? "F20000"
+                                                                 : "F30000");
       break;
     case 4:
       if (MODE_sub == 8 && StateDisp == 0xC0 && StateDispSub == 0x20)
@@ -232,8 +227,8 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
       position = IsDistr_List == 0 ? WriteQrStateBytes(text, position) : second_form(position);
       break;
     case 14:
-      if (record.kind == kKindDice) position = PutQrChars(text, position, "S10000");
-      if (record.kind == kKindCoins) position = PutQrChars(text, position, "S20000");
+      if (record.kind == QrKindDice) position = PutQrChars(text, position, "S10000");
+      if (record.kind == QrKindCoins) position = PutQrChars(text, position, "S20000");
       break;
     case 15:
       position = PutQrChars(text, position, "V10000");

@@ -25,8 +25,6 @@ constexpr uint16_t kWorkLocked = 0xBDFA;
 constexpr int kWorkFirstPageBytes = 109;
 constexpr int kWorkLaterPageBytes = 162;
 
-constexpr uint8_t kDiceKind = 11;
-constexpr uint8_t kCoinKind = 12;
 constexpr uint8_t kTwoDicePage = 9;
 // With one coin the text counts the coin showing 1 (record 1) first.
 constexpr uint16_t kOneCoinFirst = CoinProbData.Address() + OutcomeRecordBytes;
@@ -125,9 +123,9 @@ int BuildQrWorkText(QrBuildState& state, QrTextRecord& record) {
 
 int BuildQrMathBoxText(QrBuildState& state, QrTextRecord& record) {
   if (state.state != 0) return RefuseContinuation(state);
-  if (record.kind != kDiceKind && record.kind != kCoinKind) return -1;
+  if (record.kind != QrKindDice && record.kind != QrKindCoins) return -1;
   if (record.version == kVersionSmall) return -3;
-  const bool dice = record.kind == kDiceKind;
+  const bool dice = record.kind == QrKindDice;
   const uint8_t objects = dicecoin_num;
   if (objects < 1 || objects > 3) return -1;
   int position = WriteQrHeader(record);

@@ -5,9 +5,9 @@
 #include <array>
 #include <utility>
 
+#include "firmware/eval/cells/cell_references.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/eval/scan/calc_value.h"
-#include "firmware/eval/scan/cell_references.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_entry_calls.h"

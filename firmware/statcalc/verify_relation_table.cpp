@@ -1,6 +1,6 @@
 #include "firmware/statcalc/verify_relation_table.h"
 
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_relations.h"
 
 namespace fw {
 

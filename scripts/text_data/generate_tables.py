@@ -279,7 +279,7 @@ def constant_list():
 
 
 def conversion_list():
-    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/text/unit_conversion.h"\n',
+    out = [GENERATED_HEADER, "#pragma once\n", '#include "firmware/system/text/unit_conversion_record.h"\n',
            "namespace fw {\n",
            f"inline constexpr std::array<UnitConversion, {CONVERSION_PAIRS}> UnitConversions = {{{{"]
     for source, target, factor, _note in load_conversions():

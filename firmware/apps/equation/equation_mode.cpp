@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/register_file.h"
@@ -46,13 +47,6 @@ bool IsCursorKey(uint16_t key) {
 
 bool IsValueCommandKey(uint16_t key) {
   return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B);
-}
-
-void CursorHome() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
 }
 
 void ClearInputState() {
@@ -126,11 +120,11 @@ bool ChooseAgainInFamily() {
   }
   if (chosen == kTypeHome) {
     NowKeyCode = KeyCodeHome;
-    CursorHome();
+    EditorCursorHome();
     return true;
   }
   if (chosen == kSolver) {
-    CursorHome();
+    EditorCursorHome();
     MODE_sub = kSolver;
     return true;
   }
@@ -143,7 +137,7 @@ uint8_t ChooseEquationType() {
   ClearInputState();
   StateInputSub = 0x20;
   IsResScrol = 0;
-  CursorHome();
+  EditorCursorHome();
   const uint8_t chosen = SelectEquationType(kTypeList);
   if (chosen >= 1 && chosen <= 6) {
     MODE_sub = chosen;

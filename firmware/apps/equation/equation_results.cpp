@@ -6,7 +6,6 @@
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/apps/value_entry.h"
-#include "firmware/apps/verify_prompt.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
@@ -18,6 +17,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -129,10 +129,7 @@ void ResultScreen::Draw() {
 
 void ResultScreen::LeaveToEditor() {
   EnterInputScreen(1);
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
+  EditorCursorHome();
   StateInput = 0;
   StateInputSub = 0;
   StateConve = 0;

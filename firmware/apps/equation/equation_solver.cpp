@@ -20,6 +20,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/key_handler_context.h"
 #include "firmware/system/input/open_brackets.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
@@ -238,7 +239,7 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
     YajirushiSymbol = 0;
     LastCode = 0;
     natCountMax = 0;
-    KeyHandlerContext context = ValueEntryContext();
+    KeyHandlerContext context = KeyHandlerContextNow();
     const uint8_t answer = ExecuteInputLine(context);
     if (answer == 0) return KeyCodeShiftedExe;
     StateInput = answer == 1 ? 1 : 3;

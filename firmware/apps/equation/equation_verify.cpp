@@ -7,7 +7,6 @@
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/apps/matvcteqn_work.h"
-#include "firmware/apps/verify_prompt.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/verify_relation_table.h"
 #include "firmware/system/admin_mcs.h"

@@ -36,4 +36,8 @@ uint8_t IsLeadingCoefficientNegative();
 // The true or false screen: BACK (back to the equation), 0xFC47 (confirm), AC or HOME.
 uint16_t ShowVerifyOutcome(bool correct);
 
+// The history entry the verify record marks as current (by its kind byte): 1, the number
+// of entries less one, or 0.
+uint8_t LastEditRowIndex();
+
 }  // namespace fw

@@ -68,15 +68,13 @@ constexpr int DampingTries = 30;
 constexpr int RecoveryEpisodes = 9;
 constexpr int RecoveryHalvings = 9;
 
-// The kind of special value a calculation that ran out of time leaves.
-constexpr uint8_t TimedOutKind = 11;
-
 bool InRange(const BcdNumber& x, const BcdNumber& lo, const BcdNumber& hi) {
   return (graph::Relation(x, lo) & (BcdGreater | BcdEqual)) != 0 && (graph::Relation(x, hi) & (BcdLess | BcdEqual)) != 0;
 }
 
+// A calculation that ran out of time leaves a special value of the time-out error's kind.
 bool IsTimedOut(const BcdNumber& n) {
-  return graph::IsSpecial(n) && graph::SpecialKind(n) == TimedOutKind;
+  return graph::IsSpecial(n) && graph::SpecialKind(n) == TimeOutError;
 }
 
 // The step of Newton's method that runs next.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "firmware/apps/mathbox/mathbox_checks.h"
 #include "firmware/apps/mathbox/mathbox_steps.h"
-#include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/apps/value_entry.h"
 #include "firmware/number/bcd_number.h"

@@ -21,8 +21,8 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
@@ -43,9 +43,6 @@ constexpr int FrequencyMessage = 559;
 constexpr int FaceMessage = 561;
 constexpr int CountMessage = 628;
 constexpr int AttemptsMessage = 547;
-constexpr uint8_t DiceQrKind = 11;
-constexpr uint8_t CoinQrKind = 12;
-constexpr uint8_t QrRefusedMessage = 52;
 
 int RowY(int row) {
   return 10 * row + 11;
@@ -179,9 +176,9 @@ unsigned CountOf(const uint8_t* record) {
 
 // The QR screen of the table; HOME there ends the table at the next key read.
 void ShowTableQr(bool dice) {
-  const uint8_t answer = ShowQrCode(dice ? DiceQrKind : CoinQrKind, 2);
+  const uint8_t answer = ShowQrCode(dice ? QrKindDice : QrKindCoins, QrOnSecondPage);
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(QrRefusedMessage);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t page = IsWriteVRAM;
     IsWriteVRAM = 0;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "firmware/apps/mathbox/mathbox_checks.h"
 #include "firmware/apps/mathbox/mathbox_steps.h"
-#include "firmware/apps/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/number/bcd_number.h"

@@ -1,4 +1,4 @@
-#include "firmware/apps/sheet_commit.h"
+#include "firmware/apps/sheet/sheet_commit.h"
 
 #include <algorithm>
 #include <array>

@@ -7,12 +7,12 @@
 
 #include "firmware/apps/app_tools.h"
 #include "firmware/apps/mode_handlers.h"
+#include "firmware/apps/sheet/sheet_commit.h"
 #include "firmware/apps/sheet/sheet_cursor.h"
 #include "firmware/apps/sheet/sheet_fill.h"
 #include "firmware/apps/sheet/sheet_fill_screen.h"
 #include "firmware/apps/sheet/sheet_recalc.h"
 #include "firmware/apps/sheet/sheet_screen.h"
-#include "firmware/apps/sheet_commit.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/value_entry.h"
 #include "firmware/eval/cells/sheet_cells.h"

@@ -1,5 +1,5 @@
 // The prompt that offers a relation for a line typed without one while verify is on.
-#include "firmware/apps/verify_prompt.h"
+#include "firmware/apps/verify/verify_prompt.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/errors.h"
@@ -17,6 +17,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
@@ -35,9 +36,6 @@ constexpr uint8_t FirstChoiceLine = 3;
 constexpr uint8_t LastChoiceLine = 4;
 constexpr uint8_t StateInputPrompt = 0x80;
 constexpr uint8_t QrInfoVerify = 0x33;
-constexpr uint8_t QrKindVerify = 5;
-constexpr uint8_t QrSecondPage = 2;
-constexpr int MessageQrRefused = 52;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
 
@@ -64,9 +62,9 @@ uint8_t MovedSelection(uint8_t selected, uint16_t key) {
 
 void RunQrScreen() {
   QRinfo = QrInfoVerify;
-  const uint8_t answer = ShowQrCode(QrKindVerify, QrSecondPage);
+  const uint8_t answer = ShowQrCode(QrKindErrorScreen, QrOnSecondPage);
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(MessageQrRefused);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t writing = IsWriteVRAM;
     IsWriteVRAM = 0;

@@ -1,4 +1,4 @@
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_relations.h"
 
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_entry_calls.h"

@@ -1,4 +1,4 @@
-#include "firmware/eval/scan/cell_references.h"
+#include "firmware/eval/cells/cell_references.h"
 
 #include <algorithm>
 #include <array>

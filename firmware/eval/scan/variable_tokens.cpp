@@ -1,7 +1,7 @@
 // The scanner's handler of the variable tokens: recall, store, and the target of an
 // assignment ("A=5+1" with the assignment context on).
+#include "firmware/eval/cells/cell_references.h"
 #include "firmware/eval/scan/calc_value.h"
-#include "firmware/eval/scan/cell_references.h"
 #include "firmware/eval/scan/operand_tokens.h"
 #include "firmware/eval/scan/operator_tokens.h"
 #include "firmware/eval/scan/precedence.h"

@@ -1,4 +1,4 @@
-#include "firmware/eval/number_form.h"
+#include "firmware/eval/values/number_form.h"
 
 #include <array>
 

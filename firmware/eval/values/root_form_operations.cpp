@@ -1,4 +1,4 @@
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/eval/values/root_form_terms.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
 #include "firmware/number/bcd_constants.h"

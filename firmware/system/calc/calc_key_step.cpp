@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "firmware/apps/verify_relation.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
@@ -13,6 +13,7 @@
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_line_limits.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/key_handler_context.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
@@ -33,19 +34,6 @@ constexpr std::array<uint16_t, 11> kKeepLastCode{0xFC1C, 0xFC1D, 0xFC1E, 0xFC1F,
                                                  0xFC22, 0xFC23, 0xFC3E, 0xFC3F, 0xFC46};
 
 enum class Next { Insert, Redraw, Result, End };
-
-KeyHandlerContext BuildContext() {
-  KeyHandlerContext context;
-  context.line = emu::INPUTBUFTOP.Address();
-  context.result = emu::KEKKADATA.Address();
-  context.return_code = 1;
-  context.mode = MODE_Main;
-  context.input_pending = IsInputPending() ? 1 : 0;
-  context.natural_input = IsMathInput() ? 1 : 0;
-  context.natural_output = IsMathOutput() ? 1 : 0;
-  context.cell_entry_row = IsCellEntryState() ? 1 : 0;
-  return context;
-}
 
 Next AfterHandler(uint8_t answer) {
   switch (answer) {
@@ -115,7 +103,7 @@ void LeaveFailedPolarResult(KeyHandlerContext& context) {
 
 uint8_t ProcessCalcKey(uint8_t refresh) {
   bFontSize = SETUP_MultiLineFontSize;
-  KeyHandlerContext context = BuildContext();
+  KeyHandlerContext context = KeyHandlerContextNow();
   if ((StateInput & 0x60) == 0) YajirushiSymbol = 0;
   std::array<uint8_t, 200> scratch{};
 

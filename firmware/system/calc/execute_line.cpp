@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "firmware/apps/verify_prompt.h"
+#include "firmware/apps/verify/verify_prompt.h"
 #include "firmware/eval/calc_entries.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"
@@ -26,6 +26,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -220,7 +221,7 @@ uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t st
     emu::Regs.SetER(0, emu::EmuAddressOf(result));
     CopyMatrixSlotB();
     MODE_sub = MatrixAnswerSubMode;
-    ListCursorHome();
+    EditorCursorHome();
     context.return_code = 0;
     return 0;
   }

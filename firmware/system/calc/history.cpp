@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "firmware/apps/distr_work.h"
+#include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/apps/matvcteqn_work.h"
-#include "firmware/apps/verify_prompt.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"

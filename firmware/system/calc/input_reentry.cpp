@@ -5,6 +5,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
@@ -18,11 +19,6 @@ constexpr uint8_t Typing = 1;
 constexpr uint8_t StatementsRemain = 0x40;
 constexpr uint8_t MatrixAnswerSubMode = 4;
 constexpr uint8_t KeepLineAndClear = 2;
-
-bool ResultShown() {
-  const uint8_t state = StateInput & 0x0F;
-  return state == 3 || state == 5;
-}
 
 void BackToTyping() {
   StateDisp = 1;
@@ -87,7 +83,7 @@ void ApplyInputFormSetting(uint8_t natural) {
   const uint8_t mode = MODE_Main;
   const bool keeps_result = mode == ModeDistribution || mode == ModeTenVariables || mode == ModeEquation ||
                             mode == ModeRatio || mode == ModeInequality || mode == ModeMathBox;
-  if (keeps_result && ResultShown()) return;
+  if (keeps_result && IsResultShownState()) return;
   if (MenuOnMenu != 0) return;
   if (mode == ModeFunctionTable) {
     ClearListData();
@@ -96,7 +92,7 @@ void ApplyInputFormSetting(uint8_t natural) {
   const uint8_t screen = StateDisp;
   const bool list_screen =
       (screen == 18 && mode == ModeStatistics) || screen == 19 || screen == 20 || screen == 26;
-  if (list_screen && ResultShown()) {
+  if (list_screen && IsResultShownState()) {
     ClearReplayBuffers();
     return;
   }

@@ -13,8 +13,10 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -56,7 +58,6 @@ constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeftHome = 4;
 constexpr uint8_t TypeCancelled = 7;
 constexpr uint8_t TypeSolver = 8;
-constexpr int MessageNotWhileVerifying = 50;
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
     LoadAppWork(mode);
     if (mode == ModeStatistics) sub_mode = MODE_sub;
     AppDataHojiState = 0;
-    ListCursorHome();
+    EditorCursorHome();
     IsVerify = 0;
   }
   StateInput = 0;
@@ -122,10 +123,10 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
         IsDistr_List = 0;
       }
       if (old != ModeDistribution) ResetDistributionWork();
-      ListCursorHome();
+      EditorCursorHome();
       break;
     case ModeSpreadsheet:
-      ListCursorHome();
+      EditorCursorHome();
       break;
     case ModeEquation:
       MODE_sub = sub_mode != 0 ? sub_mode : 1;
@@ -140,7 +141,7 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
         LoadDefaultResults();
         ClearListData();
       } else {
-        ListCursorHome();
+        EditorCursorHome();
       }
       break;
     default:
@@ -186,7 +187,7 @@ uint8_t SelectEquationType(uint16_t list) {
         return type;
       }
       if (refused_in_verify || (type == TypeSolver && IsVerify == 1)) {
-        if (ShowMessageScreen(MessageNotWhileVerifying) == KeyCodeHome) return TypeCancelled;
+        if (ShowMessageScreen(MessageScreenNotWhileVerifying) == KeyCodeHome) return TypeCancelled;
         list = type == TypeSolver ? EquationTypeList : type >= 5 ? PolynomialList : SimultaneousList;
         continue;
       }
@@ -207,7 +208,7 @@ void EnterListView() {
   IsResScrol = 0;
   StateInput = 3;
   if (IsDistr_List != 0) {
-    ListCursorHome();
+    EditorCursorHome();
     StateDisp = 18;
   } else {
     StateDisp = 9;
@@ -217,7 +218,7 @@ void EnterListView() {
 void ResetDistributionWork() {
   if (MODE_Main != ModeDistribution) return;
   xListLine = 0;
-  ListCursorHome();
+  EditorCursorHome();
   std::memset(emu::APPWORK.Data(), 0, 1820);
 }
 

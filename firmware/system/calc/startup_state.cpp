@@ -13,6 +13,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -101,7 +102,7 @@ void InitSystemState() {
   }
   IsVerify = 0;
   IsResultVerify = 0;
-  ListCursorHome();
+  EditorCursorHome();
   StateInput = 0;
   StateInputSub = 0;
   StateConve = 0;

@@ -142,11 +142,4 @@ uint8_t ListCellAddress(uint8_t column, uint8_t row, uint16_t& cell) {
   return ListCellFound;
 }
 
-void ListCursorHome() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
-}
-
 }  // namespace fw

@@ -45,7 +45,5 @@ inline constexpr uint8_t ListCellNone = 2;
 // The emulated address of cell (column, row) into `cell`; ListCellNone (and `cell`
 // untouched) for row 0, a row past xListLine or a cell that would pass the end of APPWORK.
 uint8_t ListCellAddress(uint8_t column, uint8_t row, uint16_t& cell);
-// The list cursor on the first cell of the first row, scrolled to the top.
-void ListCursorHome();
 
 }  // namespace fw

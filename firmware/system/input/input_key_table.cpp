@@ -5,6 +5,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
+#include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
@@ -25,11 +26,6 @@ constexpr std::array<uint8_t, 4> kConversionSubModes{1, 7, 9, 15};
 
 bool IsTyping() {
   return (StateInput & 0x0F) == 1;
-}
-
-bool IsResultShown() {
-  const uint8_t nibble = StateInput & 0x0F;
-  return nibble == 3 || nibble == 5;
 }
 
 uint8_t Empty(KeyHandlerContext&) {
@@ -53,7 +49,7 @@ uint8_t MoveCursorVertical(KeyHandlerContext& context) {
   if ((StateInput & 0x40) != 0) return 0;
   const uint16_t key = NowKeyCode;
   const bool up = key == KeyCodeUp || key == KeyCodeShiftedUp;
-  const bool shown = IsResultShown();
+  const bool shown = IsResultShownState();
   const uint8_t entries =
       (TableCursor == 0 && gRclStrSW == 0 && context.cell_entry_row == 0 && (shown || InputLineLength() == 0))
           ? CurrentEntryIndex()
@@ -78,7 +74,7 @@ uint8_t MoveCursorHorizontal(KeyHandlerContext& context) {
   const uint16_t key = NowKeyCode;
   const bool scroll_key =
       (key >= KeyCodeRight && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-  if (scroll_key && context.natural_output != 0 && IsResultShown() && IsResScrol != 0) {
+  if (scroll_key && context.natural_output != 0 && IsResultShownState() && IsResScrol != 0) {
     if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
     if (key == KeyCodeRight || key == KeyCodeShiftedRight) {
       bCursolPos = static_cast<uint8_t>(bCursolPos + 1);

@@ -6,6 +6,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
@@ -26,11 +27,6 @@ BcdNumber ResultNumber() {
   BcdNumber number{};
   std::copy_n(emu::KEKKADATA.Data(), number.size(), number.begin());
   return number;
-}
-
-bool IsResultShown() {
-  const uint8_t nibble = StateInput & 0x0F;
-  return nibble == 3 || nibble == 5;
 }
 
 void BackToTyping() {
@@ -104,7 +100,7 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
         mode == ModeDistribution) {
       return ReeditNotApplicable;
     }
-    if (IsResultShown()) {
+    if (IsResultShownState()) {
       BackToTyping();
       EnterInputScreen(0x81);
     } else if (InputLineLength() == 0 && StateDisp == 1 && emu::CALCBUFTOP[0] != 0) {

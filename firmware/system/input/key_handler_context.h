@@ -18,4 +18,8 @@ struct KeyHandlerContext {
   uint8_t cell_entry_row = 0;
 };
 
+// The record of a key step beginning now: the input line, the result record and the mode
+// and input states as they stand.
+KeyHandlerContext KeyHandlerContextNow();
+
 }  // namespace fw

@@ -15,6 +15,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/bcd_bridges.h"
@@ -103,14 +104,14 @@ uint8_t RunCatalogMenu() {
 }
 
 uint8_t RunQrKey() {
-  const uint8_t answer = ShowQrCode(0, 2);
+  const uint8_t answer = ShowQrCode(QrKindScreen, QrOnSecondPage);
   switch (answer) {
     case QrAnswerHome:
       ErrorToHOME = 1;
       NowKeyCode = KeyCodeHome;
       return 4;
     case QrAnswerTextRefused:
-      return ShowMessageScreen(52) == KeyCodeHome ? 4 : 1;
+      return ShowMessageScreen(MessageScreenQrRefused) == KeyCodeHome ? 4 : 1;
     case QrAnswerTextFailed: {
       const uint8_t write_page = IsWriteVRAM;
       ShowError(BreakError);

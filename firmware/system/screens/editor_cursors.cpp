@@ -1,6 +1,9 @@
-// The cursors of the list editor and of the coefficient, matrix and vector editors. Each
-// answers 0 when the cursor moved and 1 for a key it does not take or a move that cannot
-// be made. Row counts and sizes come from RAM and are held to what the editors hold.
+// The cursors of the list editor and of the coefficient, matrix and vector editors: their
+// home, and their moves by key. Each move answers 0 when the cursor moved and 1 for a key
+// it does not take or a move that cannot be made. Row counts and sizes come from RAM and
+// are held to what the editors hold.
+#include "firmware/system/screens/editor_cursors.h"
+
 #include <algorithm>
 
 #include "firmware/system/admin_mcs.h"
@@ -79,6 +82,13 @@ Cell SlotSize(uint8_t slot) {
 }
 
 }  // namespace
+
+void EditorCursorHome() {
+  bDispTop = 1;
+  bCurGyou = 1;
+  bCurRetu = 1;
+  bDispTop2 = 1;
+}
 
 CoefSize CoefSizeOf(int type) {
   constexpr CoefSize kSizes[] = {{2, 3}, {3, 4}, {4, 5}, {1, 3}, {2, 3}, {2, 3}};

@@ -12,7 +12,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
-#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/firmware_pictures.h"
 #include "firmware/system/text/messages.h"
@@ -20,9 +20,6 @@
 namespace fw {
 namespace {
 constexpr uint16_t kGraphErrorView = 5;
-constexpr uint8_t kQrErrorKind = 5;
-constexpr uint8_t kQrOnSecondPage = 2;
-constexpr int kQrTextRefusedScreen = 52;
 
 constexpr int kSymbolX = 85;
 constexpr int kSymbolY = 22;
@@ -65,9 +62,9 @@ bool LeavesToInput(uint16_t key) {
 void ShowErrorQr(uint8_t error) {
   const uint8_t state_main = StateMain;
   QRinfo = error;
-  switch (ShowQrCode(kQrErrorKind, kQrOnSecondPage)) {
+  switch (ShowQrCode(QrKindErrorScreen, QrOnSecondPage)) {
     case QrAnswerTextRefused:
-      ShowMessageScreen(kQrTextRefusedScreen);
+      ShowMessageScreen(MessageScreenQrRefused);
       break;
     case QrAnswerTextFailed: {
       const uint8_t page = IsWriteVRAM;

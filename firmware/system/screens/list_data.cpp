@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/ram_areas.h"
 
@@ -84,14 +85,14 @@ uint8_t InsertListRow(uint8_t row) {
 void ClearListData() {
   if (MODE_Main != ModeStatistics && MODE_Main != ModeFunctionTable) return;
   xListLine = 0;
-  ListCursorHome();
+  EditorCursorHome();
   const bool statistics = MODE_Main == ModeStatistics;
   std::memset(ListBytes(0), 0, statistics ? kStatisticsBytes : kTableBytes);
   if (statistics) DropStatisticsSums();
 }
 
 void ClearSheetData() {
-  ListCursorHome();
+  EditorCursorHome();
   std::memset(SheetCellsAndMcs.Data(), 0, SheetCellsAndMcs.Size());
   std::memset(ListBytes(0), 0, SheetDataBytes);
   SheetStoreState = 1;

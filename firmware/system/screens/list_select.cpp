@@ -19,6 +19,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/screens/menu_visibility.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/setup_menu.h"
@@ -33,9 +34,6 @@ namespace {
 constexpr uint16_t FormatList = 0xEB60;
 constexpr uint16_t ShowHideList = 0xEB51;
 constexpr uint16_t SettingsRoot = 0xEB44;
-constexpr uint8_t QrKindOfList = 6;
-constexpr uint8_t QrKindIdentification = 8;
-constexpr uint8_t QrOnSecondPage = 2;
 constexpr uint16_t SubMenuMark = 0xF017;
 constexpr char ChoicePrefix[] = "\xF0\x38";
 constexpr char OtherPrefix[] = "\xF0\x37";
@@ -395,7 +393,7 @@ class Selection {
   Leave RunIdentificationQr() {
     uint8_t answer = ShowQrCode(QrKindIdentification, QrOnSecondPage);
     if (answer == QrAnswerTextRefused) {
-      answer = ShowMessageScreen(52) == KeyCodeHome ? 2 : 1;
+      answer = ShowMessageScreen(MessageScreenQrRefused) == KeyCodeHome ? 2 : 1;
     } else if (answer == QrAnswerTextFailed) {
       ShowError(BreakError);
       answer = 1;
@@ -450,9 +448,9 @@ class Selection {
 
   Leave QrKey() {
     QRinfo = static_cast<uint8_t>(list_code_ & 0xFF);
-    const uint8_t answer = ShowQrCode(QrKindOfList, QrOnSecondPage);
+    const uint8_t answer = ShowQrCode(QrKindList, QrOnSecondPage);
     if (answer == QrAnswerTextRefused) {
-      ShowMessageScreen(52);
+      ShowMessageScreen(MessageScreenQrRefused);
     } else if (answer == QrAnswerTextFailed) {
       ShowError(BreakError);
     } else if (answer == QrAnswerHome) {

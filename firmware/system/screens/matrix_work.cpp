@@ -4,6 +4,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 
@@ -24,10 +25,7 @@ uint8_t* Slot(uint8_t slot) {
 }  // namespace
 
 void ResetMatrixWork() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
+  EditorCursorHome();
   for (uint8_t slot = 0; slot < kWorkSlots; ++slot) {
     MatKanriAll[slot].bGyou = 4;
     MatKanriAll[slot].bRetu = 4;

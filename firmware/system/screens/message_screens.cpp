@@ -1,9 +1,10 @@
 // The fixed four-line message screens of the menus.
+#include "firmware/system/screens/message_screens.h"
+
 #include <string_view>
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 
 namespace fw {
@@ -17,10 +18,10 @@ struct MessageScreen {
 };
 
 constexpr MessageScreen MessageScreens[] = {
-    {50, {512, 513, 0, 573}},
-    {52, {265, 266, 0, 573}},
-    {53, {61, 0, 0, 509}},
-    {54, {62, 0, 0, 573}},
+    {MessageScreenNotWhileVerifying, {512, 513, 0, 573}},
+    {MessageScreenQrRefused, {265, 266, 0, 573}},
+    {MessageScreenEqual, {61, 0, 0, 509}},
+    {MessageScreenNotEqual, {62, 0, 0, 573}},
 };
 
 std::string_view LineText(int message) {

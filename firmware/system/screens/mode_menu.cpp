@@ -9,7 +9,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
-#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/firmware_pictures.h"
@@ -26,10 +26,6 @@ constexpr int kCellHeight = 32;
 constexpr int kIconRows = 16;
 constexpr int kNameRows = 13;
 constexpr uint8_t kRepeating = 0x88;
-constexpr uint8_t kQrKindModeMenu = 4;
-constexpr uint8_t kQrKindIdentification = 8;
-constexpr uint8_t kQrOnSecondPage = 2;
-constexpr int kMessageQrTextRefused = 52;
 
 // The top icon row that RunModeMenu starts from for a row, as the start-up sets it.
 uint8_t TopShowing(uint8_t row) {
@@ -118,7 +114,7 @@ void PageUp(ModeMenuCursor& m) {
 // second page, where the menu is.
 void ShowQrRefusal(uint8_t answer) {
   if (answer == QrAnswerTextRefused) {
-    ShowMessageScreen(kMessageQrTextRefused);
+    ShowMessageScreen(MessageScreenQrRefused);
   } else if (answer == QrAnswerTextFailed) {
     const uint8_t page = IsWriteVRAM;
     IsWriteVRAM = 0;
@@ -218,14 +214,14 @@ uint8_t RunModeMenu() {
         return emu::ModeTable[cursor.selected];
       case ModeMenuAction::QrScreen: {
         QRinfo = emu::ModeTable[cursor.selected];
-        const uint8_t answer = ShowQrCode(kQrKindModeMenu, kQrOnSecondPage);
+        const uint8_t answer = ShowQrCode(QrKindModeMenu, QrOnSecondPage);
         ShowQrRefusal(answer);
         if (answer == QrAnswerHome) NowKeyCode = KeyCodeHome;
         ErrorToHOME = 0;
         break;
       }
       case ModeMenuAction::Identification:
-        ShowQrRefusal(ShowQrCode(kQrKindIdentification, kQrOnSecondPage));
+        ShowQrRefusal(ShowQrCode(QrKindIdentification, QrOnSecondPage));
         break;
       case ModeMenuAction::Redraw:
         break;

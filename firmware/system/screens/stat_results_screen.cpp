@@ -11,8 +11,8 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
-#include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/screens/stat_value_calls.h"
@@ -26,11 +26,6 @@ constexpr int kRowsAPage = 6;
 constexpr uint8_t kNoValue = 1;
 constexpr uint8_t kQuadratic = 3;
 constexpr uint8_t kQrVersionLarge = 11;
-constexpr uint8_t kQrOneVariable = 1;
-constexpr uint8_t kQrTwoVariable = 2;
-constexpr uint8_t kQrRegression = 3;
-constexpr uint8_t kOnSecondPage = 2;
-constexpr int kQrTextRefusedScreen = 52;
 
 // Answers of the screens.
 constexpr uint8_t kDone = 0;
@@ -104,7 +99,7 @@ bool DrawResultPage(const ResultList& list, int page) {
 // The QR key on a result screen: the screen's answer, or kDrawAgain.
 uint8_t ShowResultsQr(uint8_t kind) {
   NowKeyCode = KeyCodeQr;
-  switch (ShowQrCode(kind, kOnSecondPage)) {
+  switch (ShowQrCode(kind, QrOnSecondPage)) {
     case 1:
       return kBackToMenu;
     case QrAnswerHome:
@@ -112,7 +107,7 @@ uint8_t ShowResultsQr(uint8_t kind) {
       NowKeyCode = KeyCodeHome;
       return kDone;
     case QrAnswerTextRefused:
-      return ShowMessageScreen(kQrTextRefusedScreen) == KeyCodeHome ? kDone : kBackToMenu;
+      return ShowMessageScreen(MessageScreenQrRefused) == KeyCodeHome ? kDone : kBackToMenu;
     case QrAnswerTextFailed: {
       const uint8_t page = IsWriteVRAM;
       IsWriteVRAM = 0;
@@ -190,7 +185,7 @@ uint8_t RunStatResultsScreen() {
       } else if (key == KeyCodeQr) {
         BcdNumber quartile{};
         if (MODE_sub == 1 && SETUP_QRversion == kQrVersionLarge) StatValues.quartile1(quartile);
-        answer = ShowResultsQr(MODE_sub == 1 ? kQrOneVariable : kQrTwoVariable);
+        answer = ShowResultsQr(MODE_sub == 1 ? QrKindOneVariable : QrKindTwoVariable);
         if (answer != kDrawAgain) return answer;
         waiting = false;
       }
@@ -206,7 +201,7 @@ uint8_t RunRegressionScreen(uint16_t) {
       const uint16_t key = ReadKey();
       if (LeavingKey(key, answer)) return answer;
       if (key == KeyCodeQr) {
-        answer = ShowResultsQr(kQrRegression);
+        answer = ShowResultsQr(QrKindRegression);
         if (answer != kDrawAgain) return answer;
         waiting = false;
       }

@@ -11,6 +11,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
@@ -52,13 +53,6 @@ constexpr uint16_t kSubMenuMark = 0xF017;
 void RepeatStep(bool at_end) {
   if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeatOn;
   if (at_end) IsRepeatKey = 0;
-}
-
-void CursorHome() {
-  bDispTop = 1;
-  bCurGyou = 1;
-  bCurRetu = 1;
-  bDispTop2 = 1;
 }
 
 void ClearInputStates() {
@@ -117,7 +111,7 @@ uint8_t EnterEditor(uint8_t slot) {
   MODE_sub = slot;
   NowKeyCode = 0;
   ClearInputStates();
-  CursorHome();
+  EditorCursorHome();
   return kAnswerEditor;
 }
 
@@ -230,7 +224,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
         const auto slot = static_cast<uint8_t>(item - kCopyIntoA);
         if (slot != MODE_sub) CopyEditedInto(slot);
         MODE_sub = slot;
-        CursorHome();
+        EditorCursorHome();
         ClearInputStates();
         return kAnswerNothing;
       }

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "firmware/system/text/unit_conversion.h"
+#include "firmware/system/text/unit_conversion_record.h"
 
 namespace fw {
 

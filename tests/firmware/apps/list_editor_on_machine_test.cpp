@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -43,7 +44,7 @@ class DistributionListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Result = {};
-    fw::ListCursorHome();
+    fw::EditorCursorHome();
     machine_.UseFirmwareMain(DistributionListThenWait);
     machine_.Start();
     ASSERT_TRUE(machine_.WaitUntilIdle());

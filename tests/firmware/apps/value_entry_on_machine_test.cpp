@@ -14,6 +14,7 @@
 #include "firmware/apps/value_entry_stores.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/input/key_handler_context.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -125,7 +126,7 @@ TEST_F(ValueEntryTest, TheDispatchRecordFollowsTheStates) {
     fw::StateDisp = c.disp;
     fw::StateDispSub = c.sub;
     fw::StateInput = c.input;
-    const fw::KeyHandlerContext context = fw::ValueEntryContext();
+    const fw::KeyHandlerContext context = fw::KeyHandlerContextNow();
     const std::string at = std::to_string(c.disp) + "/" + std::to_string(c.sub);
     EXPECT_EQ(context.line, emu::INPUTBUFTOP.Address());
     EXPECT_EQ(context.result, emu::KEKKADATA.Address());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "firmware/eval/number_form.h"
+#include "firmware/eval/values/number_form.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

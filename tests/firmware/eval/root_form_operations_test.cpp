@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

@@ -3,7 +3,7 @@
 // square root as before. R4-R15 and SP kept.
 #include <gtest/gtest.h>
 
-#include "firmware/eval/root_form_operators.h"
+#include "firmware/eval/values/root_form_operations.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_operand_prep.h"

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "firmware/apps/equation/equation_verify_menu.h"
-#include "firmware/apps/verify_prompt.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
-#include "tests/support/bcd_fixture.h"
 #include "tests/firmware/system/road/road_machine.h"
+#include "tests/support/bcd_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "firmware/apps/mathbox_checks.h"
+#include "firmware/apps/mathbox/mathbox_checks.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "tests/support/bcd_fixture.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "firmware/apps/sheet/sheet_commit.h"
 #include "firmware/apps/sheet/sheet_fill.h"
 #include "firmware/apps/sheet/sheet_fill_work.h"
-#include "firmware/apps/sheet_commit.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "firmware/apps/verify_prompt.h"
-#include "firmware/apps/verify_relation.h"
-#include "firmware/system/admin_mcs.h"
+#include "firmware/apps/verify/verify_prompt.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/verify_relation_table.h"
+#include "firmware/system/admin_mcs.h"
 #include "runtime/register_file.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"

@@ -17,7 +17,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
-#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/symbol_grid.h"
 #include "firmware/system/text/messages.h"
 #include "tests/support/machine_harness.h"

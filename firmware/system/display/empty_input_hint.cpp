@@ -1,10 +1,9 @@
-#include <array>
+// The hint some modes draw over an empty input line.
 #include <cstring>
 #include <string_view>
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
-#include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
@@ -15,9 +14,6 @@
 namespace fw {
 namespace {
 
-constexpr int kLineSpacing = 16;
-constexpr int kBarWidth = 188;
-constexpr int kBarHeight = 15;
 constexpr int kHintFirstRow = 36;
 constexpr int kHintSecondRow = 50;
 
@@ -54,23 +50,6 @@ void DrawRightAligned(int y, std::string_view text) {
 }
 
 }  // namespace
-
-void ShowFourLineScreen(std::string_view line1, std::string_view line2, std::string_view line3,
-                        std::string_view line4, uint8_t inverted) {
-  bFontSize = kFontLarge;
-  IsWriteVRAM = 0;
-  ClearVram2();
-  GradationType = 3;
-  const std::array<std::string_view, 4> lines = {line1, line2, line3, line4};
-  for (int i = 0; i < 4; ++i) DrawMessageText(0, 2 + kLineSpacing * i, lines[i]);
-  if (inverted >= 1 && inverted <= 4) {
-    bWriteType = 3;
-    FillRect(0, kLineSpacing * inverted - 15, kBarWidth, kBarHeight, 1);
-    bWriteType = 0;
-  }
-  IsWriteVRAM = 1;
-  VramToLcd(1);
-}
 
 void ShowEmptyInputHint() {
   if (emu::INPUTBUFTOP[0] != 0 || StateDisp != 1 || StateInput != 1 || bDispLocateY != 1) return;

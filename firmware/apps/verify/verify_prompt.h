@@ -1,4 +1,4 @@
-// The verify feature's parts that the input line reaches.
+// The verify feature's prompt that the input line reaches before it runs.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,5 @@ namespace fw {
 // a relation chosen there is appended to the line.
 uint8_t RunVerifyPrompt(uint8_t* line);
 inline constexpr uint8_t VerifyPromptLeft = 0x37;
-
-// The history entry the verify record marks as current (by its kind byte): 1, the number
-// of entries less one, or 0.
-uint8_t LastEditRowIndex();
 
 }  // namespace fw
