@@ -35,8 +35,6 @@ class SingleInstance : public QObject {
   // Gives the lock up and removes the lock file; a later copy may then run.
   void Release();
 
-  const std::filesystem::path& LockPath() const { return lockPath_; }
-
  signals:
   // A later copy asked for the window.
   void RaiseRequested();

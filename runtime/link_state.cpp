@@ -192,16 +192,6 @@ void WakeThreadWaiters() {
   ChangeAndWake([](LinkState& s) { ++s.pump_wakes; });
 }
 
-bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen) {
-  LinkState& s = Link();
-  std::unique_lock lock(s.mutex);
-  const int i = Index(worker);
-  s.changed.wait(lock, [&] { return s.worker_finished[i] || s.pump_wakes != pumps_seen; });
-  if (s.worker_finished[i]) return true;
-  pumps_seen = s.pump_wakes;
-  return false;
-}
-
 WorkerWait AwaitWorkerOrPumpUntil(Worker worker, uint64_t& pumps_seen, LinkClock::time_point until) {
   LinkState& s = Link();
   std::unique_lock lock(s.mutex);

@@ -67,14 +67,12 @@ void BeginStop();
 enum class Worker { Firmware, Service };
 void SetWorkerRunning(Worker worker);
 void MarkWorkerFinished(Worker worker);
-// Wakes a thread waiting in AwaitWorkerOrPump: a HostWindow calls it after queueing a message
-// that only the UI thread's pump can handle.
+// Wakes a thread waiting in AwaitWorkerOrPumpUntil: a HostWindow calls it after queueing a
+// message that only the UI thread's pump can handle.
 void WakeThreadWaiters();
-// Until the worker finished (returns true) or a wake-up came after `pumps_seen` of them
-// (returns false, the caller pumps and waits again).
-bool AwaitWorkerOrPump(Worker worker, uint64_t& pumps_seen);
 enum class WorkerWait { Finished, Pump, TimedOut };
-// The same wait, given up at `until` (a time already past only looks).
+// Until the worker finished, a wake-up came after `pumps_seen` of them (Pump: the caller
+// pumps and waits again) or `until` passed (a time already past only looks).
 WorkerWait AwaitWorkerOrPumpUntil(Worker worker, uint64_t& pumps_seen, LinkClock::time_point until);
 
 }  // namespace emu

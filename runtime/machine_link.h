@@ -65,10 +65,6 @@ class MachineLink {
   std::optional<std::string> PendingText() const;
   int TextKind() const;
 
-  // The Lock Screen command's flag; nothing in the link reads it.
-  uint8_t LockFlag() const { return lock_flag_; }
-  void ToggleLockFlag() { lock_flag_ ^= 1; }
-
  private:
   friend void ServiceHandler(int kind, void* control);
 
@@ -92,8 +88,6 @@ class MachineLink {
   PixelBuffer pixels_{};
   std::optional<std::string> pending_text_;
   int text_kind_ = TextKindQr;
-
-  uint8_t lock_flag_ = 0;
 };
 
 // Serves the request in the mailbox for the service thread (kind 2); `control` is the

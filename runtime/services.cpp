@@ -280,14 +280,6 @@ void SvcMarkDuplicateRoots() {
   OnOneRecord([count](std::span<uint8_t> list) { return fw::MarkDuplicateRoots(list, count); }, 0);
 }
 
-void SvcPolyPrepareCubicTerms() {
-  Regs.R[0] = fw::PolyPrepareCubicTerms();
-}
-
-void SvcPolyStoreReducedRoots() {
-  Regs.R[0] = fw::PolyStoreReducedRoots(Regs.R[0]);
-}
-
 void SvcPolyRootPairFromSquareRoot() {
   OnOneRecord(fw::PolyRootPairFromSquareRoot, 0);
 }

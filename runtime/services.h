@@ -56,8 +56,6 @@ void SvcMatrixCommandA();
 void SvcMatrixCommandB();
 void SvcSolveLinearSystem();
 void SvcMarkDuplicateRoots();
-void SvcPolyPrepareCubicTerms();
-void SvcPolyStoreReducedRoots();
 void SvcPolyRootPairFromSquareRoot();
 void SvcPolyRootLoopComplex();
 void SvcPolyRootPairFromCoefficients();

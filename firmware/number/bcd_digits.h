@@ -47,12 +47,6 @@ void PackDigits(uint8_t* low_byte, const Digits<N>& d) {
   for (std::size_t i = 0; i < N / 2; ++i) low_byte[i] = static_cast<uint8_t>(d[2 * i] | (d[2 * i + 1] << 4));
 }
 
-// value x 10^n: digits move toward the top, the top n are lost, zeros enter at [0].
-template <std::size_t N>
-void ShiftDigitsUp(Digits<N>& d, std::size_t n) {
-  for (std::size_t i = N; i-- > 0;) d[i] = i >= n ? d[i - n] : 0;
-}
-
 // value / 10^n, truncated: the lowest n digits are lost, zeros enter at the top.
 template <std::size_t N>
 void ShiftDigitsDown(Digits<N>& d, std::size_t n) {

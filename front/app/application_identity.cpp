@@ -12,10 +12,6 @@ std::u16string ProductName() {
   return kProductName;
 }
 
-std::size_t ProductNameByteLength() {
-  return 2 * (std::size(kProductName) - 1);
-}
-
 std::u16string ProductWord() {
   const std::u16string name = kProductName;
   return name.substr(0, name.find(u' '));

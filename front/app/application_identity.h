@@ -2,14 +2,11 @@
 // stored in the user-memory file, and the key of its application profile.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 inline constexpr char ApplicationRegistryKey[] = "QUELD\\NIMBRO\\VELQUIST";
 
 std::u16string ProductName();
-// Length in bytes as UTF-16.
-std::size_t ProductNameByteLength();
 
 // Holds the product name only while a ProductNameScope lives, and is empty otherwise.
 extern std::u16string ProductNameString;

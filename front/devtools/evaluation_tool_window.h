@@ -27,7 +27,6 @@ class EvaluationToolWindow : public QDialog {
   ~EvaluationToolWindow() override;
 
   QLineEdit* Target() const { return target_; }
-  QSpinBox* ErrorModeBox() const { return errorMode_; }
   bool Running() const { return running_; }
   int KeyCount() const { return keys_; }
   // The outcome that ended the last batch (0 while none has ended).

@@ -178,7 +178,6 @@ class KeyScriptRunner {
   void ComputeNames();
   void ResetCursor();
   bool OpenSet(bool top);
-  bool OpenReplay(SetFile which, bool ownedCheckOnly);
   bool ReadLines();
   void CloseSet();
   void CloseCapture(SetFile which);

@@ -27,10 +27,6 @@ bool CanWriteUnder(const std::filesystem::path& base) {
 
 }  // namespace
 
-const std::filesystem::path& BaseRoot() {
-  return base_root;
-}
-
 void SetBaseRoot(const std::filesystem::path& root) {
   base_root = root;
 }

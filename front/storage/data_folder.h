@@ -6,7 +6,6 @@
 // The base folder chosen at start, for the process's lifetime: empty (the usual case) or a
 // folder under which the user's data is kept instead of the XDG data home, as when the
 // program and its data travel together on removable media.
-const std::filesystem::path& BaseRoot();
 void SetBaseRoot(const std::filesystem::path& root);
 
 // Finds the folder (creating what is missing of it) on construction:

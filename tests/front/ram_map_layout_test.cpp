@@ -12,6 +12,7 @@
 
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mathbox_work.h"
+#include "firmware/apps/table_app.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
 #include "firmware/system/calc/variable_slots.h"
@@ -165,6 +166,9 @@ TEST(RamMapLayoutTest, LabelledLinesSitOnTheirVariables) {
   const auto field = [&](const char* label, const emu::RamArea& a) {
     return Case{LineResultListing(), label, area(a).first, area(a).second};
   };
+  const auto range = [&](const char* label, const emu::RamArea& a) {
+    return Case{TableRangeListing(), label, area(a).first, area(a).second};
+  };
   const auto word = [](std::span<const ListingLine> listing, const char* label, auto variable) {
     return Case{listing, label, variable.Address(), variable.Width()};
   };
@@ -204,6 +208,9 @@ TEST(RamMapLayoutTest, LabelledLinesSitOnTheirVariables) {
       field("min", fw::line_result_data.min),
       field("max", fw::line_result_data.max),
       field("scaleSize", fw::line_result_data.scaleSize),
+      range("Start", fw::TableStart),
+      range("End", fw::TableEnd),
+      range("Step", fw::TableStep),
       word(GraphWorkListing(), "graph_show_fx", fw::graph_show_fx),
       word(GraphWorkListing(), "graph_show_gx", fw::graph_show_gx),
       word(GraphWorkListing(), "graph_grid_on", fw::graph_grid_on),

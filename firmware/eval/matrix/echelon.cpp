@@ -23,12 +23,20 @@ constexpr unsigned kSwapScratchBelow = 18;
 constexpr unsigned kBelowPivotsFrame = 578;
 constexpr unsigned kWorkingCopyBelow = 284;
 
-uint16_t Element(uint16_t matrix, unsigned row, unsigned column) {
+uint16_t EchelonElementAddress(uint16_t matrix, unsigned row, unsigned column) {
   return static_cast<uint16_t>(matrix + BcdBytes * (EchelonColumns * row + column));
 }
 
 uint16_t Row(uint16_t matrix, unsigned row) {
-  return Element(matrix, row, 0);
+  return EchelonElementAddress(matrix, row, 0);
+}
+
+void CopyEchelonMatrix(uint16_t to, uint16_t from) {
+  CopyBytesAt(to, from, EchelonBytes);
+}
+
+void CopyEchelonRow(uint16_t to, uint16_t from) {
+  CopyBytesAt(to, from, EchelonRowBytes);
 }
 
 void CopyNumber(uint16_t to, uint16_t from) {
@@ -83,8 +91,8 @@ uint8_t RunWithWord(void (*routine)(), uint16_t matrix, uint8_t rows, uint8_t co
   return status;
 }
 
-bool Negligible(uint16_t matrix, unsigned row, unsigned column, bool tolerant) {
-  const uint16_t element = Element(matrix, row, column);
+bool IsNegligibleEntry(uint16_t matrix, unsigned row, unsigned column, bool tolerant) {
+  const uint16_t element = EchelonElementAddress(matrix, row, column);
   if (IsExactZero(element)) return true;
   if (!tolerant) return false;
   FrameCells magnitude(BcdBytes);
@@ -112,7 +120,7 @@ uint8_t OrderBody(const EchelonCall& call) {
     for (unsigned c = 0; c < call.columns && !placed; ++c) {
       for (unsigned r = s; r < call.rows && !placed; ++r) {
         if (BreakPressed()) return BreakError;
-        if (IsExactZero(Element(call.matrix, r, c))) continue;
+        if (IsExactZero(EchelonElementAddress(call.matrix, r, c))) continue;
         if (r != s) SwapRows(call.matrix, static_cast<uint8_t>(r), static_cast<uint8_t>(s), call.columns);
         placed = true;
       }
@@ -128,20 +136,20 @@ uint8_t SortBody(const EchelonCall& call) {
   const uint16_t p = frame.At(0);
   const uint16_t q = frame.At(BcdBytes);
   unsigned c = 0;
-  while (c < call.columns && IsExactZero(Element(call.matrix, 0, c))) ++c;
+  while (c < call.columns && IsExactZero(EchelonElementAddress(call.matrix, 0, c))) ++c;
   if (c == call.columns) return 0;
   for (unsigned k = 0; k + 1 < call.rows; ++k) {
-    CopyNumber(p, Element(call.matrix, k, c));
+    CopyNumber(p, EchelonElementAddress(call.matrix, k, c));
     On(BcdAbs, p);
     for (unsigned i = k + 1; i < call.rows; ++i) {
       if (BreakPressed()) return BreakError;
-      if (IsExactZero(Element(call.matrix, i, c))) return 0;
-      CopyNumber(q, Element(call.matrix, i, c));
+      if (IsExactZero(EchelonElementAddress(call.matrix, i, c))) return 0;
+      CopyNumber(q, EchelonElementAddress(call.matrix, i, c));
       On(BcdAbs, q);
       if (On(CompareOperandCopies, p, q) == kLess) {
         // The exchange runs through the frame's top, where q lies: p is taken again from the row.
         SwapRows(call.matrix, static_cast<uint8_t>(k), static_cast<uint8_t>(i), call.columns);
-        CopyNumber(p, Element(call.matrix, k, c));
+        CopyNumber(p, EchelonElementAddress(call.matrix, k, c));
         On(BcdAbs, p);
         i = k;  // scan again from k + 1 with the new pivot
       }
@@ -158,15 +166,15 @@ uint8_t NormaliseBody(const EchelonCall& call) {
   for (unsigned i = 0; i < call.rows; ++i) {
     for (unsigned j = 0; j < call.columns; ++j) {
       if (BreakPressed()) return BreakError;
-      if (Negligible(call.matrix, i, j, tolerant)) {
-        ZeroNumberAt(Element(call.matrix, i, j));
+      if (IsNegligibleEntry(call.matrix, i, j, tolerant)) {
+        ZeroNumberAt(EchelonElementAddress(call.matrix, i, j));
         continue;
       }
-      CopyNumber(lead, Element(call.matrix, i, j));
-      OneNumberAt(Element(call.matrix, i, j));
+      CopyNumber(lead, EchelonElementAddress(call.matrix, i, j));
+      OneNumberAt(EchelonElementAddress(call.matrix, i, j));
       for (unsigned l = j + 1; l < call.columns; ++l) {
         if (BreakPressed()) return BreakError;
-        const uint8_t status = On(BcdExactDivCheck, Element(call.matrix, i, l), lead);
+        const uint8_t status = On(BcdExactDivCheck, EchelonElementAddress(call.matrix, i, l), lead);
         if (status != 0) return status;
       }
       break;
@@ -187,9 +195,9 @@ uint8_t ZeroPivotCase(const EchelonCall& call, uint16_t working, unsigned k) {
     return s;
   for (unsigned i = 1; i < n; ++i) {
     if (BreakPressed()) return BreakError;
-    CopyBytesAt(Row(working, k + i), Row(call.matrix, i), EchelonRowBytes);
+    CopyEchelonRow(Row(working, k + i), Row(call.matrix, i));
   }
-  CopyBytesAt(call.matrix, working, EchelonBytes);
+  CopyEchelonMatrix(call.matrix, working);
   return 0;
 }
 
@@ -201,7 +209,7 @@ uint8_t BelowPivotsBody(const EchelonCall& call) {
     if (!IsExactZero(a)) OneNumberAt(a);
     for (unsigned i = 1; i < n; ++i) {
       if (BreakPressed()) return BreakError;
-      ZeroNumberAt(Element(a, i, 0));
+      ZeroNumberAt(EchelonElementAddress(a, i, 0));
     }
     return 0;
   }
@@ -217,25 +225,25 @@ uint8_t BelowPivotsBody(const EchelonCall& call) {
   for (unsigned k = 0;; ++k) {
     if (BreakPressed()) return BreakError;
     if (k + 1 >= n || k >= m) return 0;
-    CopyBytesAt(working, a, EchelonBytes);
-    if (k > 0 && IsExactZero(Element(a, k, k))) return ZeroPivotCase(call, working, k);
+    CopyEchelonMatrix(working, a);
+    if (k > 0 && IsExactZero(EchelonElementAddress(a, k, k))) return ZeroPivotCase(call, working, k);
     for (unsigned i = k + 1; i < n; ++i) {
       ClearBytesAt(fresh, EchelonBytes);
       for (unsigned j = k + 1; j < m; ++j) {
         if (BreakPressed()) return BreakError;
-        CopyNumber(Element(fresh, 0, j), Element(a, k, k));
-        On(BcdMulExact, Element(fresh, 0, j), Element(a, i, j));
-        CopyNumber(product, Element(a, k, j));
-        On(BcdMulExact, product, Element(a, i, k));
-        if (const uint8_t s = On(BcdSubExact, Element(fresh, 0, j), product); s != 0) return s;
+        CopyNumber(EchelonElementAddress(fresh, 0, j), EchelonElementAddress(a, k, k));
+        On(BcdMulExact, EchelonElementAddress(fresh, 0, j), EchelonElementAddress(a, i, j));
+        CopyNumber(product, EchelonElementAddress(a, k, j));
+        On(BcdMulExact, product, EchelonElementAddress(a, i, k));
+        if (const uint8_t s = On(BcdSubExact, EchelonElementAddress(fresh, 0, j), product); s != 0) return s;
       }
       if (const uint8_t s = RunWithWord(NormaliseRowsByLeadingEntry, fresh, 1, m, 1); s != 0) return s;
-      CopyBytesAt(Row(working, i), fresh, EchelonRowBytes);
+      CopyEchelonRow(Row(working, i), fresh);
     }
     if (k + 2 < n) {
       if (const uint8_t s = Run(OrderRowsByLeadingColumn, working, n, m); s != 0) return s;
     }
-    CopyBytesAt(a, working, EchelonBytes);
+    CopyEchelonMatrix(a, working);
   }
 }
 
@@ -243,7 +251,7 @@ uint8_t AfterZeroColumnsBody(const EchelonCall& call) {
   const uint8_t m = call.columns;
   if (m == 1) return 0;
   unsigned c = 1;
-  while (c < m - 1u && IsExactZero(Element(call.matrix, 0, c))) ++c;
+  while (c < m - 1u && IsExactZero(EchelonElementAddress(call.matrix, 0, c))) ++c;
   const auto rest = static_cast<uint8_t>(m - c);
   if (const uint8_t s = RunWithWord(ShiftColumnsLeft, call.matrix, call.rows, m, static_cast<uint16_t>(c));
       s != 0)
@@ -257,7 +265,7 @@ uint8_t ShiftLeftBody(const EchelonCall& call) {
   for (unsigned r = 0; r < call.rows; ++r) {
     for (unsigned j = 0; j + c < call.columns; ++j) {
       if (BreakPressed()) return BreakError;
-      CopyNumber(Element(call.matrix, r, j), Element(call.matrix, r, j + c));
+      CopyNumber(EchelonElementAddress(call.matrix, r, j), EchelonElementAddress(call.matrix, r, j + c));
     }
   }
   return 0;
@@ -268,7 +276,7 @@ uint8_t ShiftRightBody(const EchelonCall& call) {
   for (unsigned r = 0; r < call.rows; ++r) {
     for (unsigned j = call.columns; j-- > 0;) {
       if (BreakPressed()) return BreakError;
-      CopyNumber(Element(call.matrix, r, j + c), Element(call.matrix, r, j));
+      CopyNumber(EchelonElementAddress(call.matrix, r, j + c), EchelonElementAddress(call.matrix, r, j));
     }
     ClearBytesAt(Row(call.matrix, r), BcdBytes * c);
   }
@@ -280,7 +288,7 @@ uint8_t ExtractBody(const EchelonCall& call) {
   for (unsigned i = 0; i + k < call.rows; ++i) {
     if (BreakPressed()) return BreakError;
     for (unsigned j = 0; j + k < call.columns; ++j)
-      CopyNumber(Element(call.matrix, i, j), Element(call.matrix, i + k, j + k));
+      CopyNumber(EchelonElementAddress(call.matrix, i, j), EchelonElementAddress(call.matrix, i + k, j + k));
   }
   return 0;
 }
@@ -292,17 +300,17 @@ uint8_t AboveBody(const EchelonCall& call) {
   const uint16_t a = call.matrix;
   for (unsigned i = 1; i < call.rows; ++i) {
     unsigned c = i;
-    while (c < call.columns && IsExactZero(Element(a, i, c))) ++c;
+    while (c < call.columns && IsExactZero(EchelonElementAddress(a, i, c))) ++c;
     if (c >= call.columns) continue;
     for (unsigned r = 0; r < i; ++r) {
-      if (IsExactZero(Element(a, r, c))) continue;
+      if (IsExactZero(EchelonElementAddress(a, r, c))) continue;
       for (unsigned j = c + 1; j < call.columns; ++j) {
         if (BreakPressed()) return BreakError;
-        CopyNumber(product, Element(a, r, c));
-        On(BcdMulExact, product, Element(a, i, j));
-        if (const uint8_t s = On(BcdSubExact, Element(a, r, j), product); s != 0) return s;
+        CopyNumber(product, EchelonElementAddress(a, r, c));
+        On(BcdMulExact, product, EchelonElementAddress(a, i, j));
+        if (const uint8_t s = On(BcdSubExact, EchelonElementAddress(a, r, j), product); s != 0) return s;
       }
-      ZeroNumberAt(Element(a, r, c));
+      ZeroNumberAt(EchelonElementAddress(a, r, c));
     }
   }
   return 0;
@@ -353,37 +361,6 @@ void EliminateAboveLeadingEntries() {
   AsEchelonRoutine(AboveBody);
 }
 
-void IsNegligibleEntry() {
-  const uint16_t matrix = Regs.ER(0);
-  const uint8_t row = Regs.R[2];
-  const uint8_t column = Regs.R[3];
-  const uint16_t mode = PushedWord();
-  ReturnSlot frame;
-  SavedRegisters qr8(8, 8);
-  SavedRegisters xr4(4, 4);
-  const bool negligible = Negligible(matrix, row, column, (mode & 0xFF) != 0);
-  Regs.SetER(0, negligible ? 1 : 0);
-}
-
-void EchelonElementAddress() {
-  Regs.SetER(2, static_cast<uint16_t>(BcdBytes * (EchelonColumns * Regs.R[12] + Regs.R[13])));
-  Regs.SetER(0, static_cast<uint16_t>(Regs.ER(4) + Regs.ER(2)));
-}
-
-void EchelonElementAddressAt() {
-  const uint16_t matrix = Regs.ER(0);
-  Regs.SetER(2, static_cast<uint16_t>(BcdBytes * (EchelonColumns * Regs.R[2] + Regs.R[3])));
-  Regs.SetER(0, static_cast<uint16_t>(matrix + Regs.ER(2)));
-}
-
-void CopyEchelonMatrix() {
-  CopyBytesAt(Regs.ER(0), Regs.ER(2), EchelonBytes);
-}
-
-void CopyEchelonRow() {
-  CopyBytesAt(Regs.ER(0), Regs.ER(2), EchelonRowBytes);
-}
-
 void SwapEchelonRows() {
   const uint8_t first_row = Regs.R[0];
   const uint8_t second_row = Regs.R[1];
@@ -393,8 +370,8 @@ void SwapEchelonRows() {
   const uint16_t scratch = static_cast<uint16_t>(Regs.ER(14) - kSwapScratchBelow);
   const uint16_t matrix = Regs.ER(4);
   for (unsigned c = 0; c < columns && c < EchelonColumns; ++c) {
-    const uint16_t first = Element(matrix, first_row, c);
-    const uint16_t second = Element(matrix, second_row, c);
+    const uint16_t first = EchelonElementAddress(matrix, first_row, c);
+    const uint16_t second = EchelonElementAddress(matrix, second_row, c);
     CopyNumber(scratch, first);
     CopyNumber(first, second);
     CopyNumber(second, scratch);

@@ -28,8 +28,6 @@ void OrderRowsByLeadingColumn();
 void SortRowsByPivotMagnitude();
 // Word: low byte 0 exact, else tolerant. Every row's leading element made exactly 1.
 void NormaliseRowsByLeadingEntry();
-// ER2 = (row, column), word: mode. ER0 := 1 when the element counts as zero, else 0.
-void IsNegligibleEntry();
 // Forward elimination; its frame (578 bytes) holds a working copy and a new-row buffer.
 void EliminateBelowPivots();
 // Forward elimination of a matrix whose column 0 is zero.
@@ -42,13 +40,6 @@ void ShiftColumnsRight();
 void ExtractTrailingSubmatrix();
 // Backward elimination to the reduced form.
 void EliminateAboveLeadingEntries();
-// ER4 = matrix, R12 = row, R13 = column: ER0 := the element's address, ER2 := its offset.
-void EchelonElementAddress();
-// ER0 = matrix, R2 = row, R3 = column: the same; R4-R15 kept.
-void EchelonElementAddressAt();
-// ER0 = destination, ER2 = source: 280 bytes, or 70.
-void CopyEchelonMatrix();
-void CopyEchelonRow();
 // ER4 = matrix, R0 and R1 = rows, R9 = columns: the rows' first R9 elements exchanged
 // through the number 18 bytes below ER14 (the caller's frame). ER6 and ER12 changed.
 void SwapEchelonRows();

@@ -45,20 +45,6 @@ uint8_t DifferenceOfProducts(uint16_t to, uint16_t p, uint16_t q, uint16_t s, ui
   return Regs.R[0];
 }
 
-void MulAt(unsigned reg) {
-  ReturnSlot frame;
-  const uint16_t source = Regs.ER(2);
-  Regs.SetER(0, Regs.ER(reg));
-  Regs.SetER(2, source);
-  BcdMulExact();
-}
-
-void CopyAt(unsigned to, unsigned from) {
-  Regs.SetER(0, Regs.ER(to));
-  Regs.SetER(2, Regs.ER(from));
-  BcdCopy();
-}
-
 }  // namespace
 
 void ClearMatrixSlot() {
@@ -101,13 +87,6 @@ void MatTripleProduct() {
   Regs.SetER(2, to);
 }
 
-void MatMulElementInto() {
-  ReturnSlot frame;
-  Regs.SetER(0, Regs.ER(12));
-  Regs.SetER(2, Offset(Regs.ER(4), Regs.R[8]));
-  BcdMulExact();
-}
-
 void MatMinor2() {
   ReturnSlot frame;
   Regs.SetER(6, Offset(Regs.ER(6), BcdBytes));
@@ -115,34 +94,6 @@ void MatMinor2() {
   const uint8_t status = DifferenceOfProducts(Regs.ER(6), Offset(a, Regs.R[8]), Offset(a, Regs.R[9]),
                                               Offset(a, Regs.R[10]), Offset(a, Regs.R[11]), Regs.ER(12));
   Regs.R[0] = status;
-}
-
-void MulAtER6() {
-  MulAt(6);
-}
-void MulAtER8() {
-  MulAt(8);
-}
-void MulAtER12() {
-  MulAt(12);
-}
-void CopyER6ToER10() {
-  CopyAt(10, 6);
-}
-void CopyER4ToER6() {
-  CopyAt(6, 4);
-}
-void CopyToER6() {
-  CopyAt(6, 2);
-}
-void CopyToER8() {
-  CopyAt(8, 2);
-}
-void CopyToER10() {
-  CopyAt(10, 2);
-}
-void CopyER4ToER0() {
-  CopyAt(0, 4);
 }
 
 }  // namespace fw

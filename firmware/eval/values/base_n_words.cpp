@@ -83,9 +83,8 @@ void PackedDigitsToInt32() {
   const bool negative = Regs.R[10] == 1;
   bool outside = false;
   if (MODE_sub == kBinarySub) outside = magnitude > 0x8000 || (magnitude == 0x8000 && !negative);
-  auto word = static_cast<uint32_t>(magnitude);
-  if (negative) word = 0U - word;
-  SetWord(word);
+  SetWord(static_cast<uint32_t>(magnitude));
+  if (negative) Int32Negate();
   Regs.SetFlag(emu::FlagC, outside);
 }
 

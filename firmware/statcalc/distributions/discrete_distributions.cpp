@@ -18,20 +18,15 @@ constexpr bool Shared = true;
 constexpr int16_t SmallestPExponent = -15;
 constexpr int16_t LargestTrialsExponent = 97;
 
-WorkerOutcome StoreConstant(uint16_t constant) {
-  StoreResult(constant);
-  return Done(0);
-}
-
 // The binomial types' common checks; a refusal is returned, else nothing.
 bool BinomialRefused(WorkerOutcome& outcome) {
-  if (const uint8_t status = CheckUnitInterval(DistrP); status != 0) {
+  if (const uint8_t status = DistrCheckUnitInterval(DistrP); status != 0) {
     outcome = Refused(status, Shared);
   } else if (!IsZero(DistrP) && ExponentOf(DistrP) < SmallestPExponent) {
     outcome = Refused(MathError);
-  } else if (const uint8_t x_status = CheckWhole(DistrX); x_status != 0) {
+  } else if (const uint8_t x_status = DistrCheckWhole(DistrX); x_status != 0) {
     outcome = Refused(x_status);
-  } else if (const uint8_t n_status = CheckPositiveWhole(DistrTrials); n_status != 0) {
+  } else if (const uint8_t n_status = DistrCheckPositiveWhole(DistrTrials); n_status != 0) {
     outcome = Refused(n_status, Shared);
   } else {
     return false;
@@ -43,9 +38,9 @@ WorkerOutcome BinomialPdSteps() {
   WorkerOutcome refused;
   if (BinomialRefused(refused)) return refused;
   if (ExponentOf(DistrTrials) >= LargestTrialsExponent) return Refused(MathError);
-  if (IsZero(DistrP)) return StoreConstant(IsZero(DistrX) ? One() : Zero());
-  if (Equal(DistrP, One())) return StoreConstant(Equal(DistrX, DistrTrials) ? One() : Zero());
-  if (IsNegative(DistrX) || Greater(DistrX, DistrTrials)) return StoreConstant(Zero());
+  if (IsZero(DistrP)) return Done(IsZero(DistrX) ? DistrStoreOne() : DistrStoreZero());
+  if (Equal(DistrP, One())) return Done(Equal(DistrX, DistrTrials) ? DistrStoreOne() : DistrStoreZero());
+  if (IsNegative(DistrX) || Greater(DistrX, DistrTrials)) return Done(DistrStoreZero());
   Frame frame(4);
   const uint16_t d = frame[0];
   const uint16_t l = frame[1];
@@ -71,20 +66,20 @@ WorkerOutcome BinomialPdSteps() {
   Log1pAt(t);
   Sub(l, t);
   Exp(l);
-  return Done(StoreResult(l));
+  return Done(DistrStoreResult(l));
 }
 
 WorkerOutcome PoissonPdSteps() {
-  if (const uint8_t status = CheckPositive(DistrLambda); status != 0) return Refused(status, Shared);
-  if (const uint8_t status = CheckWhole(DistrX); status != 0) return Refused(status);
-  if (IsNegative(DistrX)) return StoreConstant(Zero());
+  if (const uint8_t status = DistrCheckPositive(DistrLambda); status != 0) return Refused(status, Shared);
+  if (const uint8_t status = DistrCheckWhole(DistrX); status != 0) return Refused(status);
+  if (IsNegative(DistrX)) return Done(DistrStoreZero());
   Frame frame(2);
   const uint16_t l = frame[0];
   const uint16_t t = frame[1];
   Copy(l, DistrX);
   AddAlt(l, One());
   if (const uint8_t status = LnGammaAt(l); status == MathError) {
-    return StoreConstant(Zero());
+    return Done(DistrStoreZero());
   } else if (status != 0) {
     return Refused(status);
   }
@@ -95,14 +90,14 @@ WorkerOutcome PoissonPdSteps() {
   Mul(t, DistrX);
   Sub(t, l);
   Exp(t);
-  return Done(StoreResult(t));
+  return Done(DistrStoreResult(t));
 }
 
 WorkerOutcome BinomialCdSteps() {
   WorkerOutcome refused;
   if (BinomialRefused(refused)) return refused;
-  if (IsNegative(DistrX)) return StoreConstant(Zero());
-  if (!Less(DistrX, DistrTrials)) return StoreConstant(One());
+  if (IsNegative(DistrX)) return Done(DistrStoreZero());
+  if (!Less(DistrX, DistrTrials)) return Done(DistrStoreOne());
   Frame frame(5);
   const uint16_t p = frame[0];
   const uint16_t r = frame[1];
@@ -134,13 +129,13 @@ WorkerOutcome BinomialCdSteps() {
     status = BetaIAt(p, b, a);
   }
   if (status != 0) return Refused(status);
-  return Done(StoreResult(p));
+  return Done(DistrStoreResult(p));
 }
 
 WorkerOutcome PoissonCdSteps() {
-  if (const uint8_t status = CheckPositive(DistrLambda); status != 0) return Refused(status, Shared);
-  if (const uint8_t status = CheckWhole(DistrX); status != 0) return Refused(status);
-  if (IsNegative(DistrX)) return StoreConstant(Zero());
+  if (const uint8_t status = DistrCheckPositive(DistrLambda); status != 0) return Refused(status, Shared);
+  if (const uint8_t status = DistrCheckWhole(DistrX); status != 0) return Refused(status);
+  if (IsNegative(DistrX)) return Done(DistrStoreZero());
   Frame frame(2);
   const uint16_t a = frame[0];
   const uint16_t y = frame[1];
@@ -149,7 +144,7 @@ WorkerOutcome PoissonCdSteps() {
   Copy(y, DistrLambda);
   if (const uint8_t status = GammaQAt(y, a, ConstantAt(&DistrToleranceCopy)); status != 0)
     return Refused(status);
-  return Done(StoreResult(y));
+  return Done(DistrStoreResult(y));
 }
 
 }  // namespace

@@ -30,11 +30,6 @@ uint8_t Check(uint16_t v, Test accepted) {
   return accepted() ? 0 : ArgumentError;
 }
 
-uint8_t StoreConstant(uint16_t constant) {
-  StoreResult(constant);
-  return 0;
-}
-
 WorkerOutcome RunWorker(uint8_t type) {
   void (*worker)() = NormalPd;
   switch (type) {
@@ -71,44 +66,8 @@ uint8_t ListType(uint8_t type) {
 
 }  // namespace
 
-uint8_t CheckPositive(uint16_t v) {
-  return Check(v, [&] { return SignOf(v) == BcdSignPositive; });
-}
-
-uint8_t CheckWhole(uint16_t v) {
-  return Check(v, [&] {
-    Frame frame(1);
-    Copy(frame[0], v);
-    On(BcdFracPart, frame[0]);
-    return IsZero(frame[0]);
-  });
-}
-
-uint8_t CheckPositiveWhole(uint16_t v) {
-  const uint8_t status = CheckPositive(v);
-  return status != 0 ? status : CheckWhole(v);
-}
-
-uint8_t CheckUnitInterval(uint16_t v) {
-  return Check(v, [&] { return !IsNegative(v) && !Greater(v, One()); });
-}
-
-uint8_t CheckNonNegative(uint16_t v) {
-  return Check(v, [&] { return !IsNegative(v); });
-}
-
-uint8_t StoreResult(uint16_t v) {
-  Copy(DistrResult.Address(), v);
-  return On(BcdAdjustKeepFlag, DistrResult.Address());
-}
-
-uint8_t StoreError(uint8_t status) {
-  SetKind(DistrResult.Address(), status);
-  return status;
-}
-
 WorkerOutcome Refused(uint8_t status, bool shared) {
-  StoreError(status);
+  DistrStoreError(status);
   return {status, shared};
 }
 
@@ -162,42 +121,58 @@ void CalcDistributionList() {
   Answer(0);
 }
 
-void DistrCheckPositive() {
-  Answer(CheckPositive(emu::Regs.ER(0)));
-}
-void DistrCheckWhole() {
-  Answer(CheckWhole(emu::Regs.ER(0)));
-}
-void DistrCheckPositiveWhole() {
-  Answer(CheckPositiveWhole(emu::Regs.ER(0)));
-}
-void DistrCheckUnitInterval() {
-  Answer(CheckUnitInterval(emu::Regs.ER(0)));
-}
-void DistrCheckNonNegative() {
-  Answer(CheckNonNegative(emu::Regs.ER(0)));
+uint8_t DistrCheckPositive(uint16_t operand) {
+  return Check(operand, [&] { return SignOf(operand) == BcdSignPositive; });
 }
 
-void DistrStoreResult() {
-  Answer(StoreResult(emu::Regs.ER(0)));
+uint8_t DistrCheckWhole(uint16_t operand) {
+  return Check(operand, [&] {
+    Frame frame(1);
+    Copy(frame[0], operand);
+    On(BcdFracPart, frame[0]);
+    return IsZero(frame[0]);
+  });
 }
-void DistrStoreZero() {
-  Answer(StoreConstant(Zero()));
+
+uint8_t DistrCheckPositiveWhole(uint16_t operand) {
+  const uint8_t status = DistrCheckPositive(operand);
+  return status != 0 ? status : DistrCheckWhole(operand);
 }
-void DistrStoreOne() {
-  Answer(StoreConstant(One()));
+
+uint8_t DistrCheckUnitInterval(uint16_t operand) {
+  return Check(operand, [&] { return !IsNegative(operand) && !Greater(operand, One()); });
 }
-void DistrStoreMinusMax() {
-  Answer(StoreConstant(ConstantAt(&DistrMinusMax)));
+
+uint8_t DistrCheckNonNegative(uint16_t operand) {
+  return Check(operand, [&] { return !IsNegative(operand); });
 }
-void DistrStorePlusMax() {
-  Answer(StoreConstant(ConstantAt(&DistrPlusMax)));
+
+uint8_t DistrStoreResult(uint16_t operand) {
+  Copy(DistrResult.Address(), operand);
+  return On(BcdAdjustKeepFlag, DistrResult.Address());
 }
-void DistrStoreError() {
-  const uint8_t status = emu::Regs.R[0];
-  StoreError(status);
-  emu::Regs.R[1] = 0;
-  Answer(status);
+
+// The constants are ordinary numbers, so their store always answers 0.
+uint8_t DistrStoreZero() {
+  DistrStoreResult(Zero());
+  return 0;
+}
+uint8_t DistrStoreOne() {
+  DistrStoreResult(One());
+  return 0;
+}
+uint8_t DistrStoreMinusMax() {
+  DistrStoreResult(ConstantAt(&DistrMinusMax));
+  return 0;
+}
+uint8_t DistrStorePlusMax() {
+  DistrStoreResult(ConstantAt(&DistrPlusMax));
+  return 0;
+}
+
+uint8_t DistrStoreError(uint8_t status) {
+  SetKind(DistrResult.Address(), status);
+  return status;
 }
 
 }  // namespace fw

@@ -1,8 +1,9 @@
 // The distribution calculations the distribution screen runs: the entry for one value and
 // the list variant, the seven workers, the parameter checks and the stores into the result
-// cell. Converted routines: operand address in ER0 where there is one, status in R0
-// (0 success, 1 break, 3 math error, 8 argument error, 11 time-out, or the kind of a
-// special value); R4-R15 and SP kept.
+// cell. The entries and workers are converted routines: status in R0 (0 success, 1 break,
+// 3 math error, 8 argument error, 11 time-out, or the kind of a special value); R4-R15 and
+// SP kept. The checks and stores, which only the workers' native steps call, take the
+// operand's address and return that status.
 #pragma once
 
 #include <cstdint>
@@ -26,33 +27,25 @@ void BinomialCd();
 void PoissonPd();
 void PoissonCd();
 
-// [ER0] tested, not changed: R0 = 0 when accepted, 8 when not, a special value's kind.
-void DistrCheckPositive();
-void DistrCheckWhole();
-void DistrCheckPositiveWhole();
-void DistrCheckUnitInterval();
-void DistrCheckNonNegative();
+// Tests the number at `operand` without changing it: 0 when accepted, 8 when not, a
+// special value's kind.
+uint8_t DistrCheckPositive(uint16_t operand);
+uint8_t DistrCheckWhole(uint16_t operand);
+uint8_t DistrCheckPositiveWhole(uint16_t operand);
+uint8_t DistrCheckUnitInterval(uint16_t operand);
+uint8_t DistrCheckNonNegative(uint16_t operand);
 
-// DistrResult := [ER0] with its last digits snapped; R0 = the kind stored.
-void DistrStoreResult();
-// DistrResult := 0, 1, -9.99E99, 9.99E99; R0 = 0.
-void DistrStoreZero();
-void DistrStoreOne();
-void DistrStoreMinusMax();
-void DistrStorePlusMax();
-// DistrResult := the special value of kind R0; R0 kept, R1 = 0.
-void DistrStoreError();
+// DistrResult := the number at `operand` with its last digits snapped; the kind stored.
+uint8_t DistrStoreResult(uint16_t operand);
+// DistrResult := 0, 1, -9.99E99, 9.99E99; 0.
+uint8_t DistrStoreZero();
+uint8_t DistrStoreOne();
+uint8_t DistrStoreMinusMax();
+uint8_t DistrStorePlusMax();
+// DistrResult := the special value of kind `status`; `status`.
+uint8_t DistrStoreError(uint8_t status);
 
 namespace distr {
-
-// The same from native steps.
-uint8_t CheckPositive(uint16_t v);
-uint8_t CheckWhole(uint16_t v);
-uint8_t CheckPositiveWhole(uint16_t v);
-uint8_t CheckUnitInterval(uint16_t v);
-uint8_t CheckNonNegative(uint16_t v);
-uint8_t StoreResult(uint16_t v);
-uint8_t StoreError(uint8_t status);
 
 // A worker's outcome: its status and whether a shared parameter was refused.
 struct WorkerOutcome {

@@ -158,12 +158,6 @@ void ErfRegion() {
   emu::Regs.SetER(0, static_cast<uint16_t>(region));
 }
 
-void ErfSmall() {
-  Answer(ErfSmallAt(emu::Regs.ER(0)));
-}
-void ErfcLarge() {
-  Answer(ErfcLargeAt(emu::Regs.ER(0)));
-}
 void Erf() {
   Answer(ErfAt(emu::Regs.ER(0)));
 }

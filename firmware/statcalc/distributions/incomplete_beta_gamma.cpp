@@ -152,7 +152,7 @@ uint8_t BetaFractionAt(uint16_t x, uint16_t a, uint16_t b) {
 }
 
 uint8_t BetaIAt(uint16_t x, uint16_t a, uint16_t b) {
-  if (const uint8_t status = CheckUnitInterval(x); status != 0) return status;
+  if (const uint8_t status = DistrCheckUnitInterval(x); status != 0) return status;
   if (IsZero(x) || Equal(x, One())) {
     Copy(x, IsZero(x) ? Zero() : One());
     return 0;
@@ -204,7 +204,7 @@ uint8_t GammaPrefactorAt(uint16_t x, uint16_t a) {
 }
 
 uint8_t GammaPSeriesAt(uint16_t x, uint16_t a, uint16_t tolerance) {
-  if (const uint8_t status = CheckNonNegative(x); status != 0) return status;
+  if (const uint8_t status = DistrCheckNonNegative(x); status != 0) return status;
   if (IsZero(x)) {
     Copy(x, Zero());
     return 0;
@@ -281,8 +281,8 @@ uint8_t GammaQFractionAt(uint16_t x, uint16_t a, uint16_t tolerance) {
 }
 
 uint8_t GammaQAt(uint16_t x, uint16_t a, uint16_t tolerance) {
-  if (const uint8_t status = CheckNonNegative(x); status != 0) return status;
-  if (const uint8_t status = CheckPositive(a); status != 0) return status;
+  if (const uint8_t status = DistrCheckNonNegative(x); status != 0) return status;
+  if (const uint8_t status = DistrCheckPositive(a); status != 0) return status;
   Frame frame(1);
   Copy(frame[0], a);
   Add(frame[0], One());
@@ -316,30 +316,9 @@ void BetaI() {
   const ThreeOperands o;
   Answer(BetaIAt(o.x, o.a, o.third));
 }
-void BetaPrefactor() {
-  const ThreeOperands o;
-  Answer(BetaPrefactorAt(o.x, o.a, o.third));
-}
-void BetaFraction() {
-  const ThreeOperands o;
-  Answer(BetaFractionAt(o.x, o.a, o.third));
-}
 void GammaQ() {
   const ThreeOperands o;
   Answer(GammaQAt(o.x, o.a, o.third));
-}
-void GammaPSeries() {
-  const ThreeOperands o;
-  Answer(GammaPSeriesAt(o.x, o.a, o.third));
-}
-void GammaQFraction() {
-  const ThreeOperands o;
-  Answer(GammaQFractionAt(o.x, o.a, o.third));
-}
-void GammaPrefactor() {
-  const uint16_t x = emu::Regs.ER(0);
-  const uint16_t a = emu::Regs.ER(2);
-  Answer(GammaPrefactorAt(x, a));
 }
 void SeriesConverged() {
   const ThreeOperands o;

@@ -5,7 +5,6 @@
 #include "firmware/statcalc/distributions/distr_steps.h"
 #include "firmware/statcalc/distributions/distribution_kernels.h"
 #include "firmware/system/errors.h"
-#include "runtime/register_file.h"
 
 namespace fw {
 namespace distr {
@@ -118,23 +117,4 @@ uint8_t ErfInvOfAreaAt(uint16_t p) {
 }
 
 }  // namespace distr
-
-using namespace distr;
-
-void ErfInvOfArea() {
-  Answer(ErfInvOfAreaAt(emu::Regs.ER(0)));
-}
-void ErfInvCentralCopy() {
-  Answer(ErfInvCentralCopyAt(emu::Regs.ER(0)));
-}
-void ErfInvTailCopy() {
-  Answer(ErfInvTailCopyAt(emu::Regs.ER(0)));
-}
-void ErfInvCentral() {
-  Answer(ErfInvCentralAt(emu::Regs.ER(0)));
-}
-void ErfInvTail() {
-  Answer(ErfInvTailAt(emu::Regs.ER(0)));
-}
-
 }  // namespace fw

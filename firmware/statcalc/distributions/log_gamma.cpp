@@ -26,7 +26,7 @@ uint8_t Log1pAt(uint16_t v) {
 }
 
 uint8_t LnGammaAt(uint16_t y) {
-  if (const uint8_t status = CheckPositive(y); status != 0) return status;
+  if (const uint8_t status = DistrCheckPositive(y); status != 0) return status;
   if (Equal(y, One()) || Equal(y, Two())) {
     Copy(y, Zero());
     return 0;

@@ -14,25 +14,21 @@ using namespace distr;
 // From |z| >= 100 the density is far below the smallest number.
 constexpr int16_t NegligibleDensityExponent = 2;
 
-uint8_t StoreZero() {
-  return StoreResult(Zero());
-}
-
 WorkerOutcome NormalPdSteps() {
-  if (const uint8_t status = CheckPositive(DistrSigma); status != 0) return Refused(status);
+  if (const uint8_t status = DistrCheckPositive(DistrSigma); status != 0) return Refused(status);
   Frame frame(1);
   const uint16_t z = frame[0];
   Copy(z, DistrX);
   Sub(z, DistrMu);
-  if (Div(z, DistrSigma) != 0) return Done(StoreZero());
-  if (ExponentOf(z) >= NegligibleDensityExponent) return Done(StoreZero());
+  if (Div(z, DistrSigma) != 0) return Done(DistrStoreZero());
+  if (ExponentOf(z) >= NegligibleDensityExponent) return Done(DistrStoreZero());
   Square(z);
   Div(z, Two());
   Negate(z);
   Exp(z);
   Div(z, DistrSigma);
   Div(z, ConstantAt(&DistrSqrtTwoPi));
-  return Done(StoreResult(z));
+  return Done(DistrStoreResult(z));
 }
 
 // (bound - μ) / σ; an overflowing quotient stands at ±9.99E99.
@@ -54,14 +50,14 @@ uint8_t ErfOrErfc(uint16_t bound, int& region) {
 }
 
 WorkerOutcome NormalCdSteps() {
-  if (const uint8_t status = CheckPositive(DistrSigma); status != 0) return Refused(status);
+  if (const uint8_t status = DistrCheckPositive(DistrSigma); status != 0) return Refused(status);
   if (Greater(DistrLower, DistrUpper)) return Refused(ArgumentError);
   Frame frame(2);
   const uint16_t a = frame[0];
   const uint16_t b = frame[1];
   Standardize(a, DistrLower);
   Standardize(b, DistrUpper);
-  if (Equal(a, b)) return Done(StoreZero());
+  if (Equal(a, b)) return Done(DistrStoreZero());
   Div(a, ConstantAt(&DistrSqrt2));
   Div(b, ConstantAt(&DistrSqrt2));
   int ra = 0;
@@ -90,18 +86,14 @@ WorkerOutcome NormalCdSteps() {
     Negate(p);
   }
   Div(p, Two());
-  return Done(StoreResult(p));
+  return Done(DistrStoreResult(p));
 }
 
 WorkerOutcome InverseNormalSteps() {
-  if (const uint8_t status = CheckPositive(DistrSigma); status != 0) return Refused(status);
-  if (const uint8_t status = CheckUnitInterval(DistrArea); status != 0) return Refused(status);
-  const uint16_t plus_max = ConstantAt(&DistrPlusMax);
-  const uint16_t minus_max = ConstantAt(&DistrMinusMax);
-  if (IsZero(DistrArea) || Equal(DistrArea, One())) {
-    StoreResult(IsZero(DistrArea) ? minus_max : plus_max);
-    return Done(0);
-  }
+  if (const uint8_t status = DistrCheckPositive(DistrSigma); status != 0) return Refused(status);
+  if (const uint8_t status = DistrCheckUnitInterval(DistrArea); status != 0) return Refused(status);
+  if (IsZero(DistrArea)) return Done(DistrStoreMinusMax());
+  if (Equal(DistrArea, One())) return Done(DistrStorePlusMax());
   Frame frame(4);
   const uint16_t w = frame[0];
   const uint16_t m = frame[1];
@@ -115,17 +107,16 @@ WorkerOutcome InverseNormalSteps() {
   const uint16_t n = small_sigma ? One() : DistrSigma;
   Mul(m, w);
   Abs(m);
-  Copy(limit, plus_max);
+  Copy(limit, ConstantAt(&DistrPlusMax));
   Div(limit, n);
   Div(limit, ConstantAt(&DistrSqrt2));
   if (Less(m, limit)) {
     Copy(x, w);
     Mul(x, DistrSigma);
     Mul(x, ConstantAt(&DistrSqrt2));
-    if (Add(x, DistrMu) == 0) return Done(StoreResult(x));
+    if (Add(x, DistrMu) == 0) return Done(DistrStoreResult(x));
   }
-  StoreResult(SignOf(w) == BcdSignPositive ? plus_max : minus_max);
-  return Done(0);
+  return Done(SignOf(w) == BcdSignPositive ? DistrStorePlusMax() : DistrStoreMinusMax());
 }
 
 }  // namespace

@@ -32,9 +32,6 @@ class TextWriter {
     Put(lead);
     Put(second);
   }
-  void Repeat(uint8_t byte, int count) {
-    for (int i = 0; i < count; ++i) Put(byte);
-  }
 
   std::size_t Length() const { return length_; }
 

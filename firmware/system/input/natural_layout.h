@@ -55,9 +55,6 @@ extern const std::array<LayoutHandler, 14> LayoutHandlerTable;
 // the measure pass left. Answers the record's index, or -1 when the records ran out or
 // none is found.
 int TakeLayoutRecord(int at, int x);
-// The box that the measure pass recorded for the sequence starting at `at`, searched after
-// record `after`; false when there is none.
-bool RecordedPartBox(int after, int at, LayoutBox& box);
 
 // Before every element and at the end of each sequence: in the draw pass the cursor's
 // place when the element starts at bCursolPos; in the locate pass the nearest candidate

@@ -132,16 +132,6 @@ int TakeLayoutRecord(int at, int x) {
   return -1;
 }
 
-bool RecordedPartBox(int after, int at, LayoutBox& box) {
-  for (int index = after + 1; index < RecordsInUse(); ++index) {
-    const LayoutRecord record = ReadLayoutRecord(index);
-    if (record.start != at) continue;
-    box = record.box;
-    return true;
-  }
-  return false;
-}
-
 void FinishLayoutRecord(int record, const LayoutBox& box, int end) {
   if (!IsMeasurePass()) return;
   LayoutRecord finished = ReadLayoutRecord(record);

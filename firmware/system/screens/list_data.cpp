@@ -115,12 +115,4 @@ uint8_t SetListCell(uint8_t row, uint8_t column, const BcdNumber& number) {
   return status;
 }
 
-uint8_t GetListCell(uint8_t row, BcdNumber& number) {
-  uint16_t cell = 0;
-  const uint8_t status = ListCellAddress(0, row, cell);
-  if (status == ListCellFound)
-    std::memcpy(number.data(), emu::EmuRam.data() + (cell - emu::RamStart), BcdBytes);
-  return status;
-}
-
 }  // namespace fw

@@ -23,9 +23,8 @@ uint8_t ListRowUnderCursor();
 uint8_t InsertListRow(uint8_t row);
 // The emulated address just past the last data row.
 uint16_t ListEndAddress();
-// One cell in or out (GetListCell reads column 0); the answer of ListCellAddress.
+// One cell in; the answer of ListCellAddress.
 uint8_t SetListCell(uint8_t row, uint8_t column, const BcdNumber& number);
-uint8_t GetListCell(uint8_t row, BcdNumber& number);
 
 // The editor's screen on the drawing page, and its parts.
 void DrawListEditor();
