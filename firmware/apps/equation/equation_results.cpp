@@ -42,12 +42,9 @@ constexpr uint16_t kVerifyData = 0xC360;
 constexpr uint16_t kVerifyDataBytes = 314;
 constexpr uint16_t kVerifyRows = 0xC498 + 1;
 
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == 0xFC42 || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
-bool IsValueCommandKey(uint16_t key) {
-  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B) || key == KeyCodeRight || key == KeyCodeLeft;
+// The keys handed to the input screen's handlers; Right and Left among them scroll a long result.
+bool IsResultCommandKey(uint16_t key) {
+  return IsValueCommandKeyCode(key) || key == KeyCodeRight || key == KeyCodeLeft;
 }
 
 bool HasMessagePage(uint8_t type) {
@@ -152,7 +149,7 @@ bool ResultScreen::OnKey(uint16_t key) {
     ComplexDispState = 0;
     return false;
   }
-  if (IsValueCommandKey(key)) {
+  if (IsResultCommandKey(key)) {
     InputKeyDispatch(key);
     return false;
   }
@@ -256,7 +253,7 @@ void ResultScreen::Run() {
       LeaveToEditor();
       return;
     }
-    if (IsTypingKey(key)) continue;
+    if (IsTokenKeyCode(key)) continue;
     if (OnKey(key)) return;
   }
 }

@@ -8,6 +8,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/firmware_main.h"
@@ -370,7 +371,7 @@ ResetOutcome ApplyResetItem(uint16_t item) {
   if (item == 0xEE08) {
     ResetAllSettings();
     std::memset(emu::TBL_FX_KEEP.Data(), 0, emu::TBL_FX_KEEP.Size() + emu::TBL_GX_KEEP.Size());
-    NowKeyCode = 0xFC24;
+    NowKeyCode = KeyCodeHome;
   } else if (item == 0xEE09) {
     std::memset(emu::OBCD_RE.Data(), 0, emu::OBCD_RE.Size() + emu::OBCD_IM.Size());
     outcome = ResetOutcome::Ac;
@@ -380,7 +381,7 @@ ResetOutcome ApplyResetItem(uint16_t item) {
     LastKey = last_key;
     CountEnter = count_enter;
     CountCorrect = count_correct;
-    NowKeyCode = 0xFC24;
+    NowKeyCode = KeyCodeHome;
   }
 
   SETupAPO = auto_power_off;
