@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
@@ -14,6 +10,7 @@
 #include "firmware/system/keys/key_code_tables.h"
 #include "firmware/system/keys/key_reading.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/token_data.h"
 
 namespace {
 
@@ -107,26 +104,8 @@ TEST(KeyClassesTest, TokensTemplatesAndValueCommandsAreToldApart) {
   }
 }
 
-// What each token is, by code, from the text data the firmware's token tables come from.
-std::map<uint8_t, std::string> TokenDescriptions() {
-  std::map<uint8_t, std::string> descriptions;
-  std::ifstream file(DORVELLE_TEXT_DATA_DIR "/tokens.tsv");
-  std::string row;
-  while (std::getline(file, row)) {
-    if (row.empty() || row[0] == '#') continue;
-    std::istringstream fields(row);
-    std::string code, text, description;
-    std::getline(fields, code, '\t');
-    std::getline(fields, text, '\t');
-    std::getline(fields, description);
-    const unsigned long value = std::stoul(code, nullptr, 16);
-    if (value < 0x100) descriptions[static_cast<uint8_t>(value)] = description;
-  }
-  return descriptions;
-}
-
 TEST(KeyClassesTest, EachTemplateKeyIsNamedForTheTokenItTypes) {
-  const std::map<uint8_t, std::string> descriptions = TokenDescriptions();
+  const auto tokens = dorvelle::test::ReadTokenData();
   const std::pair<uint16_t, const char*> cases[] = {
       {fw::KeyCodeProduct, "product"},
       {fw::KeyCodeRecurringMark, "recurring-decimal mark (linear form)"},
@@ -151,9 +130,9 @@ TEST(KeyClassesTest, EachTemplateKeyIsNamedForTheTokenItTypes) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto [code, description] = cases[i];
     EXPECT_EQ(code, fw::KeyCodeFirstTemplate + i) << description;
-    const auto found = descriptions.find(fw::TemplateKeyToken(code));
-    ASSERT_NE(found, descriptions.end()) << description;
-    EXPECT_EQ(found->second, description) << std::hex << code;
+    const auto found = tokens.find(fw::TemplateKeyToken(code));
+    ASSERT_NE(found, tokens.end()) << description;
+    EXPECT_EQ(found->second.description, description) << std::hex << code;
   }
 }
 
