@@ -33,10 +33,6 @@ bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
-bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 // The type an item of the type list chooses; the odd items of the sub-lists are the list
 // variants.
 uint8_t TypeOfItem(uint16_t item, bool& list) {
@@ -138,7 +134,7 @@ Step RunParameters() {
     const uint16_t key = GetKey(on_execute ? FlagsOnExecuteRow : FlagsOnParameterRow);
     NowKeyCode = key;
     if (key == 0) continue;
-    if (StartsTyping(key)) {
+    if (IsTokenKeyCode(key)) {
       if (EnterValue(n) == Entry::Leave) return Step::Leave;
       continue;
     }

@@ -44,7 +44,6 @@ constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ResultDisp = 1;
 constexpr uint8_t ResultsShown = 5;
 constexpr uint16_t ResultKeyFlags = 0x6801;
-constexpr uint16_t KeyCodeAlsoSettings = 0xFC31;
 
 // The name message of a parameter kind; x is named by its type's family.
 int KindName(uint8_t kind, uint8_t type) {
@@ -90,7 +89,7 @@ bool LeavesResult(uint16_t key) {
 }
 
 bool IsDispatchedKey(uint16_t key) {
-  return key == KeyCodeSettings || key == KeyCodeAlsoSettings || (key >= 0xFC36 && key <= 0xFC3B);
+  return key == KeyCodeSettings || IsValueCommandKeyCode(key);
 }
 
 // The result screen's keys: 1 back to the parameters, 0 HOME.

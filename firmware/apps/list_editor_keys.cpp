@@ -42,16 +42,8 @@ bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
-bool IsEntryKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 bool IsCursorKey(uint16_t key) {
   return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
-
-bool IsDispatchedKey(uint16_t key) {
-  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B);
 }
 
 uint16_t ListKeyFlags() {
@@ -170,8 +162,8 @@ Next HandleListKey(uint16_t key) {
     return Next::Redraw;
   }
   if (key == 0) return Next::Redraw;
-  if (IsEntryKey(key)) return TypedEntry(key);
-  if (IsDispatchedKey(key)) {
+  if (IsTokenKeyCode(key)) return TypedEntry(key);
+  if (IsValueCommandKeyCode(key)) {
     if (emu::CallBcdKind(emu::KEKKADATA.Data()) != 0) return Next::ReadKey;
     InputKeyDispatch(key);
     return NowKeyCode == KeyCodeHome ? Next::Leave : Next::Redraw;

@@ -44,10 +44,6 @@ bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
-bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 std::string RangeValueText(uint8_t row) {
   std::array<char, 50> text{};
   BcdNumber value;
@@ -88,7 +84,7 @@ Outcome AfterValueEntry() {
 
 Outcome HandleRangeKey(uint16_t key) {
   const uint8_t row = StateDispSub;
-  if (row < ExecuteRow && StartsTyping(key)) {
+  if (row < ExecuteRow && IsTokenKeyCode(key)) {
     FillRect(190, 1, 2, 63, 0);
     RunValueEntry();
     return AfterValueEntry();

@@ -38,8 +38,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t LastDispatchedKey = 0xFC4A;
-
 constexpr uint8_t EntryEnded = 3;
 constexpr uint8_t FormulaMark = 0xA5;  // first token of a sheet formula
 constexpr uint8_t TableListDisp = 18;
@@ -49,14 +47,6 @@ constexpr uint16_t KeyFlagsPlain = 0x8A01;
 constexpr uint16_t KeyFlagsNoFunction = 0xAA01;
 
 enum class Next { Wait, RefreshAndWait, Return };
-
-bool IsTemplateKey(uint16_t key) {
-  return key >= KeyCodeFirstTemplate && key <= KeyCodeLastTemplate;
-}
-
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || IsTemplateKey(key);
-}
 
 bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
@@ -94,7 +84,7 @@ void ClearResultStates() {
   IsResScrol = 0;
 }
 
-// BACK, 0xFC07 and an error closed by anything but an arrow: the typed line is dropped.
+// BACK, QR and an error closed by anything but an arrow: the typed line is dropped.
 void Abandon() {
   StateInputSub = 0;
   StateConve = 0;
@@ -242,8 +232,8 @@ Next HandleKey(uint16_t key) {
     natCountMax = 0;
     return Next::Wait;
   }
-  if (IsTypingKey(key)) {
-    const bool template_key = IsTemplateKey(key);
+  if (IsTokenKeyCode(key)) {
+    const bool template_key = IsTemplateKeyCode(key);
     if (template_key) NowKeyCode = TemplateKeyToken(key);
     ReenterInputAfterKey();
     std::array<uint8_t, 200> scratch{};
@@ -281,7 +271,7 @@ Next HandleKey(uint16_t key) {
 }  // namespace
 
 void InputKeyDispatch(uint16_t key) {
-  if (key < kFirstInputTableKey || key > LastDispatchedKey) return;
+  if (key < kFirstInputTableKey || key > kLastInputTableKey) return;
   KeyHandlerContext context = KeyHandlerContextNow();
   InputKeyTable[key - kFirstInputTableKey](context);
 }

@@ -10,12 +10,12 @@ namespace fw {
 // Takes its first key from NowKeyCode and edits INPUTBUFTOP until the entry ends. An
 // execute key evaluates the line, checks the value by mode and stores it into the field
 // the mode and display state select. On return NowKeyCode holds the key that ended it: an
-// execute key after a stored value, HOME (line and StateInput kept), BACK or 0xFC07 (line
+// execute key after a stored value, HOME (line and StateInput kept), BACK or QR (line
 // cleared), AC after an abandoned error, or SETTINGS. StateInput is 3 except after HOME.
 void RunValueEntry();
 
-// The input screen's handler of a command key 0xFC1C-0xFC4A, run with the record of a value
-// entry; any other key does nothing.
+// The input screen's handler of a command key in its table (InputKeyTable), run with the
+// record of a value entry; any other key does nothing.
 void InputKeyDispatch(uint16_t key);
 
 }  // namespace fw

@@ -26,14 +26,6 @@ constexpr uint8_t MatrixDisp = 19;
 constexpr uint8_t VectorDisp = 20;
 constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
 
-bool IsTemplateKey(uint16_t key) {
-  return key >= 0xFC4E && key <= 0xFC5F;
-}
-
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || IsTemplateKey(key);
-}
-
 bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
@@ -79,9 +71,9 @@ void RunVectorElementScreen() {
     NowKeyCode = key;
     const bool read_only = MODE_sub > LastEditableObject;
     if (key == 0) continue;
-    if (IsTypingKey(key)) {
+    if (IsTokenKeyCode(key)) {
       if (read_only) {
-        if (IsTemplateKey(key)) NowKeyCode = TemplateKeyToken(key);
+        if (IsTemplateKeyCode(key)) NowKeyCode = TemplateKeyToken(key);
         ReenterInputAfterKey();
         StateDisp = 1;
         return;
@@ -118,7 +110,7 @@ void RunVectorElementScreen() {
       }
       continue;
     }
-    if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
+    if (IsValueCommandKeyCode(key)) {
       InputKeyDispatch(key);
       continue;
     }

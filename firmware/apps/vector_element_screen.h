@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "firmware/system/keys/key_reading.h"
+
 namespace fw {
 
 // Keys this screen and the statistics and vector loops turn into key 0 as soon as they are
 // read; zero-terminated.
-inline constexpr std::array<uint16_t, 4> VectorBlockedKeys = {0xFC4F, 0x00A5, 0xFC51, 0};
+inline constexpr std::array<uint16_t, 4> VectorBlockedKeys = {KeyCodeRecurringMark, 0x00A5,
+                                                              KeyCodeMixedFraction, 0};
 
 // The key, or 0 for a key on VectorBlockedKeys.
 uint16_t FilterVectorBlockedKey(uint16_t key);

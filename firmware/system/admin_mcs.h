@@ -2,7 +2,7 @@
 //
 // Every variable is declared once, in FW_ADMINMCS_VARIABLES, with its type (and so its width)
 // and its emulated address. That one list gives native code a typed accessor per variable
-// (`fw::MODE_Main = 0xC1;`, `if (fw::NowKeyCode == 0xFC24)`) and gives the RAM map and the
+// (`fw::MODE_Main = 0xC1;`, `if (fw::NowKeyCode == fw::KeyCodeHome)`) and gives the RAM map and the
 // layout checks AdminMcsVariables, so the two can never drift apart. Converted routines reach
 // the same bytes as ADMINTOP plus (address - 0x9184).
 //

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Fails when an error number or a mode code gets a second home in the C++ sources.
+"""Fails when an error number, a mode code, a key code or a RAM place gets a second home in
+the C++ sources.
 
-Error numbers live in firmware/system/errors.h and mode codes in firmware/system/modes.h;
+Error numbers live in firmware/system/errors.h, mode codes in firmware/system/modes.h and
+key codes with the questions asked of them (IsTokenKeyCode, ...) in firmware/system/keys/;
 everything else names them from there. A private copy (`constexpr uint8_t kMathError = 3;`,
-`constexpr uint8_t kGraphMode = 0x09;`), an old alias of mode 0x4B, a bare number handed to
-ShowError or compared with MODE_Main is the start of two lists drifting apart. Every
-offending line is printed with its place.
+`constexpr uint8_t kGraphMode = 0x09;`, `constexpr uint16_t Up = 0xFC1C;`), an old alias of
+mode 0x4B, a bare number handed to ShowError or compared with MODE_Main, a raw command key
+0xFCxx in firmware code or a key class tested by hand is the start of two lists drifting
+apart. Every offending line is printed with its place.
 
 Usage: one_home_codes.py [ROOT]   (ROOT is the checkout, by default two folders up)
 """
@@ -16,24 +19,60 @@ import sys
 
 ERRORS_HOME = "firmware/system/errors.h"
 MODES_HOME = "firmware/system/modes.h"
-SCANNED = ("firmware", "tests")
+KEYS_HOME = "firmware/system/keys/"
+# Tables of data where key codes (or bit patterns that look like them) are the data itself.
+KEY_DATA_TABLES = {
+    "firmware/system/input/input_key_table.cpp",
+    "firmware/system/screens/menu_list_table_data.cpp",
+    "firmware/system/text/font_tables.cpp",
+}
+SCANNED = ("firmware", "tests", "front")
+CODE = ("firmware", "tests")
 
 CONSTANT = r"constexpr\s+(?:const\s+)?[\w:]+\s+"
 MODE_VALUE = re.compile(r"inline constexpr uint8_t (Mode\w+) = (0x[0-9A-Fa-f]+);")
 
 
 def rules(mode_values):
+    """(pattern, what, the files or folders (ending in /) where it is at home, the folders it
+    is looked for in)."""
+    key_homes = KEY_DATA_TABLES | {KEYS_HOME}
     values = "|".join(sorted(mode_values))
     return [
         (re.compile(CONSTANT + r"(\w*Error|\w*ErrorShown|\w*LastError\w*)\s*="),
-         "an error number named outside " + ERRORS_HOME, {ERRORS_HOME}),
-        (re.compile(r"\bShowError\(\s*\d"), "a bare error number", set()),
+         "an error number named outside " + ERRORS_HOME, {ERRORS_HOME}, CODE),
+        (re.compile(r"\bShowError\(\s*\d"), "a bare error number", set(), CODE),
         (re.compile(r"\b(ModeMatrixEquation|ModeValueEntry4B|kEquationModeB)\b"),
-         "an old name of mode 0x4B (ModeInequality)", set()),
+         "an old name of mode 0x4B (ModeInequality)", set(), CODE),
         (re.compile(CONSTANT + r"\w*Mode\w*\s*=\s*(?:" + values + r")\s*;", re.IGNORECASE),
-         "a mode code named outside " + MODES_HOME, {MODES_HOME}),
-        (re.compile(r"\bMODE_Main\s*[!=]=\s*(?:0x[0-9A-Fa-f]+|\d+)\b"), "a bare mode code", set()),
+         "a mode code named outside " + MODES_HOME, {MODES_HOME}, CODE),
+        (re.compile(r"\bMODE_Main\s*[!=]=\s*(?:0x[0-9A-Fa-f]+|\d+)\b"), "a bare mode code", set(), CODE),
+        (re.compile(r"\b0x[Ff][Cc][0-9A-Fa-f]{2}\b"),
+         "a raw command key code outside " + KEYS_HOME + " (name it in key_reading.h)", key_homes,
+         ("firmware",)),
+        (re.compile(r">>\s*8\)?\s*[!=]=\s*0x[Ff][Cc]\b|&\s*0xFF00\)?\s*[!=]=\s*0x[Ff][Cc]00\b"),
+         "a key class tested by its high byte (IsTokenKeyCode and its neighbours in key_reading.h)", key_homes,
+         ("firmware",)),
+        (re.compile(r"\bbool\s+(StartsTyping|IsTypingKey|IsEntryKey|IsCharacterKey|IsTemplateKey|"
+                    r"IsValueCommandKey)\s*\("),
+         "a private copy of a key predicate of key_reading.h", key_homes, CODE),
+        (re.compile(r"\bGraphWord1\d\d\b"), "a private name of a graph RAM place (graph_work.h)", set(), CODE),
+        (re.compile(r"\bOpenReplay\b"), "OpenReplay, declared and never defined", set(), SCANNED),
     ]
+
+
+def key_names(text):
+    """Line numbers of key codes given a name in a constant declaration
+    (`constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D;`), also in its later lines."""
+    found = set()
+    for declaration in re.finditer(r"\bconst(?:expr)?\s+(?:uint16_t|auto|int)\s[^;{]*(?:\{[^}]*\})?[^;]*;", text):
+        for value in re.finditer(r"=\s*0x[Ff][Cc][0-9A-Fa-f]{2}\b", declaration.group(0)):
+            found.add(text.count("\n", 0, declaration.start() + value.start()) + 1)
+    return sorted(found)
+
+
+def at_home(name, homes):
+    return any(name == home or (home.endswith("/") and name.startswith(home)) for home in homes)
 
 
 def sources(root):
@@ -71,10 +110,17 @@ def main():
         if name == "tests/firmware/one_home_codes.py":
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        for number, line in enumerate(text.splitlines(), 1):
-            for pattern, what, homes in checks:
-                if name not in homes and pattern.search(line):
+        folder = name.split("/", 1)[0]
+        lines = text.splitlines()
+        for number, line in enumerate(lines, 1):
+            for pattern, what, homes, folders in checks:
+                if folder in folders and not at_home(name, homes) and pattern.search(line):
                     faults.append(f"{name}:{number}: {what}: {line.strip()}")
+        if folder not in CODE:
+            continue
+        if not at_home(name, KEY_DATA_TABLES | {KEYS_HOME}):
+            for number in key_names(text):
+                faults.append(f"{name}:{number}: a key code named outside {KEYS_HOME}: {lines[number - 1].strip()}")
         for number in mode_switch_cases(text):
             faults.append(f"{name}:{number}: a bare mode code in a switch on MODE_Main")
     for fault in faults:

@@ -6,29 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "firmware/system/keys/key_code_tables.h"
+#include "tests/support/token_data.h"
 
 namespace {
 
 // Token texts by code, from the text data the firmware's tables are generated from.
 std::map<uint16_t, std::string> TokenTexts() {
   std::map<uint16_t, std::string> texts;
-  std::ifstream file(DORVELLE_TEXT_DATA_DIR "/tokens.tsv");
-  std::string row;
-  while (std::getline(file, row)) {
-    if (row.empty() || row[0] == '#') continue;
-    std::istringstream fields(row);
-    std::string code, text;
-    std::getline(fields, code, '\t');
-    std::getline(fields, text, '\t');
-    texts[static_cast<uint16_t>(std::stoul(code, nullptr, 16))] = text;
-  }
+  for (const auto& [code, row] : dorvelle::test::ReadTokenData()) texts[code] = row.text;
   return texts;
 }
 

@@ -37,16 +37,8 @@ bool IsSystem() {
   return MODE_sub >= 1 && MODE_sub <= 3;
 }
 
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 bool IsCursorKey(uint16_t key) {
   return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
-
-bool IsValueCommandKey(uint16_t key) {
-  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B);
 }
 
 void ClearInputState() {
@@ -163,7 +155,7 @@ uint8_t RunEquationKeyLoop() {
     redraw = true;
     const uint16_t key = GetKey(kKeyRead);
     NowKeyCode = key;
-    if (IsTypingKey(key)) {
+    if (IsTokenKeyCode(key)) {
       RunValueEntry();
     } else if (key == KeyCodeShiftedExe || key == KeyCodeExe) {
       if (Execute(key) != 0) return 1;
@@ -177,7 +169,7 @@ uint8_t RunEquationKeyLoop() {
         IsRepeatKey = 0;
         redraw = false;
       }
-    } else if (IsValueCommandKey(key)) {
+    } else if (IsValueCommandKeyCode(key)) {
       InputKeyDispatch(key);
     } else if (key == KeyCodeBack) {
       if (ChooseAgainInFamily()) return 0;

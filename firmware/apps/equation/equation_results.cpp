@@ -40,12 +40,9 @@ constexpr uint16_t kEntryPageKeys = 0x6001;
 static_assert(VERIFY_Data.End() == VERIFY_Kanri.Address());
 constexpr uint16_t kVerifyClearBytes = VERIFY_Data.Size() + 2;
 
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == 0xFC42 || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
-bool IsValueCommandKey(uint16_t key) {
-  return key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B) || key == KeyCodeRight || key == KeyCodeLeft;
+// The keys handed to the input screen's handlers; Right and Left among them scroll a long result.
+bool IsResultCommandKey(uint16_t key) {
+  return IsValueCommandKeyCode(key) || key == KeyCodeRight || key == KeyCodeLeft;
 }
 
 bool HasMessagePage(uint8_t type) {
@@ -147,7 +144,7 @@ bool ResultScreen::OnKey(uint16_t key) {
     ComplexDispState = 0;
     return false;
   }
-  if (IsValueCommandKey(key)) {
+  if (IsResultCommandKey(key)) {
     InputKeyDispatch(key);
     return false;
   }
@@ -251,7 +248,7 @@ void ResultScreen::Run() {
       LeaveToEditor();
       return;
     }
-    if (IsTypingKey(key)) continue;
+    if (IsTokenKeyCode(key)) continue;
     if (OnKey(key)) return;
   }
 }

@@ -11,7 +11,7 @@
 namespace fw {
 
 // Runs the screen until a key leaves it; NowKeyCode holds that key (HOME, or the key that
-// went back to the editor). With `advance` set every change of entry reports 0xFC2D.
+// went back to the editor). With `advance` set every change of entry reports KeyCodeShiftedExe.
 void ShowEquationSolutions(uint8_t advance);
 
 // The message of each answer type's page (Siml_AnsType 0-5; 0 none): the line at y 50, and

@@ -62,10 +62,6 @@ bool IsSolvable(uint8_t token) {
   return token >= kFirstVariable && token <= kLastVariable;
 }
 
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 // CALC_VAL_LIST walked within its 12 bytes.
 std::size_t ListLength() {
   std::size_t n = 0;
@@ -193,7 +189,7 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     emu::SetHostReportText(ValueText(start));
     const uint16_t key = Filtered(GetKey(line == 2 ? 0xFA01 : 0x8A01));
     NowKeyCode = key;
-    if (line == 1 && (IsTypingKey(key) || key == KeyCodeRight || IsExecute(key))) {
+    if (line == 1 && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecute(key))) {
       if (key == KeyCodeRight || IsExecute(key)) NowKeyCode = KeyCodeRight;
       if (key != KeyCodeEdit) EnterInputScreen(0);
       StateInput = 1;

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/keys/key_reading.h"
 
 namespace fw {
 
 // Keys the solver's screens ignore (read as 0).
-inline constexpr std::array<uint16_t, 7> SolverIgnoredKeys = {0x7E, 0x7F, 0xAA, 0xFC5F, 0xFC4E, 0xFD18, 0x87};
+inline constexpr std::array<uint16_t, 7> SolverIgnoredKeys = {0x7E,           0x7F,   0xAA, KeyCodeSum,
+                                                              KeyCodeProduct, 0xFD18, 0x87};
 
 // On the execute key: 1 after an error screen, else RunSolverVariables' flag.
 uint8_t RunSolverFromInput();
@@ -24,7 +26,7 @@ uint16_t ChooseSolveVariable(uint8_t& choice);
 uint16_t EnterInitialValue(uint8_t token, ValueRecord value);
 // 1 when another variable the equation (or f(x), g(x) called by it) uses is complex.
 uint8_t HasComplexVariable(uint8_t token);
-// The solve from `value` and its result screen: the closing key (0xFC1F: no solution).
+// The solve from `value` and its result screen: the closing key (KeyCodeLeft: no solution).
 uint16_t RunSolve(uint8_t token, ValueRecord value);
 
 }  // namespace fw

@@ -14,7 +14,7 @@ inline constexpr emu::RamArea VERIFY_Data{0xC360, 312};
 // Byte 0: kind of the confirmed claim; byte 1: its number of rows.
 inline constexpr emu::RamArea VERIFY_Kanri{0xC498, 12};
 
-// Answers 0xFC47 when a true claim was confirmed (its kind and rows in VERIFY_Kanri), BACK to
+// Answers KeyCodeLeave when a true claim was confirmed (its kind and rows in VERIFY_Kanri), BACK to
 // go back to the equation, HOME, or 0 when the type has no verify (IsVerify is then 0).
 uint16_t RunEquationVerifyMenu();
 
@@ -33,7 +33,7 @@ uint8_t MatchVerifyValues(uint8_t first, uint8_t count, bool any_order, bool wit
 // 1 when the quadratic's coefficient a is negative.
 uint8_t IsLeadingCoefficientNegative();
 
-// The true or false screen: BACK (back to the equation), 0xFC47 (confirm), AC or HOME.
+// The true or false screen: BACK (back to the equation), KeyCodeLeave (confirm), AC or HOME.
 uint16_t ShowVerifyOutcome(bool correct);
 
 // The history entry the verify record marks as current (by its kind byte): 1, the number

@@ -61,9 +61,6 @@ std::size_t RowLength(uint8_t row) {
 bool IsExecute(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
-bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
 
 class EntryScreen {
  public:
@@ -83,7 +80,7 @@ class EntryScreen {
       const uint16_t key = GetKey(on_execute ? KeysOnExecuteLine : KeysOnRow);
       NowKeyCode = key;
       if (key == 0) continue;
-      if (!on_execute && (StartsTyping(key) || key == KeyCodeRight || IsExecute(key))) {
+      if (!on_execute && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecute(key))) {
         if (Edit(key)) break;
       } else if (key == KeyCodeUp || key == KeyCodeDown) {
         if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatHeld;
@@ -171,7 +168,7 @@ class EntryScreen {
   // The value-entry keys on the row under the cursor; true when HOME ends the screen.
   bool Edit(uint16_t key) {
     const auto row = static_cast<uint8_t>(Cursor() - header_);
-    if (StartsTyping(key)) {
+    if (IsTokenKeyCode(key)) {
       FillRect(188, 0, 4, 64, 0);
     } else {
       EnterInputScreen(0);

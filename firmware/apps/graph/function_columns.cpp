@@ -12,6 +12,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/keys/key_reading.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -156,10 +157,10 @@ uint8_t UpdateFunctionColumns(uint8_t function, uint16_t kind) {
       }
       return ComputeFunctionColumns(function, GraphFirstColumn, GraphFirstColumn + PanColumns - 1);
     case PlotPanUp:
-      ShiftPlottedRows(function, 0xFC1C);
+      ShiftPlottedRows(function, KeyCodeUp);
       return 0;
     case PlotPanDown:
-      ShiftPlottedRows(function, 0xFC1D);
+      ShiftPlottedRows(function, KeyCodeDown);
       return 0;
     default:
       return 0;
@@ -167,7 +168,7 @@ uint8_t UpdateFunctionColumns(uint8_t function, uint16_t kind) {
 }
 
 void ShiftPlottedRows(uint8_t function, uint16_t key) {
-  const int32_t shift = key == 0xFC1C ? PanRows : -PanRows;
+  const int32_t shift = key == KeyCodeUp ? PanRows : -PanRows;
   const int step = ColumnStep(function);
   for (int c = GraphFirstColumn; c <= GraphLastColumn; c += step) {
     if (PlottedStatus(function, c) == ColumnNoValue) continue;

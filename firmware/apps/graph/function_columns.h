@@ -30,7 +30,7 @@ uint8_t PlottedStatus(uint8_t function, int column);
 
 uint8_t PrepareGraphColumns(uint16_t kind);
 uint8_t UpdateFunctionColumns(uint8_t function, uint16_t kind);
-// Key 0xFC1C moves every stored row 12 down the screen (rows + 12), 0xFC1D 12 up.
+// KeyCodeUp moves every stored row 12 down the screen (rows + 12), KeyCodeDown 12 up.
 void ShiftPlottedRows(uint8_t function, uint16_t key);
 uint8_t ComputeFunctionColumns(uint8_t function, int first, int last);
 // y = the function at x: 0, 1 (break), 14 (stack), the evaluation's status, or the special

@@ -18,7 +18,7 @@ inline constexpr std::size_t DefinitionTextBytes = 200;
 // definitions, taken afresh when either refresh flag is set.
 void DrawGraphListScreen(uint8_t line, std::span<uint8_t, DefinitionTextBytes> f_text,
                          std::span<uint8_t, DefinitionTextBytes> g_text, bool f_dirty, bool g_dirty);
-// The option list of definition line 0 or 1: 0xFC47 after a definition was stored (and
+// The option list of definition line 0 or 1: KeyCodeLeave after a definition was stored (and
 // `dirty` set), 4 after HOME, else 0.
 uint16_t EditFunctionLine(uint8_t line, bool& dirty);
 bool AnyGraphToDraw();

@@ -293,7 +293,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       if ((IsExecute(key) || key == KeyCodeLeave) && typed) return key;
       continue;
     }
-    const bool command = (key >> 8) == 0xFC && key != KeyCodeEdit && !(key >= 0xFC4E && key <= 0xFC5F);
+    const bool command = !IsTokenKeyCode(key);
     if (key == KeyCodeRight || IsExecute(key) || key == KeyCodeLeave) {
       EnterInputScreen(0);
       NowKeyCode = KeyCodeEdit;

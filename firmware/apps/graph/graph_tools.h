@@ -1,6 +1,6 @@
 // The overlay screens of the graph that its tools menu opens: trace and tangent, the free
-// cursor, and G-Solve. Each returns the key that ended it (BACK 0xFC46, AC 0xFC26), 0xFC24
-// after HOME, or 0 after an error it showed itself.
+// cursor, and G-Solve. Each returns the key that ended it (KeyCodeBack, KeyCodeAc),
+// KeyCodeHome after HOME, or 0 after an error it showed itself.
 #pragma once
 
 #include <cstdint>

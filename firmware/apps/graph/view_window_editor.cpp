@@ -96,10 +96,6 @@ void StepDown(EditorCursor& state) {
   if (state.cursor >= state.top + state.visible) state.top = state.cursor - state.visible + 1;
 }
 
-bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 }  // namespace
 
 uint8_t MoveEditorCursor(uint16_t key, EditorCursor& state) {
@@ -202,7 +198,7 @@ uint8_t EditViewWindow() {
       EnterInputScreen(0);
       LoadNumberIntoInputLine(graph::Load(*RowNumbers[state.cursor]));
       NowKeyCode = KeyCodeEdit;
-    } else if (!StartsTyping(key)) {
+    } else if (!IsTokenKeyCode(key)) {
       continue;
     }
     StateDispSub = static_cast<uint8_t>(state.cursor - state.top);

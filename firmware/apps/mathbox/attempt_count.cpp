@@ -42,10 +42,6 @@ constexpr BcdNumber TenToTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x01};
 constexpr BcdNumber MinusTenToTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x06};
 constexpr BcdNumber TenToMinusTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x00};
 
-bool StartsTyping(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 bool IsConfirmKey(uint16_t key) {
   return key == KeyCodeExe || key == KeyCodeShiftedExe || key == KeyCodeLeave;
 }
@@ -136,7 +132,7 @@ uint16_t EnterAttemptCount() {
     NowKeyCode = key;
     if (key == 0) continue;
     bool entry = false;
-    if (row == ValueRow && StartsTyping(key)) {
+    if (row == ValueRow && IsTokenKeyCode(key)) {
       entry = true;
     } else if (row == ValueRow && (key == KeyCodeRight || IsConfirmKey(key))) {
       EnterInputScreen(0);

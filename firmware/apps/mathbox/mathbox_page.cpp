@@ -19,10 +19,6 @@ constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t LineUndefined = 0xFFFF;
 
-bool IsCharacterKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 bool HasFields(uint8_t page) {
   return page == OneBoundPage || page == TwoBoundPage || page == AnglePage;
 }
@@ -170,7 +166,7 @@ uint16_t RunMathBoxPage(const MathBoxPageRows& page, uint8_t state) {
       case KeyCodeHome:
         return StepHome;
       default:
-        if (field_row && IsCharacterKey(key)) edited = EditField(p, false);
+        if (field_row && IsTokenKeyCode(key)) edited = EditField(p, false);
         break;
     }
     if (edited == StepHome) return StepHome;

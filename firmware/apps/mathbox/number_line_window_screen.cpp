@@ -91,10 +91,6 @@ bool EnterValue(int row, bool prefill) {
   return end == KeyCodeExe || end == KeyCodeShiftedExe;
 }
 
-bool IsCharacterKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 }  // namespace
 
 uint8_t EditNumberLineView() {
@@ -161,7 +157,7 @@ uint8_t EditNumberLineView() {
         }
         break;
       default:
-        if (row < ConfirmRow && IsCharacterKey(key)) {
+        if (row < ConfirmRow && IsTokenKeyCode(key)) {
           StateDispSub = static_cast<uint8_t>(row);
           if (EnterValue(row, false)) {
             texts[static_cast<std::size_t>(row)] = Formatted(RowValue(row));

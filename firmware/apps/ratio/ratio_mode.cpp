@@ -50,10 +50,6 @@ constexpr std::array<CursorRule, 6> kCursorRules = {{
     {KeyCodePageDown, {{{3, 3}, {3, 3}, {3, 3}}}},
 }};
 
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
-}
-
 bool IsCursorKey(uint16_t key) {
   return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
@@ -129,7 +125,7 @@ void RunRatioMode() {
       }
       continue;
     }
-    if (IsTypingKey(key)) {
+    if (IsTokenKeyCode(key)) {
       RunValueEntry();
     } else if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
       Calculate();
@@ -140,7 +136,7 @@ void RunRatioMode() {
       ComplexDispState = 0;
       IsResScrol = 0;
       InitRatioValues();
-    } else if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
+    } else if (IsValueCommandKeyCode(key)) {
       InputKeyDispatch(key);
     } else if (key == KeyCodeBack) {
       return;

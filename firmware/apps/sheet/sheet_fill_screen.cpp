@@ -57,11 +57,7 @@ std::span<const uint8_t> RangeText() {
 }
 
 bool IsExecuteKey(uint16_t key) {
-  return key == 0xFC2D || key == 0xFC30 || key == 0xFC47;
-}
-
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
+  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 void DrawRowText(int y, uint8_t lead, std::span<const uint8_t> text) {
@@ -129,7 +125,7 @@ uint8_t RunFillScreen() {
     const uint8_t row = StateDispSub;
     const uint16_t key = GetKey(row == kRunRow ? 0xFA01 : 0x0201);
     NowKeyCode = key;
-    if (row != kRunRow && key != 0 && IsTypingKey(key)) {
+    if (row != kRunRow && key != 0 && IsTokenKeyCode(key)) {
       RunValueEntry();
     } else if (key == KeyCodeUp) {
       StateDispSub = row == 1 ? kRunRow : static_cast<uint8_t>(row - 1);

@@ -41,15 +41,11 @@ constexpr uint8_t kRepeating = 0x88;
 constexpr std::string_view kFreeBytesCaption = "\x02\xEE";  // message 238
 
 bool IsExecuteKey(uint16_t key) {
-  return key == 0xFC2D || key == 0xFC30 || key == 0xFC47;
+  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 bool IsCursorKey(uint16_t key) {
-  return (key >= 0xFC1C && key <= 0xFC1F) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
-
-bool IsTypingKey(uint16_t key) {
-  return (key >> 8) != 0xFC || key == KeyCodeEdit || (key >= 0xFC4E && key <= 0xFC5F);
+  return (key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 void StartRepeat() {
@@ -108,7 +104,7 @@ void RunSpreadsheetMode() {
       NowKeyCode = key;
       redraw = true;
       if (key == 0) continue;
-      if (IsTypingKey(key) || IsExecuteKey(key)) {
+      if (IsTokenKeyCode(key) || IsExecuteKey(key)) {
         if (IsExecuteKey(key)) {
           NowKeyCode = KeyCodeEdit;
           LoadCellToInputLine();
@@ -116,7 +112,7 @@ void RunSpreadsheetMode() {
         }
         RunValueEntry();
         if (NowKeyCode == KeyCodeHome) return;
-      } else if (key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B)) {
+      } else if (IsValueCommandKeyCode(key)) {
         if (emu::CallBcdKind(emu::KEKKADATA.Data()) == 0)
           InputKeyDispatch(key);
         else

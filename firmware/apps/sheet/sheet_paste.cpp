@@ -25,7 +25,7 @@ namespace {
 constexpr uint8_t kEntryState = 3;
 
 bool IsExecuteKey(uint16_t key) {
-  return key == 0xFC2D || key == 0xFC30 || key == 0xFC47;
+  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 void ShowPasteError(uint8_t error) {

@@ -19,6 +19,7 @@
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
@@ -90,7 +91,7 @@ void DrawSheet(uint8_t variant) {
       values[4 * i + j] = GetCellValue(static_cast<uint8_t>(bDispTop + i), static_cast<uint8_t>(bDispTop2 + j));
 
   const uint16_t key = NowKeyCode;
-  const bool bottom_only = key == 0xFC31 || (key >= 0xFC36 && key <= 0xFC3B);
+  const bool bottom_only = IsValueCommandKeyCode(key);
   if (!bottom_only) {
     ClearVram(variant == SheetScreenCell ? ClearFirstPage : ClearSecondPage);
     DrawSheetGrid();

@@ -30,8 +30,9 @@ constexpr uint8_t kTokenMixedFraction = 0x18;
 constexpr uint8_t kTokenRecurringMark = 0x2F;
 
 // The cursor keys, DEL, UNDO and back leave the last insertion for DEL to take back.
-constexpr std::array<uint16_t, 11> kKeepLastCode{0xFC1C, 0xFC1D, 0xFC1E, 0xFC1F, 0xFC20, 0xFC21,
-                                                 0xFC22, 0xFC23, 0xFC3E, 0xFC3F, 0xFC46};
+constexpr std::array<uint16_t, 11> kKeepLastCode{
+    KeyCodeUp,           KeyCodeDown,        KeyCodeRight, KeyCodeLeft, KeyCodeShiftedUp, KeyCodeShiftedDown,
+    KeyCodeShiftedRight, KeyCodeShiftedLeft, KeyCodeDel,   KeyCodeUndo, KeyCodeBack};
 
 enum class Next { Insert, Redraw, Result, End };
 
@@ -120,7 +121,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
     LastCode = 0;
     next = RunHandler(KeyCodeExe, context);
   } else if (IsTokenKeyCode(key)) {
-    if (key >= KeyCodeFirstTemplate && key <= KeyCodeLastTemplate) {
+    if (IsTemplateKeyCode(key)) {
       key = TemplateKeyToken(key);
       if (context.natural_input != 0) {
         context.template_key = 1;

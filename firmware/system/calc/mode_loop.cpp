@@ -26,8 +26,9 @@ namespace {
 
 // Keys the complex mode has no use for: the statistics and base-N keys and their
 // templates.
-constexpr std::array<uint16_t, 9> ComplexModeRefused = {0x7E,   0x7F,   0xAA, 0xFC5E, 0xFC5D,
-                                                        0xFC5F, 0xFC4E, 0xD7, 0xFC4F};
+constexpr std::array<uint16_t, 9> ComplexModeRefused = {
+    0x7E,       0x7F,           0xAA, KeyCodeDerivative,   KeyCodeIntegral,
+    KeyCodeSum, KeyCodeProduct, 0xD7, KeyCodeRecurringMark};
 // Keys that cannot take part in a relation being verified.
 constexpr std::array<uint16_t, 6> VerifyRefused = {0xFD18, 0x87, 0x7E, 0x7F, 0xAA, 0xE9};
 constexpr uint16_t RelationEqualKey = 0xA5;

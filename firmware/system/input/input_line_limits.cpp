@@ -2,6 +2,7 @@
 
 #include "firmware/apps/sheet_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 
 namespace fw {
@@ -20,21 +21,21 @@ uint8_t MaxInputLength() {
 
 bool IsRightKeyNow() {
   const uint16_t key = NowKeyCode;
-  return key == 0xFC1E || key == 0xFC22;
+  return key == KeyCodeRight || key == KeyCodeShiftedRight;
 }
 
 bool IsLeftKeyNow() {
   const uint16_t key = NowKeyCode;
-  return key == 0xFC1F || key == 0xFC23;
+  return key == KeyCodeLeft || key == KeyCodeShiftedLeft;
 }
 
 bool IsUpKeyNow() {
   const uint16_t key = NowKeyCode;
-  return key == 0xFC1C || key == 0xFC20;
+  return key == KeyCodeUp || key == KeyCodeShiftedUp;
 }
 
 bool IsLineEditKey(uint16_t key) {
-  return key == 0xFC3E || key == 0xFC1E || key == 0xFC1F;
+  return key == KeyCodeDel || key == KeyCodeRight || key == KeyCodeLeft;
 }
 
 }  // namespace fw

@@ -33,7 +33,7 @@ uint8_t ClearInputAndResult(KeyHandlerContext& context);
 void ContinueFromAnswer(uint8_t kind);
 inline constexpr uint8_t ReeditOpened = 1;
 inline constexpr uint8_t ReeditNotApplicable = 4;
-// Left, Right or 0xFC46 after a result: the line opened again for editing.
+// Left, Right or BACK after a result: the line opened again for editing.
 uint8_t ReeditAfterResult(KeyHandlerContext& context);
 void ResetLineOrigin();
 void ClearLineScrollArrows();

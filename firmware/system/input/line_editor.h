@@ -16,8 +16,8 @@ bool IsUndoMode();
 // refused key leaves the line and the cursor as they were and LastCode 0.
 void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch);
 
-// The cursor keys 0xFC1C-0xFC23, DEL 0xFC3E, UNDO 0xFC3F, start 0xFC48 and end 0xFC49;
-// other keys do nothing.
+// The cursor keys KeyCodeUp-KeyCodeShiftedLeft, DEL, UNDO, PAGEUP (to the start) and
+// PAGEDOWN (to the end); other keys do nothing.
 void HandleEditKey(uint16_t key);
 
 // Sets cCursorCode for the current line, mode and insert state.

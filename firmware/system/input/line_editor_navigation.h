@@ -13,7 +13,7 @@ enum class NavigateResult : uint8_t {
   Stay,       // no move (Up or Down with no part above or below)
 };
 
-// The cursor keys 0xFC1C-0xFC23 in natural input.
+// The cursor keys KeyCodeUp-KeyCodeShiftedLeft in natural input.
 NavigateResult NavigateMathCursor(uint16_t key);
 
 }  // namespace fw

@@ -45,11 +45,16 @@ uint16_t ClassifyKeyCode(uint16_t code) {
 }
 
 bool IsTokenKeyCode(uint16_t code) {
-  if (code == 0) return false;
-  if (code >= 0xFC00 && code <= 0xFC41) return false;
-  if (code >= 0xFC43 && code <= 0xFC4D) return false;
-  if (code >= 0xFC60 && code <= 0xFCFF) return false;
-  return true;
+  if ((code >> 8) != 0xFC) return code != 0;
+  return code == KeyCodeEdit || IsTemplateKeyCode(code);
+}
+
+bool IsTemplateKeyCode(uint16_t code) {
+  return code >= KeyCodeFirstTemplate && code <= KeyCodeLastTemplate;
+}
+
+bool IsValueCommandKeyCode(uint16_t code) {
+  return code == 0xFC31 || (code >= 0xFC36 && code <= 0xFC3B);
 }
 
 uint16_t SelectKeyFilter(uint16_t code) {

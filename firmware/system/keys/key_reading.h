@@ -46,8 +46,29 @@ inline constexpr uint16_t KeyCodeBack = 0xFC46;
 inline constexpr uint16_t KeyCodeLeave = 0xFC47;
 inline constexpr uint16_t KeyCodePageUp = 0xFC48;
 inline constexpr uint16_t KeyCodePageDown = 0xFC49;
-inline constexpr uint16_t KeyCodeFirstTemplate = 0xFC4E;  // the template keys and menu codes
-inline constexpr uint16_t KeyCodeLastTemplate = 0xFC5F;
+inline constexpr uint16_t KeyCodeEditCommand = 0xFC4B;  // a typed key taken as "edit" by a list
+
+// The template keys, from the face and from the menus; each types its template token.
+inline constexpr uint16_t KeyCodeProduct = 0xFC4E;
+inline constexpr uint16_t KeyCodeRecurringMark = 0xFC4F;
+inline constexpr uint16_t KeyCodeFraction = 0xFC50;
+inline constexpr uint16_t KeyCodeMixedFraction = 0xFC51;
+inline constexpr uint16_t KeyCodePower = 0xFC52;
+inline constexpr uint16_t KeyCodeSquareRoot = 0xFC53;
+inline constexpr uint16_t KeyCodeReciprocal = 0xFC54;
+inline constexpr uint16_t KeyCodeSquare = 0xFC55;
+inline constexpr uint16_t KeyCodeCube = 0xFC56;
+inline constexpr uint16_t KeyCodeCubeRoot = 0xFC57;
+inline constexpr uint16_t KeyCodeIndexRoot = 0xFC58;
+inline constexpr uint16_t KeyCodePowerOfE = 0xFC59;
+inline constexpr uint16_t KeyCodePowerOfTen = 0xFC5A;
+inline constexpr uint16_t KeyCodeLogToBase = 0xFC5B;
+inline constexpr uint16_t KeyCodeAbs = 0xFC5C;
+inline constexpr uint16_t KeyCodeIntegral = 0xFC5D;
+inline constexpr uint16_t KeyCodeDerivative = 0xFC5E;
+inline constexpr uint16_t KeyCodeSum = 0xFC5F;
+inline constexpr uint16_t KeyCodeFirstTemplate = KeyCodeProduct;
+inline constexpr uint16_t KeyCodeLastTemplate = KeyCodeSum;
 
 // GetKey flags: which key functions are swallowed instead of run.
 inline constexpr uint16_t KeyFlagPassQr = 0x0010;  // the QR key comes back unrun
@@ -77,8 +98,18 @@ void ApplyModifierKey(uint16_t code);
 // 0xFC01 for right and left, 0xFC00 for the other 0xFCxx codes, else the high byte.
 uint16_t ClassifyKeyCode(uint16_t code);
 
-// Whether a code is something the input screens may insert.
+// Whether a code is something the input screens may insert: a token or character (any code
+// but 0 whose high byte is not 0xFC), a template key, or Edit (the line taken up again). On a
+// screen of values such a key starts the value entry with it.
 bool IsTokenKeyCode(uint16_t code);
+
+// KeyCodeFirstTemplate-KeyCodeLastTemplate: inserted as their template token.
+bool IsTemplateKeyCode(uint16_t code);
+
+// 0xFC31 and 0xFC36-0xFC3B (the engineering step among them): the screens of values hand
+// them to the input screen's handlers, which leave the values alone, so only the line of
+// the value is redrawn.
+bool IsValueCommandKeyCode(uint16_t code);
 
 // 0 when the current mode and state filter the code out, else the code.
 uint16_t SelectKeyFilter(uint16_t code);

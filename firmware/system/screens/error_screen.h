@@ -22,8 +22,8 @@ uint32_t ErrorRecordCode(uint8_t error);
 // Writes the name of an error into the mailbox report text and marks the report.
 void ReportErrorText(uint8_t error);
 
-// Shows the error screen on the second page and waits for a key that leaves it: 0xFC1F to
-// go back to the input at the error, 0xFC24 (HOME, also left for the next key read).
+// Shows the error screen on the second page and waits for a key that leaves it: KeyCodeLeft
+// to go back to the input at the error, KeyCodeHome (also left for the next key read).
 uint16_t ShowError(uint8_t error);
 
 }  // namespace fw

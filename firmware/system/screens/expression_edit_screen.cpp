@@ -28,7 +28,8 @@ constexpr uint8_t kNaturalResultView = 13;
 
 // Keys a stored function cannot hold: statements, relations, the variable of other
 // functions and the commands of the calculation line.
-constexpr std::array<uint16_t, 9> kDroppedKeys = {0x7E, 0x7F, 0x23, 0xFC4F, 0xA5, 0x20, 0xAC, 0x4A, 0xE9};
+constexpr std::array<uint16_t, 9> kDroppedKeys = {0x7E, 0x7F, 0x23, KeyCodeRecurringMark, 0xA5, 0x20,
+                                                  0xAC, 0x4A, 0xE9};
 
 std::span<uint8_t> InputLine() {
   return {emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size()};

@@ -15,6 +15,7 @@
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/token_line.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_grid.h"
@@ -77,7 +78,7 @@ bool UsesToken(const emu::RamArea& function, uint16_t token) {
 }
 
 bool NoRedraw() {
-  return NowKeyCode == 0xFC31 || (NowKeyCode >= 0xFC36 && NowKeyCode <= 0xFC3B);
+  return IsValueCommandKeyCode(NowKeyCode);
 }
 
 void ReportCell(const BcdNumber& number) {

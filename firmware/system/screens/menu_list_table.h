@@ -35,10 +35,10 @@ inline constexpr uint8_t MenuKindTwoTitles = 2;
 inline constexpr uint8_t MenuKindGrid = 3;
 
 // Top markers (parents of top-level lists).
-inline constexpr uint16_t MenuTopBackKey = 0xEE01;     // BACK answers 0 with 0xFC40
+inline constexpr uint16_t MenuTopBackKey = 0xEE01;     // BACK answers 0 with KeyCodeListBack
 inline constexpr uint16_t MenuTopLeaveAsAc = 0xEE05;   // BACK leaves as AC with code 0xEE05
 inline constexpr uint16_t MenuTopHome = 0xEE06;        // BACK answers 4
-inline constexpr uint16_t MenuTopBackOrLeft = 0xEE07;  // BACK and the left key answer 0 with 0xFC40
+inline constexpr uint16_t MenuTopBackOrLeft = 0xEE07;  // BACK and the left key answer 0 with KeyCodeListBack
 
 // Item codes with a meaning of their own.
 inline constexpr uint16_t ContrastItem = 0xEB98;

@@ -9,6 +9,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_list_table.h"
@@ -185,7 +186,7 @@ ResetOutcome ApplyResetItem(uint16_t item) {
   if (item == SetupResetItem) {
     ResetAllSettings();
     std::memset(emu::TBL_FX_KEEP.Data(), 0, emu::TBL_FX_KEEP.Size() + emu::TBL_GX_KEEP.Size());
-    NowKeyCode = 0xFC24;
+    NowKeyCode = KeyCodeHome;
   } else if (item == VariablesResetItem) {
     std::memset(emu::OBCD_RE.Data(), 0, emu::OBCD_RE.Size() + emu::OBCD_IM.Size());
     outcome = ResetOutcome::Ac;
@@ -195,7 +196,7 @@ ResetOutcome ApplyResetItem(uint16_t item) {
     LastKey = last_key;
     CountEnter = count_enter;
     CountCorrect = count_correct;
-    NowKeyCode = 0xFC24;
+    NowKeyCode = KeyCodeHome;
   }
 
   SETupAPO = auto_power_off;

@@ -139,8 +139,8 @@ uint16_t RunSymbolGrid(uint16_t code) {
         if (key == KeyCodeUp) cursor.Up();
         if (key == KeyCodeRight) cursor.Right();
         if (key == KeyCodeLeft) cursor.Left();
-        if (key == 0xFC49) cursor.PageDown();
-        if (key == 0xFC48) cursor.PageUp();
+        if (key == KeyCodePageDown) cursor.PageDown();
+        if (key == KeyCodePageUp) cursor.PageUp();
         break;
     }
   }

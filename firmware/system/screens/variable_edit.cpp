@@ -32,8 +32,19 @@ constexpr uint8_t kEditorDone = 3;
 
 // Keys that would put something the value line cannot hold (statements, relations,
 // commands of other screens); the complex mode's extra keys are among them.
-constexpr std::array<uint16_t, 13> kDroppedKeys = {0xFC5D, 0xFC5E, 0xFC5F, 0xFC4E, 0xD7, 0x7E, 0x7F,
-                                                   0x23,   0xFC4F, 0xAA,   0xA5,   0x4A, 0xE9};
+constexpr std::array<uint16_t, 13> kDroppedKeys = {KeyCodeIntegral,
+                                                   KeyCodeDerivative,
+                                                   KeyCodeSum,
+                                                   KeyCodeProduct,
+                                                   0xD7,
+                                                   0x7E,
+                                                   0x7F,
+                                                   0x23,
+                                                   KeyCodeRecurringMark,
+                                                   0xAA,
+                                                   0xA5,
+                                                   0x4A,
+                                                   0xE9};
 
 struct Evaluated {
   uint8_t status;

@@ -38,7 +38,6 @@ constexpr uint16_t kStoreItem = 0xEE02;
 constexpr uint16_t kRecallItem = 0xEE03;
 constexpr uint16_t kEditItem = 0xEE04;
 constexpr uint16_t kMenuRoot = 0xEE05;
-constexpr uint16_t kEditCommand = 0xFC4B;
 constexpr uint8_t kRepeatOn = 0x88;
 
 constexpr uint8_t kTyping = 1;
@@ -252,7 +251,7 @@ uint8_t RunEditableList() {
     if (IsTokenKeyCode(key)) {
       if (Edit_Enable == 0) continue;
       NowKeyCode = key;
-      key = kEditCommand;
+      key = KeyCodeEditCommand;
     }
     if (MoveCursor(key, cursor, last)) continue;
     if (key == KeyCodeHome) {
@@ -270,10 +269,10 @@ uint8_t RunEditableList() {
       command = kVariableMenu;
       result = SelectFromList(command);
       NowKeyCode = KeyCodeEdit;
-    } else if (key != kEditCommand) {
+    } else if (key != KeyCodeEditCommand) {
       continue;
     }
-    if (result == 3 && (command == kEditItem || command == kEditCommand)) {
+    if (result == 3 && (command == kEditItem || command == KeyCodeEditCommand)) {
       ghanten = cursor;
       if (EditVariableValue(cursor) != 0) {
         answer = 1;

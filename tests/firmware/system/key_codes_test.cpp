@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/input/input_key_table.h"
 #include "firmware/system/keys/key_code_tables.h"
 #include "firmware/system/keys/key_reading.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/token_data.h"
 
 namespace {
 
@@ -50,6 +52,88 @@ TEST(IsTokenKeyCodeTest, CommandRangesAreNoTokens) {
       {0xFC5F, true},  {0xFC60, false}, {0xFCFF, false}, {0xFD00, true},  {0xFFFF, true},
   };
   for (const auto& [code, token] : cases) EXPECT_EQ(fw::IsTokenKeyCode(code), token) << std::hex << code;
+}
+
+// Every screen of values asks these three questions of a key; the answers are written out
+// here by class, the ends of each range beside their neighbours outside it.
+TEST(KeyClassesTest, TokensTemplatesAndValueCommandsAreToldApart) {
+  struct Case {
+    const char* what;
+    uint16_t code;
+    bool token, template_key, value_command;
+  };
+  const Case cases[] = {
+      {"no key", 0x0000, false, false, false},
+      {"the digit 1", 0x0031, true, false, false},
+      {"sin", 0x0077, true, false, false},
+      {"a two-byte token", 0xFB24, true, false, false},
+      {"a constant", 0xFD18, true, false, false},
+      {"CATALOG", 0xFC01, false, false, false},
+      {"Up", 0xFC1C, false, false, false},
+      {"Left", 0xFC1F, false, false, false},
+      {"HOME", 0xFC24, false, false, false},
+      {"EXE", 0xFC30, false, false, false},
+      {"the first value command", 0xFC31, false, false, true},
+      {"a conversion", 0xFC35, false, false, false},
+      {"0xFC36", 0xFC36, false, false, true},
+      {"the engineering step", 0xFC38, false, false, true},
+      {"the last value command", 0xFC3B, false, false, true},
+      {"after the value commands", 0xFC3C, false, false, false},
+      {"DEL", 0xFC3E, false, false, false},
+      {"Edit", 0xFC42, true, false, false},
+      {"the sheet's fill", 0xFC43, false, false, false},
+      {"the list's edit command", 0xFC4B, false, false, false},
+      {"before the templates", 0xFC4D, false, false, false},
+      {"the first template", 0xFC4E, true, true, false},
+      {"fraction", 0xFC50, true, true, false},
+      {"the last template", 0xFC5F, true, true, false},
+      {"after the templates", 0xFC60, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fw::IsTokenKeyCode(c.code), c.token) << c.what;
+    EXPECT_EQ(fw::IsTemplateKeyCode(c.code), c.template_key) << c.what;
+    EXPECT_EQ(fw::IsValueCommandKeyCode(c.code), c.value_command) << c.what;
+  }
+  // The template keys are the keys with a template token, and no command key but Edit and
+  // those types into the line.
+  for (uint32_t code = 0xFC00; code <= 0xFCFF; ++code) {
+    const auto key = static_cast<uint16_t>(code);
+    EXPECT_EQ(fw::IsTemplateKeyCode(key), fw::TemplateKeyToken(key) != 0) << std::hex << code;
+    EXPECT_EQ(fw::IsTokenKeyCode(key), key == fw::KeyCodeEdit || fw::TemplateKeyToken(key) != 0)
+        << std::hex << code;
+  }
+}
+
+TEST(KeyClassesTest, EachTemplateKeyIsNamedForTheTokenItTypes) {
+  const auto tokens = dorvelle::test::ReadTokenData();
+  const std::pair<uint16_t, const char*> cases[] = {
+      {fw::KeyCodeProduct, "product"},
+      {fw::KeyCodeRecurringMark, "recurring-decimal mark (linear form)"},
+      {fw::KeyCodeFraction, "fraction"},
+      {fw::KeyCodeMixedFraction, "mixed fraction (linear form)"},
+      {fw::KeyCodePower, "power"},
+      {fw::KeyCodeSquareRoot, "square root"},
+      {fw::KeyCodeReciprocal, "reciprocal"},
+      {fw::KeyCodeSquare, "square"},
+      {fw::KeyCodeCube, "cube"},
+      {fw::KeyCodeCubeRoot, "cube root"},
+      {fw::KeyCodeIndexRoot, "root of a given index"},
+      {fw::KeyCodePowerOfE, "power of e"},
+      {fw::KeyCodePowerOfTen, "power of ten"},
+      {fw::KeyCodeLogToBase, "common logarithm, or logarithm to a base"},
+      {fw::KeyCodeAbs, "absolute value"},
+      {fw::KeyCodeIntegral, "integral"},
+      {fw::KeyCodeDerivative, "derivative"},
+      {fw::KeyCodeSum, "summation"},
+  };
+  ASSERT_EQ(std::size(cases), fw::KeyCodeLastTemplate - fw::KeyCodeFirstTemplate + 1u);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto [code, description] = cases[i];
+    EXPECT_EQ(code, fw::KeyCodeFirstTemplate + i) << description;
+    const auto found = tokens.find(fw::TemplateKeyToken(code));
+    ASSERT_NE(found, tokens.end()) << description;
+    EXPECT_EQ(found->second.description, description) << std::hex << code;
+  }
 }
 
 class SelectKeyFilterTest : public MachineTest {};

@@ -3,6 +3,7 @@
 
 #include "firmware/apps/graph/view_window_editor.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 class ViewWindowEditorTest : public dorvelle::test::MachineTest {};
 
 TEST_F(ViewWindowEditorTest, TheCursorWrapsPagesAndTellsWhetherItMoved) {
-  constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D, PageUp = 0xFC48, PageDown = 0xFC49;
+  constexpr uint16_t Up = fw::KeyCodeUp, Down = fw::KeyCodeDown, PageUp = fw::KeyCodePageUp,
+                     PageDown = fw::KeyCodePageDown;
   const struct {
     int top, cursor;
     uint16_t key;

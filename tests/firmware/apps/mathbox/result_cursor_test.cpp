@@ -7,11 +7,13 @@
 #include "firmware/apps/mathbox/mathbox_steps.h"
 #include "firmware/apps/mathbox_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D, PageUp = 0xFC48, PageDown = 0xFC49, Left = 0xFC1F;
+constexpr uint16_t Up = fw::KeyCodeUp, Down = fw::KeyCodeDown, PageUp = fw::KeyCodePageUp,
+                   PageDown = fw::KeyCodePageDown, Left = fw::KeyCodeLeft;
 
 struct Case {
   const char* what;

@@ -7,6 +7,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/firmware_pictures.h"
@@ -19,9 +20,11 @@ using dorvelle::test::PageDrawingTest;
 using dorvelle::test::PixelLevel;
 using fw::ModeMenuAction;
 
-constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D, Right = 0xFC1E, Left = 0xFC1F, PageUp = 0xFC48,
-                   PageDown = 0xFC49, Home = 0xFC24, Ok = 0xFC30, ShiftedOk = 0xFC2D, Leave = 0xFC47,
-                   Qr = 0xFC07, Settings = 0xFC25, Ac = 0xFC26, Digit = 0x31;
+constexpr uint16_t Up = fw::KeyCodeUp, Down = fw::KeyCodeDown, Right = fw::KeyCodeRight,
+                   Left = fw::KeyCodeLeft, PageUp = fw::KeyCodePageUp, PageDown = fw::KeyCodePageDown,
+                   Home = fw::KeyCodeHome, Ok = fw::KeyCodeExe, ShiftedOk = fw::KeyCodeShiftedExe,
+                   Leave = fw::KeyCodeLeave, Qr = fw::KeyCodeQr, Settings = fw::KeyCodeSettings,
+                   Ac = fw::KeyCodeAc, Digit = 0x31;
 
 struct StepCase {
   int selected, top;

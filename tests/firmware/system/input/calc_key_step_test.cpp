@@ -10,7 +10,6 @@ namespace {
 using dorvelle::test::InputLineBytes;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 TEST_F(TypingTest, RedrawKeysActOnNothing) {
   Type({0x31});

@@ -32,7 +32,7 @@ std::string HostText() {
 }
 
 TEST_F(TypingTest, EnteringClearsTheLineAndTheUndoCopyUnlessKept) {
-  Type({0x31, 0x32, keys::Del});
+  Type({0x31, 0x32, fw::KeyCodeDel});
   ASSERT_EQ(UndoCopy(), (TokenBytes{0x31, 0x32}));
   fw::EnterInputScreen(0x80);
   EXPECT_EQ(InputLineBytes(), TokenBytes{0x31});
@@ -70,16 +70,16 @@ TEST_F(TypingTest, TheHostGetsTheLineMarkedWhenItIsNotEmpty) {
   EXPECT_EQ(HostText(), "\x31\x32\xA6\x33");
   EXPECT_EQ(emu::MailboxRefs.ReportMarker[0], 0x33);
   emu::MailboxRefs.ReportMarker[0] = 0;
-  Type({keys::Ac});
+  Type({fw::KeyCodeAc});
   EXPECT_EQ(HostText(), "");
   EXPECT_EQ(emu::MailboxRefs.ReportMarker[0], 0);
 }
 
 TEST_F(TypingTest, AcThenUndoBringsTheLineAndItsCursorBack) {
-  Type({0x31, 0x32, 0x33, keys::Left});
-  Type({keys::Ac});
+  Type({0x31, 0x32, 0x33, fw::KeyCodeLeft});
+  Type({fw::KeyCodeAc});
   ASSERT_EQ(InputLineBytes(), TokenBytes{});
-  Type({keys::Undo});
+  Type({fw::KeyCodeUndo});
   EXPECT_EQ(InputLineBytes(), (TokenBytes{0x31, 0x32, 0x33}));
   EXPECT_EQ(fw::bCursolPos, 2);
 }
@@ -88,27 +88,27 @@ TEST_F(TypingTest, AcInAPendingEntryLeavesTypingAndKeepsTheResult) {
   fw::StateDisp = 0x11;
   fw::EnterInputScreen(0);
   emu::KEKKADATA[0] = 0x12;
-  Type({0x31, keys::Ac});
+  Type({0x31, fw::KeyCodeAc});
   EXPECT_EQ(InputLineBytes(), TokenBytes{});
   EXPECT_EQ(fw::StateInput, 0);
   EXPECT_EQ(emu::KEKKADATA[0], 0x12);
   fw::StateDisp = 1;
   fw::EnterInputScreen(0);
   fw::StateInput = 3;
-  Type({keys::Ac});
+  Type({fw::KeyCodeAc});
   EXPECT_EQ(fw::StateInput, 1);
   EXPECT_EQ(emu::KEKKADATA[0], 0) << "the shown result is cleared";
 }
 
 TEST_F(TypingTest, TheEndsOfALinearLineStopTheRepeat) {
   UseLinearInput();
-  Type({0x31, 0x32, keys::Left});
+  Type({0x31, 0x32, fw::KeyCodeLeft});
   EXPECT_EQ(fw::IsRepeatKey, 0x88);
-  Type({keys::Left});
+  Type({fw::KeyCodeLeft});
   EXPECT_EQ(fw::IsRepeatKey, 0) << "the start reached";
-  Type({keys::Right});
+  Type({fw::KeyCodeRight});
   EXPECT_EQ(fw::IsRepeatKey, 0x88);
-  Type({keys::Right});
+  Type({fw::KeyCodeRight});
   EXPECT_EQ(fw::IsRepeatKey, 0) << "the end reached";
 }
 
@@ -142,11 +142,11 @@ TEST_P(ReeditTest, ArrowsAfterAResult) {
 const TokenBytes kSum{0x31, 0xA6, 0x32};
 
 const ReeditCase kReedits[] = {
-    {"LeftAfterAResultGoesToTheEnd", 0xC1, 3, kSum, {}, keys::Left, kSum, 3, 1},
-    {"RightAfterAResultGoesToTheStart", 0xC1, 3, kSum, {}, keys::Right, kSum, 0, 1},
-    {"LeftOnAnEmptyLineRecallsTheLastLine", 0xC1, 1, {}, kSum, keys::Left, kSum, 3, 1},
-    {"RightOnAnEmptyLineRecallsItAtTheStart", 0xC1, 1, {}, kSum, keys::Right, kSum, 0, 1},
-    {"NoReeditInTheEquationMode", 0x45, 3, kSum, {}, keys::Left, kSum, 0, 3},
+    {"LeftAfterAResultGoesToTheEnd", 0xC1, 3, kSum, {}, fw::KeyCodeLeft, kSum, 3, 1},
+    {"RightAfterAResultGoesToTheStart", 0xC1, 3, kSum, {}, fw::KeyCodeRight, kSum, 0, 1},
+    {"LeftOnAnEmptyLineRecallsTheLastLine", 0xC1, 1, {}, kSum, fw::KeyCodeLeft, kSum, 3, 1},
+    {"RightOnAnEmptyLineRecallsItAtTheStart", 0xC1, 1, {}, kSum, fw::KeyCodeRight, kSum, 0, 1},
+    {"NoReeditInTheEquationMode", 0x45, 3, kSum, {}, fw::KeyCodeLeft, kSum, 0, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reedits, ReeditTest, ::testing::ValuesIn(kReedits),

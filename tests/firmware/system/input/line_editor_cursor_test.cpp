@@ -16,7 +16,6 @@ using dorvelle::test::InputLineBytes;
 using dorvelle::test::SetInputLine;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 // 1/2 as a fraction template.
 const TokenBytes kOneOverTwo{0xC8, 0x1D, 0x1A, 0x31, 0x1B, 0x1A, 0x32, 0x1B, 0x1E};
@@ -47,21 +46,21 @@ TEST_P(CursorWalkTest, EachPressLandsOnTheNextPlace) {
 }
 
 const WalkCase kWalks[] = {
-    {"FractionLeftFromTheEnd", kOneOverTwo, 9, keys::Left, {7, 6, 4, 3, 0, 9}},
-    {"FractionRightFromTheStart", kOneOverTwo, 0, keys::Right, {3, 4, 6, 7, 9, 0}},
+    {"FractionLeftFromTheEnd", kOneOverTwo, 9, fw::KeyCodeLeft, {7, 6, 4, 3, 0, 9}},
+    {"FractionRightFromTheStart", kOneOverTwo, 0, fw::KeyCodeRight, {3, 4, 6, 7, 9, 0}},
     {"EmptyFractionHasOnePlacePerPart",
      {0xC8, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      0,
-     keys::Right,
+     fw::KeyCodeRight,
      {3, 6, 9}},
-    {"IntegralRightGoesUpperLowerThenExpression", kIntegral, 0, keys::Right, {6, 7, 4, 5, 2, 3, 8}},
-    {"IntegralLeftGoesExpressionLowerThenUpper", kIntegral, 8, keys::Left, {3, 2, 5, 4, 7, 6, 0}},
-    {"ShiftedRightPassesATemplate", kOneOverTwo, 0, keys::ShiftedRight, {9}},
-    {"ShiftedLeftGoesBeforeATemplate", kOneOverTwo, 9, keys::ShiftedLeft, {0}},
-    {"UpFromTheDenominatorThenDownAgain", kOneOverTwo, 6, keys::Up, {3, 3}},
-    {"DownFromTheNumerator", kOneOverTwo, 3, keys::Down, {6, 6}},
-    {"UpFromTheLowerValueOfAnIntegral", kIntegral, 4, keys::Up, {6}},
-    {"DownFromTheUpperValueOfAnIntegral", kIntegral, 6, keys::Down, {4}},
+    {"IntegralRightGoesUpperLowerThenExpression", kIntegral, 0, fw::KeyCodeRight, {6, 7, 4, 5, 2, 3, 8}},
+    {"IntegralLeftGoesExpressionLowerThenUpper", kIntegral, 8, fw::KeyCodeLeft, {3, 2, 5, 4, 7, 6, 0}},
+    {"ShiftedRightPassesATemplate", kOneOverTwo, 0, fw::KeyCodeShiftedRight, {9}},
+    {"ShiftedLeftGoesBeforeATemplate", kOneOverTwo, 9, fw::KeyCodeShiftedLeft, {0}},
+    {"UpFromTheDenominatorThenDownAgain", kOneOverTwo, 6, fw::KeyCodeUp, {3, 3}},
+    {"DownFromTheNumerator", kOneOverTwo, 3, fw::KeyCodeDown, {6, 6}},
+    {"UpFromTheLowerValueOfAnIntegral", kIntegral, 4, fw::KeyCodeUp, {6}},
+    {"DownFromTheUpperValueOfAnIntegral", kIntegral, 6, fw::KeyCodeDown, {4}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, CursorWalkTest, ::testing::ValuesIn(kWalks),
@@ -139,26 +138,26 @@ TEST_F(TypingTest, ADigitAtTheEndAndItsDeletionLeaveHintsOfOneCell) {
   EXPECT_EQ(Signed(fw::EditByteDelta), 1);
   EXPECT_EQ(Signed(fw::EditWidthDelta), 1);
   EXPECT_EQ(Signed(fw::CursorCellShift), 1);
-  Type({keys::Del});
+  Type({fw::KeyCodeDel});
   EXPECT_EQ(Signed(fw::EditByteDelta), -1);
   EXPECT_EQ(Signed(fw::EditWidthDelta), -1);
   EXPECT_EQ(Signed(fw::CursorCellShift), -1);
 }
 
 TEST_F(TypingTest, AStepOverADigitShiftsTheCursorOneCell) {
-  Type({0x31, 0x32, keys::Left});
+  Type({0x31, 0x32, fw::KeyCodeLeft});
   EXPECT_EQ(Signed(fw::EditByteDelta), 0);
   EXPECT_EQ(Signed(fw::CursorCellShift), -1);
-  Type({keys::Right});
+  Type({fw::KeyCodeRight});
   EXPECT_EQ(Signed(fw::CursorCellShift), 1);
 }
 
 TEST_F(TypingTest, AStepOverStructureAsksForAFullLayout) {
-  Type({keys::Fraction});
+  Type({fw::KeyCodeFraction});
   Type({0x31});
   ASSERT_NE(fw::natCountMax, 0);
   ASSERT_EQ(fw::bCursolPos, 4);
-  fw::HandleEditKey(keys::Right);
+  fw::HandleEditKey(fw::KeyCodeRight);
   EXPECT_EQ(fw::bCursolPos, 6);
   EXPECT_EQ(fw::natCountMax, 0);
 }

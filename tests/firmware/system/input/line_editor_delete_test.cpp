@@ -13,7 +13,6 @@ using dorvelle::test::InputLineBytes;
 using dorvelle::test::SetInputLine;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 const TokenBytes kOneOverTwo{0xC8, 0x1D, 0x1A, 0x31, 0x1B, 0x1A, 0x32, 0x1B, 0x1E};
 
@@ -31,7 +30,7 @@ TEST_P(NaturalDeleteTest, DelLeavesTheLine) {
   const DeleteCase& c = GetParam();
   SetInputLine(c.line);
   fw::bCursolPos = static_cast<uint8_t>(c.cursor);
-  Type({keys::Del});
+  Type({fw::KeyCodeDel});
   EXPECT_EQ(InputLineBytes(), c.after);
   EXPECT_EQ(fw::bCursolPos, c.cursor_after);
 }

@@ -47,76 +47,84 @@ TEST_P(InsertTest, KeysLeaveTheLineAndTheCursor) {
 const TypingCase kTypingCases[] = {
     {"FractionOnEmptyLine",
      true,
-     {keys::Fraction},
+     {fw::KeyCodeFraction},
      {0xC8, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      3},
     {"FractionTakesTheNumberBefore",
      true,
-     {0x31, 0x32, keys::Fraction},
+     {0x31, 0x32, fw::KeyCodeFraction},
      {0xC8, 0x1D, 0x1A, 0x31, 0x32, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      7},
-    {"SquareOnEmptyLineGetsAPlaceholderBase", true, {keys::Square}, {0x19, 0xC9, 0x1A, 0x32, 0x1B}, 0},
-    {"DelRightAfterASquareTakesItBack", true, {keys::Square, keys::Del}, {}, 0},
-    {"DelRightAfterTimesTenTakesItBack", true, {0x31, keys::TimesTen, keys::Del}, {0x31}, 1},
+    {"SquareOnEmptyLineGetsAPlaceholderBase", true, {fw::KeyCodeSquare}, {0x19, 0xC9, 0x1A, 0x32, 0x1B}, 0},
+    {"DelRightAfterASquareTakesItBack", true, {fw::KeyCodeSquare, fw::KeyCodeDel}, {}, 0},
+    {"DelRightAfterTimesTenTakesItBack", true, {0x31, keys::TimesTen, fw::KeyCodeDel}, {0x31}, 1},
     {"DelRightAfterAMixedFractionTakesItBack",
      true,
-     {0x31, 0x32, keys::MixedFraction, keys::Del},
+     {0x31, 0x32, fw::KeyCodeMixedFraction, fw::KeyCodeDel},
      {0x31, 0x32},
      2},
-    {"DelRightAfterACubeRootTakesItBack", true, {keys::CubeRoot, keys::Del}, {}, 0},
+    {"DelRightAfterACubeRootTakesItBack", true, {fw::KeyCodeCubeRoot, fw::KeyCodeDel}, {}, 0},
     {"DelAfterTypingIntoTheTemplateIsPlain",
      true,
-     {keys::CubeRoot, 0x38, keys::Del},
+     {fw::KeyCodeCubeRoot, 0x38, fw::KeyCodeDel},
      {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      6},
     {"TimesTenNatural", true, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9, 0x1A, 0x19, 0x1B}, 5},
     {"TimesTenLinear", false, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9}, 4},
     {"CubeRootPrefillsItsIndex",
      true,
-     {keys::CubeRoot},
+     {fw::KeyCodeCubeRoot},
      {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      6},
     {"MixedFractionOnEmptyLine",
      true,
-     {keys::MixedFraction},
+     {fw::KeyCodeMixedFraction},
      {0x18, 0x1F, 0x1D, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      4},
     {"MixedFractionTakesTheWholePart",
      true,
-     {0x31, 0x32, keys::MixedFraction},
+     {0x31, 0x32, fw::KeyCodeMixedFraction},
      {0x18, 0x1F, 0x1D, 0x1A, 0x31, 0x32, 0x1B, 0x1A, 0x19, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      8},
     {"DigitsReplaceThePlaceholders",
      true,
-     {keys::Fraction, 0x35, keys::Right, 0x37},
+     {fw::KeyCodeFraction, 0x35, fw::KeyCodeRight, 0x37},
      {0xC8, 0x1D, 0x1A, 0x35, 0x1B, 0x1A, 0x37, 0x1B, 0x1E},
      7},
-    {"PowerAfterANumber", true, {0x32, keys::Power}, {0x32, 0xC9, 0x1A, 0x19, 0x1B}, 3},
+    {"PowerAfterANumber", true, {0x32, fw::KeyCodePower}, {0x32, 0xC9, 0x1A, 0x19, 0x1B}, 3},
     {"FunctionBeforeAPlaceholderBaseKeepsIt",
      true,
-     {keys::Square, keys::Sin},
+     {fw::KeyCodeSquare, keys::Sin},
      {0x77, 0x19, 0xC9, 0x1A, 0x32, 0x1B},
      1},
-    {"RootThenDigits", true, {keys::SquareRoot, 0x31, 0x32}, {0x74, 0x1A, 0x31, 0x32, 0x1B}, 4},
+    {"RootThenDigits", true, {fw::KeyCodeSquareRoot, 0x31, 0x32}, {0x74, 0x1A, 0x31, 0x32, 0x1B}, 4},
     {"RootBeforeANumberWithoutInsert",
      true,
-     {0x31, 0x32, keys::Left, keys::Left, keys::SquareRoot},
+     {0x31, 0x32, fw::KeyCodeLeft, fw::KeyCodeLeft, fw::KeyCodeSquareRoot},
      {0x74, 0x1A, 0x19, 0x1B, 0x31, 0x32},
      2},
     {"TwoByteTokenAdvancesTwo", true, {keys::TwoByteToken, 0x31}, {0xFB, 0x24, 0x31}, 3},
-    {"LinearFractionKeyGivesItsToken", false, {keys::Fraction}, {0xC8}, 1},
-    {"LinearDropsTheMixedFraction", false, {keys::MixedFraction}, {}, 0},
-    {"LinearDropsTheRecurringMark", false, {keys::RecurringMark}, {}, 0},
-    {"UndoTwiceRedoes", true, {0x31, 0x32, keys::Del, keys::Undo, keys::Undo}, {0x31}, 1},
-    {"UndoOnceRestores", true, {0x31, 0x32, keys::Del, keys::Undo}, {0x31, 0x32}, 2},
-    {"RightAtTheEndWrapsInNatural", true, {0x31, 0x32, keys::Right}, {0x31, 0x32}, 0},
-    {"LeftAtTheStartWrapsInNatural", true, {0x31, 0x32, keys::Left, keys::Left, keys::Left}, {0x31, 0x32}, 2},
-    {"RightAtTheEndStaysInLinear", false, {0x31, 0x32, keys::Right}, {0x31, 0x32}, 2},
-    {"DelAtTheLineStartChangesNothing", true, {0x31, keys::Left, keys::Del}, {0x31}, 0},
-    {"DelOnAnEmptyLineChangesNothing", true, {keys::Del}, {}, 0},
-    {"LinearDelAtTheStartChangesNothing", false, {0x31, keys::Left, keys::Del}, {0x31}, 0},
-    {"LinearDelAtTheEndTakesATwoByteToken", false, {0x31, keys::TwoByteToken, keys::Del}, {0x31}, 1},
-    {"LinearDelInsideTakesTheTokenBefore", false, {0x31, 0x32, 0x33, keys::Left, keys::Del}, {0x31, 0x33}, 1},
+    {"LinearFractionKeyGivesItsToken", false, {fw::KeyCodeFraction}, {0xC8}, 1},
+    {"LinearDropsTheMixedFraction", false, {fw::KeyCodeMixedFraction}, {}, 0},
+    {"LinearDropsTheRecurringMark", false, {fw::KeyCodeRecurringMark}, {}, 0},
+    {"UndoTwiceRedoes", true, {0x31, 0x32, fw::KeyCodeDel, fw::KeyCodeUndo, fw::KeyCodeUndo}, {0x31}, 1},
+    {"UndoOnceRestores", true, {0x31, 0x32, fw::KeyCodeDel, fw::KeyCodeUndo}, {0x31, 0x32}, 2},
+    {"RightAtTheEndWrapsInNatural", true, {0x31, 0x32, fw::KeyCodeRight}, {0x31, 0x32}, 0},
+    {"LeftAtTheStartWrapsInNatural",
+     true,
+     {0x31, 0x32, fw::KeyCodeLeft, fw::KeyCodeLeft, fw::KeyCodeLeft},
+     {0x31, 0x32},
+     2},
+    {"RightAtTheEndStaysInLinear", false, {0x31, 0x32, fw::KeyCodeRight}, {0x31, 0x32}, 2},
+    {"DelAtTheLineStartChangesNothing", true, {0x31, fw::KeyCodeLeft, fw::KeyCodeDel}, {0x31}, 0},
+    {"DelOnAnEmptyLineChangesNothing", true, {fw::KeyCodeDel}, {}, 0},
+    {"LinearDelAtTheStartChangesNothing", false, {0x31, fw::KeyCodeLeft, fw::KeyCodeDel}, {0x31}, 0},
+    {"LinearDelAtTheEndTakesATwoByteToken", false, {0x31, keys::TwoByteToken, fw::KeyCodeDel}, {0x31}, 1},
+    {"LinearDelInsideTakesTheTokenBefore",
+     false,
+     {0x31, 0x32, 0x33, fw::KeyCodeLeft, fw::KeyCodeDel},
+     {0x31, 0x33},
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, InsertTest, ::testing::ValuesIn(kTypingCases),
@@ -124,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InsertTest, ::testing::ValuesIn(kTypingCases),
 
 TEST_F(TypingTest, LinearOverwriteReplacesATwoByteTokenWhole) {
   UseLinearInput();
-  Type({keys::TwoByteToken, 0x31, keys::Left, keys::Left});
+  Type({keys::TwoByteToken, 0x31, fw::KeyCodeLeft, fw::KeyCodeLeft});
   ASSERT_EQ(fw::bCursolPos, 0);
   fw::KEY_MODIFY = 0x80;
   Type({0x35});
@@ -133,11 +141,11 @@ TEST_F(TypingTest, LinearOverwriteReplacesATwoByteTokenWhole) {
 }
 
 TEST_F(TypingTest, InsertStateTakesTheNumberIntoTheRootForOneKey) {
-  Type({0x31, 0x32, keys::Left, keys::Left});
+  Type({0x31, 0x32, fw::KeyCodeLeft, fw::KeyCodeLeft});
   fw::KEY_MODIFY = 0x80;
   fw::UpdateCursorShape();
   EXPECT_EQ(fw::cCursorCode, 0x9E);
-  Type({keys::SquareRoot});
+  Type({fw::KeyCodeSquareRoot});
   EXPECT_EQ(InputLineBytes(), (TokenBytes{0x74, 0x1A, 0x31, 0x32, 0x1B}));
   EXPECT_EQ(fw::bCursolPos, 2);
   EXPECT_EQ(fw::KEY_MODIFY & 0x80, 0);
@@ -189,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, LimitTest, ::testing::ValuesIn(kLimitCases),
 TEST_F(TypingTest, AFullLineRefusesATemplateToo) {
   SetInputLine(TokenBytes(199, 0x31));
   fw::bCursolPos = 199;
-  Type({keys::SquareRoot});
+  Type({fw::KeyCodeSquareRoot});
   EXPECT_EQ(InputLineBytes(), TokenBytes(199, 0x31));
   EXPECT_EQ(fw::LastCode, 0);
 }

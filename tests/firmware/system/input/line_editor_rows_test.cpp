@@ -16,7 +16,6 @@ using dorvelle::test::InputLineBytes;
 using dorvelle::test::SetInputLine;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 // In the large font a row holds (192 - 0) / 11 = 17 characters.
 struct RowCase {
@@ -40,11 +39,11 @@ TEST_P(LinearRowTest, UpAndDownKeepTheColumn) {
 }
 
 const RowCase kRows[] = {
-    {"UpToTheSameColumn", 20, 20, keys::Up, 3},
-    {"DownToTheSameColumn", 40, 5, keys::Down, 22},
-    {"DownToAShorterRowsEnd", 20, 10, keys::Down, 20},
-    {"UpFromTheFirstRowGoesToTheStart", 20, 5, keys::Up, 0},
-    {"DownFromTheLastRowGoesToTheEnd", 20, 18, keys::Down, 20},
+    {"UpToTheSameColumn", 20, 20, fw::KeyCodeUp, 3},
+    {"DownToTheSameColumn", 40, 5, fw::KeyCodeDown, 22},
+    {"DownToAShorterRowsEnd", 20, 10, fw::KeyCodeDown, 20},
+    {"UpFromTheFirstRowGoesToTheStart", 20, 5, fw::KeyCodeUp, 0},
+    {"DownFromTheLastRowGoesToTheEnd", 20, 18, fw::KeyCodeDown, 20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LinearRowTest, ::testing::ValuesIn(kRows),
@@ -55,9 +54,9 @@ TEST_F(TypingTest, UpAndDownInAPendingEntryGoToTheEnds) {
   fw::StateDisp = 0x11;
   SetInputLine(TokenBytes(40, 0x31));
   fw::bCursolPos = 20;
-  Type({keys::Up});
+  Type({fw::KeyCodeUp});
   EXPECT_EQ(fw::bCursolPos, 0);
-  Type({keys::Down});
+  Type({fw::KeyCodeDown});
   EXPECT_EQ(fw::bCursolPos, 40);
 }
 
@@ -68,7 +67,7 @@ TEST_F(TypingTest, AnUnterminatedLineEndsAtItsLastByte) {
   fw::bCursolPos = 250;
   Type({0x32});
   EXPECT_EQ(fw::LastCode, 0) << "a full line takes nothing";
-  Type({keys::Del});
+  Type({fw::KeyCodeDel});
   EXPECT_EQ(InputLineBytes(), TokenBytes(198, 0x31));
   EXPECT_EQ(emu::INPUTBUFTOP[199], 0);
   EXPECT_EQ(fw::bCursolPos, 198);
@@ -76,7 +75,7 @@ TEST_F(TypingTest, AnUnterminatedLineEndsAtItsLastByte) {
 
 TEST_F(TypingTest, AResultRecalledFromTheMemoryFileIsCutToTheLine) {
   std::fill_n(emu::CALCBUFTOP.Data(), emu::CALCBUFTOP.Size(), 0x33);
-  Type({keys::Left});
+  Type({fw::KeyCodeLeft});
   EXPECT_EQ(InputLineBytes(), TokenBytes(199, 0x33));
   EXPECT_EQ(fw::bCursolPos, 199);
 }

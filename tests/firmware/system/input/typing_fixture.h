@@ -9,29 +9,14 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
 #include "tests/support/natural_line_fixture.h"
 
 namespace dorvelle::test {
 
-// Key codes the tests type by name.
+// Tokens the tests type by name (the command and template keys have theirs in
+// key_reading.h).
 namespace keys {
-inline constexpr uint16_t Up = 0xFC1C;
-inline constexpr uint16_t Down = 0xFC1D;
-inline constexpr uint16_t Right = 0xFC1E;
-inline constexpr uint16_t Left = 0xFC1F;
-inline constexpr uint16_t ShiftedRight = 0xFC22;
-inline constexpr uint16_t ShiftedLeft = 0xFC23;
-inline constexpr uint16_t Ac = 0xFC26;
-inline constexpr uint16_t Del = 0xFC3E;
-inline constexpr uint16_t Undo = 0xFC3F;
-inline constexpr uint16_t Fraction = 0xFC50;
-inline constexpr uint16_t MixedFraction = 0xFC51;
-inline constexpr uint16_t Power = 0xFC52;
-inline constexpr uint16_t SquareRoot = 0xFC53;
-inline constexpr uint16_t Square = 0xFC55;
-inline constexpr uint16_t CubeRoot = 0xFC57;
-inline constexpr uint16_t RecurringMark = 0xFC4F;
-inline constexpr uint16_t Integral = 0xFC5D;
 inline constexpr uint16_t TimesTen = 0x2D;
 inline constexpr uint16_t Sin = 0x77;
 inline constexpr uint16_t Plus = 0xA6;

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -17,8 +18,9 @@ namespace {
 
 using dorvelle::test::MachineTest;
 
-constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D, Right = 0xFC1E, Left = 0xFC1F, Advance = 0xFC2D,
-                   PageUp = 0xFC48, PageDown = 0xFC49, Other = 0xFC30;
+constexpr uint16_t Up = fw::KeyCodeUp, Down = fw::KeyCodeDown, Right = fw::KeyCodeRight,
+                   Left = fw::KeyCodeLeft, Advance = fw::KeyCodeShiftedExe, PageUp = fw::KeyCodePageUp,
+                   PageDown = fw::KeyCodePageDown, Other = fw::KeyCodeExe;
 
 struct Cursor {
   int row, column, page;
