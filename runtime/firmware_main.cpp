@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/apps/vector_element_screen.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/calc/calc_key_step.h"
@@ -15,6 +17,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -33,12 +36,11 @@ constexpr std::array<char, 2> OurEditionTag = {'F', '1'};  // the French edition
 constexpr uint16_t ResetEnd = StackFloor;
 constexpr int SignatureBytes = 15;
 
-// Places of the applications' work overlays that the mode loop prepares.
-constexpr RamU8 SheetStartByte{0xC5C6};  // 2: clear the cells on entry, 1: keep them
-constexpr RamArea SheetCellTable{0xC3FC, 470};
-constexpr RamArea SheetValues{APPWORK.Address(), 2380};
-constexpr RamU16 GraphFxDefined{0xBB02};
-constexpr RamU16 GraphGxDefined{0xBB04};
+// What the spreadsheet clears on its first run after a start: the cell records with the
+// words that follow them, and the value area. The store state says which run it is
+// (2: clear on entry, 1: keep).
+constexpr RamArea SheetCellRecords{fw::SheetCellTable, fw::SheetCellTableBytes + fw::SheetMcsBytes};
+constexpr RamArea SheetValues{fw::SheetData, fw::SheetDataBytes};
 
 bool IsHomeOrBack(uint16_t key) {
   return key == fw::KeyCodeHome || key == fw::KeyCodeBack;
@@ -108,7 +110,7 @@ void RunRatioCase() {
       fw::NowKeyCode = 0;
       sub_mode = static_cast<uint8_t>(item);
     }
-    fw::EnterMode(0x4A, sub_mode);
+    fw::EnterMode(fw::ModeRatio, sub_mode);
     fw::RunRatioMode();
     if (fw::NowKeyCode == fw::KeyCodeHome) return;
   }
@@ -133,7 +135,7 @@ void RunModeCase(ModeCase mode_case) {
     case ModeCase::Statistics:
       fw::StateDisp = 1;
       if (fw::RunStatisticsMenu(0xEB7E) == 0xFE) return;
-      fw::EnterMode(3, fw::MODE_sub);
+      fw::EnterMode(fw::ModeStatistics, fw::MODE_sub);
       if (fw::MODE_sub == 0) {
         fw::MODE_sub = 1;
         fw::StateDisp = 1;
@@ -152,11 +154,11 @@ void RunModeCase(ModeCase mode_case) {
       fw::RunDistributionMode();
       return;
     case ModeCase::Spreadsheet:
-      if (SheetStartByte == 2) {
+      if (fw::SheetStoreState == 2) {
         fw::ListCursorHome();
-        std::memset(SheetCellTable.Data(), 0, SheetCellTable.Size());
+        std::memset(SheetCellRecords.Data(), 0, SheetCellRecords.Size());
         std::memset(SheetValues.Data(), 0, SheetValues.Size());
-        SheetStartByte = 1;
+        fw::SheetStoreState = 1;
       }
       do fw::RunSpreadsheetMode();
       while (!IsHomeOrBack(fw::NowKeyCode));
@@ -165,8 +167,8 @@ void RunModeCase(ModeCase mode_case) {
       fw::RunMathBoxMode();
       return;
     case ModeCase::Graph:
-      GraphFxDefined = TBL_FX_KEEP[0] != 0 ? 1 : 0;
-      GraphGxDefined = TBL_GX_KEEP[0] != 0 ? 1 : 0;
+      fw::graph_show_fx = TBL_FX_KEEP[0] != 0 ? 1 : 0;
+      fw::graph_show_gx = TBL_GX_KEEP[0] != 0 ? 1 : 0;
       fw::RunGraphMode();
       return;
     case ModeCase::Calculation:
@@ -194,37 +196,38 @@ void StartUp() {
   if (fw::AppDataHojiState == 1) {
     const uint8_t mode = fw::MODE_Main;
     fw::ClearWorkAreas();
-    if (mode >= 3 && mode <= 13) fw::ClearAppData(static_cast<uint8_t>(mode - 3));
+    if (mode >= fw::ModeDataFirst && mode <= fw::ModeDataLast)
+      fw::ClearAppData(static_cast<uint8_t>(mode - fw::ModeDataFirst));
     fw::LoadAppWork(mode);
     fw::xListLine = 0;
-    if (mode == 0x88) fw::LoadDefaultResults();
+    if (mode == fw::ModeFunctionTable) fw::LoadDefaultResults();
   }
   fw::AppDataHojiState = 0;
   if (fw::StateMain == 1 || fw::StateMain == 2) fw::FinishModeRun();
-  if (fw::MODE_Main == 0x0D) SheetStartByte = 2;
+  if (fw::MODE_Main == fw::ModeSpreadsheet) fw::SheetStoreState = 2;
 }
 
 }  // namespace
 
 ModeCase ModeCaseOf(uint8_t mode) {
   switch (mode) {
-    case 0x03:
+    case fw::ModeStatistics:
       return ModeCase::Statistics;
-    case 0x07:
+    case fw::ModeVector:
       return ModeCase::Vector;
-    case 0x09:
+    case fw::ModeGraph:
       return ModeCase::Graph;
-    case 0x0C:
+    case fw::ModeDistribution:
       return ModeCase::Distribution;
-    case 0x0D:
+    case fw::ModeSpreadsheet:
       return ModeCase::Spreadsheet;
-    case 0x45:
+    case fw::ModeEquation:
       return ModeCase::Equation;
-    case 0x4A:
+    case fw::ModeRatio:
       return ModeCase::Ratio;
-    case 0x4F:
+    case fw::ModeMathBox:
       return ModeCase::MathBox;
-    case 0x88:
+    case fw::ModeFunctionTable:
       return ModeCase::Table;
     default:
       return ModeCase::Calculation;
