@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/editor_cursors.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -105,7 +106,7 @@ void RunRatioCase() {
       fw::NowKeyCode = 0;
       sub_mode = static_cast<uint8_t>(item);
     }
-    fw::EnterMode(0x4A, sub_mode);
+    fw::EnterMode(fw::ModeRatio, sub_mode);
     fw::RunRatioMode();
     if (fw::NowKeyCode == fw::KeyCodeHome) return;
   }
@@ -130,7 +131,7 @@ void RunModeCase(ModeCase mode_case) {
     case ModeCase::Statistics:
       fw::StateDisp = 1;
       if (fw::RunStatisticsMenu(0xEB7E) == 0xFE) return;
-      fw::EnterMode(3, fw::MODE_sub);
+      fw::EnterMode(fw::ModeStatistics, fw::MODE_sub);
       if (fw::MODE_sub == 0) {
         fw::MODE_sub = 1;
         fw::StateDisp = 1;
@@ -187,37 +188,38 @@ void StartUp() {
   if (fw::AppDataHojiState == 1) {
     const uint8_t mode = fw::MODE_Main;
     fw::ClearWorkAreas();
-    if (mode >= 3 && mode <= 13) fw::ClearAppData(static_cast<uint8_t>(mode - 3));
+    if (mode >= fw::ModeDataFirst && mode <= fw::ModeDataLast)
+      fw::ClearAppData(static_cast<uint8_t>(mode - fw::ModeDataFirst));
     fw::LoadAppWork(mode);
     fw::xListLine = 0;
-    if (mode == 0x88) fw::LoadDefaultResults();
+    if (mode == fw::ModeFunctionTable) fw::LoadDefaultResults();
   }
   fw::AppDataHojiState = 0;
   if (fw::StateMain == 1 || fw::StateMain == 2) fw::FinishModeRun();
-  if (fw::MODE_Main == 0x0D) fw::SheetStoreState = 2;
+  if (fw::MODE_Main == fw::ModeSpreadsheet) fw::SheetStoreState = 2;
 }
 
 }  // namespace
 
 ModeCase ModeCaseOf(uint8_t mode) {
   switch (mode) {
-    case 0x03:
+    case fw::ModeStatistics:
       return ModeCase::Statistics;
-    case 0x07:
+    case fw::ModeVector:
       return ModeCase::Vector;
-    case 0x09:
+    case fw::ModeGraph:
       return ModeCase::Graph;
-    case 0x0C:
+    case fw::ModeDistribution:
       return ModeCase::Distribution;
-    case 0x0D:
+    case fw::ModeSpreadsheet:
       return ModeCase::Spreadsheet;
-    case 0x45:
+    case fw::ModeEquation:
       return ModeCase::Equation;
-    case 0x4A:
+    case fw::ModeRatio:
       return ModeCase::Ratio;
-    case 0x4F:
+    case fw::ModeMathBox:
       return ModeCase::MathBox;
-    case 0x88:
+    case fw::ModeFunctionTable:
       return ModeCase::Table;
     default:
       return ModeCase::Calculation;

@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 
+#include "firmware/system/modes.h"
+
 namespace emu {
 
 // The applications in the order of the mode menu; a mode's row is its IconNo.
-inline constexpr std::array<uint8_t, 11> ModeTable = {0xC1, 0x03, 0x0C, 0x0D, 0x09, 0x88,
-                                                      0x45, 0xC4, 0x07, 0x4A, 0x4F};
+inline constexpr std::array<uint8_t, 11> ModeTable = {
+    fw::ModeCalculation, fw::ModeStatistics,    fw::ModeDistribution, fw::ModeSpreadsheet,
+    fw::ModeGraph,       fw::ModeFunctionTable, fw::ModeEquation,     fw::ModeComplex,
+    fw::ModeVector,      fw::ModeRatio,         fw::ModeMathBox};
 
 // Which case of the mode loop runs a mode code; codes without a case of their own run the
 // calculation application.

@@ -2,7 +2,8 @@
 //
 // A variable is declared once with its address and width, e.g.
 //   inline constexpr emu::RamU8 MODE_Main{0x91A1};
-// and native code reads and assigns it by name: `if (MODE_Main == 0xC1) MODE_Main = 3;`.
+// and native code reads and assigns it by name:
+//   if (MODE_Main == ModeCalculation) MODE_Main = ModeStatistics;
 // Values are little-endian in RAM whatever the host is.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "firmware/apps/stat_list_sort.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/apps/stat_work.h"
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_number.h"
@@ -26,9 +27,8 @@ namespace emu {
 namespace {
 
 constexpr uint8_t KernelBufferUnmapped = 3;
-constexpr uint8_t ResultDisp = 0xC0;
-// The service takes rows and columns from 1 and indexes from the flag byte (the second) of
-// the record that row 0 of column 0 would have.
+// The flags byte of the cell at (row, column), both counted from 1, lies at
+// CellFlagsStart + 2 * (SheetRows * column + row).
 constexpr uint16_t CellFlagsStart = fw::SheetCellTable + 1 - 2 * (fw::SheetRows + 1);
 
 // The end (one past) of the region that `address` maps into, or 0 when it maps nowhere.
@@ -170,8 +170,7 @@ void SvcResetInputState() {
 }
 
 void SvcTestSetup2D() {
-  const bool natural =
-      fw::StateDisp != ResultDisp && fw::IsSetup2D != 0 && (fw::MODE_Main & 0x40) != 0 && fw::Sikisyori1 != 1;
+  const bool natural = fw::NaturalDisplayOn();
   Regs.R[0] = natural ? 1 : 0;
   Regs.PSW = natural ? 0 : FlagZ;
 }

@@ -27,4 +27,9 @@ inline constexpr uint8_t ModeMatrix = 0x06;
 inline constexpr uint8_t ModeTenVariables = 0x0E;
 inline constexpr uint8_t ModeInequality = 0x4B;  // the equation application's inequalities
 
+// ClearAppData numbers the applications' lasting data by mode code, from ModeDataFirst
+// (index 0) to ModeDataLast.
+inline constexpr uint8_t ModeDataFirst = ModeStatistics;
+inline constexpr uint8_t ModeDataLast = ModeSpreadsheet;
+
 }  // namespace fw

@@ -26,8 +26,8 @@ KEY_DATA_TABLES = {
     "firmware/system/screens/menu_list_table_data.cpp",
     "firmware/system/text/font_tables.cpp",
 }
-SCANNED = ("firmware", "tests", "front")
-CODE = ("firmware", "tests")
+SCANNED = ("firmware", "runtime", "tests", "front")
+CODE = ("firmware", "runtime", "tests")
 
 CONSTANT = r"constexpr\s+(?:const\s+)?[\w:]+\s+"
 MODE_VALUE = re.compile(r"inline constexpr uint8_t (Mode\w+) = (0x[0-9A-Fa-f]+);")

@@ -108,7 +108,7 @@ void InitSystemState() {
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
-  ClearAppData(ModeSpreadsheet - 3);
+  ClearAppData(ModeSpreadsheet - ModeDataFirst);
   ClearVram(ClearFirstPage);
   Clear(emu::INPUTBUFTOP);
   ClearReplayBuffers();
