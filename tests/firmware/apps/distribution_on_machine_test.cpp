@@ -24,6 +24,7 @@
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/screen_pages.h"
 
 namespace {
@@ -69,34 +70,26 @@ std::string BarPixels(const MachineHarness& machine) {
   return lit;
 }
 
-// Rows y0-y1 of columns 0-187 as the machine shows them.
-std::string ShownRows(const MachineHarness& machine, int y0, int y1) {
-  std::string art;
-  const emu::PixelBuffer pixels = machine.Pixels();
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = 0; x < 188; ++x) art += " .o#"[pixels[static_cast<std::size_t>(y * emu::PixelStride + x)] & 3];
-    art += "\n";
+// Rows y0-y1 of a screen's text art (rows 1-63).
+std::string ArtRows(const std::string& art, int y0, int y1) {
+  std::string rows;
+  std::size_t at = 0;
+  for (int y = 1; y <= y1 && at < art.size(); ++y) {
+    const std::size_t end = art.find('\n', at) + 1;
+    if (y >= y0) rows.append(art, at, end - at);
+    at = end;
   }
-  return art;
+  return rows;
 }
 
-// The same rows of a scratch page holding only `text`, drawn in the large font at (0, y).
+// Rows y0-y1 of columns 0-187 as the machine shows them.
+std::string ShownRows(const MachineHarness& machine, int y0, int y1) {
+  return ArtRows(dorvelle::test::ShownScreenArt(machine.Pixels()), y0, y1);
+}
+
+// The same rows of a screen holding only `text`, drawn in the large font at (0, y).
 std::string TextRows(std::string_view text, int y, int y0, int y1) {
-  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
-  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType;
-  fw::IsWriteVRAM = 1;
-  fw::ClearVramPage();
-  fw::bFontSize = 14;
-  fw::GradationType = 3;
-  fw::DrawMessageText(0, y, text);
-  std::string art;
-  for (int row = y0; row <= y1; ++row) art += dorvelle::test::RowArt(fw::FirstPage(), row, 0, 188) + "\n";
-  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
-  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
-  fw::IsWriteVRAM = write;
-  fw::bFontSize = font;
-  fw::GradationType = grey;
-  return art;
+  return ArtRows(dorvelle::test::ExpectedScreenArt([&] { fw::DrawMessageText(0, y, text); }), y0, y1);
 }
 
 // One line of a parameter screen: a name and its value, or the execute row (null name).
@@ -105,37 +98,24 @@ struct ScreenLine {
   const char* value;
 };
 
-// The parameter screen drawn alone on a scratch page: the title, three lines at y 18, 34,
-// 50 with the values after ":" at x 66, the cursor's line inverted. Columns 0-187.
+// The parameter screen as its texts draw it: the title, three lines at y 18, 34, 50 with the
+// values after ":" at x 66, the cursor's line inverted. Columns 0-187.
 std::string ParameterScreen(std::string_view title, const std::vector<ScreenLine>& lines, int cursor) {
-  const std::vector<uint8_t> kept = dorvelle::test::PageBytes(fw::FirstPage());
-  const uint8_t write = fw::IsWriteVRAM, font = fw::bFontSize, grey = fw::GradationType, type = fw::bWriteType;
-  fw::IsWriteVRAM = 1;
-  fw::ClearVramPage();
-  fw::bFontSize = 14;
-  fw::GradationType = 3;
-  fw::DrawMessageText(0, 2, title);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int y = 18 + 16 * static_cast<int>(i);
-    if (lines[i].name == nullptr) {
-      fw::DrawGlyph(0, y, 0xF033);
-      fw::DrawMessageText(11, y, fw::GetMessage(571));
-    } else {
-      fw::DrawMessageText(0, y, lines[i].name);
-      fw::DrawString(66, y, std::string(":") + lines[i].value);
+  return dorvelle::test::ExpectedScreenArt([&] {
+    fw::DrawMessageText(0, 2, title);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int y = 18 + 16 * static_cast<int>(i);
+      if (lines[i].name == nullptr) {
+        fw::DrawGlyph(0, y, 0xF033);
+        fw::DrawMessageText(11, y, fw::GetMessage(571));
+      } else {
+        fw::DrawMessageText(0, y, lines[i].name);
+        fw::DrawString(66, y, std::string(":") + lines[i].value);
+      }
     }
-  }
-  fw::bWriteType = 3;
-  fw::FillRect(0, 1 + 16 * cursor, 188, 15, 1);
-  std::string art;
-  for (int row = 1; row < 64; ++row) art += dorvelle::test::RowArt(fw::FirstPage(), row, 0, 188) + "\n";
-  std::copy_n(kept.begin(), fw::kPlaneBytes, fw::FirstPage().plane1);
-  std::copy_n(kept.begin() + fw::kPlaneBytes, fw::kPlaneBytes, fw::FirstPage().plane2);
-  fw::IsWriteVRAM = write;
-  fw::bFontSize = font;
-  fw::GradationType = grey;
-  fw::bWriteType = type;
-  return art;
+    fw::bWriteType = 3;
+    fw::FillRect(0, 1 + 16 * cursor, 188, 15, 1);
+  });
 }
 
 // The same strip with the bar of `total` + 1 lines from line `top` drawn alone.
