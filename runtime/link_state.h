@@ -2,9 +2,10 @@
 //
 // WaitFlag and StopFlag keep the meaning of the firmware's wait protocol: the firmware writes
 // its request and raises WaitFlag, the host writes its answer and lowers it, and StopFlag
-// makes every wait end. They live under one mutex with one condition variable, so each
-// wait blocks until its answer or a stop arrives rather than polling the flags, and every
-// answer written before a flag changes is visible to the thread that sees the change.
+// makes every wait end. They live under one mutex, so each wait blocks until its answer or a
+// stop arrives rather than polling the flags, and every answer written before a flag changes
+// is visible to the thread that sees the change. A change wakes only the threads whose wait
+// it can end.
 #pragma once
 
 #include <chrono>
