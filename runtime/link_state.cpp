@@ -31,6 +31,8 @@ struct LinkState {
   uint64_t pump_wakes = 0;
   ParkedTask parked_task = nullptr;
   bool parked_task_requested = false;
+  bool key_wait_open = false;      // the service thread waits for the firmware's key
+  bool key_wait_answered = false;  // and a pusher answered it
   bool worker_finished[2] = {true, true};
 };
 
@@ -138,24 +140,56 @@ void RunParkedTaskLocked(LinkState& s, std::unique_lock<std::mutex>& lock) {
   lock.lock();
 }
 
-}  // namespace
-
-KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::time_point> deadline) {
+// A pusher's answer counts as a push too, so it ends the wait either way.
+KeyPushWait AwaitKeyPushOpen(uint64_t seen, std::optional<LinkClock::time_point> deadline, bool answerable) {
   LinkState& s = Link();
   std::unique_lock lock(s.mutex);
+  s.key_wait_answered = false;
   const auto ended = [&] { return s.stop_flag != 0 || s.key_pushes != seen; };
   const auto woken = [&] { return ended() || s.parked_task_requested; };
   for (;;) {
+    // Never open while a parked task runs: the firmware must stay parked under it.
+    s.key_wait_open = answerable;
     if (deadline) {
       s.service_wakes.wait_until(lock, *deadline, woken);
     } else {
       s.service_wakes.wait(lock, woken);
     }
+    s.key_wait_open = false;
     if (ended() || !s.parked_task_requested) break;
     RunParkedTaskLocked(s, lock);
   }
+  // Answered before Stopped: the firmware may not have read its key yet, which an empty
+  // answer would overwrite.
+  if (s.key_wait_answered) return KeyPushWait::Answered;
   if (s.stop_flag != 0) return KeyPushWait::Stopped;
   return s.key_pushes != seen ? KeyPushWait::Pushed : KeyPushWait::TimedOut;
+}
+
+}  // namespace
+
+KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::time_point> deadline) {
+  return AwaitKeyPushOpen(seen, deadline, false);
+}
+
+KeyPushWait AwaitKeyForFirmware(uint64_t seen, LinkClock::time_point deadline) {
+  return AwaitKeyPushOpen(seen, deadline, true);
+}
+
+bool AnswerKeyWait(const std::function<void()>& write_key) {
+  LinkState& s = Link();
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.key_wait_open || s.stop_flag != 0) return false;
+    write_key();
+    s.wait_flag = 0;
+    s.key_wait_open = false;
+    s.key_wait_answered = true;
+    ++s.key_pushes;
+  }
+  // The service thread sleeps on until the firmware's next request or its deadline.
+  Wake(s, FirmwareWaiter);
+  return true;
 }
 
 void RunRequestedParkedTask() {
