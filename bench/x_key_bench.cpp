@@ -16,7 +16,10 @@
 // Prints exactly these lines on standard output:
 //   mode menu key-to-pixels p50 X ms p90 X ms p99 X ms max X ms
 //   calculation line key-to-pixels p50 X ms p90 X ms p99 X ms max X ms
-// and the slowest presses of each on standard error.
+// and on standard error, from the scheduler's account of each thread of the program and of
+// the bench (/proc/<pid>/task/*/schedstat) between a press and its picture: how often each
+// thread ran per key and how long it sat runnable without a CPU, on average and on the
+// slowest presses.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
@@ -32,7 +35,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -170,18 +176,19 @@ class XServer {
     return 0;
   }
 
-  // The milliseconds from the key's press to the first damage on the display, or -1 when
-  // none came in time. The key is released after that, and the pause follows.
-  double TimeKey(xcb_keycode_t key) {
+  // Presses the key; returns the milliseconds from the press to the first damage on the
+  // display, or -1 when none came in time.
+  double PressAndAwaitPicture(xcb_keycode_t key) {
     const double start = MonotonicMs();
     Fake(XCB_KEY_PRESS, key);
-    double shown = -1;
-    while (shown < 0 && MonotonicMs() - start < kPictureTimeoutMs) {
-      if (AwaitLcdDamage(start + kPictureTimeoutMs)) shown = MonotonicMs() - start;
-    }
+    if (!AwaitLcdDamage(start + kPictureTimeoutMs)) return -1;
+    return MonotonicMs() - start;
+  }
+
+  // Releases the key and leaves the program the pause of a person between keys.
+  void Release(xcb_keycode_t key) {
     Fake(XCB_KEY_RELEASE, key);
     Pause(kKeyPauseMs);
-    return shown;
   }
 
   // Presses and releases the key without timing it, then leaves the program `ms` to settle.
@@ -230,35 +237,110 @@ class XServer {
   xcb_rectangle_t lcd_{};
 };
 
-void PrintFigures(const char* screen, const std::vector<double>& latencies, int missed) {
-  std::vector<double> slowest = latencies;
-  std::sort(slowest.rbegin(), slowest.rend());
-  slowest.resize(std::min<std::size_t>(slowest.size(), kSlowestShown));
-  std::fprintf(stderr, "%s: %zu keys timed, %d showed nothing within %d ms; slowest", screen,
-               latencies.size(), missed, kPictureTimeoutMs);
-  for (const double ms : slowest) std::fprintf(stderr, " %.2f", ms);
-  std::fprintf(stderr, " ms\n");
-  if (latencies.empty()) return;
-  std::printf("%s key-to-pixels p50 %.2f ms p90 %.2f ms p99 %.2f ms max %.2f ms\n", screen,
-              Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
-              Percentile(latencies, 1.0));
+// --- the scheduler's account ---
+
+struct ThreadTime {
+  std::string name;
+  double waitMs = 0;  // runnable, without a CPU
+  long runs = 0;      // times it was given a CPU
+};
+using ThreadTimes = std::map<std::string, ThreadTime>;  // by "process/thread id"
+
+// Every thread of the processes, as the scheduler counted them so far; the first thread of a
+// process is named for its part ("program", "bench"), the others by their own names.
+ThreadTimes ReadThreadTimes(const std::vector<std::pair<pid_t, const char*>>& processes) {
+  ThreadTimes times;
+  for (const auto& [pid, part] : processes) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      const std::string tid = task.path().filename().string();
+      unsigned long long runNs = 0, waitNs = 0, runs = 0;
+      std::ifstream(task.path() / "schedstat") >> runNs >> waitNs >> runs;
+      std::string comm;
+      std::getline(std::ifstream(task.path() / "comm"), comm);
+      ThreadTime& time = times[std::to_string(pid) + "/" + tid];
+      time.name = tid == std::to_string(pid) ? std::string(part) : comm + " " + tid;
+      time.waitMs = waitNs / 1e6;
+      time.runs = static_cast<long>(runs);
+    }
+  }
+  return times;
 }
 
+// What each thread spent from `before` to `after`.
+ThreadTimes Spent(const ThreadTimes& before, const ThreadTimes& after) {
+  ThreadTimes spent;
+  for (const auto& [id, now] : after) {
+    const auto then = before.find(id);
+    ThreadTime& time = spent[id] = now;
+    if (then == before.end()) continue;
+    time.waitMs -= then->second.waitMs;
+    time.runs -= then->second.runs;
+  }
+  return spent;
+}
+
+struct TimedKey {
+  double ms;
+  ThreadTimes spent;
+};
+
 // Times the keys in turn, `count` presses; every key must change the display.
-std::vector<double> TimeKeys(XServer& server, const std::vector<xcb_keycode_t>& keys, int count, int& missed,
-                             const std::function<void(int)>& between) {
-  std::vector<double> latencies;
+std::vector<TimedKey> TimeKeys(XServer& server, pid_t program, const std::vector<xcb_keycode_t>& keys,
+                               int count, int& missed, const std::function<void(int)>& between) {
+  const std::vector<std::pair<pid_t, const char*>> processes = {{program, "program"}, {getpid(), "bench"}};
+  std::vector<TimedKey> timed;
   missed = 0;
   for (int i = 0; i < count; ++i) {
-    const double ms = server.TimeKey(keys[i % keys.size()]);
+    const xcb_keycode_t key = keys[i % keys.size()];
+    const ThreadTimes before = ReadThreadTimes(processes);
+    const double ms = server.PressAndAwaitPicture(key);
+    const ThreadTimes after = ReadThreadTimes(processes);
+    server.Release(key);
     if (ms < 0) {
       ++missed;
     } else {
-      latencies.push_back(ms);
+      timed.push_back({ms, Spent(before, after)});
     }
     between(i);
   }
-  return latencies;
+  return timed;
+}
+
+void PrintSpent(const ThreadTimes& spent, double keys) {
+  for (const auto& [id, time] : spent) {
+    if (time.runs == 0 && time.waitMs == 0) continue;
+    std::fprintf(stderr, " [%s] %.1f runs %.2f ms;", time.name.c_str(), time.runs / keys, time.waitMs / keys);
+  }
+  std::fprintf(stderr, "\n");
+}
+
+void PrintFigures(const char* screen, std::vector<TimedKey> timed, int missed) {
+  std::fprintf(stderr, "%s: %zu keys timed, %d showed nothing within %d ms\n", screen, timed.size(), missed,
+               kPictureTimeoutMs);
+  if (timed.empty()) return;
+  ThreadTimes total;
+  std::vector<double> latencies;
+  for (const TimedKey& key : timed) {
+    latencies.push_back(key.ms);
+    for (const auto& [id, time] : key.spent) {
+      ThreadTime& sum = total[id];
+      sum.name = time.name;
+      sum.waitMs += time.waitMs;
+      sum.runs += time.runs;
+    }
+  }
+  std::fprintf(stderr, "  per key, by thread (times given a CPU, ms runnable without one):");
+  PrintSpent(total, static_cast<double>(timed.size()));
+  std::sort(timed.begin(), timed.end(), [](const TimedKey& a, const TimedKey& b) { return a.ms > b.ms; });
+  for (std::size_t i = 0; i < std::min<std::size_t>(timed.size(), kSlowestShown); ++i) {
+    std::fprintf(stderr, "  %.2f ms:", timed[i].ms);
+    PrintSpent(timed[i].spent, 1);
+  }
+  std::printf("%s key-to-pixels p50 %.2f ms p90 %.2f ms p99 %.2f ms max %.2f ms\n", screen,
+              Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
+              Percentile(latencies, 1.0));
 }
 
 }  // namespace
@@ -288,13 +370,15 @@ int main(int argc, char** argv) {
   const xcb_keycode_t ac = server.KeyCode(kKeySpace);
 
   int missedMenu = 0;
-  const std::vector<double> menu = TimeKeys(server, arrows, kKeysPerScreen, missedMenu, [](int) {});
+  const std::vector<TimedKey> menu =
+      TimeKeys(server, program.pid, arrows, kKeysPerScreen, missedMenu, [](int) {});
   // As many keys went left as right: the cursor is back on the first item, the calculation.
   server.PressKey(ok, 500);
   int missedLine = 0;
-  const std::vector<double> line = TimeKeys(server, digits, kKeysPerScreen, missedLine, [&](int i) {
-    if ((i + 1) % static_cast<int>(kDigits.size()) == 0) server.PressKey(ac, 100);
-  });
+  const std::vector<TimedKey> line =
+      TimeKeys(server, program.pid, digits, kKeysPerScreen, missedLine, [&](int i) {
+        if ((i + 1) % static_cast<int>(kDigits.size()) == 0) server.PressKey(ac, 100);
+      });
 
   kill(program.pid, SIGTERM);
   waitpid(program.pid, nullptr, 0);
