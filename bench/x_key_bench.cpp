@@ -16,10 +16,10 @@
 // Prints exactly these lines on standard output:
 //   mode menu key-to-pixels p50 X ms p90 X ms p99 X ms max X ms
 //   calculation line key-to-pixels p50 X ms p90 X ms p99 X ms max X ms
-// and on standard error, from the scheduler's account of each thread of the program and of
-// the bench (/proc/<pid>/task/*/schedstat) between a press and its picture: how often each
-// thread ran per key and how long it sat runnable without a CPU, on average and on the
-// slowest presses.
+// and on standard error, from the scheduler's account of each thread of the program, of the
+// bench and of the X server (/proc/<pid>/task/*/schedstat) between a press and its picture:
+// how often each thread ran per key and how long it sat runnable without a CPU, on average
+// and on the slowest presses.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
@@ -289,7 +289,8 @@ struct TimedKey {
 // Times the keys in turn, `count` presses; every key must change the display.
 std::vector<TimedKey> TimeKeys(XServer& server, pid_t program, const std::vector<xcb_keycode_t>& keys,
                                int count, int& missed, const std::function<void(int)>& between) {
-  const std::vector<std::pair<pid_t, const char*>> processes = {{program, "program"}, {getpid(), "bench"}};
+  std::vector<std::pair<pid_t, const char*>> processes = {{program, "program"}, {getpid(), "bench"}};
+  if (const char* server = std::getenv("X_SERVER_PID")) processes.emplace_back(std::atoi(server), "X server");
   std::vector<TimedKey> timed;
   missed = 0;
   for (int i = 0; i < count; ++i) {
