@@ -46,6 +46,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/program_window.h"
+#include "bench/self_child.h"
 #include "firmware/system/admin_mcs.h"
 #include "front/app/application.h"
 #include "front/face/face_key_table.h"
@@ -109,23 +110,15 @@ struct StartTime {
 };
 
 StartTime StartChild(const char* self) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
   const double started = MonotonicMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    execl(self, self, kChildSwitch, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipe_ends[1]);
+  int reader = -1;
+  const pid_t pid = StartSelf(self, kChildSwitch, reader);
+  if (reader < 0) return {};
   std::string output;
   char buffer[256];
   ssize_t n;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
-  close(pipe_ends[0]);
+  while ((n = read(reader, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+  close(reader);
   int status = 0;
   waitpid(pid, &status, 0);
   double shown = 0;

@@ -46,6 +46,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/program_window.h"
+#include "bench/self_child.h"
 #include "front/app/application.h"
 
 namespace {
@@ -97,24 +98,16 @@ struct ProgramWindow {
 
 // Starts the program and waits for its report; a pid of -1 when it did not come.
 ProgramWindow StartProgram(const char* self) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    execl(self, self, kProgramSwitch, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipe_ends[1]);
+  int reader = -1;
+  const pid_t pid = StartSelf(self, kProgramSwitch, reader);
+  if (reader < 0) return {};
   ProgramWindow program;
   std::string line;
-  pollfd reader{pipe_ends[0], POLLIN, 0};
+  pollfd waiting{reader, POLLIN, 0};
   char c = 0;
-  while (pid > 0 && poll(&reader, 1, kStartTimeoutMs) == 1 && read(pipe_ends[0], &c, 1) == 1 && c != '\n')
+  while (pid > 0 && poll(&waiting, 1, kStartTimeoutMs) == 1 && read(reader, &c, 1) == 1 && c != '\n')
     line += c;
-  close(pipe_ends[0]);
+  close(reader);
   unsigned long long window = 0;
   int x = 0, y = 0, width = 0, height = 0;
   if (c != '\n' || std::sscanf(line.c_str(), "%llu %d %d %d %d", &window, &x, &y, &width, &height) != 5) {
