@@ -18,7 +18,8 @@
 //   calculation line key-to-pixels p50 X ms p90 X ms p99 X ms max X ms
 // and on standard error, from the scheduler's account of each thread of the program, of the
 // bench and of the X server (/proc/<pid>/task/*/schedstat) between a press and its picture:
-// how often each thread ran per key and how long it sat runnable without a CPU, on average
+// how often each thread ran per key, how long it ran and how long it sat runnable without a
+// CPU, on average
 // and on the slowest presses.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -234,6 +235,7 @@ class XServer {
 
 struct ThreadTime {
   std::string name;
+  double runMs = 0;   // on a CPU
   double waitMs = 0;  // runnable, without a CPU
   long runs = 0;      // times it was given a CPU
 };
@@ -254,6 +256,7 @@ ThreadTimes ReadThreadTimes(const std::vector<std::pair<pid_t, const char*>>& pr
       std::getline(std::ifstream(task.path() / "comm"), comm);
       ThreadTime& time = times[std::to_string(pid) + "/" + tid];
       time.name = tid == std::to_string(pid) ? std::string(part) : comm + " " + tid;
+      time.runMs = runNs / 1e6;
       time.waitMs = waitNs / 1e6;
       time.runs = static_cast<long>(runs);
     }
@@ -268,6 +271,7 @@ ThreadTimes Spent(const ThreadTimes& before, const ThreadTimes& after) {
     const auto then = before.find(id);
     ThreadTime& time = spent[id] = now;
     if (then == before.end()) continue;
+    time.runMs -= then->second.runMs;
     time.waitMs -= then->second.waitMs;
     time.runs -= then->second.runs;
   }
@@ -305,7 +309,8 @@ std::vector<TimedKey> TimeKeys(XServer& server, pid_t program, const std::vector
 void PrintSpent(const ThreadTimes& spent, double keys) {
   for (const auto& [id, time] : spent) {
     if (time.runs == 0 && time.waitMs == 0) continue;
-    std::fprintf(stderr, " [%s] %.1f runs %.2f ms;", time.name.c_str(), time.runs / keys, time.waitMs / keys);
+    std::fprintf(stderr, " [%s] %.1f runs, %.2f ms on a CPU, %.2f ms waiting for one;", time.name.c_str(),
+                 time.runs / keys, time.runMs / keys, time.waitMs / keys);
   }
   std::fprintf(stderr, "\n");
 }
@@ -321,11 +326,12 @@ void PrintFigures(const char* screen, std::vector<TimedKey> timed, int missed) {
     for (const auto& [id, time] : key.spent) {
       ThreadTime& sum = total[id];
       sum.name = time.name;
+      sum.runMs += time.runMs;
       sum.waitMs += time.waitMs;
       sum.runs += time.runs;
     }
   }
-  std::fprintf(stderr, "  per key, by thread (times given a CPU, ms runnable without one):");
+  std::fprintf(stderr, "  per key, by thread:");
   PrintSpent(total, static_cast<double>(timed.size()));
   std::sort(timed.begin(), timed.end(), [](const TimedKey& a, const TimedKey& b) { return a.ms > b.ms; });
   for (std::size_t i = 0; i < std::min<std::size_t>(timed.size(), kSlowestShown); ++i) {
