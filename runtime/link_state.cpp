@@ -14,7 +14,7 @@ namespace {
 enum Waiters : unsigned {
   FirmwareWaiter = 1,  // AwaitHostAnswer, AwaitTimeOrStop
   ServiceWaiter = 2,   // AwaitRequest, AwaitKeyPush
-  StopWaiter = 4,      // AwaitWorkerOrPump
+  StopWaiter = 4,      // AwaitWorkerOrPumpUntil
   AllWaiters = 7,
 };
 
