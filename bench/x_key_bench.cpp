@@ -19,8 +19,8 @@
 // and on standard error, from the scheduler's account of each thread of the program, of the
 // bench and of the X server (/proc/<pid>/task/*/schedstat) between a press and its picture:
 // how often each thread ran per key, how long it ran and how long it sat runnable without a
-// CPU, on average
-// and on the slowest presses.
+// CPU, on average and on the slowest presses. bench/wake_probe times the machine's own
+// hand-offs between sleeping threads on the same CPUs, to compare the outliers with.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 
