@@ -23,15 +23,11 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
-#include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEventLoop>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -42,17 +38,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
+#include "bench/program_window.h"
+#include "bench/self_child.h"
 #include "firmware/system/admin_mcs.h"
 #include "front/app/application.h"
 #include "front/face/face_key_table.h"
-#include "front/window/main_window.h"
 
 namespace {
 
@@ -61,64 +58,6 @@ constexpr int kWarmStarts = 5;
 constexpr int kIdleSeconds = 20;
 constexpr int kRounds = 24;
 constexpr int kKeyPauseMs = 40;
-
-double MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * (values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
-
-MainWindow* FindMainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<MainWindow*>(widget)) return dialog;
-  }
-  return nullptr;
-}
-
-// The display's part of the window's own picture, as the window system would be given it.
-class WindowLcd {
- public:
-  explicit WindowLcd(MainWindow& dialog) : dialog_(dialog) {}
-
-  // The indicator row and the dots, from the backing store; null before the window has one.
-  QImage Picture() const {
-    QBackingStore* store = dialog_.backingStore();
-    if (store == nullptr || store->paintDevice() == nullptr) return {};
-    QPaintDevice* device = store->paintDevice();
-    if (device->devType() != QInternal::Image) return {};
-    const QImage& image = *static_cast<QImage*>(device);
-    const Keyboard& face = dialog_.Face();
-    const QPoint top = face.IndicatorRowOrigin();
-    const QPoint dots = face.LcdOrigin();
-    const QSize area = face.DotAreaSize();
-    const QRect rect(dialog_.ClientArea()->mapTo(&dialog_, QPoint(dots.x(), top.y())),
-                     QSize(area.width(), dots.y() + area.height() - top.y()));
-    return image.copy(rect);
-  }
-
-  // True when the dots show anything but the bare glass.
-  bool ShowsDots() const {
-    const QImage picture = Picture();
-    if (picture.isNull()) return false;
-    const int dotsTop = dialog_.Face().LcdOrigin().y() - dialog_.Face().IndicatorRowOrigin().y();
-    const QRgb glass = picture.pixel(0, picture.height() - 1);
-    for (int y = dotsTop; y < picture.height(); ++y) {
-      for (int x = 0; x < picture.width(); ++x) {
-        if (picture.pixel(x, y) != glass) return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  MainWindow& dialog_;
-};
 
 // Handles events for `ms` milliseconds.
 void Pause(int ms) {
@@ -171,23 +110,15 @@ struct StartTime {
 };
 
 StartTime StartChild(const char* self) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
   const double started = MonotonicMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    execl(self, self, kChildSwitch, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipe_ends[1]);
+  int reader = -1;
+  const pid_t pid = StartSelf(self, kChildSwitch, reader);
+  if (reader < 0) return {};
   std::string output;
   char buffer[256];
   ssize_t n;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
-  close(pipe_ends[0]);
+  while ((n = read(reader, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+  close(reader);
   int status = 0;
   waitpid(pid, &status, 0);
   double shown = 0;
@@ -330,20 +261,7 @@ const TypedKey kCalculation[] = {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0) return FirstLcdChild(argc, argv);
 
-  // The program's settings, memory and lock go to folders of the bench's own. Its socket's
-  // folder lies where a desktop session keeps it, in memory, as a person's program finds it.
-  QTemporaryDir home;
-  for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {
-    const QString path = home.filePath(QString::fromLatin1(sub));
-    QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-  }
-  QString runtimeBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtimeBase.isEmpty() || !QFileInfo(runtimeBase).isWritable())
-    runtimeBase = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-  QTemporaryDir runtime(runtimeBase + QStringLiteral("/dorvelle-bench-XXXXXX"));
-  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  const BenchFolders folders;
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   const double firstLcd = FirstLcdMs(argv[0]);

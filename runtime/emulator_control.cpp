@@ -1,5 +1,7 @@
 #include "runtime/emulator_control.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -80,12 +82,15 @@ bool StillRunning(Worker worker) {
   return abandoned;
 }
 
+// Named, so that the scheduler's account (top, perf, /proc/<pid>/task) tells the threads apart.
 void FirmwareThreadBody() {
+  pthread_setname_np(pthread_self(), "firmware");
   if (Gate.Pass()) FirmwareThreadProc();
   MarkWorkerFinished(Worker::Firmware);
 }
 
 void ServiceThreadBody() {
+  pthread_setname_np(pthread_self(), "service");
   if (Gate.Pass()) ServiceThreadProc();
   MarkWorkerFinished(Worker::Service);
 }

@@ -2,13 +2,15 @@
 //
 // WaitFlag and StopFlag keep the meaning of the firmware's wait protocol: the firmware writes
 // its request and raises WaitFlag, the host writes its answer and lowers it, and StopFlag
-// makes every wait end. They live under one mutex with one condition variable, so each
-// wait blocks until its answer or a stop arrives rather than polling the flags, and every
-// answer written before a flag changes is visible to the thread that sees the change.
+// makes every wait end. They live under one mutex, so each wait blocks until its answer or a
+// stop arrives rather than polling the flags, and every answer written before a flag changes
+// is visible to the thread that sees the change. A change wakes only the threads whose wait
+// it can end.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace emu {
@@ -36,10 +38,15 @@ void LowerWaitFlag();
 // machine is stopping (returns false). `served` counts the requests seen so far.
 bool AwaitRequest(uint64_t& served);
 uint64_t KeyPushCount();
-enum class KeyPushWait { Pushed, TimedOut, Stopped };
+enum class KeyPushWait { Pushed, TimedOut, Stopped, Answered };
 // Until a key was pushed after `seen` pushes, the deadline passed, or a stop began. A parked
 // task asked for meanwhile runs without ending the wait.
 KeyPushWait AwaitKeyPush(uint64_t seen, std::optional<LinkClock::time_point> deadline);
+// The same wait for the firmware's key, with the queue found empty: a key pushed meanwhile
+// may go to the firmware directly (AnswerKeyWait), and then the wait ends Answered, leaving
+// the answer to the pusher. Without the detour through this thread the firmware is one
+// thread wake-up nearer the key.
+KeyPushWait AwaitKeyForFirmware(uint64_t seen, LinkClock::time_point deadline);
 
 // Runs the parked task when it was asked for since it last ran. Call it only while the
 // firmware waits for an answer: the task may read and write the machine's RAM.
@@ -57,6 +64,10 @@ void RequestParkedTask();
 
 // --- UI thread ---
 void NoteKeyPushed();
+// While the service thread waits in AwaitKeyForFirmware (and runs no parked task), counts a
+// key push, runs `write_key` (which puts the key into the mailbox), lowers WaitFlag and
+// returns true; otherwise does nothing and returns false.
+bool AnswerKeyWait(const std::function<void()>& write_key);
 // InitEmulatorState: both flags down.
 void ResetWaitFlags();
 void SetStoppedFlag(bool stopped);

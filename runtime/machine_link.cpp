@@ -25,13 +25,22 @@ struct KeyPairValue {
 // Waits for a key in the queue. The wait ends empty after 36 polls 15 ms apart; a poll
 // that finds the queue empty changes nothing the firmware sees, so the thread sleeps until
 // the last poll's time unless a push (which wakes it at once) or a stop comes first.
-KeyPairValue PollKeyQueue(MachineLink& control) {
+// Nothing when the key's push answered the firmware itself.
+std::optional<KeyPairValue> PollKeyQueue(MachineLink& control) {
   const auto last_poll = LinkClock::now() + KeyPollLimit * KeyPollInterval;
   for (;;) {
     const uint64_t pushes = KeyPushCount();
     KeyPairValue key;
     if (control.PopKey(key.row, key.column)) return key;
-    if (AwaitKeyPush(pushes, last_poll) != KeyPushWait::Pushed) return {};
+    switch (AwaitKeyForFirmware(pushes, last_poll)) {
+      case KeyPushWait::Pushed:
+        continue;
+      case KeyPushWait::Answered:
+        return std::nullopt;
+      case KeyPushWait::TimedOut:
+      case KeyPushWait::Stopped:
+        return KeyPairValue{};
+    }
   }
 }
 
@@ -55,6 +64,13 @@ void MachineLink::Attach(HostWindow* window) {
 void MachineLink::PushKey(int row, int column) {
   {
     std::lock_guard lock(queue_lock_);
+    // A key with none before it, while the service thread waits for one, goes to the
+    // firmware at once.
+    if (count_ == 0 && AnswerKeyWait([&] {
+          HostMailbox.bKI = static_cast<uint8_t>(row);
+          HostMailbox.bKO = static_cast<uint8_t>(column);
+        }))
+      return;
     if (count_ == KeyQueueCapacity) return;
     queue_rows_[count_] = row;
     queue_columns_[count_] = column;
@@ -186,9 +202,10 @@ void MachineLink::ServeKeyWait() {
   }
   if (text_pending) SendToWindow(TextWindowMessage, 1, kind);
   SendToWindow(LcdRedrawMessage, 0, 0);
-  const KeyPairValue key = PollKeyQueue(*this);
-  HostMailbox.bKI = static_cast<uint8_t>(key.row);
-  HostMailbox.bKO = static_cast<uint8_t>(key.column);
+  const std::optional<KeyPairValue> key = PollKeyQueue(*this);
+  if (!key) return;
+  HostMailbox.bKI = static_cast<uint8_t>(key->row);
+  HostMailbox.bKO = static_cast<uint8_t>(key->column);
   LowerWaitFlag();
 }
 

@@ -39,7 +39,8 @@ class MachineLink {
   void Attach(HostWindow* window);
   HostWindow* Window() const { return window_; }
 
-  // Key queue. A push onto a full queue drops the pair.
+  // Key queue. A push onto a full queue drops the pair; a push onto an empty queue while the
+  // firmware waits for a key gives the pair to the firmware at once.
   void PushKey(int row, int column);
   // The first waiting pair, or (0, 0) and false.
   bool PopKey(int& row, int& column);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/emu_memory.h"
@@ -165,6 +168,51 @@ TEST_F(MachineLinkTest, KeyWaitWithoutKeyAnswersTheEmptyPairAfterThirtySixPolls)
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(36 * 15));
   EXPECT_EQ(HostMailbox.bKI, 0);
   EXPECT_EQ(HostMailbox.bKO, 0);
+}
+
+// The key the UI thread puts straight into the waiting firmware's mailbox.
+void WriteTwoFour() {
+  HostMailbox.bKI = 0x02;
+  HostMailbox.bKO = 0x04;
+}
+
+TEST_F(MachineLinkTest, AKeyIntoTheWaitingKeyWaitGoesToTheFirmwareAndTheServiceThreadLeavesIt) {
+  emu::RaiseWaitFlag();  // as the firmware does before it waits
+  const uint64_t pushes = emu::KeyPushCount();
+  auto serving = std::async(std::launch::async, [&] { Serve(emu::RequestKeyWait); });
+  // Refused until the service thread has redrawn and waits with the queue empty.
+  while (!emu::AnswerKeyWait(WriteTwoFour)) std::this_thread::yield();
+  EXPECT_EQ(emu::WaitFlag(), 0) << "the firmware goes on";
+  EXPECT_EQ(emu::KeyPushCount(), pushes + 1) << "it counts as a push";
+  EXPECT_EQ(control_.KeyCount(), 0);
+  EXPECT_FALSE(emu::AnswerKeyWait(WriteTwoFour)) << "one answer per wait";
+  EXPECT_EQ(serving.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+      << "the service thread is not woken for it";
+  emu::RaiseWaitFlag();  // the firmware's next request
+  ASSERT_EQ(serving.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(HostMailbox.bKI, 0x02) << "no empty answer over the key";
+  EXPECT_EQ(HostMailbox.bKO, 0x04);
+  EXPECT_EQ(window_.Messages(), (std::vector<WindowMessage>{{emu::LcdRedrawMessage, 0, 0, true}}));
+}
+
+std::atomic<int> AnsweredUnderTask{-1};
+
+void TryToAnswer() {
+  AnsweredUnderTask = emu::AnswerKeyWait(WriteTwoFour) ? 1 : 0;
+}
+
+TEST_F(MachineLinkTest, NoKeyGoesToTheFirmwareWhileAParkedTaskRunsInTheKeyWait) {
+  emu::SetParkedTask(TryToAnswer);
+  AnsweredUnderTask = -1;
+  emu::RequestParkedTask();  // runs as soon as the key wait begins
+  emu::RaiseWaitFlag();
+  auto serving = std::async(std::launch::async, [&] { Serve(emu::RequestKeyWait); });
+  while (!emu::AnswerKeyWait(WriteTwoFour)) std::this_thread::yield();
+  EXPECT_EQ(AnsweredUnderTask, 0) << "the firmware stays parked under the task";
+  emu::RaiseWaitFlag();
+  serving.get();
+  emu::SetParkedTask(nullptr);
+  EXPECT_EQ(HostMailbox.bKI, 0x02) << "after the task the wait took the key";
 }
 
 TEST_F(MachineLinkTest, BreakCheckLosesAKeyThatIsNotAcAndFindsAcAtTheHead) {
