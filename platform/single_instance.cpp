@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/sha1_digest.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -74,17 +75,18 @@ SingleInstance::Outcome SingleInstance::Acquire() {
     // hold the start.
     const int fd =
         ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (fd < 0)
-      return (errno == EACCES || errno == EPERM || errno == EROFS) ? Outcome::Refused : Outcome::Failed;
+    if (fd < 0) return Refusal(errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(fd);
-      return Outcome::Failed;
+      return Outcome::InTheWay;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);
-      return error == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+      if (error == EWOULDBLOCK) return Outcome::HeldElsewhere;
+      error_ = error;
+      return Outcome::Failed;
     }
     // A copy that ended between our open and our lock removed the file we hold: a lock on
     // it keeps nobody out, so the file at the path is tried again.
@@ -100,6 +102,18 @@ SingleInstance::Outcome SingleInstance::Acquire() {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   server_.listen(socketPath_);
   return Outcome::Acquired;
+}
+
+SingleInstance::Outcome SingleInstance::Refusal(int error) {
+  if (!NonRegularEntryKind(lockPath_).empty()) return Outcome::InTheWay;
+  // Denied with nothing at the path: the folder itself takes no file. A lock file that is
+  // there but denied is someone else's, in a folder that may well be writable.
+  struct stat info {};
+  const bool nothing_there = ::lstat(lockPath_.c_str(), &info) != 0 && errno == ENOENT;
+  if (error == EROFS || ((error == EACCES || error == EPERM) && nothing_there))
+    return Outcome::ReadOnlyFolder;
+  error_ = error;
+  return Outcome::Failed;
 }
 
 bool SingleInstance::AskHolderToRaise() {

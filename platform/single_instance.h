@@ -18,10 +18,11 @@ class SingleInstance : public QObject {
 
  public:
   enum class Outcome {
-    Acquired,       // this copy runs
-    HeldElsewhere,  // another copy holds the lock
-    Refused,        // the lock file may not be created (no rights in its folder)
-    Failed,         // the lock file could not be created or locked for another reason
+    Acquired,        // this copy runs
+    HeldElsewhere,   // another copy holds the lock
+    ReadOnlyFolder,  // the folder takes no new file (no rights in it, or read-only media)
+    InTheWay,        // something other than a regular file stands at the lock file's path
+    Failed,          // the lock file could not be opened or locked for another reason: Error()
   };
 
   // `name` begins the socket's name.
@@ -29,6 +30,8 @@ class SingleInstance : public QObject {
   ~SingleInstance() override;
 
   Outcome Acquire();
+  // The system's error number of the last Failed.
+  int Error() const { return error_; }
   // Asks the copy holding the lock to show its window; false when none answered (it is
   // still starting, or its runtime folder is not this one).
   bool AskHolderToRaise();
@@ -40,9 +43,13 @@ class SingleInstance : public QObject {
   void RaiseRequested();
 
  private:
+  // The outcome of an open of the lock file that failed with `error`.
+  Outcome Refusal(int error);
+
   std::filesystem::path lockPath_;
   QString socketPath_;
   int lockFd_ = -1;
+  int error_ = 0;
   QLocalServer server_;
 };
 

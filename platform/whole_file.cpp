@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace platform {
 
@@ -67,6 +68,33 @@ std::string FileReadProblem(FileReadStatus status) {
 bool IsNonRegularEntry(const std::filesystem::path& file) {
   struct stat info {};
   return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::string NonRegularEntryKind(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) return {};
+  switch (info.st_mode & S_IFMT) {
+    case S_IFREG:
+      return {};
+    case S_IFDIR:
+      return "a folder";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFSOCK:
+      return "a socket";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device";
+    case S_IFLNK: {
+      std::error_code error;
+      const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+      if (error) return "a symbolic link";
+      const bool names_nothing = !std::filesystem::exists(file, error);
+      return "a symbolic link to " + target.string() + (names_nothing ? ", which does not exist" : "");
+    }
+    default:
+      return "not a regular file";
+  }
 }
 
 }  // namespace platform

@@ -27,4 +27,9 @@ std::string FileReadProblem(FileReadStatus status);
 // path; it must then be neither read, replaced nor removed.
 bool IsNonRegularEntry(const std::filesystem::path& file);
 
+// What stands at the path itself, a link not followed, when it is no regular file: "a
+// folder", "a FIFO", "a symbolic link to <target>" and so on, for a message that tells the
+// user what to move away; empty when the path names a regular file or nothing.
+std::string NonRegularEntryKind(const std::filesystem::path& file);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -17,14 +18,25 @@
 #include "platform/replace_file.h"
 #include "platform/single_instance.h"
 #include "platform/user_notice.h"
+#include "platform/whole_file.h"
 
 namespace {
 
-void ShowStartupError(int code) {
-  const QString text = StartupErrorText(code);
-  if (text.isEmpty()) return;
+// Said on stderr too: the box may stand where nobody looks, or on no screen at all.
+void RefuseStart(const QString& text) {
+  platform::Notify(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
   QMessageBox box(QMessageBox::Critical, QStringLiteral("ERROR"), text, QMessageBox::Ok);
   box.exec();
+}
+
+// Once the window is up, over it, and without holding it.
+void TellReadOnly(QWidget& window, const QString& text) {
+  platform::Notify(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
+  QTimer::singleShot(0, &window, [&window, text] {
+    auto* box = new QMessageBox(QMessageBox::Warning, window.windowTitle(), text, QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
 }
 
 // Brings the window titled `title` to the front, when there is one yet.
@@ -40,15 +52,32 @@ void RaiseWindowTitled(const QString& title) {
 
 }  // namespace
 
-QString StartupErrorText(int code) {
-  switch (code) {
-    case StartupError::AlreadyRunning:
+QString DataFolderLockText(platform::SingleInstance::Outcome outcome, const std::filesystem::path& lock_file,
+                           int error) {
+  const QString lock = QString::fromStdString(lock_file.string());
+  const QString folder = QString::fromStdString(lock_file.parent_path().string());
+  switch (outcome) {
+    case platform::SingleInstance::Outcome::Acquired:
+    case platform::SingleInstance::Outcome::HeldElsewhere:
       return {};
-    case StartupError::AccessDenied:
-      return QString::fromLocal8Bit(std::strerror(EACCES));
-    default:
-      return QStringLiteral("An internal error occurred.\n 0x%1").arg(code, 8, 16, QLatin1Char('0'));
+    case platform::SingleInstance::Outcome::ReadOnlyFolder:
+      return QStringLiteral(
+                 "The data folder %1 is read-only.\nThe calculator starts from the memory and settings "
+                 "saved there, and nothing will be saved in it.")
+          .arg(folder);
+    case platform::SingleInstance::Outcome::InTheWay:
+      return QStringLiteral(
+                 "The simulator cannot start: %1 is in the way of the data folder's lock file (it is "
+                 "%2).\nMove it away or remove it, then start the simulator again.")
+          .arg(lock, QString::fromStdString(platform::NonRegularEntryKind(lock_file)));
+    case platform::SingleInstance::Outcome::Failed:
+      break;
   }
+  return QStringLiteral(
+             "The simulator cannot start: the lock file of the data folder, %1, cannot be used (%2).\n"
+             "When no other copy of the simulator is running, remove it, then start the simulator "
+             "again.")
+      .arg(lock, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool IsAcceleratorKey(const QKeyEvent& event) {
@@ -84,24 +113,27 @@ bool Application::InitInstance() {
   });
 
   const DataFolder folder;
-  platform::SingleInstance instance(folder.Path() / kDataFolderLockName, QString::fromLatin1(kSingleInstanceName));
-  switch (instance.Acquire()) {
+  const std::filesystem::path lock_file = folder.Path() / kDataFolderLockName;
+  platform::SingleInstance instance(lock_file, QString::fromLatin1(kSingleInstanceName));
+  const platform::SingleInstance::Outcome outcome = instance.Acquire();
+  switch (outcome) {
     case platform::SingleInstance::Outcome::Acquired:
       break;
     case platform::SingleInstance::Outcome::HeldElsewhere:
-      ShowStartupError(StartupError::AlreadyRunning);
+      // The copy that holds the lock shows its window instead; this one shows nothing.
       if (!instance.AskHolderToRaise()) {
         platform::Notify("the data folder " + folder.Path().string() +
                          " is in use by another copy, which cannot be reached to show its window");
         exitCode_ = 1;
       }
       return false;
-    case platform::SingleInstance::Outcome::Refused:
-      ShowStartupError(StartupError::AccessDenied);
-      exitCode_ = 1;
-      return false;
+    case platform::SingleInstance::Outcome::ReadOnlyFolder:
+      // Nothing is written there, so copies on it cannot harm each other: no lock needed.
+      SetDataFolderReadOnly(true);
+      break;
+    case platform::SingleInstance::Outcome::InTheWay:
     case platform::SingleInstance::Outcome::Failed:
-      ShowStartupError(StartupError::Internal);
+      RefuseStart(DataFolderLockText(outcome, lock_file, instance.Error()));
       exitCode_ = 1;
       return false;
   }
@@ -110,13 +142,16 @@ bool Application::InitInstance() {
 
   // Holding the data folder's lock, this is the only writer: a partner file is what a save
   // cut short by a crash left behind.
-  for (int kind : {DataFolder::UserMemoryKind, DataFolder::SettingsKind})
-    for (const std::filesystem::path& removed : platform::RemoveLeftoverPartners(folder.DataFilePath(kind), started))
-      platform::Notify("removed " + removed.string() + ", left by a save cut short");
+  if (!DataFolderReadOnly())
+    for (int kind : {DataFolder::UserMemoryKind, DataFolder::SettingsKind})
+      for (const std::filesystem::path& removed :
+           platform::RemoveLeftoverPartners(folder.DataFilePath(kind), started))
+        platform::Notify("removed " + removed.string() + ", left by a save cut short");
 
   {
     MainWindow dialog;
     AttachMainWindow(&dialog);
+    if (DataFolderReadOnly()) TellReadOnly(dialog, DataFolderLockText(outcome, lock_file, instance.Error()));
     dialog.exec();
     AttachMainWindow(nullptr);
   }

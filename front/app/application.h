@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
+
+#include "platform/single_instance.h"
+
 class MainWindow;
 class QKeyEvent;
 
@@ -13,15 +17,12 @@ class QKeyEvent;
 inline constexpr char kDataFolderLockName[] = "dorvelle.lock";
 inline constexpr char kSingleInstanceName[] = "QUELD qm-QX Emulator";
 
-// Start-up failures of the single-instance lock.
-namespace StartupError {
-inline constexpr int AlreadyRunning = 6;  // shows nothing
-inline constexpr int AccessDenied = 7;
-inline constexpr int Internal = 8;
-}  // namespace StartupError
-
-// The text of the "ERROR" box for a start-up failure; empty for one that shows nothing.
-QString StartupErrorText(int code);
+// What the person who started the program is told about its data folder's lock: why the
+// program cannot start and what to do about it, or that the folder is read-only and nothing
+// will be saved. Empty when there is nothing to tell (the lock taken, or held by another
+// copy, which shows its own window instead).
+QString DataFolderLockText(platform::SingleInstance::Outcome outcome, const std::filesystem::path& lock_file,
+                           int error);
 
 // The accelerators: the key I alone and Ctrl+R. They run nothing, so the keys are simply
 // kept from the calculator. True for the press of one of them.

@@ -124,7 +124,8 @@ void EvaluationToolWindow::Advance() {
   if (!running_ || !stepDone_ || keyPending_) return;
   stepDone_ = false;
   if (stopping_) {
-    runner_->CloseAll();
+    // As a batch that cannot go on: the script in hand goes into the report, which is closed.
+    runner_->StopBatch("stopped from the Evaluation Tool window");
     return Finish(KeyScriptRunner::kStopped);
   }
   owner_->AfterKey();

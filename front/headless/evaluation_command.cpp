@@ -184,6 +184,8 @@ int RunEvaluationCommand(const std::vector<std::string>& args, const std::filesy
     const std::string why = runner.lastError().empty() ? "the batch stopped" : runner.lastError();
     err << why << " (line " << runner.stopLine() << " of " << runner.scriptPath() << ")\n";
     out << "STOPPED " << runner.scriptPath() << "\n" << problemLines("  ") << called;
+    // The script in hand did not pass; a batch that never reached one has none to count.
+    if (!runner.scriptPath().empty()) ++failed;
   }
   for (const KeyScriptRunner::Unwritten& file : runner.unwritten())
     err << "could not write " << file.what << ": " << file.path << " (" << file.reason << ")\n";

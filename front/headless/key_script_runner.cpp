@@ -362,10 +362,12 @@ void KeyScriptRunner::CloseSet() {
 }
 
 bool KeyScriptRunner::CallScript(std::string_view argument) {
+  // The limit ends a script that calls itself, directly or through others.
   if (stack_.size() >= kMaxCallDepth) {
-    Note(lineIndex_ + 1,
-         "#call" + ShownToken(argument) + ": calls nested deeper than " + std::to_string(kMaxCallDepth));
-    return Fail("calls nested deeper than " + std::to_string(kMaxCallDepth) + " in " + path_);
+    const std::string limit =
+        "over the limit of " + std::to_string(kMaxCallDepth) + " scripts called within calls";
+    Note(lineIndex_ + 1, "#call" + ShownToken(argument) + ": " + limit);
+    return Fail("#call " + limit + ", in " + path_);
   }
   stack_.push_back({std::move(script_), path_, scriptError_, standingAnswer_, standingScreen_, standingOther_,
                     lineIndex_, std::move(problems_)});

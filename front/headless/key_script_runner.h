@@ -29,7 +29,8 @@ class KeyScriptRunner {
   static constexpr int kStopped = -1;
   // RunEvaluationBatch when the batch did not start.
   static constexpr int kNotStarted = 0;
-  // Deepest nesting of "#call".
+  // Deepest nesting of "#call": a call beyond it fails like a call of a script that cannot
+  // be opened.
   static constexpr int kMaxCallDepth = 16;
   // Most runs of one "#loop".
   static constexpr int kMaxLoopCount = 10000;

@@ -155,7 +155,7 @@ void AppSettings::WriteSetting(int id) const {
     if (row.id != id) continue;
     if (InProfile(id))
       Profile().WriteInt(kProfileSection, QString::fromLatin1(row.key), this->*row.member);
-    else
+    else if (!DataFolderReadOnly())
       platform::IniWriteString(IniPath(), kIniSection, row.key, std::to_string(this->*row.member));
     return;
   }

@@ -45,7 +45,8 @@ class AppSettings {
   explicit AppSettings(bool load);
 
   void LoadAllSettings();
-  // Writes the record's value of the setting to its store. CAPTDOT is never written.
+  // Writes the record's value of the setting to its store. CAPTDOT is never written, nor
+  // anything in a read-only data folder.
   void WriteSetting(int id) const;
   // Writes one window rectangle (kinds 0, 6, 11 and 17) to the application profile; any
   // other kind does nothing.

@@ -11,6 +11,7 @@
 namespace {
 
 std::filesystem::path base_root;
+bool data_folder_read_only = false;
 
 // Writing is tried for real: permissions alone do not tell about read-only media.
 bool CanWriteUnder(const std::filesystem::path& base) {
@@ -29,6 +30,14 @@ bool CanWriteUnder(const std::filesystem::path& base) {
 
 void SetBaseRoot(const std::filesystem::path& root) {
   base_root = root;
+}
+
+void SetDataFolderReadOnly(bool read_only) {
+  data_folder_read_only = read_only;
+}
+
+bool DataFolderReadOnly() {
+  return data_folder_read_only;
 }
 
 DataFolder::DataFolder() {

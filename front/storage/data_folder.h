@@ -8,6 +8,12 @@
 // program and its data travel together on removable media.
 void SetBaseRoot(const std::filesystem::path& root);
 
+// Set at start when the data folder takes no files (no rights in it, read-only media): the
+// program then reads the memory and settings found there and writes nothing into it, so
+// that copies running on it cannot spoil each other's files.
+void SetDataFolderReadOnly(bool read_only);
+bool DataFolderReadOnly();
+
 // Finds the folder (creating what is missing of it) on construction:
 //   <base folder>/User_Data/Velquist/TORRIVAN when a base folder is chosen and writable,
 //   <XDG data home>/QUELD/User_Data/Velquist/TORRIVAN otherwise.

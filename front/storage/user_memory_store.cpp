@@ -60,6 +60,8 @@ std::array<uint8_t, 16> DeriveFileKey() {
 }
 
 bool SaveUserMemory() {
+  // Said once, at the start.
+  if (DataFolderReadOnly()) return false;
   const std::filesystem::path file = MemoryFilePath();
   const auto not_saved = [&](platform::FileWriteStatus why) {
     platform::Notify("the calculator's memory is not saved: " + file.string() + " " +

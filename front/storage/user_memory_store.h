@@ -26,8 +26,8 @@ std::array<uint8_t, 16> DeriveFileKey();
 // cannot be used (damaged, too large, unreadable) is first kept as "UData.mem.damaged",
 // replacing an older one; a folder or a FIFO there, or a file that nobody may write (the
 // user keeps that memory for every start), is left alone and nothing is saved. The new file
-// keeps the old one's permission bits. Problems are told on stderr only. True when the new
-// file is in place.
+// keeps the old one's permission bits. Problems are told on stderr only. Nothing is written
+// to a data folder found read-only at the start. True when the new file is in place.
 bool SaveUserMemory();
 
 // True when the file was valid for this product and application name; only then is its

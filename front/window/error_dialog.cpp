@@ -1,10 +1,52 @@
 #include "front/window/error_dialog.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidestLineCharacters = 60;
+
+// The message as a label would show it, but breaking a long path or address anywhere when
+// it must (a label breaks only between words, so one long word would widen the box past
+// the screen). The breaks are the view's alone: a copy gives the text whole.
+QTextEdit* MessageView(const QString& message, QWidget* parent) {
+  auto* view = new QTextEdit(parent);
+  view->setObjectName(QStringLiteral("message"));
+  // A path or an address in the message is for copying, never markup.
+  view->setPlainText(message);
+  view->setReadOnly(true);
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view->setFocusPolicy(Qt::ClickFocus);
+  view->setFrameShape(QFrame::NoFrame);
+  view->viewport()->setAutoFillBackground(false);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+  QTextDocument& document = *view->document();
+  const QFontMetricsF metrics(document.defaultFont());
+  qreal widest = 0;
+  for (const QString& line : message.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const qreal most = metrics.averageCharWidth() * kWidestLineCharacters;
+  const int width = qCeil(std::min(widest, most) + 2 * document.documentMargin()) + 1;
+  view->setFixedWidth(width);
+  document.setTextWidth(width);
+  view->setFixedHeight(qCeil(document.size().height()));
+  return view;
+}
+
+}  // namespace
 
 ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons buttons)
     : QDialog(parent), message_(message) {
@@ -14,11 +56,7 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons button
   auto* icon = new QLabel(this);
   const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
-  auto* text = new QLabel(message_, this);
-  text->setObjectName(QStringLiteral("message"));
-  // A path or an address in the message is for copying, never markup.
-  text->setTextFormat(Qt::PlainText);
-  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QTextEdit* text = MessageView(message_, this);
 
   auto* row = new QHBoxLayout;
   row->addStretch();

@@ -424,7 +424,8 @@ def menu_caption(text, code, tokens, messages, encoder, where):
 
 def caption_room(list_code, kind, position, item_code):
     """Cells a caption may fill: a title row the whole row; a choice row one less for its
-    prefix, a row that opens a list one less for the sub-menu mark at x 176."""
+    prefix, a row that opens a list two less: the sub-menu mark's cell at x 176 and a blank
+    cell before it, so that the mark never runs into the word."""
     if kind == MENU_GRID_KIND:
         return MENU_GRID_CELLS
     if list_code == MENU_FORMAT_LIST:
@@ -435,7 +436,7 @@ def caption_room(list_code, kind, position, item_code):
     if list_code in MENU_SETUP_LISTS:
         room -= 1
     if MENU_LIST_FIRST <= item_code < MENU_LIST_FIRST + MENU_LIST_COUNT:
-        room -= 1
+        room -= 2
     return room
 
 

@@ -33,6 +33,13 @@ using Args = std::vector<std::string>;
 
 const char kThree[] = "+3.0000000000000000000000E+000\t+0.0000000000000000000000E+000";
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class EvaluationCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +91,7 @@ TEST_F(EvaluationCommand, ExitStatusesAndPrintedLines) {
   EXPECT_EQ(Run({(root_ / "unknown.key").string()}), 2);
   EXPECT_NE(out_.str().find("STOPPED " + (root_ / "unknown.key").string()), std::string::npos);
   EXPECT_NE(err_.str().find("[nokey]: no key of that name"), std::string::npos) << err_.str();
+  EXPECT_EQ(Lines(out_.str()).back(), "0 passed, 1 failed") << "the stopped script counts";
   EXPECT_TRUE(fs::exists(root_ / "data" / "EvaluationTool" / "EvaluationTool.efl"));
 
   Write("right.key", "[OK][1][+][2][=][Cap.Ans:0001]\n");
@@ -100,6 +108,26 @@ TEST_F(EvaluationCommand, ExitStatusesAndPrintedLines) {
       << printed;
   EXPECT_EQ(printed.substr(printed.size() - 19), "1 passed, 1 failed\n");
   EXPECT_EQ(Read(root_ / "out" / "rows.efl"), (root_ / "rows.lst").string() + "\n");
+}
+
+// A script that calls itself ends at the limit, which the stop names; the script that was
+// stopped counts as failed beside those that ended.
+TEST_F(EvaluationCommand, TheCallLimitIsNamedAndTheStoppedScriptCounted) {
+  Write("right.key", "[OK][1]\n");
+  Write("self.key", "[1]\n#call self.key\n");
+  Write("both.lst", "right.key\nself.key\n");
+  EXPECT_EQ(Run({(root_ / "both.lst").string()}), 2);
+  const std::string self = (root_ / "self.key").string();
+  const std::string limit = "over the limit of 16 scripts called within calls";
+  const std::vector<std::string> lines = Lines(out_.str());
+  ASSERT_GE(lines.size(), 5u) << out_.str();
+  EXPECT_EQ(lines[0], "PASS " + (root_ / "right.key").string());
+  EXPECT_EQ(lines[1], "STOPPED " + self);
+  EXPECT_EQ(lines[2], "  line 2: #call self.key: " + limit);
+  EXPECT_EQ(lines.back(), "1 passed, 1 failed");
+  EXPECT_NE(err_.str().find("#call " + limit + ", in " + self + " (line 2 of " + self + ")"),
+            std::string::npos)
+      << err_.str();
 }
 
 TEST_F(EvaluationCommand, EachScriptStartsOnFreshRamUnlessTheStateIsKept) {
@@ -176,13 +204,6 @@ std::string RandomBytes(std::size_t count) {
   std::string bytes;
   while (bytes.size() < count) bytes += static_cast<char>(generator() & 0xFF);
   return bytes;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 bool AllPrintable(const std::string& text) {

@@ -1,7 +1,7 @@
 // The Evaluation Tool window on the real main window: a script with an answer capture
 // leaves the same replay as the headless runner's, and Stop ends the batch after the key
-// in hand with every file closed. On any owner: the keys it types, and the report of a
-// failed batch that the desktop cannot open.
+// in hand with every file closed and the stopped script in its report. On any owner: the
+// keys it types, and the report of a failed batch that the desktop cannot open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -98,6 +98,17 @@ TEST_F(EvaluationToolTest, StopEndsAfterTheKeyInHandWithTheFilesClosed) {
   EXPECT_NE(Read(DataFolder().Path() / "long.txt").find("再生終了日時："), std::string::npos);
   LockedFile log;
   EXPECT_TRUE(log.Open((DataFolder().Path() / "long.txt").string(), LockedFile::Mode::ReadWrite));
+  // Its report, closed as a stopped batch's: the script and why it stopped, no empty file.
+  std::vector<fs::path> reports;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(DataFolder().Path() / "EvaluationTool" / "Errors"))
+    reports.push_back(entry.path());
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string report = Read(reports[0]);
+  EXPECT_NE(report.find("> " + script.string() + "</a>"), std::string::npos) << report;
+  EXPECT_NE(report.find("stopped from the Evaluation Tool window"), std::string::npos) << report;
+  LockedFile closed;
+  EXPECT_TRUE(closed.Open(reports[0].string(), LockedFile::Mode::ReadWrite)) << "no longer held";
 }
 
 // The tool needs no main window: whatever owns it types its keys and says when the

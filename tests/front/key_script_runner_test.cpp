@@ -322,8 +322,10 @@ TEST_F(ScriptFolder, CallsNestDeeperThanSixteenFail) {
   ASSERT_EQ(events.size(), static_cast<std::size_t>(KeyScriptRunner::kMaxCallDepth + 2));
   EXPECT_EQ(events.back(), "outcome -1");
   EXPECT_EQ(Events(events.begin(), events.end() - 1), Events(KeyScriptRunner::kMaxCallDepth + 1, "[1]"));
-  EXPECT_NE(Read(root_ / "self.txt").find("line 2: #call self.key: calls nested deeper than 16"), std::string::npos)
+  const std::string limit = "over the limit of 16 scripts called within calls";
+  EXPECT_NE(Read(root_ / "self.txt").find("line 2: #call self.key: " + limit), std::string::npos)
       << Read(root_ / "self.txt");
+  EXPECT_EQ(runner_.lastError(), "#call " + limit + ", in " + (root_ / "self.key").string());
 }
 
 TEST_F(ScriptFolder, ACalleeThatCannotBeOpenedFailsTheCall) {

@@ -12,12 +12,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -705,7 +705,7 @@ TEST_F(MainWindowTest, AHelpDocumentThatCannotBeOpenedIsNamedInOneBox) {
       for (const ErrorDialog* child : dialog.findChildren<ErrorDialog*>())
         if (child->isVisible()) box = child;
       ASSERT_NE(box, nullptr) << "the box stands over the main window";
-      EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("message"))->textInteractionFlags() &
+      EXPECT_TRUE(box->findChild<QTextEdit*>(QStringLiteral("message"))->textInteractionFlags() &
                   Qt::TextSelectableByMouse);
       dorvelle::test::CloseErrorBoxes();
     }

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -168,6 +170,78 @@ TEST_F(ProgramStart, ASecondCopyOnTheSameDataFolderRaisesTheFirstOrEnds) {
     ASSERT_TRUE(first.EndBySignal(SIGTERM));
     EXPECT_TRUE(MemorySaved()) << "the first copy's memory, written by it alone";
   }
+}
+
+struct LockInTheWayCase {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* kind;
+};
+
+// The box that refuses the start is modal; the signal ends it, and the program with status 1.
+TEST_F(ProgramStart, WhatStandsAtTheLockPathIsNamedAndTheStartRefused) {
+  const LockInTheWayCase cases[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "(it is a folder)"},
+      // Opened, it would hold the start until some writer came.
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "(it is a FIFO)"},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("elsewhere.lock", at); },
+       "(it is a symbolic link to elsewhere.lock, which does not exist)"},
+  };
+  for (const LockInTheWayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(LockFile());
+    c.make(LockFile());
+    const FileIdentity before = IdentityOf(LockFile());
+    RunningProgram program(Root() / "runtime");
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitForErrorLine(LockFile().string()));
+    EXPECT_TRUE(program.EndBySignal(SIGTERM, 1));
+    const std::vector<std::string> said = LinesWith(program.ErrorLines(), LockFile().string());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.kind), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("Move it away or remove it"), std::string::npos) << said[0];
+    EXPECT_EQ(IdentityOf(LockFile()), before) << "left as it was";
+    EXPECT_FALSE(fs::exists(ExpectedDataFolder() / "elsewhere.lock"));
+  }
+}
+
+// Two copies at once, as nothing keeps them apart there: each starts from the saved memory
+// and settings, says once that the folder is read-only, and neither writes a file in it.
+TEST_F(ProgramStart, OnAReadOnlyDataFolderCopiesStartFromTheSavedFilesAndSaveNothing) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunOnce(errors));
+  ASSERT_TRUE(fs::exists(MemoryFile()));
+  ASSERT_TRUE(fs::exists(IniFile()));
+  const std::vector<fs::path> files = {MemoryFile(), IniFile()};
+  std::vector<FileIdentity> before;
+  for (const fs::path& file : files) before.push_back(IdentityOf(file));
+  const auto entries_now = [&] {
+    return std::set<fs::path>(fs::directory_iterator(ExpectedDataFolder()), fs::directory_iterator{});
+  };
+  const std::set<fs::path> entries = entries_now();
+  fs::permissions(ExpectedDataFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+  // Writable again whatever the test's end, so that its folders can be removed.
+  const std::shared_ptr<void> writable_again(
+      nullptr, [folder = ExpectedDataFolder()](void*) { fs::permissions(folder, fs::perms::owner_all); });
+
+  RunningProgram first(Root() / "runtime");
+  RunningProgram second(Root() / "runtime");
+  const std::string notice = ExpectedDataFolder().string() + " is read-only";
+  for (RunningProgram* program : {&first, &second}) {
+    program->KeepFilePermissions();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(program->WaitForErrorLine(notice));
+  }
+  for (RunningProgram* program : {&first, &second}) {
+    EXPECT_TRUE(program->Running()) << "the window came";
+    ASSERT_TRUE(program->EndBySignal(SIGTERM));
+    const std::vector<std::string> said = program->ErrorLines();
+    EXPECT_EQ(LinesWith(said, notice).size(), 1u);
+    EXPECT_EQ(LinesWith(said, "nothing will be saved").size(), 1u);
+    EXPECT_EQ(LinesWith(said, ExpectedDataFolder().string()).size(), 1u) << "no failed save is told apart";
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(IdentityOf(files[i]), before[i]) << files[i];
+  EXPECT_EQ(entries_now(), entries) << "no lock file and no partner file";
 }
 
 }  // namespace

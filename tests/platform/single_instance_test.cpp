@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -96,17 +102,61 @@ TEST_F(SingleInstanceTest, WithNobodyListeningTheCallFails) {
   EXPECT_FALSE(alone.AskHolderToRaise());
 }
 
-TEST_F(SingleInstanceTest, ALockThatCannotBeMadeIsAFailure) {
-  // A file where the lock's folder should be, and a FIFO where the lock should be.
+struct InTheWayCase {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* kind;
+};
+
+TEST_F(SingleInstanceTest, WhatStandsAtTheLockPathIsInTheWayAndLeftAsItIs) {
+  const InTheWayCase cases[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "a folder"},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("gone.lock", at); },
+       "a symbolic link to gone.lock, which does not exist"},
+      {"a link to a file",
+       [](const fs::path& at) {
+         std::ofstream(at.parent_path() / "real.lock") << "";
+         fs::create_symlink("real.lock", at);
+       },
+       "a symbolic link to real.lock"},
+  };
+  for (const InTheWayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(LockFile());
+    c.make(LockFile());
+    const fs::file_type type = fs::symlink_status(LockFile()).type();
+    platform::SingleInstance instance(LockFile(), QStringLiteral("test instance"));
+    EXPECT_EQ(instance.Acquire(), Outcome::InTheWay);
+    EXPECT_EQ(platform::NonRegularEntryKind(LockFile()), c.kind);
+    EXPECT_EQ(fs::symlink_status(LockFile()).type(), type) << "left as it was";
+    instance.Release();
+    EXPECT_EQ(fs::symlink_status(LockFile()).type(), type) << "nor removed at the end";
+  }
+  EXPECT_FALSE(fs::exists(Root() / "gone.lock")) << "no file made through the link";
+}
+
+TEST_F(SingleInstanceTest, ALockBelowAFileIsAFailureWithItsReason) {
   QFile blocker(dir_.filePath(QStringLiteral("sub")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   platform::SingleInstance below_a_file(Root() / "sub" / "data.lock", QStringLiteral("test instance"));
   EXPECT_EQ(below_a_file.Acquire(), Outcome::Failed);
-  ASSERT_EQ(::mkfifo(LockFile().c_str(), 0600), 0);
-  platform::SingleInstance on_a_fifo(LockFile(), QStringLiteral("test instance"));
-  EXPECT_EQ(on_a_fifo.Acquire(), Outcome::Failed);
-  EXPECT_TRUE(fs::is_fifo(LockFile()));
+  EXPECT_EQ(below_a_file.Error(), ENOTDIR);
+}
+
+TEST_F(SingleInstanceTest, AFolderThatTakesNoFileIsReadOnly) {
+  const fs::path folder = Root() / "read_only";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool denied = ::access(folder.c_str(), W_OK) != 0;
+  if (denied) {
+    platform::SingleInstance instance(folder / "data.lock", QStringLiteral("test instance"));
+    EXPECT_EQ(instance.Acquire(), Outcome::ReadOnlyFolder);
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  if (!denied)
+    GTEST_SKIP() << "permission bits deny this user nothing (root); the program's start test covers it";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The menu data check gives each caption the cells of its row: a row without a mark the
-whole 17, a setup choice one less for its prefix, a row that opens a list one less for the
-sub-menu mark. Each case puts one caption into the committed list data and loads it."""
+whole 17, a setup choice one less for its prefix, a row that opens a list two less: the
+sub-menu mark and a blank cell before it. Each case puts one caption into the committed list data and loads it."""
 import pathlib
 import sys
 import tempfile
@@ -41,7 +41,7 @@ class MenuCaptionRoom(unittest.TestCase):
     def test_each_row_kind_takes_its_own_number_of_cells(self):
         cases = [
             ("a row without a mark", "EB74\tED37?25\t", 0, 17),
-            ("a row that opens a list", "EB3D\tEB3E?36\t", 0, 16),
+            ("a row that opens a list", "EB3D\tEB3E?36\t", 0, 15),
             ("a setup choice", "EB48\tEC25\t", 0, 16),
             ("the title row of a setup list", "EB64\tEC36\t", 0, 17),
             ("a grid cell", "EB30\tED15\t", 0, 8),

@@ -15,8 +15,8 @@ constexpr MenuItem ItemsEB00[] = {
     {"Tableur", 0xEB15, 0x1C, 0},
     {"Analyse", 0xEB01, 0x00, 0},
     {"Probabilit\xd3s", 0xEB03, 0x00, 0},
-    {"Calcul num\xd3rique", 0xEB02, 0x00, 0},
-    {"Angle/Coord/Sexa", 0xEB04, 0x00, 0},
+    {"Calc. num\xd3rique", 0xEB02, 0x00, 0},
+    {"Ang./Coord/Sexa", 0xEB04, 0x00, 0},
     {"Trigonom\xd3trie", 0xEB05, 0x00, 0},
     {"Conversions", 0xEB1E, 0x00, 0},
     {"Autres", 0xEB09, 0x00, 0},
@@ -461,7 +461,7 @@ constexpr MenuItem ItemsEB3C[] = {
 };
 constexpr MenuItem ItemsEB3D[] = {
     {"Fen\xd5tre", 0xED00, 0x00, 0},
-    {"R\xd3sol. graphique", 0xEB3E, 0x36, 0},
+    {"R\xd3sol. graph.", 0xEB3E, 0x36, 0},
     {"Suivre la courbe", 0xED04, 0x32, 0},
     {"Zoom", 0xEB40, 0x33, 0},
     {"Curseur libre", 0xED08, 0x34, 0},
@@ -684,7 +684,7 @@ constexpr MenuItem ItemsEB68[] = {
     {"=", 0x00A5, 0x00, 0},
 };
 constexpr MenuItem ItemsEB69[] = {
-    {"Config. initiale", 0xEB6A, 0x00, 0},
+    {"Config. init.", 0xEB6A, 0x00, 0},
     {"Variables", 0xEB6B, 0x00, 0},
     {"Tout", 0xEB6C, 0x00, 0},
 };
@@ -771,7 +771,7 @@ constexpr MenuItem ItemsEB74[] = {
 };
 constexpr MenuItem ItemsEB75[] = {
     {"Modifier", 0xED15, 0x00, 0},
-    {"Afficher/Masquer", 0xEB51, 0x00, 0},
+    {"Affich./Masquer", 0xEB51, 0x00, 0},
     {"Style de trait", 0xEB53, 0x00, 0},
 };
 constexpr MenuItem ItemsEB76[] = {

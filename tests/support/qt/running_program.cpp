@@ -1,6 +1,8 @@
 #include "tests/support/qt/running_program.h"
 
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +33,14 @@ RunningProgram::~RunningProgram() {
   process_.waitForFinished();
 }
 
+void RunningProgram::KeepFilePermissions() {
+  process_.setChildProcessModifier([] {
+    // Refused without the right to drop them, where they were never had.
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+      ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+  });
+}
+
 ::testing::AssertionResult RunningProgram::Start() {
   process_.start(QStringLiteral(DORVELLE_PROGRAM_PATH), {});
   if (!process_.waitForStarted(kPatienceMs)) return ::testing::AssertionFailure() << "did not start";
@@ -48,9 +58,20 @@ RunningProgram::~RunningProgram() {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult RunningProgram::EndBySignal(int signal) {
+::testing::AssertionResult RunningProgram::WaitForErrorLine(const std::string& text) {
+  QElapsedTimer timer;
+  timer.start();
+  while (LinesWith(ErrorLines(), text).empty()) {
+    if (timer.elapsed() > kPatienceMs || process_.state() != QProcess::Running)
+      return ::testing::AssertionFailure() << "never said \"" << text << "\"";
+    process_.waitForReadyRead(20);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RunningProgram::EndBySignal(int signal, int status) {
   ::kill(static_cast<pid_t>(process_.processId()), signal);
-  return WaitForExit(0);
+  return WaitForExit(status);
 }
 
 ::testing::AssertionResult RunningProgram::WaitForExit(int status) {

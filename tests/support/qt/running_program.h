@@ -24,12 +24,17 @@ class RunningProgram {
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
+  // Holds the program to the permission bits of files even when the test runs as root, by
+  // starting it without the capabilities that pass them by. Call before Start.
+  void KeepFilePermissions();
   ::testing::AssertionResult Start();
   // Waits until the program holds the lock of its data folder: past the clean-up of the
   // start, about to open its window.
   ::testing::AssertionResult WaitForLock(const std::filesystem::path& lock_file);
-  // Sends the signal and waits for the program to end with status 0.
-  ::testing::AssertionResult EndBySignal(int signal);
+  // Sends the signal and waits for the program to end with the status.
+  ::testing::AssertionResult EndBySignal(int signal, int status = 0);
+  // Waits until the program has said a line on stderr that contains `text`.
+  ::testing::AssertionResult WaitForErrorLine(const std::string& text);
   // Waits for the program to end by itself with the given status.
   ::testing::AssertionResult WaitForExit(int status);
   bool Running() const { return process_.state() == QProcess::Running; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -428,16 +429,38 @@ std::string ExpectedToolRows(const std::vector<ToolRow>& rows, int cursor) {
   });
 }
 
+// Whether any dot of the 11-dot cell at x of the row drawn at y is lit in the shown art,
+// whose first line is the screen's row 1.
+bool CellLit(const std::string& art, int x, int y) {
+  std::vector<std::string> lines;
+  std::istringstream in(art);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (int row = y; row < y + 13; ++row)
+    for (int column = x; column < x + 11; ++column)
+      if (row - 1 < static_cast<int>(lines.size()) && column < static_cast<int>(lines[row - 1].size()) &&
+          lines[row - 1][column] != ' ')
+        return true;
+  return false;
+}
+
 TEST(GraphToolsOnMachineTest, TheToolsListNamesEachToolByWhatItDoes) {
   MachineHarness machine;
   DrawGraph(machine, {"x", "x^2"});
   const auto shown = [&] { return dorvelle::test::ShownScreenArt(machine.Pixels()); };
   const std::vector<ToolRow> top{
-      {"Fenêtre", false}, {"Résol. graphique", true}, {"Suivre la courbe", false}, {"Zoom", true}};
+      {"Fenêtre", false}, {"Résol. graph.", true}, {"Suivre la courbe", false}, {"Zoom", true}};
   const std::vector<ToolRow> tangent_row{
       {"Suivre la courbe", false}, {"Zoom", true}, {"Curseur libre", false}, {"Tangente", false}};
   Type(machine, {"TOOLS"});
   EXPECT_EQ(shown(), ExpectedToolRows(top, 0));
+  // A row that opens a list: its caption, a blank cell, then the mark at x 176.
+  for (int row : {1, 3}) {
+    SCOPED_TRACE(top[static_cast<std::size_t>(row)].caption);
+    const int y = 16 * row + 2;
+    EXPECT_TRUE(CellLit(shown(), 0, y));
+    EXPECT_FALSE(CellLit(shown(), 165, y)) << shown();
+    EXPECT_TRUE(CellLit(shown(), 176, y));
+  }
   Type(machine, {"↓", "↓", "↓", "↓", "↓"});
   EXPECT_EQ(shown(), ExpectedToolRows(tangent_row, 3));
   // The row named for the tangent runs the tangent: an execute key there records one.
