@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "front/window/face_fit.h"
 #include "front/window/lcd_geometry.h"
 #include "front/window/lcd_pictures.h"
 #include "platform/clipboard.h"
@@ -45,7 +46,9 @@ Snapshot TakeSnapshot(PixelBufferView pixels, bool blank) {
 }  // namespace
 
 DisplayManager::DisplayManager(bool displayOnly)
-    : displayOnly_(displayOnly), indicatorHeight_(LcdGeometry::IndicatorRowHeight(0, false)) {
+    : displayOnly_(displayOnly),
+      indicatorHeight_(LcdGeometry::IndicatorRowHeight(0, false)),
+      minimumScale_(displayOnly ? 1.0 : kFaceSmallestScale) {
   SetClientSize(0, 0, false);
 }
 
@@ -78,7 +81,7 @@ bool DisplayManager::SetClientSize(int width, int height, bool force) {
   width_ = width;
   height_ = height;
   const QSize base = BaseSize();
-  const double minimum = displayOnly_ ? 1.0 : 0.5;
+  const double minimum = minimumScale_;
   sx_ = static_cast<double>(width) / base.width();
   sy_ = static_cast<double>(height) / base.height();
   // Scales that differ only beyond their first decimal are left as they are, so that a

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -42,6 +43,10 @@ class DisplayManager {
   // minimum scale (0.5 for the face, 1.0 for a display window). False when a scale hit
   // the minimum.
   bool SetClientSize(int width, int height, bool force);
+  // A screen without room for the face at its minimum scale: the face may go down to
+  // `scale` from now on.
+  void LowerMinimumScale(double scale) { minimumScale_ = std::min(minimumScale_, scale); }
+  double MinimumScale() const { return minimumScale_; }
 
   // Adjusts a window rectangle being sized by one of the Windows sizing edges (1 left,
   // 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right) to
@@ -100,6 +105,7 @@ class DisplayManager {
   int offset_ = 0;
   double sx_ = 1.0;
   double sy_ = 1.0;
+  double minimumScale_;
   // The dots last scaled for the screen and their picture: the display is drawn again far
   // more often than it changes (every exposure, every key wait), so one scaling serves all.
   std::array<std::uint8_t, kPixelBufferSize> scaledSource_{};

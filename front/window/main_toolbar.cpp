@@ -89,8 +89,13 @@ void MainToolBar::CreateBar(std::initializer_list<QAction*> targets) {
     QAction* action = addAction(icon, QString::fromUtf8(ToolBarText(button.text)));
     if (target == targets.end()) continue;
     // The button is the owner's action under another face: a click runs it exactly as
-    // its menu item or key does.
+    // its menu item or key does, and a button of an action that is on or off shows which.
     connect(action, &QAction::triggered, *target, &QAction::trigger);
+    if ((*target)->isCheckable()) {
+      action->setCheckable(true);
+      action->setChecked((*target)->isChecked());
+      connect(*target, &QAction::toggled, action, &QAction::setChecked);
+    }
     ++target;
   }
   show();

@@ -24,8 +24,8 @@ class MainToolBar : public QToolBar {
   explicit MainToolBar(QWidget* mainDialog);
   MainToolBar(QWidget* toolWindow, int bitmap, std::span<const ToolBarButton> buttons);
 
-  // Creates the buttons, the first triggering the first action and so on; nothing without
-  // an owner.
+  // Creates the buttons, the first triggering the first action and so on; the button of a
+  // checkable action is checked while the action is. Nothing without an owner.
   void CreateBar(std::initializer_list<QAction*> targets);
   // Spans the owner's width at the toolbar's own height, at the owner's top.
   void FitToOwner();

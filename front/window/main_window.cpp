@@ -28,6 +28,7 @@
 #include "front/storage/user_memory_store.h"
 #include "front/window/about_box.h"
 #include "front/window/error_dialog.h"
+#include "front/window/face_fit.h"
 #include "front/window/help_documents.h"
 #include "front/window/main_toolbar.h"
 #include "front/window/open_on_desktop.h"
@@ -294,6 +295,15 @@ void MainWindow::LayOutAndPlace() {
   DisplayManager::WorkAreaAt(workArea, 0, 0);
   if (!workArea.isEmpty() && KeepRectOnScreen(rect, workArea))
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  FitIfLargerThanScreen();
+}
+
+void MainWindow::FitIfLargerThanScreen() {
+  QRect work;
+  DisplayManager::RefreshMonitorList();
+  DisplayManager::WorkAreaAt(work, frameGeometry().x(), frameGeometry().y());
+  const QSize window = frameGeometry().size();
+  if (!work.isEmpty() && (window.width() > work.width() || window.height() > work.height())) FitSize();
 }
 
 void MainWindow::done(int result) {
@@ -601,6 +611,8 @@ void MainWindow::TogglePopupDisplay() {
   }
   settings_.popup_display_shown = popup_ ? 1 : 0;
   settings_.WriteSetting(SettingId::PopupDisplayShown);
+  // The click already turned the tick: it now says what is on the screen.
+  actions_.popupDisplay->setChecked(!popup_.isNull());
 }
 
 void MainWindow::OpenPopupDisplay() {
@@ -608,12 +620,14 @@ void MainWindow::OpenPopupDisplay() {
   connect(popup_, &ToolWindow::Closed, this, &MainWindow::OnPopupClosed);
   connect(popup_, &PopupDisplayWindow::CaptureRequested, actions_.captureScreen, &QAction::trigger);
   popup_->show();
+  actions_.popupDisplay->setChecked(true);
   // Shows the display now rather than at the calculator's next redraw.
   RenderPopupDisplay();
 }
 
 void MainWindow::OnPopupClosed() {
   delete popup_;
+  actions_.popupDisplay->setChecked(false);
   settings_.popup_display_shown = 0;
   settings_.WriteSetting(SettingId::PopupDisplayShown);
 }
@@ -673,7 +687,12 @@ void MainWindow::FitSize() {
   const QSize frame = FrameSizes();
   const double byWidth = static_cast<double>(work.width() - frame.width()) / kFaceWidth;
   const double byHeight = static_cast<double>(work.height() - frame.height()) / kFaceHeight;
-  if (byWidth > byHeight) {
+  const double scale = FaceScaleToFit(work.size(), frame, devicePixelRatioF());
+  if (scale > 0 && scale < kFaceSmallestScale) {
+    face_.LowerMinimumScale(scale);
+    const QSize face = FaceSizeAtScale(scale);
+    face_.SetClientSize(face.width(), face.height(), false);
+  } else if (byWidth > byHeight) {
     face_.SetClientSize(0, work.height() - frame.height(), false);
   } else {
     face_.SetClientSize(work.width() - frame.width() - 1, 0, false);
@@ -714,10 +733,10 @@ void MainWindow::ApplyAspectLimits() {
   // A window may grow to the whole desktop plus its own frame.
   const QSize maxTrack = screen()->virtualSize() + windowManagerFrame;
   const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());
-  // The face is never drawn below half its size: the Normal size always fits, however
+  // The face is never drawn below its smallest scale: that size is always allowed, however
   // small the desktop.
-  const QSize normal = face_.BaseSize() / 2 + SizeAroundFace();
-  setMaximumSize((limit - windowManagerFrame).expandedTo(normal));
+  const QSize smallest = FaceSizeAtScale(face_.MinimumScale()) + SizeAroundFace();
+  setMaximumSize((limit - windowManagerFrame).expandedTo(smallest));
 }
 
 // --- painting ---
@@ -760,6 +779,8 @@ void MainWindow::PaintClientArea(QPainter& painter, const QRect& exposed) {
           },
           Qt::QueuedConnection);
     }
+    // Now that the window manager has framed the window, the whole of it must still fit.
+    QMetaObject::invokeMethod(this, &MainWindow::FitIfLargerThanScreen, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &MainWindow::ApplyAspectLimits, Qt::QueuedConnection);
   }
   CheckMonitors();

@@ -188,6 +188,8 @@ class MainWindow : public QDialog, public emu::HostWindow {
 
   void NormalSize();
   void FitSize();
+  // Fit, when the window (frame included) is wider or taller than its screen's free area.
+  void FitIfLargerThanScreen();
   void TogglePopupDisplay();
   void OpenPopupDisplay();
   // Hands the pop-up display the current picture; it repaints at once.

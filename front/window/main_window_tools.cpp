@@ -70,8 +70,9 @@ void MainWindow::ToggleKeyLog() {
   connect(keyLog_, &ToolWindow::Closed, this, &MainWindow::OnKeyLogClosed);
   // A saved place may lie past the screen's edge: the window comes back inside.
   WinRect place = keyLog_->WindowRect();
-  const QRect available = AvailableAround(keyLog_->frameGeometry(), this);
-  if (!available.isEmpty() && KeepRectOnScreen(place, available)) keyLog_->move(place.left, place.top);
+  const QRect available =
+      AvailableAround(QRect(QPoint(place.left, place.top), QPoint(place.right - 1, place.bottom - 1)), this);
+  if (!available.isEmpty() && KeepRectOnScreen(place, available)) keyLog_->SetWindowRect(place);
 }
 
 void MainWindow::OnKeyLogClosed() {

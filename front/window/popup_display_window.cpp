@@ -101,7 +101,7 @@ void PopupDisplayWindow::PopupFitWindow() {
   WinRect rect = WindowRect();
   KeepOnScreen(rect, extras.width(), extras.height());
   const QSize client = PopupClientSize();
-  move(rect.left, rect.top);
+  MoveWindowTo(QPoint(rect.left, rect.top));
   ResizeClient(client.width(), client.height() + toolBarHeight_);
   show();
   update();
@@ -140,7 +140,8 @@ void PopupDisplayWindow::resizeEvent(QResizeEvent* event) {
   const int edge = wider && taller ? 8 : wider ? 2 : taller ? 6 : 0;
   if (edge == 0) return;
   const QSize extras = NonClientExtra();
-  QRect rect(frameGeometry().topLeft(), frameGeometry().size());
+  const WinRect frame = WindowRect();
+  QRect rect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   display_.SizeRectForEdge(edge, rect, extras.width(), extras.height());
   PopupFitWindow();
 }

@@ -212,12 +212,13 @@ int QrWindow::OpeningZoom(const QRect& area) const {
 }
 
 void QrWindow::KeepInside(const QRect& area) {
-  const QRect frame = frameGeometry();
+  const WinRect place = WindowRect();
+  const QRect frame(place.left, place.top, place.right - place.left, place.bottom - place.top);
   // Against the right and bottom edges first, so that a window larger than the area keeps
   // its title bar and toolbar on the screen.
   const int x = std::max(area.x(), std::min(frame.x(), area.x() + area.width() - frame.width()));
   const int y = std::max(area.y(), std::min(frame.y(), area.y() + area.height() - frame.height()));
-  if (QPoint(x, y) != frame.topLeft()) move(x, y);
+  if (QPoint(x, y) != frame.topLeft()) MoveWindowTo(QPoint(x, y));
 }
 
 void QrWindow::FitClientToZoom() {
@@ -268,7 +269,7 @@ void QrWindow::ZoomToLargest() {
   const int zoom = std::min((work.width() - extras.width() - 80) / unit,
                             (work.height() - extras.height() - toolBarHeight_ - 80) / unit);
   if (zoom > 0) zoom_ = zoom;
-  move(work.topLeft());
+  MoveWindowTo(work.topLeft());
   FitQrFrame(false);
 }
 

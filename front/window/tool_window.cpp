@@ -2,7 +2,31 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "front/window/window_frame.h"
+
+namespace {
+
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 ToolWindow::ToolWindow(QWidget* owner) : QDialog(owner), owner_(owner) {
   // The native window exists from the start, so that the frame is known (where the window
@@ -25,18 +49,24 @@ void ToolWindow::LockToolWindow(bool lock, QWidget* focusWindow) {
 }
 
 WinRect ToolWindow::WindowRect() const {
-  const QRect frame = frameGeometry();
+  const QRect frame = FrameRect(*this);
   return {frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
 }
 
 QSize ToolWindow::FrameExtras() const {
-  return frameGeometry().size() - size();
+  const QMargins frame = FrameMargins(*this);
+  return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 void ToolWindow::SetWindowRect(const WinRect& rect) {
-  const QSize extras = FrameExtras();
-  move(rect.left, rect.top);
-  ResizeClient(rect.right - rect.left - extras.width(), rect.bottom - rect.top - extras.height());
+  ownResize_ = true;
+  SetFrameRect(*this, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  ownResize_ = false;
+  settledSize_ = size();
+}
+
+void ToolWindow::MoveWindowTo(QPoint topLeft) {
+  MoveFrameTo(*this, topLeft);
 }
 
 void ToolWindow::ResizeClient(int width, int height) {
@@ -95,6 +125,13 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+      // Alt, alone or with a key, starts the window's own commands (the window manager's
+      // Alt+F4 among them), and a modifier alone is not typing yet: neither may hand the
+      // focus to the main window, or the command would land there.
+      if (IsModifierKey(static_cast<QKeyEvent*>(event)->key()) ||
+          static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::AltModifier)) {
+        return false;
+      }
       if (owner_ != nullptr) owner_->activateWindow();
       return true;
     case QEvent::MouseButtonPress:

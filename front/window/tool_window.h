@@ -4,7 +4,8 @@
 //
 // Keys and the right button aimed at a tool window bring the main window to the front, so
 // that typing goes on reaching the calculator; a tool window itself acts on no key, so Enter
-// and Esc never close it.
+// and Esc never close it. A modifier alone and keys with Alt stay with the tool window, so
+// that its own close (Alt+F4) closes it alone.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,11 @@ class ToolWindow : public QDialog {
   WinRect WindowRect() const;
   // The frame's share of the window's size: window size minus client size.
   QSize FrameExtras() const;
+  // Places the window's frame at the rectangle, as WindowRect gives it back; the size
+  // changes are marked as the program's own (see OwnResize).
+  void SetWindowRect(const WinRect& rect);
+  // Moves the window's frame there, its size kept.
+  void MoveWindowTo(QPoint topLeft);
 
  signals:
   // The user closed the window. Delivered from the event loop, so the receiver may delete
@@ -39,9 +45,6 @@ class ToolWindow : public QDialog {
   void Closed();
 
  protected:
-  // Places the window's frame at the rectangle; the size changes are marked as the
-  // program's own (see OwnResize).
-  void SetWindowRect(const WinRect& rect);
   // True while the window resizes itself, so that resize events of that kind are not taken
   // for the user's.
   bool OwnResize() const { return ownResize_; }
@@ -59,7 +62,6 @@ class ToolWindow : public QDialog {
   void reject() override {}
 
  private:
-
   QWidget* owner_;
   bool locked_ = false;
   QRect lockedRect_;

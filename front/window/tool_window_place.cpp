@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "front/window/window_frame.h"
+
 namespace {
 
 // The start of a span of `length` inside [low, low + room), the low end winning when it
@@ -84,25 +86,23 @@ QRect AvailableAround(const QRect& frame, const QWidget* fallback) {
 }
 
 QRect OpeningFrameBesideMainWindow(const QWidget& window, const QSize& clientSize) {
-  const QSize ownFrame = window.frameGeometry().size() - window.size();
+  const QMargins frame = FrameMargins(window);
+  const QSize size = clientSize.grownBy(frame);
+  const QPoint here = FrameRect(window).topLeft();
   const QWidget* owner = window.parentWidget();
-  if (owner == nullptr) return {window.pos(), clientSize + ownFrame};
+  if (owner == nullptr) return {here, size};
   const QWidget* mainWindow = owner->window();
-  const QRect main = mainWindow->frameGeometry();
-  // Before it is first shown the window system may not have framed the window yet: the main
-  // window's frame stands in for its own.
-  const QSize frame = ownFrame.isEmpty() ? main.size() - mainWindow->size() : ownFrame;
-  const QSize size = clientSize + frame;
+  const QRect main = FrameRect(*mainWindow);
   const QRect available = AvailableAround(main, mainWindow);
-  if (available.isEmpty()) return {window.pos(), size};
+  if (available.isEmpty()) return {here, size};
   std::vector<QRect> taken;
   for (const QDialog* other : mainWindow->findChildren<QDialog*>()) {
-    if (other != &window && other->isVisible()) taken.push_back(other->frameGeometry());
+    if (other != &window && other->isVisible()) taken.push_back(FrameRect(*other));
   }
   return {ToolWindowOpeningPlace(main, size, available, taken), size};
 }
 
 void PlaceBesideMainWindow(QWidget& window) {
   if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
-  window.move(OpeningFrameBesideMainWindow(window, window.size()).topLeft());
+  MoveFrameTo(window, OpeningFrameBesideMainWindow(window, window.size()).topLeft());
 }

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -509,6 +511,88 @@ TEST_F(MainWindowTest, APopUpOpenAtTheEndOpensAgainAtTheNextStart) {
   Open();
   ASSERT_TRUE(ProcessUntil([&] { return Popup() != nullptr; }));
   EXPECT_TRUE(Popup()->isVisible());
+}
+
+// The pop-up's toolbar button is checked exactly while the pop-up is open, however it was
+// opened or closed: by the menu, by the button itself, by its close box, or from the
+// setting at start.
+TEST_F(MainWindowTest, ThePopUpButtonIsCheckedWhileThePopUpIsOpen) {
+  MainWindow& dialog = OpenStopped();
+  auto* bar = dialog.ClientArea()->findChild<MainToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* button = bar->actions().at(2);
+  const auto buttonChecked = [&] {
+    auto* widget = qobject_cast<QToolButton*>(bar->widgetForAction(button));
+    return widget != nullptr && widget->isChecked();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool open;
+  };
+  const Step steps[] = {
+      {"menu opens", [&] { dialog.Actions().popupDisplay->trigger(); }, true},
+      {"menu closes", [&] { dialog.Actions().popupDisplay->trigger(); }, false},
+      {"button opens", [&] { qobject_cast<QToolButton*>(bar->widgetForAction(button))->click(); }, true},
+      {"button closes", [&] { qobject_cast<QToolButton*>(bar->widgetForAction(button))->click(); }, false},
+      {"button opens again", [&] { qobject_cast<QToolButton*>(bar->widgetForAction(button))->click(); },
+       true},
+      {"close box closes", [&] { Popup()->close(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    ProcessEvents();
+    EXPECT_EQ(Popup() != nullptr, step.open) << step.what;
+    EXPECT_EQ(buttonChecked(), step.open) << step.what;
+    EXPECT_EQ(dialog.Actions().popupDisplay->isChecked(), step.open) << step.what;
+  }
+
+  dialog.Actions().popupDisplay->trigger();
+  dialog_->close();
+  dialog_.reset();
+  MainWindow& again = Open();
+  ASSERT_TRUE(ProcessUntil([&] { return Popup() != nullptr; }));
+  auto* nextBar = again.ClientArea()->findChild<MainToolBar*>();
+  auto* nextButton = qobject_cast<QToolButton*>(nextBar->widgetForAction(nextBar->actions().at(2)));
+  ASSERT_NE(nextButton, nullptr);
+  EXPECT_TRUE(nextButton->isChecked()) << "opened from the setting at start";
+}
+
+// Alt pressed in a tool window, then the window manager's Alt+F4 there: the tool window
+// closes and the main window stays. A calculator key typed there still brings the main
+// window forward.
+TEST_F(MainWindowTest, AltF4InAToolWindowClosesThatWindowOnly) {
+  MainWindow& dialog = OpenStopped();
+  dialog.Actions().popupDisplay->trigger();
+  ProcessEvents();
+  PopupDisplayWindow* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  popup->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == popup; }));
+
+  QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QCoreApplication::sendEvent(popup, &alt);
+  QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+  QCoreApplication::sendEvent(popup, &altF4);
+  ProcessEvents();
+  ASSERT_EQ(QApplication::activeWindow(), popup) << "the keys moved the focus";
+  // What the window manager does with Alt+F4: it closes the active window.
+  QApplication::activeWindow()->close();
+  ProcessEvents();
+  EXPECT_EQ(Popup(), nullptr);
+  EXPECT_TRUE(dialog.isVisible());
+
+  dialog.Actions().popupDisplay->trigger();
+  ProcessEvents();
+  Popup()->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == Popup(); }));
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(Popup(), &shift);
+  ProcessEvents();
+  EXPECT_EQ(QApplication::activeWindow(), Popup()) << "a modifier alone";
+  QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+  QCoreApplication::sendEvent(Popup(), &five);
+  EXPECT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == &dialog; })) << "a calculator key";
 }
 
 TEST_F(MainWindowTest, ThePopUpShowsTheDisplayOnOpeningAndAtEveryRedraw) {
