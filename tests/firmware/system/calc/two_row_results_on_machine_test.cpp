@@ -1,6 +1,7 @@
-// Rec( and Pol( typed on the running calculator show their two values one a row, each with
-// its label, its minus and its exponent drawn as line output draws them, in every input and
-// output setting and display format, and the host's report text reads the same.
+// Rec(, Pol( and the division with remainder typed on the running calculator show their two
+// values one a row, each with its label, its minus and its exponent drawn as line output
+// draws them, in every input and output setting and display format, and the host's report
+// text reads the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,7 +28,7 @@ constexpr ReadableGlyph kGlyphs[] = {
     {'0', "0"},  {'1', "1"},  {'2', "2"},  {'3', "3"},  {'4', "4"},  {'5', "5"},  {'6', "6"},  {'7', "7"},
     {'8', "8"},  {'9', "9"},  {'.', "."},  {'=', "="},  {0x60, "-"}, {0x90, "E"}, {0x91, "+"}, {0x92, "-"},
     {0xA0, "0"}, {0xA1, "1"}, {0xA2, "2"}, {0xA3, "3"}, {0xA4, "4"}, {0xA5, "5"}, {0xA6, "6"}, {0xA7, "7"},
-    {0xA8, "8"}, {0xA9, "9"}, {0x10, "x"}, {0x11, "y"}, {0x72, "r"}, {0xC4, "θ"},
+    {0xA8, "8"}, {0xA9, "9"}, {0x10, "x"}, {0x11, "y"}, {0x72, "r"}, {0xC4, "θ"}, {'R', "R"},
 };
 
 bool Dark(const emu::PixelBuffer& pixels, int x, int y) {
@@ -147,6 +148,7 @@ constexpr Case kCases[] = {
     {POL "SHIFT - 1 , SHIFT - 1 )", "r=1.414213562", "θ=-135"},
     {POL "0 . 0 0 0 0 3 , SHIFT - 0 . 0 0 0 0 4 )", "r=5E-5", "θ=-53.13010235"},
     {POL TEN_TO_40 " , SHIFT - " TEN_TO_40 " )", "r=1.414213E+40", "θ=-45"},
+    {"1 0 0 0 0 0 0 SHIFT ÷ 7", "142857", "R=1"},  // division with remainder
 };
 
 constexpr int kSeparatorKey = 41;
@@ -185,7 +187,7 @@ TEST(TwoRowResultsOnMachineTest, LabelsMinusAndExponentReadAsInLineOutput) {
         const int rows = fw::bFontSize;
         const uint8_t kept_font = fw::bFontSize;
         EXPECT_EQ(ReadRow(machine, 64 - 2 * rows), c.first) << machine.ScreenArt(64 - 2 * rows);
-        EXPECT_EQ(ReadRow(machine, 64 - rows), c.second);
+        EXPECT_EQ(ReadRow(machine, 64 - rows), c.second) << machine.ScreenArt(64 - rows);
         fw::bFontSize = kept_font;
         EXPECT_EQ(machine.ReportText(), DisplayCodes(c.first) + " " + DisplayCodes(c.second));
       }
