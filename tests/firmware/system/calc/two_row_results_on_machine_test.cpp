@@ -213,3 +213,28 @@ TEST(TwoRowResultsOnMachineTest, RowsStayRightAfterAnotherResultAndASettingChang
 }
 
 }  // namespace
+
+namespace {
+
+// The solver's initial value is drawn as display characters: after a solution shown in
+// natural display, BACK to the initial value draws and reports the text it had before.
+TEST(ResultFormAfterNaturalDisplayTest, SolverInitialValueKeepsItsMinusAfterASolution) {
+  MachineHarness machine;
+  machine.Start();
+  ASSERT_TRUE(machine.WaitUntilIdle());
+  Type(machine, "↓ ↓ OK ↓ ↓ OK x + 3 EXE SHIFT - 5 EXE");
+  ASSERT_EQ(machine.ReportText(),
+            "\x60"
+            "5");
+  Type(machine, "EXE");
+  ASSERT_EQ(machine.ReportText(),
+            "\xC0"
+            "3")
+      << "the solution in natural display";
+  Type(machine, "BACK");
+  EXPECT_EQ(machine.ReportText(),
+            "\x60"
+            "5");
+}
+
+}  // namespace
