@@ -80,11 +80,16 @@ std::string VariableName(uint8_t token) {
   return "?";
 }
 
+// Display characters even over a solution shown in natural display, whose form writes the
+// negative sign as another letter; the solution's form stays for the screen it is on.
 std::string ValueText(const Value& value) {
   BcdNumber number;
   std::memcpy(number.data(), value.data(), BcdBytes);
   std::array<char, 64> text{};
+  const uint8_t result_form = FcdShift;
+  FcdShift = 0;
   FormatNumberText(number, text, 0);
+  FcdShift = result_form;
   std::string s(text.data());
   if (s.size() > 12) s.resize(12);
   return s;

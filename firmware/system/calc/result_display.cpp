@@ -261,9 +261,13 @@ uint8_t ShowResult(std::span<const uint8_t, ResultRecordBytes> result) {
   const bool natural = IsMathInput() || IsMathOutput();
   const uint8_t form = ChooseForm(natural);
   IsAddToInputCode = 0;
-  FcdShift = natural ? 1 : 0;
+  // The two rows are display characters drawn as lines in every setting, so they are built
+  // without the natural display's codes: those would draw as other letters and lose the
+  // exponent.
+  const bool two_rows = IsTwoRowOutcome();
+  FcdShift = natural && !two_rows ? 1 : 0;
 
-  if (IsTwoRowOutcome()) {
+  if (two_rows) {
     ShowTwoRows(result);
     return ExactDecimalOnly;
   }
