@@ -11,6 +11,7 @@
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
@@ -28,10 +29,6 @@ constexpr uint8_t RepeatHeld = 0x80;
 constexpr uint8_t RepeatOn = 0x88;
 constexpr uint16_t FlagsOnExecuteRow = 0x7A01;
 constexpr uint16_t FlagsOnParameterRow = 0x2801;
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
 
 // The type an item of the type list chooses; the odd items of the sub-lists are the list
 // variants.

@@ -20,6 +20,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
@@ -84,8 +85,7 @@ void DrawResultScreen() {
 }
 
 bool LeavesResult(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave || key == KeyCodeAc ||
-         key == KeyCodeBack;
+  return IsExecuteKey(key) || key == KeyCodeAc || key == KeyCodeBack;
 }
 
 bool IsDispatchedKey(uint16_t key) {

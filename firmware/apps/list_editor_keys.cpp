@@ -17,6 +17,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
@@ -37,14 +38,6 @@ constexpr uint16_t StatTypeList = 0xEB7E;
 constexpr uint8_t MenuLeftMode = 0xFE;
 
 enum class Next { Redraw, ReadKey, Leave, Return };
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
 
 uint16_t ListKeyFlags() {
   if (MODE_Main != ModeDistribution) return 1;

@@ -14,6 +14,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
@@ -39,10 +40,6 @@ constexpr uint8_t ValueCells = 10;
 constexpr int ThumbLength = 50;
 
 constexpr std::array<emu::RamArea, 3> RangeValues = {TableStart, TableEnd, TableStep};
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
 
 std::string RangeValueText(uint8_t row) {
   std::array<char, 50> text{};

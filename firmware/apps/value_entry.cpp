@@ -28,6 +28,7 @@
 #include "firmware/system/input/open_brackets.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
@@ -47,10 +48,6 @@ constexpr uint16_t KeyFlagsPlain = 0x8A01;
 constexpr uint16_t KeyFlagsNoFunction = 0xAA01;
 
 enum class Next { Wait, RefreshAndWait, Return };
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
 
 uint16_t EntryKeyFlags() {
   const uint8_t mode = MODE_Main;
@@ -241,8 +238,7 @@ Next HandleKey(uint16_t key) {
     return Next::RefreshAndWait;
   }
   if (key != KeyCodeDel && key != KeyCodeRight && key != KeyCodeLeft) natCountMax = 0;
-  if ((key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodeDel || key == KeyCodePageUp ||
-      key == KeyCodePageDown) {
+  if (IsUnshiftedCursorKey(key) || key == KeyCodeDel) {
     InputKeyDispatch(key);
     return Next::RefreshAndWait;
   }

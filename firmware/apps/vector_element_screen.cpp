@@ -14,6 +14,7 @@
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/host_report.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr uint8_t MatrixDisp = 19;
 constexpr uint8_t VectorDisp = 20;
 constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
 
 // At the grid's edge: the host is told the value in KEKKADATA instead.
 void ReportResultText() {

@@ -1,5 +1,5 @@
-// The two settings by which the exact routines decide how a result is kept: the natural
-// display (root forms are shown only there) and the manual simplification of fractions.
+// The settings by which results are kept and shown: the natural display (root forms are
+// shown only there) and the manual simplification of fractions.
 #pragma once
 
 #include "firmware/system/admin_mcs.h"
@@ -7,8 +7,16 @@
 
 namespace fw {
 
+// The natural display is set up and the mode shows its results in it: what a screen of
+// results asks.
+inline bool NaturalDisplaySetForMode() {
+  return IsSetup2D != 0 && ModeShowsNaturalResults(MODE_Main);
+}
+
+// What the exact routines ask: the above, and no equation solve and no "=" of the
+// expression under way.
 inline bool NaturalDisplayOn() {
-  return StateDisp != 0xC0 && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
+  return StateDisp != 0xC0 && NaturalDisplaySetForMode() && Sikisyori1 != 1;
 }
 
 // The test the fraction routines make on the two RAM bytes themselves: manual simplification

@@ -2,9 +2,9 @@
 //
 // Every variable is declared once, in FW_ADMINMCS_VARIABLES, with its type (and so its width)
 // and its emulated address. That one list gives native code a typed accessor per variable
-// (`fw::MODE_Main = 0xC1;`, `if (fw::NowKeyCode == fw::KeyCodeHome)`) and gives the RAM map and the
-// layout checks AdminMcsVariables, so the two can never drift apart. Converted routines reach
-// the same bytes as ADMINTOP plus (address - 0x9184).
+// (`fw::MODE_Main = fw::ModeCalculation;`, `if (fw::NowKeyCode == fw::KeyCodeHome)`) and gives
+// the RAM map and the layout checks AdminMcsVariables, so the two can never drift apart.
+// Converted routines reach the same bytes as ADMINTOP plus (address - 0x9184).
 //
 // Block size: ADMINTOP reserves 200 bytes (0x9184-0x924B), and KEKKADATA follows at 0x924C,
 // so the area keeps its 200 bytes. The variables occupy only the first 152 of them: the last

@@ -32,4 +32,21 @@ inline constexpr uint8_t ModeInequality = 0x4B;  // the equation application's i
 inline constexpr uint8_t ModeDataFirst = ModeStatistics;
 inline constexpr uint8_t ModeDataLast = ModeSpreadsheet;
 
+// The two high bits of a mode code group the applications by what the natural display
+// does in them. Bit 0x40: results are shown in it (calculation, complex, equation and
+// inequalities, ratio, Math Box).
+constexpr bool ModeShowsNaturalResults(uint8_t mode) {
+  return (mode & 0x40) != 0;
+}
+
+// Bit 0x80: lines are typed in it (calculation, complex, the function table).
+constexpr bool ModeTakesNaturalInput(uint8_t mode) {
+  return (mode & 0x80) != 0;
+}
+
+// Either bit: the line keeps a copy beside it, for UNDO and for what is executed.
+constexpr bool ModeKeepsLineCopy(uint8_t mode) {
+  return (mode & 0xC0) != 0;
+}
+
 }  // namespace fw

@@ -61,6 +61,40 @@ def rules(mode_values):
     ]
 
 
+# Key sets and the mode bits. The sets of keys that screens take as one (the cursor keys of
+# each kind of screen, the execute keys, the = keys) live in key_sets.h; the meanings of a
+# mode code's high bits, and the natural-display and undo-mode tests built on them, in
+# modes.h, beside NaturalDisplayOn and in IsUndoMode. A file that spells one out again (a
+# private IsCursorKey, `key == KeyCodeShiftedExe || key == KeyCodeExe`, `MODE_Main & 0x40`,
+# `MODE_Main > 0x3F`, `MODE_Main = 0xC1`) starts a copy that can drift.
+KEY_SETS_HOME = "firmware/system/keys/key_sets.h"
+MODE_BITS_HOMES = {MODES_HOME}
+# Exempt until the change under way there lands: KeepCopy still orders MODE_Main by hand.
+MODE_BITS_PENDING = {"firmware/system/calc/result_display.cpp"}
+NUMBER = r"(?:0x[0-9A-Fa-f]+|\d+)u?\b"
+
+
+def key_set_and_mode_bit_rules():
+    key_homes = KEY_DATA_TABLES | {KEYS_HOME}
+    return [
+        (re.compile(r"\bbool\s+Is\w*(?:Cursor|Execute|Confirm|Arrow|Equals)\w*\s*\(\s*(?:const\s+)?uint16_t"),
+         "a private key set (name it in " + KEY_SETS_HOME + ")", key_homes, CODE),
+        (re.compile(r"(?=.*[!=]=\s*KeyCodeExe\b)(?=.*[!=]=\s*KeyCodeShiftedExe\b)"),
+         "the execute or = keys tested by hand (IsExecuteKey, IsEqualsKey in " + KEY_SETS_HOME + ")", key_homes,
+         CODE),
+        (re.compile(r">=\s*KeyCodeUp\b"), "a run of cursor keys tested by hand (" + KEY_SETS_HOME + ")", key_homes,
+         CODE),
+        (re.compile(r"\bMODE_Main\s*=\s*" + NUMBER), "a mode set by number (modes.h names it)", set(), SCANNED),
+        (re.compile(r"\bMODE_Main\)?\s*(?:<=?|>=?(?!>)|&(?!&))\s*[\w(]"),
+         "MODE_Main masked or ordered by hand (ModeShowsNaturalResults and its kin in modes.h)",
+         MODE_BITS_HOMES | MODE_BITS_PENDING, SCANNED),
+        (re.compile(r"\b\w*[Mm]ode\w*\)?\s*&\s*0x[48Cc]0\b|\b\w*[Mm]ode\s*>=?\s*0x(?:40|3[Ff])\b"),
+         "a mode's high bits tested by hand (modes.h)", MODE_BITS_HOMES, SCANNED),
+        (re.compile(r"(?:\"MODE_Main\"\)|_EQ\(\s*(?:fw::)?MODE_Main)\s*,\s*" + NUMBER + r"|\bEnterMode\(\s*" + NUMBER),
+         "a mode checked or entered by number (modes.h names it)", set(), SCANNED),
+    ]
+
+
 def key_names(text):
     """Line numbers of key codes given a name in a constant declaration
     (`constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D;`), also in its later lines."""
@@ -103,7 +137,7 @@ def main():
     if not mode_values:
         print(f"no mode codes found in {MODES_HOME}")
         return 1
-    checks = rules(mode_values)
+    checks = rules(mode_values) + key_set_and_mode_bit_rules()
     faults = []
     for path in sources(root):
         name = path.relative_to(root).as_posix()

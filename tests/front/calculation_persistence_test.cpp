@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/modes.h"
 #include "front/storage/user_memory_store.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -40,7 +41,7 @@ TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   machine.Stop();
 
   // What the settings menu and a calculation leave: radians, Fix 3, an answer, a line and
@@ -55,7 +56,7 @@ TEST_F(CalculationPersistenceTest, AStoppedCalculationStartsAgainWhereItWas) {
   emu::TBL_GX_KEEP[0] = 0x47;
   RestartFromTheMemoryFile(machine);
   EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   EXPECT_EQ(machine.Variable("SETUP_ANGLE"), 5u);
   EXPECT_EQ(machine.Variable("SETUP_DISP"), 8u);
   EXPECT_EQ(machine.Variable("SETUP_FIG"), 3u);
@@ -74,7 +75,7 @@ TEST_F(CalculationPersistenceTest, SettingsChosenOnTheMenusAndTheAnswerComeBackA
   machine.Stop();
   RestartFromTheMemoryFile(machine);
   EXPECT_EQ(machine.Variable("StateMain"), 0u) << "no mode menu";
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   EXPECT_TRUE(machine.InputLine().empty());
   EXPECT_EQ(emu::TBL_FX_KEEP[0], 0);
   EXPECT_EQ(emu::TBL_GX_KEEP[0], 0);
@@ -106,7 +107,7 @@ TEST_F(CalculationPersistenceTest,
   std::memcpy(fw::GraphRecordNumberArea(fw::GraphRecordNumber::Xmin).Data(), xmin.data(), xmin.size());
   std::memcpy(fw::APPDATA_VECT.Data(), element.data(), element.size());
   RestartFromTheMemoryFile(machine);
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Du) << "back in the spreadsheet";
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeSpreadsheet) << "back in the spreadsheet";
   EXPECT_TRUE(dorvelle::test::SameNumber(
       dorvelle::test::NumberAt(fw::GraphRecordNumberArea(fw::GraphRecordNumber::Xmin).Address()), xmin));
   EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::NumberAt(fw::APPDATA_VECT.Address()), element));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(MachineTest, RamResetClearsTheVariablesNotTheStackAndSignsTheRam) {
   EXPECT_EQ(fw::Contrast_for_QR, 18);
   EXPECT_EQ(fw::IsWriteVRAM, 1);
   EXPECT_EQ(fw::KEY_MODIFY, 0) << "a variable the factory setup does not write";
-  EXPECT_EQ(fw::MODE_Main, 0xC1) << "the factory setup ran";
+  EXPECT_EQ(fw::MODE_Main, fw::ModeCalculation) << "the factory setup ran";
   EXPECT_EQ(emu::EmuRam[0xD69B - 0x9000], 0) << "the last byte below the stack floor";
   EXPECT_EQ(emu::EmuRam[0xD69C - 0x9000], 0xA5) << "the stack area is kept";
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
 #include "runtime/link_state.h"
@@ -52,14 +53,14 @@ TEST(FirmwareStartTest, RamWithItsSignatureIsKept) {
   MachineHarness machine;
   SignedRam();
   fw::Contrast = 9;
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   emu::EmuRam[0xA00] = 0x99;  // the statistics data survive a restart
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(emu::EmuRam[0xA00], 0x99);
   EXPECT_EQ(machine.Variable("Contrast"), 9u);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC4u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeComplex);
 }
 
 TEST(FirmwareStartTest, IconNumberAndMenuPageFollowTheModeTable) {
@@ -88,7 +89,7 @@ TEST(FirmwareStartTest, IconNumberAndMenuPageFollowTheModeTable) {
 TEST(FirmwareStartTest, SpreadsheetClearsItsCellsOnlyOnTheFirstRunAfterStart) {
   MachineHarness machine;
   SignedRam();
-  fw::MODE_Main = 0x0D;
+  fw::MODE_Main = fw::ModeSpreadsheet;
   const emu::RamU8 start_byte{0xC5C6};
   std::memset(&emu::EmuRam[0xC3FC - 0x9000], 0x55, 470);
   std::memset(emu::APPWORK.Data(), 0x66, 2381);
@@ -114,7 +115,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   MachineHarness machine;
 
   SignedRam();
-  fw::MODE_Main = 0x09;
+  fw::MODE_Main = fw::ModeGraph;
   emu::TBL_FX_KEEP[0] = 0x31;
   emu::RamU16{0xBB02} = 1;
   machine.Start();
@@ -124,7 +125,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   machine.Stop();
 
   SignedRam();
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::TableCalculating = 1;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
@@ -134,7 +135,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   machine.Stop();
 
   SignedRam();
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 0;
   fw::AppDataHojiState = 1;
   machine.Start();
@@ -148,7 +149,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   machine.Stop();
 
   SignedRam();
-  fw::MODE_Main = 0x4A;
+  fw::MODE_Main = fw::ModeRatio;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("StateMain"), 3u) << "the ratio application chooses its variant first";

@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -168,7 +169,7 @@ TEST_F(VariableServicesTest, StoreKeepsTheImaginaryPartOnlyWhereComplexValuesAre
 }
 
 TEST_F(VariableServicesTest, RecordsMustLieWholeInRam) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   const auto before = BytesAt(0x965E, 308);
   // 28 bytes from 0xEFF0 would pass the end of RAM.
   for (auto service : {emu::SvcStoreAnswerValue, emu::SvcStoreAnswerPair, emu::SvcLoadAnswerValue}) {
@@ -189,7 +190,7 @@ TEST_F(VariableServicesTest, RecordsMustLieWholeInRam) {
 }
 
 TEST_F(VariableServicesTest, LoadRecallsIntoTheRecord) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   PutNumber(fw::VariableSlotRe(fw::VariableSlot::Y).Address(), Num("-4.25"));
   Regs.R[0] = 8;
   Regs.SetER(2, 0x9A00);
@@ -253,7 +254,7 @@ TEST_F(ServicesTest, SheetCellsAndWorkEntries) {
 }
 
 TEST_F(ServicesTest, ListCells) {
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 2;  // x and y
   fw::xListLine = 3;
   struct Case {

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "firmware/apps/equation/equation_results.h"
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/number/bcd_exact_entries.h"
-#include "firmware/system/admin_mcs.h"
 #include "firmware/statcalc/result_storing.h"
+#include "firmware/system/admin_mcs.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -15,7 +16,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kNoExtremum = 5;
-constexpr uint8_t kSolverState = 0xC0;
 constexpr uint8_t kSameOperands = 0x01;
 
 // The root sign of the number engine on a host number: d := sqrt d, kept exact where the
@@ -28,10 +28,6 @@ uint8_t RootSign(BcdNumber& d) {
   if (pushed != 0) emu::EmuPop(d.data(), BcdBytes);
   emu::Regs = kept;
   return kind;
-}
-
-bool DropsFlags() {
-  return StateDisp == kSolverState || IsSetup2D == 0 || (MODE_Main & 0x40) == 0 || Sikisyori1 == 1;
 }
 
 }  // namespace
@@ -89,7 +85,7 @@ void AppendEquationResult(const BcdNumber& number) {
 uint8_t FindCubicExtrema() {
   std::array<BcdNumber, 4> k{};
   const uint8_t* cells = emu::APPWORK.Data();
-  const bool drop = DropsFlags();
+  const bool drop = !NaturalDisplayOn();
   for (int i = 0; i < 4; ++i) {
     std::memcpy(k[i].data(), cells + i * BcdBytes, BcdBytes);
     emu::CallBcdPrepareOperand(k[i].data());

@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
@@ -35,10 +36,6 @@ constexpr uint16_t kKeyRead = 0x2001;
 
 bool IsSystem() {
   return MODE_sub >= 1 && MODE_sub <= 3;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 void ClearInputState() {
@@ -157,7 +154,7 @@ uint8_t RunEquationKeyLoop() {
     NowKeyCode = key;
     if (IsTokenKeyCode(key)) {
       RunValueEntry();
-    } else if (key == KeyCodeShiftedExe || key == KeyCodeExe) {
+    } else if (IsEqualsKey(key)) {
       if (Execute(key) != 0) return 1;
     } else if (key == KeyCodeAc) {
       ClearInputState();

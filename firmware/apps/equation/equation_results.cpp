@@ -6,6 +6,7 @@
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/apps/value_entry.h"
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
@@ -57,8 +58,7 @@ uint8_t NaturalConve() {
 uint8_t RecomputedConve() {
   if (IsSetupMathLineOUT != 0) return 0;
   const uint8_t low = StateConve & 0x0F;
-  const bool natural = IsSetup2D != 0 && (MODE_Main & 0x40) != 0;
-  return low == 14 || low == 15 || natural ? kNaturalResultConve : 0;
+  return low == 14 || low == 15 || NaturalDisplaySetForMode() ? kNaturalResultConve : 0;
 }
 
 class ResultScreen {

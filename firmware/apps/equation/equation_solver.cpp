@@ -24,6 +24,7 @@
 #include "firmware/system/input/open_brackets.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
@@ -52,10 +53,6 @@ using Value = std::array<uint8_t, ValueRecordBytes>;
 
 uint16_t Filtered(uint16_t key) {
   return std::find(SolverIgnoredKeys.begin(), SolverIgnoredKeys.end(), key) != SolverIgnoredKeys.end() ? 0 : key;
-}
-
-bool IsExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe;
 }
 
 bool IsSolvable(uint8_t token) {
@@ -169,7 +166,7 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
     if (key == KeyCodePageUp) current = current >= 3 ? current - 3 : 0;
     if (key == KeyCodePageDown) current = std::min(current + 3, count - 1);
     if (key == KeyCodeHome || key == KeyCodeBack) return key;
-    if (IsExecute(key)) {
+    if (IsEqualsKey(key)) {
       choice = IsSolvable(tokens[current]) ? static_cast<uint8_t>(current) : kListEnd;
       return key;
     }
@@ -194,15 +191,15 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     emu::SetHostReportText(ValueText(start));
     const uint16_t key = Filtered(GetKey(line == 2 ? 0xFA01 : 0x8A01));
     NowKeyCode = key;
-    if (line == 1 && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecute(key))) {
-      if (key == KeyCodeRight || IsExecute(key)) NowKeyCode = KeyCodeRight;
+    if (line == 1 && (IsTokenKeyCode(key) || key == KeyCodeRight || IsEqualsKey(key))) {
+      if (key == KeyCodeRight || IsEqualsKey(key)) NowKeyCode = KeyCodeRight;
       if (key != KeyCodeEdit) EnterInputScreen(0);
       StateInput = 1;
       StateDisp = kSolverState;
       RunValueEntry();
       StateDisp = kSolverState;
       StateDispSub = 2;
-      if (IsExecute(NowKeyCode)) {
+      if (IsEqualsKey(NowKeyCode)) {
         std::memcpy(start.data(), emu::KEKKADATA.Data(), start.size());
         line = 2;
       } else if (NowKeyCode == KeyCodeHome) {
@@ -215,7 +212,7 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     if (key == KeyCodeUp || key == KeyCodeDown) line = 3 - line;
     if (key == KeyCodePageUp) line = 1;
     if (key == KeyCodePageDown) line = 2;
-    if (line == 2 && IsExecute(key)) {
+    if (line == 2 && IsEqualsKey(key)) {
       result = key;
       StateDispSub = entry_sub;
       break;
@@ -275,13 +272,13 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
         return KeyCodeBack;
       }
       if (sub == kSolution) {
-        if (IsExecute(key)) return key;
+        if (IsEqualsKey(key)) return key;
         continue;
       }
       if (key == KeyCodeUp || key == KeyCodeDown) line = 3 - line;
       if (key == KeyCodePageUp) line = 1;
       if (key == KeyCodePageDown) line = 2;
-      if (IsExecute(key)) {
+      if (IsEqualsKey(key)) {
         if (line == 2) return key;
         // Continue: the next search starts from the value found.
         StoreVariable(slot, found);
@@ -310,7 +307,7 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
         result = KeyCodeHome;
         break;
       }
-      if (IsExecute(c)) {
+      if (IsEqualsKey(c)) {
         if (choice == kListEnd || choice >= ListLength()) {
           StateInput = 1;
           result = KeyCodeBack;
@@ -332,7 +329,7 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
       result = KeyCodeHome;
       break;
     }
-    if (IsExecute(k)) {
+    if (IsEqualsKey(k)) {
       emu::CALC_VAL_LIST_P[0] = choice;
       emu::SOLVE_VAL_NO[0] = token;
       StateDisp = kSolverState;
@@ -360,7 +357,7 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
       result = s;
     } else if (s == KeyCodeHome) {
       result = s;
-    } else if (s == KeyCodeAc || IsExecute(s)) {
+    } else if (s == KeyCodeAc || IsEqualsKey(s)) {
       EnterInputScreen(1);
       StateInput = 1;
       result = s;
@@ -403,7 +400,7 @@ uint8_t RunSolverFromInput() {
       } else {
         NowKeyCode = k;
         StateDisp = 1;
-        if (IsExecute(k) || k == KeyCodeBack) {
+        if (IsEqualsKey(k) || k == KeyCodeBack) {
           ClearVram(ClearFirstPage);
           PutLineBack(saved);
           bCursolPos = static_cast<uint8_t>(LineLength(saved.data(), saved.size()));
@@ -450,7 +447,7 @@ void RunSolverInputLoop() {
         refresh = 0;
         continue;
       }
-      if (IsExecute(key)) {
+      if (IsEqualsKey(key)) {
         if (emu::INPUTBUFTOP[0] == 0 || (StateInput & 0x40) != 0) {
           refresh = 0;
           continue;
@@ -484,7 +481,7 @@ void RunSolverInputLoop() {
         restart = true;
         continue;
       }
-      if (rule_key == KeyCodeBack || IsExecute(rule_key)) {
+      if (rule_key == KeyCodeBack || IsEqualsKey(rule_key)) {
         ClearVram(ClearFirstPage);
         StateInput = 1;
         refresh = 1;

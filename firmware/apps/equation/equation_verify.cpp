@@ -14,6 +14,7 @@
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -78,10 +79,6 @@ constexpr int MessageFalse = 62;
 constexpr int MessageBackToEquation = 516;
 constexpr int MessageConfirm = 517;
 constexpr int MessagePrevious = 573;
-
-bool IsExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
 
 // "=" through the relation table on one number of each value.
 bool NumbersEqual(const uint8_t* first, const uint8_t* second) {
@@ -166,7 +163,7 @@ uint16_t ShowVerifyOutcome(bool correct) {
     if (key == KeyCodePageDown) selected = 4;
     if (key == KeyCodeHome) answer = KeyCodeHome;
     if (key == KeyCodeAc || key == KeyCodeBack) answer = KeyCodeAc;
-    if (IsExecute(key)) {
+    if (IsExecuteKey(key)) {
       if (selected == 3) answer = KeyCodeBack;
       else answer = correct ? KeyCodeLeave : KeyCodeAc;
     }

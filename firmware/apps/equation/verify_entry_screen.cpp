@@ -19,6 +19,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/messages.h"
@@ -58,10 +59,6 @@ std::size_t RowLength(uint8_t row) {
   return static_cast<std::size_t>(std::find(text, text + RowTextBytes, uint8_t{0}) - text);
 }
 
-bool IsExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
-
 class EntryScreen {
  public:
   EntryScreen(uint8_t rows, uint8_t kind)
@@ -80,7 +77,7 @@ class EntryScreen {
       const uint16_t key = GetKey(on_execute ? KeysOnExecuteLine : KeysOnRow);
       NowKeyCode = key;
       if (key == 0) continue;
-      if (!on_execute && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecute(key))) {
+      if (!on_execute && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecuteKey(key))) {
         if (Edit(key)) break;
       } else if (key == KeyCodeUp || key == KeyCodeDown) {
         if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatHeld;
@@ -91,7 +88,7 @@ class EntryScreen {
         bCurGyou = ExecuteLine();
       } else if (key == KeyCodeHome || key == KeyCodeBack) {
         break;
-      } else if (on_execute && IsExecute(key) && !AnyRowEmpty()) {
+      } else if (on_execute && IsExecuteKey(key) && !AnyRowEmpty()) {
         const Evaluation outcome = Evaluate();
         if (outcome == Evaluation::Restart) ToFirstRow();
         if (outcome == Evaluation::Home) NowKeyCode = KeyCodeHome;
@@ -178,7 +175,7 @@ class EntryScreen {
       NowKeyCode = KeyCodeEdit;
     }
     RunValueEntry();
-    if (IsExecute(NowKeyCode)) {
+    if (IsExecuteKey(NowKeyCode)) {
       uint8_t* text = RowText(row);
       std::memset(text, 0, RowTextBytes);
       const uint8_t* line = emu::INPUTBUFTOP.Data();

@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 
 namespace fw {
@@ -35,10 +36,6 @@ BcdNumber PointY(int row) {
   if (row == GraphLastRow) return graph::Load(graph_ymin);
   return graph::Sum(graph::Load(graph_ymin),
                     graph::Product(IntegerToNumber(GraphLastRow - row), graph::Load(graph_doty)));
-}
-
-bool IsCursorExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
         const uint16_t key = GetKey(OverlayKeys);
         const int to_column = column + (key == KeyCodeRight) - (key == KeyCodeLeft);
         const int to_row = row + (key == KeyCodeDown) - (key == KeyCodeUp);
-        if (key >= KeyCodeUp && key <= KeyCodeLeft) {
+        if (IsArrowKey(key)) {
           if (to_column < GraphFirstColumn || to_column > GraphLastColumn || to_row < GraphFirstRow ||
               to_row > GraphLastRow)
             continue;
@@ -87,7 +84,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
           if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
           break;
         }
-        if (IsCursorExecute(key)) {
+        if (IsExecuteKey(key)) {
           if (zoom) {
             graph::Store(graph_center, x);
             graph::Store(graph_center_y, y);

@@ -24,6 +24,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/value_editors.h"
@@ -67,10 +68,6 @@ emu::RamU16 ShowFlag(uint8_t line) {
 
 bool Defined(uint8_t line) {
   return Definition(line)[0] != 0;
-}
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 void SetRepeatKey() {
@@ -266,7 +263,7 @@ uint8_t RunGraphScreen() {
     graph_operation = PlotNothing;
     const uint16_t key = GetKey(GraphScreenKeys);
     if (key == KeyCodeSettings || key == KeyCodeQr) graph_operation = PlotRedraw;
-    if (key >= KeyCodeUp && key <= KeyCodeLeft) {
+    if (IsArrowKey(key)) {
       pending = PanViewWindow(key);
       if (pending == 0) {
         SetRepeatKey();

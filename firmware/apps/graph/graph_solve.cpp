@@ -24,6 +24,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
@@ -42,10 +43,6 @@ constexpr uint8_t SlotY = 8;
 
 constexpr uint16_t ItemRoot = 0xED09, ItemMax = 0xED0A, ItemMin = 0xED0B, ItemYIcept = 0xED0C;
 constexpr uint16_t ItemIntersection = 0xED0D, ItemXCal = 0xED0E, ItemYCal = 0xED0F;
-
-bool IsExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe;
-}
 
 std::string_view Label(uint16_t item) {
   switch (item) {
@@ -233,7 +230,7 @@ uint8_t ChooseGraphFunction() {
         chosen = chosen == GraphF ? GraphG : GraphF;
         break;
       }
-      if (IsExecute(key)) return chosen;
+      if (IsEqualsKey(key)) return chosen;
       if (key == KeyCodeHome) {
         NowKeyCode = KeyCodeHome;
         return 2;
@@ -283,18 +280,18 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       NowKeyCode = KeyCodeHome;
       return KeyCodeHome;
     }
-    if (key == KeyCodeDown || key == KeyCodeUp || key == KeyCodePageUp || key == KeyCodePageDown) {
+    if (IsRowCursorKey(key)) {
       const uint8_t line_to = key == KeyCodePageUp ? 1 : key == KeyCodePageDown ? 2 : StateDispSub == 1 ? 2 : 1;
       StateDispSub = line_to;
       if (key == KeyCodeDown || key == KeyCodeUp) IsRepeatKey = 0;
       continue;
     }
     if (!on_value) {
-      if ((IsExecute(key) || key == KeyCodeLeave) && typed) return key;
+      if (IsExecuteKey(key) && typed) return key;
       continue;
     }
     const bool command = !IsTokenKeyCode(key);
-    if (key == KeyCodeRight || IsExecute(key) || key == KeyCodeLeave) {
+    if (key == KeyCodeRight || IsExecuteKey(key)) {
       EnterInputScreen(0);
       NowKeyCode = KeyCodeEdit;
     } else if (command) {
@@ -302,7 +299,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
     }
     RunValueEntry();
     if (NowKeyCode == KeyCodeHome) return KeyCodeHome;
-    if (IsExecute(NowKeyCode)) {
+    if (IsEqualsKey(NowKeyCode)) {
       value_text.fill(0);
       const uint8_t disp_type = bSetDispType;
       bSetDispType = 0;

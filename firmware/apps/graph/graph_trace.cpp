@@ -21,6 +21,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "runtime/bcd_bridges.h"
@@ -41,10 +42,6 @@ struct Tangent {
   BcdNumber x, y, slope;
   uint8_t function;
 };
-
-bool IsExecute(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe;
-}
 
 bool IsNumber(const BcdNumber& n) {
   return !graph::IsSpecial(n);
@@ -215,7 +212,7 @@ uint16_t TraceGraph(uint16_t item) {
     if (EvaluateForSolve(x, y, function) == BreakError) return EndWithError(BreakError);
     const uint8_t derivative = NumericDerivative(slope, x, function);
     if (derivative == BreakError) return EndWithError(BreakError);
-    const bool marking = tangent && IsExecute(last_key);
+    const bool marking = tangent && IsEqualsKey(last_key);
     if (marking) {
       ShowBusyIndicator();
       if (derivative != 0 || !IsNumber(y) || !IsNumber(slope)) return EndWithError(MathError);
@@ -282,7 +279,7 @@ uint16_t TraceGraph(uint16_t item) {
         }
         NowKeyCode = 0;
         next_pass = true;
-      } else if (IsExecute(key)) {
+      } else if (IsEqualsKey(key)) {
         next_pass = tangent;
       } else if (key == KeyCodeBack || key == KeyCodeAc) {
         EndOverlay();

@@ -17,6 +17,7 @@
 #include "firmware/system/display/styled_string.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/screens/scroll_bar.h"
@@ -171,7 +172,7 @@ uint8_t EditViewWindow() {
     if (key == KeyCodeBack || key == KeyCodeAc) return leave(0);
     if (key == KeyCodeHome) return leave(1);
     if (on_title) {
-      if (key != KeyCodeRight && key != KeyCodeShiftedExe && key != KeyCodeExe) continue;
+      if (key != KeyCodeRight && !IsEqualsKey(key)) continue;
       CopyPage(FirstPage(), SecondPage());
       uint16_t item = PresetList;
       const uint8_t result = SelectFromList(item);
@@ -193,7 +194,7 @@ uint8_t EditViewWindow() {
       continue;
     }
     if (key == 0) continue;
-    if (key == KeyCodeRight || key == KeyCodeShiftedExe || key == KeyCodeExe) {
+    if (key == KeyCodeRight || IsEqualsKey(key)) {
       StateDispSub = static_cast<uint8_t>(state.cursor - state.top);
       EnterInputScreen(0);
       LoadNumberIntoInputLine(graph::Load(*RowNumbers[state.cursor]));
@@ -204,7 +205,7 @@ uint8_t EditViewWindow() {
     StateDispSub = static_cast<uint8_t>(state.cursor - state.top);
     FillRect(188, 1, 4, 63, 0);
     RunValueEntry();
-    if (NowKeyCode == KeyCodeShiftedExe || NowKeyCode == KeyCodeExe) {
+    if (IsEqualsKey(NowKeyCode)) {
       changed = true;
       texts_due = true;
       StepDown(state);

@@ -18,6 +18,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -41,10 +42,6 @@ constexpr uint8_t ViewWindowPage = 22;
 constexpr BcdNumber TenToTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x01};
 constexpr BcdNumber MinusTenToTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x06};
 constexpr BcdNumber TenToMinusTen{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x00};
-
-bool IsConfirmKey(uint16_t key) {
-  return key == KeyCodeExe || key == KeyCodeShiftedExe || key == KeyCodeLeave;
-}
 
 std::string AttemptText() {
   std::array<char, ValueTextBytes> text{};
@@ -134,11 +131,11 @@ uint16_t EnterAttemptCount() {
     bool entry = false;
     if (row == ValueRow && IsTokenKeyCode(key)) {
       entry = true;
-    } else if (row == ValueRow && (key == KeyCodeRight || IsConfirmKey(key))) {
+    } else if (row == ValueRow && (key == KeyCodeRight || IsExecuteKey(key))) {
       EnterInputScreen(0);
       NowKeyCode = KeyCodeEdit;
       entry = true;
-    } else if (row == ConfirmRow && IsConfirmKey(key)) {
+    } else if (row == ConfirmRow && IsExecuteKey(key)) {
       return StepDone;
     } else if (key == KeyCodeUp || key == KeyCodeDown) {
       if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
@@ -158,7 +155,7 @@ uint16_t EnterAttemptCount() {
     if (!entry) continue;
     RunValueEntry();
     const uint16_t end = NowKeyCode;
-    if (end == KeyCodeExe || end == KeyCodeShiftedExe) {
+    if (IsEqualsKey(end)) {
       TakeEnteredText(value);
       StateDispSub = ConfirmRow;
     } else if (end == KeyCodeHome) {

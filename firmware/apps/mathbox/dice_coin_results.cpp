@@ -19,6 +19,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_values.h"
@@ -73,10 +74,6 @@ void BeginResultScreen() {
   StateInput = 3;
   bFontSize = SmallFont;
   GradationType = 3;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return key == KeyCodeUp || key == KeyCodeDown || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 void ClearResultStates() {
@@ -158,7 +155,7 @@ uint16_t ShowDataList(bool dice) {
       const uint16_t key = GetKey(ListKeyFlags);
       if (key == KeyCodeBack || key == KeyCodeAc) return StepBack;
       if (key == KeyCodeHome) return StepHome;
-      if (!IsCursorKey(key)) break;
+      if (!IsRowCursorKey(key)) break;
       if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
       if (MoveResultCursor(key, static_cast<int>(attempts), 1) == 0) break;
       IsRepeatKey = 0;
@@ -268,7 +265,7 @@ uint16_t ShowFrequencyTable(const FrequencyRows& rows) {
         ShowTableQr(rows.dice);
         break;
       }
-      if (!IsCursorKey(key)) break;
+      if (!IsRowCursorKey(key)) break;
       if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
       if (MoveResultCursor(key, rows.last, rows.first) == 0) break;
       IsRepeatKey = 0;
@@ -391,7 +388,7 @@ void DrawResultHeader() {
 }
 
 uint8_t MoveResultCursor(uint16_t key, int last, int first) {
-  if (!IsCursorKey(key)) return 1;
+  if (!IsRowCursorKey(key)) return 1;
   const uint8_t page = now_page;
   if (page == DiceResultList || page == CoinResultList) return MoveListWindow(key, last, first);
   return MoveTableCursor(key, last, first);

@@ -10,6 +10,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -84,7 +85,7 @@ uint16_t EditField(uint8_t page, bool prefill) {
   RunValueEntry();
   const uint16_t end = NowKeyCode;
   if (end == KeyCodeHome) return StepHome;
-  if (end != KeyCodeExe && end != KeyCodeShiftedExe) return 0;
+  if (!IsEqualsKey(end)) return 0;
   const uint8_t* line = emu::INPUTBUFTOP.Data();
   const uint8_t* terminator = std::find(line, line + LineTextBytes, 0);
   if (field != nullptr && terminator != line + LineTextBytes) {

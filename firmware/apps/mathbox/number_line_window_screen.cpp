@@ -16,6 +16,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
@@ -88,7 +89,7 @@ bool EnterValue(int row, bool prefill) {
   }
   RunValueEntry();
   const uint16_t end = NowKeyCode;
-  return end == KeyCodeExe || end == KeyCodeShiftedExe;
+  return IsEqualsKey(end);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
@@ -49,10 +50,6 @@ constexpr std::array<CursorRule, 6> kCursorRules = {{
     {KeyCodePageUp, {{{1, 1}, {1, 1}, {1, 1}}}},
     {KeyCodePageDown, {{{3, 3}, {3, 3}, {3, 3}}}},
 }};
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
 
 // The value under the cursor on the bottom line, for the host and as the current result.
 void ShowCurrentValue() {
@@ -127,7 +124,7 @@ void RunRatioMode() {
     }
     if (IsTokenKeyCode(key)) {
       RunValueEntry();
-    } else if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
+    } else if (IsExecuteKey(key)) {
       Calculate();
     } else if (key == KeyCodeAc) {
       StateInput = 0;

@@ -17,6 +17,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -54,10 +55,6 @@ std::span<const uint8_t> FirstRowText() {
 std::span<const uint8_t> RangeText() {
   const uint8_t* text = FillBytes(FillRange);
   return {text, strnlen(reinterpret_cast<const char*>(text), FillRangeBytes)};
-}
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
 }
 
 void DrawRowText(int y, uint8_t lead, std::span<const uint8_t> text) {

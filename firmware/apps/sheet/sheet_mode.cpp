@@ -26,6 +26,7 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -39,14 +40,6 @@ constexpr uint8_t kSheetState = 26;
 constexpr uint8_t kEntryState = 3;
 constexpr uint8_t kRepeating = 0x88;
 constexpr std::string_view kFreeBytesCaption = "\x02\xEE";  // message 238
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
-}
 
 void StartRepeat() {
   if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeating;
@@ -117,7 +110,7 @@ void RunSpreadsheetMode() {
           InputKeyDispatch(key);
         else
           redraw = false;
-      } else if (IsCursorKey(key)) {
+      } else if (IsUnshiftedCursorKey(key)) {
         StartRepeat();
         if (MoveSheetCursor(key) != 0) {
           IsRepeatKey = 0;

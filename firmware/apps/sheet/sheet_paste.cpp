@@ -17,16 +17,13 @@
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 
 namespace fw {
 
 namespace {
 constexpr uint8_t kEntryState = 3;
-
-bool IsExecuteKey(uint16_t key) {
-  return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
-}
 
 void ShowPasteError(uint8_t error) {
   if (error < 1 || error > LastErrorNumber) return;

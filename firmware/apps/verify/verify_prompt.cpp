@@ -15,6 +15,7 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/message_screens.h"
@@ -117,7 +118,7 @@ bool RunPrompt(uint8_t* line) {
     } else if (key == KeyCodeAc || key == KeyCodeBack) {
       NowKeyCode = 0;
       return false;
-    } else if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
+    } else if (IsExecuteKey(key)) {
       if (selected == FirstChoiceLine) return ChooseRelation(line);
       NowKeyCode = 0;
       return false;

@@ -244,8 +244,7 @@ uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t st
 }
 
 std::span<uint8_t> ExecuteCopyBuffer() {
-  const bool undo_mode = (MODE_Main & 0xC0) != 0 || TableCursor != 0 || gRclStrSW != 0;
-  if (!undo_mode) return {};
+  if (!IsUndoMode()) return {};
   return std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
 }
 
@@ -323,7 +322,7 @@ uint8_t ExecuteInputLine(KeyHandlerContext& context) {
   bool bracket_refused = false;
   if (context.cell_entry_row != 0) {
     run = 1;
-  } else if ((MODE_Main & 0x80) != 0 || (MODE_Main == ModeEquation && MODE_sub == 8)) {
+  } else if (ModeTakesNaturalInput(MODE_Main) || (MODE_Main == ModeEquation && MODE_sub == 8)) {
     run = PrepareText(start, bracket_refused);
   } else if (continuing) {
     pExecuteDisp = pExecuteExp;

@@ -5,6 +5,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -44,7 +45,7 @@ void ResetAllSettings() {
   SETUP_OPEN8 = 0;
 
   IsVerify = 0;
-  MODE_Main = 0xC1;
+  MODE_Main = ModeCalculation;
   MODE_sub = 0;
   StateMain = 3;
   StateDisp = 1;

@@ -13,6 +13,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/template_linearizing.h"
 #include "firmware/system/input/token_classes_brackets.h"
 #include "firmware/system/input/token_line.h"
@@ -173,10 +174,8 @@ uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
     // The table's f(x) line takes the function into the line itself.
     if (PrepareExecuteBuffer(out) == 0) status = SyntaxError;
   } else {
-    const uint8_t mode = MODE_Main;
-    const bool copy_kept = mode == ModeFunctionTable || mode >= 0x40 || TableCursor != 0 || gRclStrSW != 0;
-    out = copy_kept ? std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size())
-                    : std::span<uint8_t>{};
+    out = IsUndoMode() ? std::span<uint8_t>(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size())
+                       : std::span<uint8_t>{};
     const std::span<uint8_t> line(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
     CopyTokenString(line, Bytes(function));
     if (IsMathInput()) {

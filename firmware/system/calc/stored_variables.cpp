@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "firmware/apps/mathbox_work.h"
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr uint8_t ResultShown = 3;
 constexpr uint8_t ResultShownScrolled = 5;
 constexpr uint8_t TableListDisp = 18;
-constexpr uint8_t ResultDisp = 0xC0;
 constexpr uint8_t EquationComplexFirst = 4;
 constexpr uint8_t EquationComplexLast = 6;
 
@@ -36,11 +36,6 @@ constexpr std::array<uint8_t, 56> DistrResultKinds{
     9, 10, 0,  0,  0,   //
     0,
 };
-
-// The natural display shows exact results of the calculation modes as they are.
-bool ExactFormStays() {
-  return StateDisp != ResultDisp && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
-}
 
 bool ComplexValuesAllowed() {
   if (MODE_Main == ModeComplex) return true;
@@ -66,7 +61,7 @@ uint8_t ToImproperFraction(uint8_t* real, uint8_t* scratch) {
 
 uint8_t RecallVariable(uint8_t slot, ValueRecord record) {
   if (slot > RecallMathBoxValue) return BcdKindInvalid;
-  const bool exact = ExactFormStays();
+  const bool exact = NaturalDisplayOn();
   uint8_t* real = record.data();
   uint8_t* imaginary = record.data() + BcdBytes;
   const bool math_box = slot == RecallMathBoxValue;

@@ -7,6 +7,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/lcd_planes.h"
+#include "firmware/system/input/line_editor.h"
 #include "firmware/system/modes.h"
 
 namespace fw {
@@ -19,8 +20,7 @@ bool ShowsComplexResults() {
 
 void LightFromVariables() {
   if (KEY_MODIFY & 0x08) LightIndicator(IndicatorShift);
-  if (IsSetup2D != 0 && (MODE_Main > 0x3F || gRclStrSW != 0 || TableCursor != 0))
-    LightIndicator(IndicatorNaturalDisplay);
+  if (IsSetup2D != 0 && IsUndoMode()) LightIndicator(IndicatorNaturalDisplay);
   if (MODE_Main != ModeBaseN) {
     if (SETUP_ANGLE >= 4 && SETUP_ANGLE <= 6) LightIndicator(IndicatorDegrees + SETUP_ANGLE - 4);
     if (SETUP_DISP == 8) LightIndicator(IndicatorDisplayFormat8);

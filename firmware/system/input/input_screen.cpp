@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "firmware/number/bcd_display_settings.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
@@ -104,13 +105,14 @@ bool IsStateDispHighSub2() {
 bool IsMathInput() {
   if ((StateDisp & 0x10) != 0 || IsCellEntryState() || IsSetup2D == 0) return false;
   const uint8_t mode = MODE_Main;
-  return (mode & 0x80) != 0 || (mode == ModeEquation && MODE_sub == 8) || TableCursor != 0 || gRclStrSW != 0;
+  return ModeTakesNaturalInput(mode) || (mode == ModeEquation && MODE_sub == 8) || TableCursor != 0 ||
+         gRclStrSW != 0;
 }
 
 bool IsMathOutput() {
   if ((StateDisp & 0x10) != 0 || IsCellEntryState()) return false;
   const uint8_t conversion = StateConve & 0x0F;
-  return conversion == 0x0E || conversion == 0x0F || (IsSetup2D != 0 && (MODE_Main & 0x40) != 0);
+  return conversion == 0x0E || conversion == 0x0F || NaturalDisplaySetForMode();
 }
 
 void EraseLeftScrollArrow(uint8_t row) {

@@ -8,7 +8,9 @@
 
 namespace fw {
 
-// Modes that keep a copy of the line in EXECODEBUFTOP before each edit, for UNDO.
+// The undo modes: a mode that keeps a copy of the line (ModeKeepsLineCopy), or TableCursor
+// or gRclStrSW set. The copy in EXECODEBUFTOP is taken before each edit, for UNDO, and
+// holds what is executed.
 bool IsUndoMode();
 
 // Inserts the tokens of `key` at the cursor. `template_flag` is 1 for a template key in

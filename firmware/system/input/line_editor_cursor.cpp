@@ -11,6 +11,7 @@
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
@@ -44,7 +45,7 @@ bool CursorRestsAt(const TokenLine& line, std::size_t at) {
 }
 
 bool IsUndoMode() {
-  return (MODE_Main & 0xC0) != 0 || TableCursor != 0 || gRclStrSW != 0;
+  return ModeKeepsLineCopy(MODE_Main) || TableCursor != 0 || gRclStrSW != 0;
 }
 
 void UpdateCursorShape() {

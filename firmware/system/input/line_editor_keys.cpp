@@ -15,6 +15,7 @@
 #include "firmware/system/input/token_classes_operands.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 
@@ -203,10 +204,6 @@ void Undo() {
   SetCursor(bCursolPosLast);
   bCursolPosLast = cursor;
   natCountMax = 0;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return (key >= KeyCodeUp && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
@@ -28,10 +29,6 @@ uint8_t Moved() {
   ComplexDispState = 0;
   IsResScrol = 0;
   return kMoved;
-}
-
-bool IsCursorKey(uint16_t key) {
-  return key >= KeyCodeUp && key <= KeyCodePageDown;
 }
 
 struct Cell {
@@ -173,7 +170,7 @@ uint8_t MoveListCursor(uint16_t key) {
 }
 
 uint8_t MoveEquationSystemCursor(uint16_t key) {
-  if (!IsCursorKey(key)) return kNotHandled;
+  if (!IsInCursorMoveSpan(key)) return kNotHandled;
   const CoefSize size = CoefSizeOf(CoefEditorType());
   const int rows = size.rows;
   const int columns = size.columns;
@@ -228,7 +225,7 @@ uint8_t MoveEquationSystemCursor(uint16_t key) {
 }
 
 uint8_t MovePolynomialCursor(uint16_t key) {
-  if (!IsCursorKey(key)) return kNotHandled;
+  if (!IsInCursorMoveSpan(key)) return kNotHandled;
   const int type = CoefEditorType();
   if (type < 3 || type > 5) return kNotHandled;
   const int degree = type - 1;
@@ -285,7 +282,7 @@ uint8_t MovePolynomialCursor(uint16_t key) {
 }
 
 uint8_t MoveMatrixCursor(uint8_t slot, uint16_t key) {
-  if (!IsCursorKey(key) || slot > kLastSlot) return kNotHandled;
+  if (!IsInCursorMoveSpan(key) || slot > kLastSlot) return kNotHandled;
   const Cell size = SlotSize(slot);
   Cell at = CoefCursor();
   switch (key) {
@@ -329,7 +326,7 @@ uint8_t MoveMatrixCursor(uint8_t slot, uint16_t key) {
 }
 
 uint8_t MoveVectorCursor(uint8_t slot, uint16_t key) {
-  if (!IsCursorKey(key) || slot > kLastSlot) return kNotHandled;
+  if (!IsInCursorMoveSpan(key) || slot > kLastSlot) return kNotHandled;
   const int dimension = SlotSize(slot).column;
   int element = bCurRetu;
   switch (key) {

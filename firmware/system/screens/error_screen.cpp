@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
@@ -55,8 +56,7 @@ void DrawErrorScreen(uint8_t error) {
 }
 
 bool LeavesToInput(uint16_t key) {
-  return key == KeyCodeAc || key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeBack ||
-         key == KeyCodeLeave;
+  return key == KeyCodeAc || IsExecuteKey(key) || key == KeyCodeBack;
 }
 
 void ShowErrorQr(uint8_t error) {

@@ -12,6 +12,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -105,7 +106,7 @@ uint8_t RunExpressionEditScreen(uint16_t item) {
       TableCursor = 0;
       return Restore(saved, disp_no, 0);
     }
-    if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
+    if (IsExecuteKey(key)) {
       NowKeyCode = 0;
       if (line[0] == 0) continue;
       AddImplicitBrackets();

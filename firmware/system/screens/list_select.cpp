@@ -15,6 +15,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_list_table.h"
@@ -52,10 +53,6 @@ struct Leave {
   bool leaving = false;
   uint8_t result = 0;
 };
-
-bool IsConfirmKey(uint16_t key) {
-  return key == KeyCodeExe || key == KeyCodeShiftedExe || key == KeyCodeLeave;
-}
 
 bool IsSymbolGridCode(uint16_t code) {
   return code >= SymbolGridFirst && code <= SymbolGridLast;
@@ -418,7 +415,7 @@ class Selection {
   // The right key reaches only the list codes and the special screens.
   Leave Act(uint16_t key) {
     const uint16_t item = Item(at_.sel).code;
-    const bool confirm = IsConfirmKey(key);
+    const bool confirm = IsExecuteKey(key);
     if (confirm && (item >> 8) == 0xEC) return ApplySetup(item);
     if (confirm && item >= SetupResetItem && item <= FullResetItem) {
       if (ApplyResetItem(item) == ResetOutcome::Home) return LeaveHome();

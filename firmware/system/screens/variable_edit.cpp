@@ -16,6 +16,7 @@
 #include "firmware/system/input/token_classes_brackets.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/variable_keys.h"
 #include "firmware/system/screens/variable_screen.h"
@@ -104,7 +105,7 @@ uint8_t EditVariableValue(uint8_t index) {
       StateMain = kEditorDone;
       return 0;
     }
-    if (key != KeyCodeShiftedExe && key != KeyCodeExe) continue;
+    if (!IsEqualsKey(key)) continue;
 
     natCountMax = 0;
     LastCode = 0;

@@ -20,6 +20,7 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/list_select.h"
@@ -265,7 +266,7 @@ uint8_t RunEditableList() {
     }
     uint16_t command = key;
     uint8_t result = 3;
-    if (key == KeyCodeShiftedExe || key == KeyCodeExe) {
+    if (IsEqualsKey(key)) {
       command = kVariableMenu;
       result = SelectFromList(command);
       NowKeyCode = KeyCodeEdit;

@@ -11,6 +11,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/value_editors.h"
@@ -144,7 +145,7 @@ uint8_t ChooseMatrixSlot(uint16_t& code) {
     }
     IsWriteVRAM = 1;
     NowKeyCode = key;
-    if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
+    if (IsExecuteKey(key)) {
       code = static_cast<uint16_t>((matrices ? kFirstMatrixCode : kFirstVectorCode) + line);
       return 3;
     }

@@ -17,6 +17,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/machine_link.h"
@@ -49,7 +50,7 @@ void EnterDistribution(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "→ → OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x0Cu);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeDistribution);
 }
 
 unsigned CursorRow(const MachineHarness& machine) {
@@ -298,7 +299,7 @@ TEST(DistributionOnMachine, HomeAndBackOnEachScreen) {
     EnterDistribution(machine);
     TypeKeys(machine, c.keys);
     EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Cu);
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeDistribution);
   }
   MachineHarness machine;
   EnterDistribution(machine);
@@ -415,7 +416,7 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(fw::DistrTrials), dorvelle::test::Num("10")));
   // From another mode it is emptied.
   TypeKeys(machine, "HOME ← ← OK HOME → → OK OK OK");
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Cu);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeDistribution);
   EXPECT_EQ(machine.Variable("xListLine"), 0u);
   EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(fw::DistrTrials), dorvelle::test::Num("10")))
       << "the parameters are kept";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/machine_link.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -133,21 +134,21 @@ TEST(EditorEntryOnMachine, BackOnTheTableRangeScreenShowsTheTableAgain) {
     machine.Start();
     ASSERT_TRUE(machine.WaitUntilIdle());
     TypeKeys(machine, "↓ → → OK");
-    ASSERT_EQ(machine.Variable("MODE_Main"), 0x88u);
+    ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
     const std::string list = machine.ScreenArt();
     TypeKeys(machine, "TOOLS OK");
     ASSERT_EQ(machine.Variable("StateDisp"), 6u) << "the range screen";
     ASSERT_NE(machine.ScreenArt(), list);
 
     TypeKeys(machine, leave);
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0x88u);
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
     EXPECT_EQ(machine.Variable("StateMain"), 0u) << "not the mode menu";
     EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
     EXPECT_EQ(machine.ScreenArt(), list);
     // The list still takes its keys: an x typed into the first row.
     TypeKeys(machine, "3 OK");
     EXPECT_EQ(machine.Variable("xListLine"), 1u);
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0x88u);
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -29,7 +30,7 @@ struct Left {
 Left Result;
 
 void DistributionListThenWait() {
-  fw::MODE_Main = 0x0C;
+  fw::MODE_Main = fw::ModeDistribution;
   fw::StateDisp = 18;
   fw::StateMain = 3;
   fw::RunListEditor();

@@ -8,6 +8,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -23,7 +24,7 @@ void EnterStatistics(MachineHarness& machine, const char* type_keys) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "→ OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x03u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
   TypeKeys(machine, type_keys);
   ASSERT_EQ(machine.Variable("StateDisp"), 0x12u);
 }

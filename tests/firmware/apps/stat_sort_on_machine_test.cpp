@@ -12,6 +12,7 @@
 #include "firmware/apps/stat_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -123,7 +124,7 @@ TEST(StatSortOnMachine, EachSortItemMovesWholeRows) {
     ASSERT_TRUE(machine.WaitUntilIdle());
     TypeKeys(machine, c.mode_keys);
     TypeKeys(machine, c.setup_keys);
-    ASSERT_EQ(machine.Variable("MODE_Main"), 3u);
+    ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
     ASSERT_EQ(machine.Variable("StateDisp"), 18u);
     ASSERT_EQ(machine.Variable("IsFrequency"), 1u);
     TypeColumns(machine, m);

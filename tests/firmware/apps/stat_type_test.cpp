@@ -4,6 +4,7 @@
 
 #include "firmware/apps/app_tools.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -22,7 +23,7 @@ TEST_F(StatisticsTypeTest, ANewNumberOfVariablesEmptiesTheList) {
       {5, 0xED01, 1, false}, {0, 0xED01, 1, false}, {0, 0xED02, 2, false}, {9, 0xED02, 2, false},
   };
   for (const auto& c : cases) {
-    fw::MODE_Main = 0x03;
+    fw::MODE_Main = fw::ModeStatistics;
     fw::MODE_sub = c.sub;
     fw::xListLine = 2;
     std::fill_n(emu::APPWORK.Data(), 4 * 14, 0x11);

@@ -12,6 +12,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/machine_link.h"
 #include "runtime/ram_areas.h"
@@ -35,7 +36,7 @@ void EnterTable(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "↓ → → OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x88u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
 }
 
 void Type(MachineHarness& machine, const std::string& keys) {

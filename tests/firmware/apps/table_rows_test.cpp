@@ -14,6 +14,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -75,7 +76,7 @@ void RunStepsThenWait() {
 class TableRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fw::MODE_Main = 0x88;
+    fw::MODE_Main = fw::ModeFunctionTable;
     fw::StateDisp = 18;
     machine_.UseFirmwareMain(RunStepsThenWait);
   }

@@ -15,6 +15,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/key_handler_context.h"
+#include "firmware/system/modes.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -38,7 +39,7 @@ Outcome Result;
 uint16_t FirstKey = 0;
 
 void EntryThenWait() {
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::StateDisp = 6;
   fw::StateDispSub = 1;
   fw::StateInput = 3;
@@ -122,7 +123,7 @@ TEST_F(ValueEntryTest, TheDispatchRecordFollowsTheStates) {
       {6, 3, 3, 0, 1},    {6, 4, 1, 1, 0}, {1, 2, 1, 0, 0},
   };
   for (const auto& c : cases) {
-    fw::MODE_Main = 0x88;
+    fw::MODE_Main = fw::ModeFunctionTable;
     fw::StateDisp = c.disp;
     fw::StateDispSub = c.sub;
     fw::StateInput = c.input;
@@ -211,7 +212,7 @@ TEST_F(ValueEntryTest, TheReriZazStoreByPageAndRow) {
       {28, 1, nullptr, false},
   };
   for (const auto& c : cases) {
-    fw::MODE_Main = 0x4F;
+    fw::MODE_Main = fw::ModeMathBox;
     fw::StateDispSub = c.row;
     std::fill_n(emu::APPWORK.Data(), emu::APPWORK.Size(), 0);
     std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);

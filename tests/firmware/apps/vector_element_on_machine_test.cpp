@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
@@ -32,7 +33,7 @@ void DefineVectorA(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "← ← ← OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x07u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeVector);
   TypeKeys(machine, "TOOLS OK OK ↓ OK OK");
   ASSERT_EQ(machine.Variable("StateDisp"), 20u);
   ASSERT_EQ(machine.Variable("MODE_sub"), 0u);

@@ -10,6 +10,7 @@
 
 #include "firmware/eval/values/root_form_operations.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -37,7 +38,7 @@ class RootFormOperationsTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
   }
 };

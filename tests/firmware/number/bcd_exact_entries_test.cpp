@@ -6,6 +6,7 @@
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/statcalc/simplify_setting.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ enum class Setting { Automatic, Manual, ManualOutsideCalculation };
 class ExactEntriesTest : public BcdTest {
  protected:
   void Use(Setting setting) {
-    fw::MODE_Main = setting == Setting::ManualOutsideCalculation ? 0x45 : 0xC1;
+    fw::MODE_Main = setting == Setting::ManualOutsideCalculation ? fw::ModeEquation : fw::ModeCalculation;
     fw::IsSetupSimpMAN = setting == Setting::Automatic ? 0 : 1;
   }
   // The natural display (root forms shown) in the calculation mode.

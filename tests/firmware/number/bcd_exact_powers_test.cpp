@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_work_slot.h"
 #include "firmware/statcalc/simplify_setting.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class ExactPowersTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
   }
   BcdNumber Run(void (*worker)(), const char* w0, const char* w1 = "0") {

@@ -8,6 +8,7 @@
 
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -41,7 +42,7 @@ TEST_F(FractionsOracleTest, ExactArithmeticInBothSimplificationSettings) {
   }
   ASSERT_GE(rows.size(), 4000u);
 
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   unsigned failures = 0;
   for (const Row& row : rows) {
     void (*entry)() = row.op == "add"   ? fw::BcdAddExact

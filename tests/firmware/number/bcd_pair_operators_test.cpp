@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_pair_operators.h"
 #include "firmware/number/bcd_power_entries.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -26,7 +27,7 @@ class PairOperatorsTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC4;
+    fw::MODE_Main = fw::ModeComplex;
     fw::SETUP_ANGLE = 4;  // degrees
     fw::IsSetup2D = 0;
   }

@@ -10,6 +10,7 @@
 
 #include "firmware/number/bcd_power_entries.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -41,7 +42,7 @@ class PowerOperatorsTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
     fw::IsSetup2D = 0;
   }
@@ -55,13 +56,13 @@ TEST_F(PowerOperatorsTest, AgainstTheOracle) {
     ASSERT_EQ(f.size(), 7u) << row.line;
     uint8_t kind = 0;
     if (f[0] == "cpow") {
-      fw::MODE_Main = 0xC4;
+      fw::MODE_Main = fw::ModeComplex;
       PutNumber(kFirst, Exact(f[1]));
       PutNumber(kFirst + 14, Exact(f[2]));
       PutNumber(kSecond, Exact(f[3]));
       PutNumber(kSecond + 14, Num("0"));
       kind = CallEntry(fw::BcdPowerGeneral, kFirst, kSecond);
-      fw::MODE_Main = 0xC1;
+      fw::MODE_Main = fw::ModeCalculation;
     } else {
       PutNumber(kFirst, Exact(f[1]));
       PutNumber(kSecond, Exact(f[2]));

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ class RootFormAttemptTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
     fw::StateDisp = 0;
     fw::IsSetup2D = 1;

@@ -9,6 +9,7 @@
 
 #include "firmware/number/bcd_root_form.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -40,7 +41,7 @@ class RootFormTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
   }
   void PutRecord(unsigned base, const std::array<std::string, 6>& parts) {

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_token_operators.h"
 #include "firmware/number/bcd_xorshift.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -27,7 +28,7 @@ class TokenOperatorsTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsVerify = 0;
   }
   BcdNumber Ran() const { return NumberAt(emu::RAN.Address()); }

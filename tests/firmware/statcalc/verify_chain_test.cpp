@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/statcalc/verify_chain.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/register_file.h"
 #include "tests/support/eval_fixture.h"
@@ -52,7 +53,7 @@ class VerifyChainTest : public EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     fw::IsVerify = 1;
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
   }
   struct Outcome {
     uint8_t status;
@@ -111,7 +112,7 @@ TEST_F(VerifyChainTest, RealLinesAndChains) {
 }
 
 TEST_F(VerifyChainTest, ComplexLinesCompareBothPartsForEqualityOnly) {
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   const Case cases[] = {
       {"(1+i)=(1+i)", 0, "1"}, {"(1+i)#(1-i)", 0, "1"}, {"(1+i)=(1-i)", 0, "0"}, {"(1+i)#(1+i)", 0, "0"},
       {"2i=i+i", 0, "1"},      {"1+0i<2", 0, "1"},      {"(1+i)<2", 3, nullptr}, {"2>i", 3, nullptr},

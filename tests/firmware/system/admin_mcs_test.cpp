@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
@@ -191,7 +192,7 @@ class AdminMcsAccessTest : public MachineTest {
 
 TEST_F(AdminMcsAccessTest, WritesLandLittleEndianAtTheirAddressAndNowhereElse) {
   fw::NextKeyCode = 0xFC24;
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::pExecuteTop = 0x00009268;
   fw::LastKey = 0x1004;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -84,7 +85,7 @@ class AppDataTest : public dorvelle::test::MachineTest {};
 
 TEST_F(AppDataTest, ResetAllSettingsWritesTheFactorySetup) {
   FillRam(emu::RamStart, emu::CSTACK.Address(), Fill);
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::ResetAllSettings();
 
   const struct {
@@ -117,7 +118,7 @@ TEST_F(AppDataTest, ResetAllSettingsWritesTheFactorySetup) {
       {fw::Setup_algoUnit, 0, "Setup_algoUnit"},
       {fw::SETUP_OPEN8, 0, "SETUP_OPEN8"},
       {fw::IsVerify, 0, "IsVerify"},
-      {fw::MODE_Main, 0xC1, "MODE_Main"},
+      {fw::MODE_Main, fw::ModeCalculation, "MODE_Main"},
       {fw::MODE_sub, 0, "MODE_sub"},
       {fw::StateMain, 3, "StateMain"},
       {fw::StateDisp, 1, "StateDisp"},

@@ -9,6 +9,7 @@
 #include "firmware/system/display/animation.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/firmware_pictures.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
@@ -37,7 +38,7 @@ class BusyIndicatorTest : public dorvelle::test::MachineTest {};
 TEST_F(BusyIndicatorTest, ShowsTheSymbolAtItsPlaceOnABlankLcdAndAsksForARedraw) {
   emu::LcdArea.fill(0xFF);
   emu::HostMailbox.LcdPlane2.fill(0xFF);
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::SETUP_ANGLE = 4;  // lights indicator 4
   RequestRecorder host;
   fw::ShowBusyIndicator();

@@ -9,6 +9,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/status_indicators.h"
+#include "firmware/system/modes.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/machine_harness.h"
@@ -23,7 +24,7 @@ void WaitForKey() {
 // The first page gets the four grey levels side by side on rows 1-2 and the indicator
 // row; after a key the second page, with a line on its row 0, is shown instead.
 void DrawBothPages() {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::SETUP_ANGLE = 5;  // indicator 5
   fw::IsWriteVRAM = 1;
   fw::bWriteType = 0;

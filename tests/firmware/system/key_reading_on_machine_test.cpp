@@ -14,10 +14,11 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"
-#include "firmware/system/screens/error_screen.h"
 #include "firmware/system/display/fill_rect.h"
-#include "firmware/system/text/firmware_pictures.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screens/error_screen.h"
+#include "firmware/system/text/firmware_pictures.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -67,7 +68,7 @@ class KeyReadingOnMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TakeCodes();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::IsWriteVRAM = 1;
     fw::GradationType = 3;
   }
@@ -413,7 +414,7 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     EXPECT_EQ(fw::Store_Enable, c.store) << c.what;
     EXPECT_EQ(fw::Recall_Enable, c.recall) << c.what;
     EXPECT_EQ(fw::Edit_Enable, c.edit) << c.what;
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateInput = 0;
   }
 }
@@ -527,7 +528,7 @@ TEST_F(KeyReadingOnMachineTest, EachErrorShowsItsTitleAndStatusesWithoutOneShowT
 }
 
 TEST_F(KeyReadingOnMachineTest, TheGraphScreenKnowsTheErrorScreenIsUp) {
-  fw::MODE_Main = 0x09;
+  fw::MODE_Main = fw::ModeGraph;
   fw::graph_view_id = 1;
   NextError = 3;
   Start(ShowErrorsForever);

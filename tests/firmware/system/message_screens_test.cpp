@@ -12,10 +12,11 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
-#include "firmware/system/text/message_table.h"
-#include "firmware/system/text/messages.h"
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/text/message_table.h"
+#include "firmware/system/text/messages.h"
 #include "firmware/system/text/token_texts.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
@@ -196,7 +197,7 @@ TEST_F(MessageScreensTest, RowNumbersAreRightAlignedInThreeCells) {
 }
 
 TEST_F(MessageScreensTest, SpreadsheetRowNumbersAreBlackOnlyOnTheCursorRow) {
-  fw::MODE_Main = 0x0D;
+  fw::MODE_Main = fw::ModeSpreadsheet;
   fw::bCurGyou = 3;
   fw::DrawRowNumbers(1);
   for (int i = 0; i < 4; ++i) {
@@ -266,14 +267,14 @@ TEST_F(EmptyInputHintTest, EachModeShowsItsTwoTexts) {
 }
 
 TEST_F(EmptyInputHintTest, OnlyAnEmptyInputLineAtTheTopGetsAHint) {
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   const std::vector<uint8_t> untouched = PageBytes(fw::SecondPage());
   struct Case {
     const char* what;
     void (*set)();
   };
   const Case cases[] = {
-      {"a mode without a hint", [] { fw::MODE_Main = 0xC1; }},
+      {"a mode without a hint", [] { fw::MODE_Main = fw::ModeCalculation; }},
       {"text on the line", [] { emu::INPUTBUFTOP[0] = 0x31; }},
       {"another screen", [] { fw::StateDisp = 9; }},
       {"a result shown", [] { fw::StateInput = 3; }},
@@ -281,7 +282,7 @@ TEST_F(EmptyInputHintTest, OnlyAnEmptyInputLineAtTheTopGetsAHint) {
   };
   for (const Case& c : cases) {
     SetUp();
-    fw::MODE_Main = 0x45;
+    fw::MODE_Main = fw::ModeEquation;
     c.set();
     fw::ShowEmptyInputHint();
     EXPECT_TRUE(PageBytes(fw::SecondPage()) == untouched) << c.what;

@@ -14,6 +14,7 @@
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/token_texts.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/page_drawing_fixture.h"
@@ -246,7 +247,7 @@ TEST_F(ResultPiecesTest, EquationLabelLinesByModeSubModeAndEntry) {
     EXPECT_EQ(drawn, expected) << std::hex << int{c.mode} << " " << int{c.sub} << " " << int{c.disp_no};
   }
   // The label of the found values' page (sub-mode 5) is the result display's.
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   fw::MODE_sub = 5;
   fw::DispNo = 1;
   EXPECT_EQ(PageAfter([] { fw::DrawEquationResultLine(); }), PageAfter([] { fw::DrawEquationResultText(); }));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -95,7 +96,7 @@ TEST_F(StartupStateTest, WhatARestartClears) {
   }
   fw::Mode_OnCHK = 0x45;
   fw::InitSystemState();
-  EXPECT_EQ(fw::MODE_Main, 0x45);
+  EXPECT_EQ(fw::MODE_Main, fw::ModeEquation);
   EXPECT_EQ(fw::Mode_OnCHK, 0);
 }
 

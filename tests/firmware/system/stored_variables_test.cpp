@@ -8,6 +8,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/modes.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(StoredVariablesTest, RecallTurnsFractionsImproperUnlessTheExactFormStays)
 }
 
 TEST_F(StoredVariablesTest, RecallOfTheMathBoxValueAndBeyond) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   PutNumber(0xBDEC, Num("42"));
   PutSlot(VariableSlot::PreAns, Num("1"), Num("5"));
   std::array<uint8_t, 28> record{};
@@ -162,7 +163,7 @@ TEST_F(StoredVariablesTest, ListCells) {
 }
 
 TEST_F(StoredVariablesTest, StatePredicates) {
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::StateDisp = 18;
   EXPECT_TRUE(fw::IsTableListState());
   fw::StateDisp = 1;

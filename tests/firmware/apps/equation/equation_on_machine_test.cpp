@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -84,7 +85,7 @@ void OpenEquationType(MachineHarness& machine, const std::string& type_keys) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "↓ ↓ OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x45u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeEquation);
   TypeKeys(machine, type_keys);
   ASSERT_EQ(machine.Variable("StateDisp"), 21u);
 }

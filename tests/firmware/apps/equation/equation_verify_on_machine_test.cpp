@@ -10,6 +10,7 @@
 
 #include "firmware/apps/equation/equation_verify_menu.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
@@ -226,7 +227,8 @@ TEST(EquationVerifyOnMachine, ADoubleRootAndComplexRoots) {
     TypeKeys(machine, c.values);
     TypeKeys(machine, "OK");
     ASSERT_EQ(machine.Variable("IsResultVerify"), 1u);
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0x45u) << "the rows were evaluated in the complex mode and back";
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeEquation)
+        << "the rows were evaluated in the complex mode and back";
     EXPECT_EQ(machine.Variable("Mode_OnCHK"), 0u);
     std::string& same = c.holds ? vrai : faux;
     if (same.empty()) same = Art(machine);

@@ -12,6 +12,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/machine_harness.h"
@@ -100,7 +101,7 @@ void EnterGraph(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   Type(machine, {"→", "→", "→", "→", "OK"});
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeGraph);
   fw::graph_label_on = 0;
 }
 
@@ -132,7 +133,7 @@ TEST(GraphOnMachineTest, ASquareTypedOnTheListIsPlottedPannedAndZoomedAsTheModel
 
   Type(machine, {"BACK"});
   EXPECT_EQ(fw::graph_view_id, 0u);
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeGraph);
 }
 
 TEST(GraphOnMachineTest, TheStandardPresetChosenFromTheGraphScreenReturnsToTheListAndIsPlotted) {
@@ -188,7 +189,7 @@ TEST(GraphOnMachineTest, AnAcQueuedBehindTheDrawKeyBreaksThePlotAndTheListComesB
   EXPECT_EQ(machine.ReportText(), "ACBREAK");
   Type(machine, {"AC"});
   EXPECT_EQ(fw::graph_view_id, 0u);
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeGraph);
 }
 
 struct PictureCase {
@@ -283,7 +284,7 @@ TEST(GraphOnMachineTest, LeavingAndEnteringTheModeKeepsTheWindowAndTheSettings) 
   Type(machine, {"OK", "OK", "x", "OK", "↓", "OK", "→", "BACK"});
   fw::graph_grid_on = 2;
   Type(machine, {"HOME", "OK"});  // the menu stands on the graph icon
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeGraph);
   EXPECT_EQ(RamNumber(fw::graph_xmin), Number("-8.3"));
   EXPECT_EQ(fw::graph_grid_on, 2u);
   EXPECT_EQ(fw::graph_show_fx, 1u) << "the definition is shown again";

@@ -17,6 +17,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/charset.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -58,7 +59,7 @@ void DrawGraph(MachineHarness& machine, const Keys& f, const Keys& g = {}) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   Type(machine, {"→", "→", "→", "→", "OK"});
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x09u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeGraph);
   fw::graph_label_on = 0;
   fw::SETUP_ANGLE = 5;
   Keys keys{"OK", "OK"};

@@ -13,6 +13,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -71,7 +72,7 @@ class MathBoxPageTest : public ::testing::Test {
   void StartPage(const fw::MathBoxPageRows& page, uint8_t row) {
     answer_ = 0xEEEE;
     Steps = [this, &page, row] {
-      fw::MODE_Main = 0x4F;
+      fw::MODE_Main = fw::ModeMathBox;
       fw::now_page = page.page;
       fw::pageno = row;
       answer_ = fw::RunMathBoxPage(page, fw::CommandByContent);

@@ -15,6 +15,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -121,7 +122,7 @@ TEST(ResultListScreen, EachCountShowsItsColumns) {
     dorvelle::test::MachineHarness machine;
     machine.UseFirmwareMain(RunStepsThenWait);
     Steps = [&c] {
-      fw::MODE_Main = 0x4F;
+      fw::MODE_Main = fw::ModeMathBox;
       std::memset(fw::dice_table.Data(), 0xFF, fw::dice_table.Size());
       for (std::size_t i = 0; i < c.rows.size(); ++i)
         std::memcpy(fw::dice_table.Data() + 3 * i, c.rows[i].data(), c.rows[i].size());
@@ -151,7 +152,7 @@ TEST(ResultListScreen, TheCoinTableLabelsItsRowsAndAlignsItsCounts) {
   dorvelle::test::MachineHarness machine;
   machine.UseFirmwareMain(RunStepsThenWait);
   Steps = [] {
-    fw::MODE_Main = 0x4F;
+    fw::MODE_Main = fw::ModeMathBox;
     std::memset(fw::dice_table.Data(), 0xFF, fw::dice_table.Size());
     // 250 attempts, all three coins showing 1.
     for (int i = 0; i < 250; ++i) std::memset(fw::dice_table.Data() + 3 * i, 1, 3);

@@ -7,6 +7,7 @@
 #include "firmware/apps/ratio/ratio_mode.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -46,7 +47,7 @@ void OpenRatio(MachineHarness& machine, const std::string& variant_keys) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "← ← OK");
   TypeKeys(machine, variant_keys);
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x4Au);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeRatio);
   ASSERT_EQ(machine.Variable("StateDisp"), 23u);
 }
 

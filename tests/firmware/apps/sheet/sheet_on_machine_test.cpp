@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/modes.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -36,7 +37,7 @@ void EnterTheSheet(MachineHarness& machine) {
 TEST(SheetOnMachineTest, TheModeMenuOpensTheSheet) {
   MachineHarness machine;
   EnterTheSheet(machine);
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Du);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeSpreadsheet);
   EXPECT_EQ(machine.Variable("StateDisp"), 26u);
   EXPECT_EQ(machine.Variable("bDispTop"), 1u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 1u);

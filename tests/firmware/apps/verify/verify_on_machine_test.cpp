@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -116,7 +117,7 @@ TEST(VerifyOnMachine, ComplexRelationsCompareBothParts) {
   MachineHarness machine;
   machine.Start();
   TypeKeys(machine, "HOME ↓ ↓ → OK TOOLS ↓ OK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0xC4u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeComplex);
   ASSERT_EQ(machine.Variable("IsVerify"), 1u);
   const Written lines[] = {
       {"(1+i)=(1+i)", "6031A620D0A56031A620D0", "Vrai"},

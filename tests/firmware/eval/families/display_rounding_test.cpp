@@ -4,6 +4,7 @@
 
 #include "firmware/eval/values/display_rounding.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/register_file.h"
 #include "tests/support/eval_fixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(DisplayRoundingTest, AnErrorValueIsRefusedUntouched) {
 }
 
 TEST_F(DisplayRoundingTest, AnErrorInTheImaginaryPartLeavesTheRealPartUnrounded) {
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   PutSlotPair(0, {Num("1.23456"), Num("special:F3")});
   emu::Regs.SetER(0, SlotAddress(0));
   emu::Regs.SetER(12, SlotAddress(0));

@@ -4,6 +4,7 @@
 
 #include "firmware/eval/values/exact_trig.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/register_file.h"
 #include "tests/support/eval_fixture.h"
 
@@ -14,7 +15,7 @@ using namespace dorvelle::test;
 class ExactTrigTest : public EvalTest {};
 
 TEST_F(ExactTrigTest, TheAngleUnitInR2WinsOverTheSetting) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::IsSetup2D = 0;
   struct Case {
     void (*handler)();

@@ -14,6 +14,7 @@
 #include "firmware/eval/matrix/matrix_unary.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "tests/support/eval_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(EchelonTest, AFrameTheStackCannotHoldEndsWithSeven) {
 // Slot 9 in the equation application is EchelonWork itself, rows of five: a 2 x 3 system
 // there reduces in place. Elsewhere slot 9 holds a 4-column matrix like any other slot.
 TEST_F(EchelonTest, SlotNineInAndOutsideTheEquationApplication) {
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   fw::MatKanriAll[9].bGyou = 2;
   fw::MatKanriAll[9].bRetu = 3;
   const char* system[2][3] = {{"1", "1", "3"}, {"1", "-1", "1"}};  // x + y = 3, x - y = 1
@@ -114,7 +115,7 @@ TEST_F(EchelonTest, SlotNineInAndOutsideTheEquationApplication) {
   EXPECT_TRUE(Equals(WorkElement(1, 2), "1"));
   EXPECT_TRUE(Equals(WorkElement(0, 1), "0"));
 
-  fw::MODE_Main = 0x07;
+  fw::MODE_Main = fw::ModeVector;
   std::memset(&emu::EmuRam[fw::EchelonWork - emu::RamStart], 0, fw::EchelonBytes);
   fw::MatKanriAll[9].bGyou = 3;
   fw::MatKanriAll[9].bRetu = 4;

@@ -234,7 +234,7 @@ TEST_F(MatrixOperationsTest, HandlersRefuseWhatTheyCannotUse) {
 // [[sqrt 2, 0], [0, 1]] has a root-form determinant, which the division refuses.
 TEST_F(MatrixOperationsTest, InversesWithRootForms) {
   fw::IsSetup2D = 1;
-  fw::MODE_Main = 0xC1;  // where the root sign keeps root forms
+  fw::MODE_Main = fw::ModeCalculation;  // where the root sign keeps root forms
   // sqrt 2 through the root sign on the number 2.
   BcdNumber root2 = Num("2");
   PutNumber(NumberAddressA, root2);

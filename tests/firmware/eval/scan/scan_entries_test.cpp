@@ -17,6 +17,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -39,7 +40,7 @@ class ScanEntriesTest : public EvalTest {
 
   void SetUp() override {
     EvalTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::SETUP_ANGLE = 4;
   }
 

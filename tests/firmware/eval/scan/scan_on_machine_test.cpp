@@ -11,6 +11,7 @@
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -44,7 +45,7 @@ std::mutex OutcomesLock;
 std::array<Outcome, std::size(kLines)> Outcomes;
 
 void CalculateThenReadKeys() {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::SETUP_ANGLE = 4;
   fw::StateDisp = 0;
   for (std::size_t i = 0; i < std::size(kLines); ++i) {

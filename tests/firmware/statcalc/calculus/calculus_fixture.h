@@ -15,6 +15,7 @@
 #include "firmware/statcalc/calculus/solve_equation.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/modes.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/answering_host.h"
@@ -40,7 +41,7 @@ class CalculusTest : public BcdTest {
  protected:
   void SetUp() override {
     BcdTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::SETUP_ANGLE = 5;
     host_.emplace();
   }

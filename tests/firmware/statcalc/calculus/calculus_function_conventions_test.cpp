@@ -11,6 +11,7 @@
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -69,7 +70,7 @@ TEST_F(SpecialFunctionConventionsTest, XKeepsBothPartsWhateverTheFunctionDid) {
 // In complex calculation a value is two numbers: the result is real, its imaginary part
 // zero, not whatever lies beside the result in the work frame.
 TEST_F(SpecialFunctionConventionsTest, ComplexCalculationGetsARealResult) {
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   const char* const values[] = {"0.33333333333333333333333", "12", "15"};
   for (unsigned i = 0; i < 3; ++i) {
     const Line& line = kLines[i];

@@ -13,6 +13,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -82,7 +83,7 @@ TEST_F(ExecuteLineTest, ALoneSingleArgumentFunctionIsAppliedToAns) {
 }
 
 TEST_F(ExecuteLineTest, AnEmptyLineDoesNothing) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateInput = 1;
   auto context = Context();
   EXPECT_EQ(fw::ExecuteInputLine(context), 0);
@@ -91,7 +92,7 @@ TEST_F(ExecuteLineTest, AnEmptyLineDoesNothing) {
 }
 
 TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateDisp = 1;
   SetLine({0x31, Plus, 0x32});
   std::span<uint8_t> start;
@@ -101,7 +102,7 @@ TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
   EXPECT_EQ(LineOf(emu::CALCBUFTOP), (Tokens{0x31, Plus, 0x32})) << "kept for recalling";
 
   // The table's f(x) line runs the stored function.
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::StateDispSub = 5;
   std::memcpy(emu::TBL_FX_KEEP.Data(), "\x47\xA8\x32", 4);  // x×2
   EXPECT_EQ(fw::PrepareExecuteBuffer(start), 1);
@@ -110,7 +111,7 @@ TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
 }
 
 TEST_F(ExecuteLineTest, ARelationTypedOnAResultStartsFromTheRightSide) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::IsVerify = 1;
   fw::StateInput = 3;
   fw::NowKeyCode = 0xFB02;
@@ -168,7 +169,7 @@ TEST_F(ExecuteLineTest, EachOutcomeSetsTheResultStatesAndAns) {
 }
 
 TEST_F(ExecuteLineTest, AnEmptySecondNumberOfASpecialOutcomeIsDropped) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateDisp = 1;
   SetLine({0x31});
   fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
@@ -198,7 +199,7 @@ TEST_F(ExecuteLineTest, PreviousAnswerIsKeptInTheCalculationOnly) {
 }
 
 TEST_F(ExecuteLineTest, AStatementFollowedByAnotherLeavesTheRestToRun) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateDisp = 1;
   SetLine({0x31, Plus, 0x32, Separator, 0x33});
   fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
@@ -217,7 +218,7 @@ TEST_F(ExecuteLineTest, AStatementFollowedByAnotherLeavesTheRestToRun) {
 TEST_F(ExecuteLineTest, AMatrixResultGoesToTheMatrixAnswerScreen) {
   for (const auto& [kind, state_disp] : {std::pair{0x60, 0x13}, std::pair{0x90, 0x14}}) {
     dorvelle::test::ResetMachine();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     SetLine({0x31});
     fw::pExecuteDisp = emu::INPUTBUFTOP.Address();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -83,7 +84,7 @@ TEST_F(HistoryTest, EachModeKeepsItsHistoryWhereItsDataAllow) {
 }
 
 TEST_F(HistoryTest, EntriesKeepTheirStateResultAndExpression) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateInputSub = 0x12;
   fw::StateConve = 3;
   fw::ComplexDispState = 1;
@@ -106,7 +107,7 @@ TEST_F(HistoryTest, EntriesKeepTheirStateResultAndExpression) {
 }
 
 TEST_F(HistoryTest, AFullHistoryDropsJustEnoughOfTheOldestEntries) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   // A model of the buffer: entry sizes, oldest first, kept while they fit in 400 bytes.
   std::deque<std::vector<uint8_t>> model;
   auto size_of = [](const std::vector<uint8_t>& e) { return 3 + 14 + e.size() + 1; };
@@ -131,7 +132,7 @@ TEST_F(HistoryTest, AFullHistoryDropsJustEnoughOfTheOldestEntries) {
 }
 
 TEST_F(HistoryTest, AnEntryLargerThanTheHistoryIsNotRecorded) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   Append({0x31}, 1);
   // 3 + 28 + 199 + 1 fits; the statement comes from a buffer longer than the line.
   std::vector<uint8_t> long_statement(380, 0x32);
@@ -149,7 +150,7 @@ TEST_F(HistoryTest, AnEntryLargerThanTheHistoryIsNotRecorded) {
 }
 
 TEST_F(HistoryTest, AStatementOfALineEndsAtItsSeparator) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   const std::vector<uint8_t> line{0x31, 0xA6, 0x32, 0x23, 0x33, 0xA8, 0x34};
   std::memcpy(emu::INPUTBUFTOP.Data(), line.data(), line.size());
   fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
@@ -181,7 +182,7 @@ TEST_F(HistoryTest, EntriesCountOnlyWhereTheStateLetsThemBeBrowsed) {
 }
 
 TEST_F(HistoryTest, AnEntryGoesBackIntoTheLineWithItsResult) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateInputSub = 0x11;
   fw::StateConve = 4;
   Append({0x31, 0xA6, 0x32}, 0x03, true);
@@ -210,7 +211,7 @@ TEST_F(HistoryTest, AnEntryGoesBackIntoTheLineWithItsResult) {
 }
 
 TEST_F(HistoryTest, NumbersOutsideTheEntriesChangeNothing) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   Append({0x31}, 1);
   for (uint8_t shown : {uint8_t{0}, uint8_t{2}, uint8_t{255}}) {
     fw::DispNo = shown;
@@ -221,7 +222,7 @@ TEST_F(HistoryTest, NumbersOutsideTheEntriesChangeNothing) {
 }
 
 TEST_F(HistoryTest, AnEntryLongerThanTheLineIsCut) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   std::vector<uint8_t> statement(250, 0x34);
   std::memcpy(emu::APPWORK.Data(), statement.data(), statement.size());
   fw::pExecuteDisp = emu::APPWORK.Address();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -44,7 +45,7 @@ class ImplicitBracketsTest : public MachineTest {
 };
 
 TEST_F(ImplicitBracketsTest, BracketsGoWhereTheLineReadsAsAProduct) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   struct Case {
     Tokens line, expected;
   };
@@ -70,7 +71,7 @@ TEST_F(ImplicitBracketsTest, BracketsGoWhereTheLineReadsAsAProduct) {
 }
 
 TEST_F(ImplicitBracketsTest, LinesThatNeedNoBracketsOrRefuseThemStay) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   const Tokens cases[] = {
       {0x31, Divide, 0x32},                    // a plain divisor
       {0x31, Divide, 0x32, Times, A},          // an explicit product
@@ -84,7 +85,7 @@ TEST_F(ImplicitBracketsTest, LinesThatNeedNoBracketsOrRefuseThemStay) {
 }
 
 TEST_F(ImplicitBracketsTest, ALineAtTheLimitStaysAsItIs) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   // 1…1÷2A of n bytes becomes n + 2 bytes; the line limit is 200 with the terminator.
   for (std::size_t n : {std::size_t{196}, std::size_t{197}, std::size_t{198}, std::size_t{199}}) {
     Tokens line(n - 3, 0x31);
@@ -98,14 +99,14 @@ TEST_F(ImplicitBracketsTest, ALineAtTheLimitStaysAsItIs) {
     }
   }
   // A cell's shorter limit: 50.
-  fw::MODE_Main = 0x0D;
+  fw::MODE_Main = fw::ModeSpreadsheet;
   Tokens line(45, 0x31);
   line.insert(line.end(), {Divide, 0x32, A});
   EXPECT_EQ(Run(line), line);
 }
 
 TEST_F(ImplicitBracketsTest, MarksCountClosingsBeforeOpenings) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   const Tokens line = Join({{0x31, Divide, 0x32}, FractionOf(0x31, 0x33)});
   std::vector<uint8_t> marks(line.size() + 2, 0xEE);
   Tokens bytes = line;

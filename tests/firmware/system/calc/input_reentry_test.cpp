@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(InputReentryTest, AKeyOnAResultReentersTheInputByMode) {
 }
 
 TEST_F(InputReentryTest, AVectorAnswerGoesBackToTyping) {
-  fw::MODE_Main = 0x07;
+  fw::MODE_Main = fw::ModeVector;
   fw::StateDisp = 0x14;
   fw::StateInput = 3;
   fw::MODE_sub = 4;
@@ -74,7 +75,7 @@ TEST_F(InputReentryTest, AVectorAnswerGoesBackToTyping) {
 }
 
 TEST_F(InputReentryTest, ChangingTheInputFormEmptiesTheStoredFunctions) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateDisp = 1;
   fw::IsSetup2D = 1;
   SetArea(emu::TBL_FX_KEEP, {0x31});
@@ -111,7 +112,7 @@ TEST_F(InputReentryTest, TheInputFormSwitchRebuildsTheScreenUnlessAResultIsKept)
 
 TEST_F(InputReentryTest, AFunctionIsLoadedIntoTheLineForEditing) {
   std::span<uint8_t> out;
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   EXPECT_EQ(fw::LoadFunctionForEdit(1, out), fw::UndefinedError);
   EXPECT_EQ(fw::StateDisp, 18);
   EXPECT_EQ(fw::LoadFunctionForEdit(2, out), fw::UndefinedError);
@@ -130,7 +131,7 @@ TEST_F(InputReentryTest, AFunctionIsLoadedIntoTheLineForEditing) {
   EXPECT_EQ(LineOf(emu::EXECODEBUFTOP), (Tokens{0x47, 0xA8, 0x32}));
 
   // The graph keeps no copy of the line.
-  fw::MODE_Main = 0x09;
+  fw::MODE_Main = fw::ModeGraph;
   std::memset(emu::EXECODEBUFTOP.Data(), 0, 200);
   EXPECT_EQ(fw::LoadFunctionForEdit(2, out), 0);
   EXPECT_TRUE(out.empty());

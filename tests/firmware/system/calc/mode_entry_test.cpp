@@ -8,6 +8,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
+#include "firmware/system/modes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(ModeEntryTest, LeavingAModeSavesItsWorkAndComingBackLoadsIt) {
     fw::MODE_Main = c.mode;
     uint8_t value = 0x11;
     for (const SavedPart& part : c.parts) Fill(part.work, part.bytes, value++);
-    fw::EnterMode(0xC1, 0);
+    fw::EnterMode(fw::ModeCalculation, 0);
     value = 0x11;
     for (const SavedPart& part : c.parts) {
       EXPECT_TRUE(Holds(part.data, part.bytes, value)) << std::hex << part.data;
@@ -93,26 +94,26 @@ TEST_F(ModeEntryTest, ModesWithoutDataSaveNothing) {
     dorvelle::test::ResetMachine();
     fw::MODE_Main = mode;
     Fill(AppWork, 3000, 0x5A);
-    fw::EnterMode(0x4F, 0);
+    fw::EnterMode(fw::ModeMathBox, 0);
     EXPECT_TRUE(Holds(0x9932, 0xB552 + 124 - 0x9932, 0)) << std::hex << int{mode};
   }
 }
 
 TEST_F(ModeEntryTest, StatisticsTakeTheirSubModeFromTheirData) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   Ram(0xA1F2) = 2;
-  fw::EnterMode(0x03, 7);
+  fw::EnterMode(fw::ModeStatistics, 7);
   EXPECT_EQ(fw::MODE_sub, 2);
   EXPECT_EQ(fw::StateDisp, 18);
 }
 
 TEST_F(ModeEntryTest, EnteringTheSameModeKeepsItsWorkAndResetsTheInputState) {
-  fw::MODE_Main = 0x0D;
+  fw::MODE_Main = fw::ModeSpreadsheet;
   Fill(AppWork, 3000, 0x33);
   Fill(0x924C, 28, 0x44);  // KEKKADATA
   fw::StateInput = 3;
   fw::IsVerify = 1;
-  fw::EnterMode(0x0D, 2);
+  fw::EnterMode(fw::ModeSpreadsheet, 2);
   EXPECT_TRUE(Holds(AppWork, 3000, 0x33));
   EXPECT_TRUE(Holds(0x924C, 28, 0));
   EXPECT_TRUE(Holds(0xA6AC, 2380, 0)) << "nothing saved";
@@ -122,14 +123,14 @@ TEST_F(ModeEntryTest, EnteringTheSameModeKeepsItsWorkAndResetsTheInputState) {
 }
 
 TEST_F(ModeEntryTest, DistributionWorkIsResetOnlyWhenComingFromAnotherMode) {
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::xListLine = 9;
-  fw::EnterMode(0x0C, 0);
+  fw::EnterMode(fw::ModeDistribution, 0);
   EXPECT_EQ(fw::MODE_sub, 1);
   EXPECT_EQ(fw::xListLine, 0);
   Fill(AppWork, 1820, 0x77);
   fw::xListLine = 9;
-  fw::EnterMode(0x0C, 3);
+  fw::EnterMode(fw::ModeDistribution, 3);
   EXPECT_EQ(fw::MODE_sub, 3);
   EXPECT_EQ(fw::xListLine, 9);
   EXPECT_TRUE(Holds(AppWork, 1820, 0x77));
@@ -142,20 +143,20 @@ TEST_F(ModeEntryTest, PerModeDefaults) {
   };
   const Case cases[] = {{0x45, 0, 1}, {0x45, 5, 5}, {0x4A, 0, 1}, {0x4A, 2, 2}, {0x4F, 0, 0}, {0xC4, 0, 0}};
   for (const Case& c : cases) {
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::EnterMode(c.mode, c.sub_mode);
     EXPECT_EQ(fw::MODE_Main, c.mode);
     EXPECT_EQ(fw::MODE_sub, c.expected_sub_mode) << std::hex << int{c.mode};
   }
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   Fill(0xBF54, 42, 0x99);
-  fw::EnterMode(0x88, 0);
+  fw::EnterMode(fw::ModeFunctionTable, 0);
   // The table's range: start 0, end 5, step 1.
   EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::NumberAt(0xBF54), dorvelle::test::Num("0")));
   EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::NumberAt(0xBF62), dorvelle::test::Num("5")));
   EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::NumberAt(0xBF70), dorvelle::test::Num("1")));
   fw::bCurGyou = 4;
-  fw::EnterMode(0x88, 0);
+  fw::EnterMode(fw::ModeFunctionTable, 0);
   EXPECT_EQ(fw::bCurGyou, 1);
 }
 
@@ -180,18 +181,18 @@ TEST_F(ModeEntryTest, CalculationKeysFilteredByModeAndVerify) {
 
 TEST_F(ModeEntryTest, StatePredicates) {
   fw::IsVerify = 1;
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   fw::StateDisp = 21;
   fw::StateDispSub = 4;
   EXPECT_TRUE(fw::IsVerifyEquationInput());
   fw::StateDispSub = 3;
   EXPECT_FALSE(fw::IsVerifyEquationInput());
   EXPECT_FALSE(fw::IsVerifyCalcMode());
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   EXPECT_TRUE(fw::IsVerifyCalcMode());
   fw::IsVerify = 0;
   EXPECT_FALSE(fw::IsVerifyCalcMode());
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   fw::StateDisp = 1;
   fw::MODE_sub = 8;
   EXPECT_FALSE(fw::IsEquationInputScreen());

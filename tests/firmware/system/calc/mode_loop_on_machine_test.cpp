@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/modes.h"
 #include "runtime/firmware_main.h"
 #include "tests/support/machine_harness.h"
 
@@ -53,7 +54,7 @@ TEST(ModeLoopOnMachineTest, AFreshStartShowsTheModeMenuAndOkEntersTheCalculation
 
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
   EXPECT_EQ(machine.Variable("StateDisp"), 1u);
   EXPECT_EQ(machine.Variable("IconNo"), 0u);
@@ -108,7 +109,7 @@ TEST(ModeLoopOnMachineTest, HomeLeavesTheCalculationForTheMenuAtTheStoredIcon) {
   machine.Press("↓");  // back to icon 0
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/answering_host.h"
 #include "tests/support/machine_fixture.h"
@@ -129,7 +130,7 @@ TEST_F(StoredFunctionsTest, TokensRefusedByStateAreSyntaxErrorsBeforeAnyEvaluati
 
 TEST_F(StoredFunctionsTest, AnEvaluationGivesBackXTheStacksAndTheScanState) {
   SetFunction(emu::TBL_GX_KEEP, {0x58, 0xA6, 0x31});
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   std::memset(emu::OBCD_RE.Data() + 7 * 14, 0x21, 14);
   std::memset(emu::OBCD_IM.Data() + 7 * 14, 0x22, 14);
   std::memset(emu::FUNCSTACKTOP.Data(), 0x23, emu::FUNCSTACKTOP.Size());

@@ -10,6 +10,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/modes.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/input/typing_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(TypingTest, EnteringClearsTheLineAndTheUndoCopyUnlessKept) {
 }
 
 TEST_F(TypingTest, EnteringOutsideTheUndoModesKeepsTheCopy) {
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   emu::EXECODEBUFTOP[0] = 0x35;
   fw::EnterInputScreen(0);
   EXPECT_EQ(UndoCopy(), TokenBytes{0x35});

@@ -13,6 +13,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
@@ -26,7 +27,7 @@ class LinearLayoutTest : public dorvelle::test::PageDrawingTest {
   void SetUp() override {
     PageDrawingTest::SetUp();
     fw::bFontSize = 10;
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateInput = 0;
     fw::TopPos = 0;
     fw::ClearVram(fw::ClearBothPagesAndLcd);
@@ -332,7 +333,7 @@ TEST_F(LinearLayoutTest, LayingAScrolledLineOutAgainShowsTheSamePage) {
   fw::bDispLocateX = 0;
   fw::bDispLocateY = 1;
   fw::bCursolPos = 110;
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::SETUP_ANGLE = 5;
   fw::DrawStatusIndicators();
   const std::string indicators = dorvelle::test::RowArt(fw::FirstPage(), 0);

@@ -2,6 +2,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/modes.h"
 #include "tests/firmware/system/input/token_line_fixture.h"
 #include "tests/support/machine_fixture.h"
 
@@ -126,7 +127,7 @@ TEST_F(MeasureOperandTest, SignedNumberLiterals) {
 TEST_F(MeasureOperandTest, HexadecimalDigitsOnlyInBaseN) {
   const LineBytes bytes{0x31, 0x3A, 0x3B};
   EXPECT_EQ(fw::SkipNumberToken(bytes.Line(), 0), 1u);
-  fw::MODE_Main = 0x02;
+  fw::MODE_Main = fw::ModeBaseN;
   EXPECT_EQ(fw::SkipNumberToken(bytes.Line(), 0), 3u);
 }
 

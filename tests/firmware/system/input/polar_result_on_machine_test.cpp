@@ -13,6 +13,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -29,7 +30,7 @@ std::atomic<const char*> ImaginaryPart{"4"};
 // The calculation loop of the complex mode with "1" typed and a result shown in polar form.
 void ComplexResultLoop() {
   fw::ResetAllSettings();
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   fw::IsWriteVRAM = 1;
   fw::StateMain = 0;
   fw::EnterInputScreen(1);

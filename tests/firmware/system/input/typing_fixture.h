@@ -10,6 +10,7 @@
 #include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "tests/support/natural_line_fixture.h"
 
 namespace dorvelle::test {
@@ -28,7 +29,7 @@ class TypingTest : public NaturalLineTest {
   void SetUp() override {
     NaturalLineTest::SetUp();
     fw::ResetAllSettings();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     fw::EnterInputScreen(1);
   }

@@ -14,6 +14,7 @@
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/input/input_key_table.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -131,7 +132,7 @@ TEST(CalculationScreensTest, HomeOnTheErrorAndBackWhileTypingLeaveForTheModeMenu
     TypeKeys(machine, c.keys);
     EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
     TypeKeys(machine, "OK");
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
     EXPECT_EQ(machine.Variable("StateMain"), 0u);
     EXPECT_TRUE(machine.InputLine().empty());
     EXPECT_EQ(HistoryEntries(), 0);

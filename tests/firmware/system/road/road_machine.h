@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/system/modes.h"
 #include "runtime/machine_link.h"
 #include "tests/support/machine_harness.h"
 
@@ -21,7 +22,7 @@ inline void EnterCalculation(MachineHarness& machine) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0xC1u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
 }
 
 // Types the keys named in `keys`, separated by `separator`, then waits until the machine idles.

@@ -12,6 +12,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
@@ -183,7 +184,7 @@ void EnterStatisticsOneToFour(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "→ OK OK 1 OK 2 OK 3 OK 4 OK OK BACK");
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x03u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
   ASSERT_EQ(machine.Variable("StateDisp"), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -263,7 +264,7 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
   // The list: past the last row a row is added; the sums are dropped.
   dorvelle::test::ResetMachine();
   fw::StateDisp = 18;
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 1;
   fw::IsFrequency = 1;
   fw::xListLine = 1;

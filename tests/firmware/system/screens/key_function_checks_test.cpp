@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_functions.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/menu_visibility.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -99,7 +100,7 @@ TEST_F(ResultItemsTest, TheConversionsFollowTheResult) {
     }
   }
   // No ENG lock may be on for the factors; the items are always shown with it off.
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   SetResult(Num("12"), Num("0"));
   fw::IsSetupENGDisp = 1;
   fw::bSetDispType = 1;
@@ -107,7 +108,7 @@ TEST_F(ResultItemsTest, TheConversionsFollowTheResult) {
 }
 
 TEST_F(ResultItemsTest, TheMatrixEquationAsksItsValues) {
-  fw::MODE_Main = 0x4B;
+  fw::MODE_Main = fw::ModeInequality;
   fw::MODE_sub = 2;
   fw::StateDisp = 1;
   const uint16_t record = 0xBEA8;

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
 #include "tests/support/bcd_fixture.h"
@@ -40,7 +41,7 @@ class KeyFunctionsOnMachineTest : public ::testing::Test {
       Codes.clear();
     }
     fw::ResetAllSettings();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     fw::StateInput = 3;  // a result is shown
     fw::IsSetup2D = 0;
@@ -96,10 +97,10 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsSetSimplificationAndVerify) {
   EXPECT_EQ(Type({"TOOLS", "OK", "OK", "BACK", "BACK"}), Answer{0xFC25});
   EXPECT_EQ(fw::IsSetupSimpMAN, 0);
   // Verify on, in 0xC4 the only item; then verify off in 0xC1.
-  fw::MODE_Main = 0xC4;
+  fw::MODE_Main = fw::ModeComplex;
   EXPECT_EQ(Type({"TOOLS", "OK"}), Answer{0xFC25});
   EXPECT_EQ(fw::IsVerify, 1);
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::StateInput = 3;
   EXPECT_EQ(Type({"TOOLS", "OK"}), Answer{0xFC25});
   EXPECT_EQ(fw::IsVerify, 0);
@@ -133,7 +134,7 @@ TEST_F(KeyFunctionsOnMachineTest, FormatMenuChoosesTheConversion) {
   fw::StateInput = 1;
   EXPECT_EQ(Type({"S<>D"}), Answer{0});
   fw::StateInput = 3;
-  fw::MODE_Main = 0x02;
+  fw::MODE_Main = fw::ModeBaseN;
   struct Base {
     uint8_t sub;
     uint16_t key;
@@ -206,7 +207,7 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsItemsChangeTheirApplicationsState) {
   EXPECT_EQ(fw::StateDisp, 1);
   // Recalling or in the table's cursor, the tools stay closed without natural input.
   fw::TableCursor = 1;
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   EXPECT_EQ(Type({"TOOLS"}), Answer{0});
   fw::TableCursor = 0;
 }

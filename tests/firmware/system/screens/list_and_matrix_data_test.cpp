@@ -9,6 +9,7 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -42,7 +43,7 @@ std::vector<uint8_t> Leads(int cells) {
 }
 
 void Statistics(uint8_t sub, uint8_t frequency) {
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = sub;
   fw::IsFrequency = frequency;
 }
@@ -115,7 +116,7 @@ TEST_F(MachineTest, ClearingTheListAndTheTableResults) {
   EXPECT_EQ(fw::IsStatBIOSok + fw::STAT_FLAG_X + fw::STAT_FLAG_Y, 0);
 
   // The spreadsheet's cells are no list.
-  fw::MODE_Main = 0x0D;
+  fw::MODE_Main = fw::ModeSpreadsheet;
   fw::xListLine = 2;
   PutCell(0, 4);
   fw::ClearListData();
@@ -123,7 +124,7 @@ TEST_F(MachineTest, ClearingTheListAndTheTableResults) {
   EXPECT_EQ(Leads(1), std::vector<uint8_t>{4});
 
   // Table results: the x column stays, the others become blank; no rows answers 2.
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::SETupTableGX = 0;
   fw::xListLine = 2;
   for (int n = 0; n < 7; ++n) PutCell(n, static_cast<uint8_t>(n + 1));

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
@@ -45,7 +46,7 @@ void StartPage() {
 }
 
 TEST_F(MachineTest, AThreeColumnStatisticsList) {
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 2;
   fw::IsFrequency = 1;
   fw::xListLine = 5;
@@ -67,7 +68,7 @@ TEST_F(MachineTest, AThreeColumnStatisticsList) {
 }
 
 TEST_F(MachineTest, TheTableHintsAtTheUndefinedFunction) {
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::SETupTableGX = 1;  // f(x) alone
   fw::xListLine = 0;
   fw::bDispTop = fw::bCurGyou = fw::bCurRetu = 1;
@@ -142,7 +143,7 @@ TEST_F(MachineTest, ValueGridCellsAlignRightAndTheCurrentOneIsAField) {
 }
 
 TEST_F(MachineTest, VerifyingTheTableHintsAtAMissingResultOnlyBesideAnX) {
-  fw::MODE_Main = 0x88;
+  fw::MODE_Main = fw::ModeFunctionTable;
   fw::SETupTableGX = 1;
   fw::IsVerify = 1;
   fw::xListLine = 1;
@@ -170,7 +171,7 @@ TEST_F(MachineTest, VerifyingTheTableHintsAtAMissingResultOnlyBesideAnX) {
 }
 
 TEST_F(MachineTest, TheDistributionListNamesItsParameters) {
-  fw::MODE_Main = 0x0C;
+  fw::MODE_Main = fw::ModeDistribution;
   fw::MODE_sub = 4;
   fw::xListLine = 0;
   fw::bDispTop = fw::bCurGyou = fw::bCurRetu = 1;

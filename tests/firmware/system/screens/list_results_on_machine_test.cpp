@@ -13,6 +13,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "runtime/ram_variable.h"
 #include "tests/support/machine_harness.h"
@@ -57,7 +58,7 @@ class ListResultsOnMachineTest : public ::testing::Test {
       Outcomes.clear();
     }
     fw::ResetAllSettings();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     fw::IsSetup2D = 0;
     fw::Contrast = 18;
@@ -229,14 +230,14 @@ TEST_F(ListResultsOnMachineTest, AHistoryLevelBringsTheCursorBackAfterADescent) 
 
 TEST_F(ListResultsOnMachineTest, OptionListsOpenTheSettingsToolsAndQrScreensOfTheirOwn) {
   // TOOLS in the equation application's option lists opens its tools list: verify on.
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   auto outcomes = Run(0xEB77, {"TOOLS", "OK", "HOME"});
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].result, 4);
   EXPECT_EQ(fw::IsVerify, 1) << "the nested list's item was applied";
   fw::IsVerify = 0;
   // Not in another mode.
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   outcomes = Run(0xEB77, {"TOOLS", "OK"});
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].code, 0xED14);
@@ -251,7 +252,7 @@ TEST_F(ListResultsOnMachineTest, OptionListsOpenTheSettingsToolsAndQrScreensOfTh
 }
 
 TEST_F(ListResultsOnMachineTest, AnEmptyGraphFunctionGreysItsShowRow) {
-  fw::MODE_Main = 0x09;
+  fw::MODE_Main = fw::ModeGraph;
   emu::RamU16{0xBB06} = 0;  // f(x), empty
   NextList = 0xEB51;
   machine_.Press("1");

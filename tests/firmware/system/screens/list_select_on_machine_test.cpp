@@ -18,6 +18,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
@@ -71,7 +72,7 @@ class ListSelectOnMachineTest : public ::testing::Test {
   void SetUp() override {
     TakeOutcomes();
     fw::ResetAllSettings();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     fw::StateInput = 1;
     fw::IsSetup2D = 0;
@@ -333,7 +334,7 @@ TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
 
   // S<>D with 2/3 on record: the fraction and decimal rows, the fraction conversion
   // (0x24), then the real-result rows (0x26, 0x28); the last shows after a scroll.
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   std::copy_n(dorvelle::test::Fraction("2/3").begin(), 14, emu::KEKKADATA.Data());
   std::fill_n(emu::KEKKADATA.Data() + 14, 14, 0);
   Type({"S<>D"});
@@ -376,7 +377,7 @@ TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
 
   // The grids: the other functions (fourteen cells, eight shown), the relations with verify
   // on, and the symbols of the conversion list.
-  fw::MODE_Main = 0xC1;
+  fw::MODE_Main = fw::ModeCalculation;
   fw::IsVerify = 0;
   Type({"CATALOG", "↑", "OK"});
   EXPECT_EQ(Shown(), ExpectedGrid(0xEB09, 0, 8, 0));
@@ -391,7 +392,7 @@ TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
 
   // The statistics catalogue comes first in the statistics mode; one variable shows the
   // 0x11 item of 0xEB0E, two variables the 0x10 item and 0xEB0F; both end with 0xEB10.
-  fw::MODE_Main = 0x03;
+  fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 1;
   Type({"CATALOG", "OK"});
   EXPECT_EQ(Shown(), Expected(0xEB0B, Plain({0, 1, 2, 5}), 0));

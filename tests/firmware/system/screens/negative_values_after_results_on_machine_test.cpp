@@ -13,6 +13,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/screen_pages.h"
 
@@ -110,7 +111,7 @@ TEST(NegativeValuesAfterResultsOnMachine, TheDistributionFormDrawsItsNegativeBou
     MachineHarness machine;
     StartAndType(machine, kInfMinusOne);
     TypeRoute(machine, route);
-    EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Cu) << route.what;
+    EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeDistribution) << route.what;
     shown.push_back(ShownArea(machine, value));
   }
   MachineHarness idle;

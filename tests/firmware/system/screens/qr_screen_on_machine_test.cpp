@@ -18,6 +18,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/firmware_pictures.h"
 #include "runtime/host_mailbox.h"
@@ -357,7 +358,7 @@ class QrScreenAnswersTest : public QrScreenOnMachineTest {
       std::lock_guard lock(AnswersLock);
       Answers.clear();
     }
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::SETUP_QRversion = 11;
     fw::Contrast_for_QR = 18;
     machine_.UseFirmwareMain(QrWhenAsked);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
@@ -30,7 +31,7 @@ class SetupMenuTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    fw::MODE_Main = 0xC1;
+    fw::MODE_Main = fw::ModeCalculation;
     fw::StateDisp = 1;
     fw::IsSetup2D = 1;  // natural input: the font items follow rule R
   }

@@ -14,6 +14,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/stat_value_calls.h"
 #include "firmware/system/screens/value_editors.h"
@@ -89,7 +90,7 @@ class StatResultsOnMachineTest : public ::testing::Test {
     machine_.UseFirmwareMain(ScreensWhenAsked);
     machine_.Start();
     ASSERT_TRUE(machine_.WaitUntilIdle());
-    fw::MODE_Main = 0x03;
+    fw::MODE_Main = fw::ModeStatistics;
     fw::xListLine = 4;
   }
   void TearDown() override {

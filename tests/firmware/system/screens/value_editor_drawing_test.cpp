@@ -10,6 +10,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -52,7 +53,7 @@ std::string Alone(int x, int y, const char* text, int x0, int x1, int y0, int y1
 
 TEST_F(MachineTest, CoefficientEditorShowsSignsApartAndTheCursorNumber) {
   fw::IsWriteVRAM = 1;
-  fw::MODE_Main = 0x45;
+  fw::MODE_Main = fw::ModeEquation;
   fw::MODE_sub = 1;
   fw::bDispTop = 1;
   fw::bCurGyou = 2;
@@ -113,7 +114,7 @@ TEST_F(MachineTest, MatrixAndVectorBracketsFollowTheirSize) {
 
 TEST_F(MachineTest, RatioValuesAreCentredAndTheCursorOneReversed) {
   fw::IsWriteVRAM = 1;
-  fw::MODE_Main = 0x4A;
+  fw::MODE_Main = fw::ModeRatio;
   fw::MODE_sub = 1;
   fw::InitRatioValues();
   Put(0xBA76, fw::BcdLiteral("25"));

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -42,7 +43,7 @@ TEST(VectorOptionsOnMachineTest, ToolsDefinesAnUndefinedVectorByKeys) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   for (int i = 0; i < 8; ++i) Keys(machine, {kRight});
   Keys(machine, {"OK"});
-  ASSERT_EQ(machine.Variable("MODE_Main"), 0x07u);
+  ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeVector);
   std::memset(emu::APPWORK.Data(), 0x33, 224);  // slot A holds leftovers
   Keys(machine, {"TOOLS"});                     // the slot chooser at once: A is on line 1
   Keys(machine, {"OK"});                        // A is undefined: the dimension screen, 2
@@ -91,7 +92,7 @@ class VectorOptionsTest : public ::testing::Test {
       std::lock_guard lock(Lock);
       Results.clear();
     }
-    fw::MODE_Main = 0x07;
+    fw::MODE_Main = fw::ModeVector;
     fw::MatKanriAll[0].bGyou = 1;
     fw::MatKanriAll[0].bRetu = 3;
     machine_.UseFirmwareMain(OptionsWhenAsked);
