@@ -69,8 +69,6 @@ def rules(mode_values):
 # `MODE_Main > 0x3F`, `MODE_Main = 0xC1`) starts a copy that can drift.
 KEY_SETS_HOME = "firmware/system/keys/key_sets.h"
 MODE_BITS_HOMES = {MODES_HOME}
-# Exempt until the change under way there lands: KeepCopy still orders MODE_Main by hand.
-MODE_BITS_PENDING = {"firmware/system/calc/result_display.cpp"}
 NUMBER = r"(?:0x[0-9A-Fa-f]+|\d+)u?\b"
 
 
@@ -87,7 +85,7 @@ def key_set_and_mode_bit_rules():
         (re.compile(r"\bMODE_Main\s*=\s*" + NUMBER), "a mode set by number (modes.h names it)", set(), SCANNED),
         (re.compile(r"\bMODE_Main\)?\s*(?:<=?|>=?(?!>)|&(?!&))\s*[\w(]"),
          "MODE_Main masked or ordered by hand (ModeShowsNaturalResults and its kin in modes.h)",
-         MODE_BITS_HOMES | MODE_BITS_PENDING, SCANNED),
+         MODE_BITS_HOMES, SCANNED),
         (re.compile(r"\b\w*[Mm]ode\w*\)?\s*&\s*0x[48Cc]0\b|\b\w*[Mm]ode\s*>=?\s*0x(?:40|3[Ff])\b"),
          "a mode's high bits tested by hand (modes.h)", MODE_BITS_HOMES, SCANNED),
         (re.compile(r"(?:\"MODE_Main\"\)|_EQ\(\s*(?:fw::)?MODE_Main)\s*,\s*" + NUMBER + r"|\bEnterMode\(\s*" + NUMBER),

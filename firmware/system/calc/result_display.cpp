@@ -17,6 +17,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/linear_layout.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
@@ -37,7 +38,6 @@ constexpr uint8_t kPolarOutcome = 0x12;
 constexpr uint8_t kRemainderOutcome = 0x14;
 constexpr uint8_t kShortWidth = 12;
 constexpr uint8_t kSpecialOutcomeBit = 0x10;
-constexpr uint8_t kModesWithCopy = 0x40;
 constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
 constexpr uint8_t kImaginaryToken = 0x20;
 constexpr uint8_t kAngleGlyph = 0x84;  // the angle sign of the polar form
@@ -218,9 +218,7 @@ void ReportResultText(const Text& text) {
 
 // The undo modes keep the text of a natural result where the line's copy lives.
 void KeepCopy(const Text& text) {
-  const bool keeps =
-      (MODE_Main == ModeFunctionTable || MODE_Main >= kModesWithCopy || TableCursor != 0 || gRclStrSW != 0);
-  if (!keeps) return;
+  if (!IsUndoMode()) return;
   uint8_t* copy = emu::EXECODEBUFTOP.Data();
   const std::size_t n = std::min<std::size_t>(Length(text), emu::EXECODEBUFTOP.Size() - 1);
   std::copy_n(reinterpret_cast<const uint8_t*>(text.data()), n, copy);
