@@ -12,6 +12,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 
 namespace fw {
 namespace {
