@@ -18,9 +18,10 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
-#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 
@@ -96,10 +97,10 @@ void RunVectorInput() {
 
 void RunRatioCase() {
   for (;;) {
-    uint16_t item = 0xEB80;
+    uint16_t item = fw::RatioTypeList;
     fw::StateMain = 3;
     const uint8_t result = fw::SelectFromList(item);
-    if (result == 4 || (result == 3 && item == 0xEE05)) return;
+    if (result == 4 || (result == 3 && item == fw::MenuTopLeaveAsAc)) return;
     uint8_t sub_mode = 0;
     if (result == 3) {
       fw::StateMain = 0;
@@ -130,7 +131,7 @@ void RunModeCase(ModeCase mode_case) {
       return;
     case ModeCase::Statistics:
       fw::StateDisp = 1;
-      if (fw::RunStatisticsMenu(0xEB7E) == 0xFE) return;
+      if (fw::RunStatisticsMenu(fw::StatTypeList) == 0xFE) return;
       fw::EnterMode(fw::ModeStatistics, fw::MODE_sub);
       if (fw::MODE_sub == 0) {
         fw::MODE_sub = 1;

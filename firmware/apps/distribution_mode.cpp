@@ -15,11 +15,11 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/scroll_bar.h"
 
 namespace fw {
 namespace {
-constexpr uint16_t TypeList = 0xEB81;
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeft = 4;
 constexpr uint8_t ParameterDisp = 9;
@@ -34,10 +34,11 @@ constexpr uint16_t FlagsOnParameterRow = 0x2801;
 // variants.
 uint8_t TypeOfItem(uint16_t item, bool& list) {
   list = false;
-  if (item >= 0xED01 && item <= 0xED03) return static_cast<uint8_t>(item - 0xED01 + 1);
-  if (item >= 0xED10 && item <= 0xED17) {
+  if (NormalDistributionItems.Holds(item))
+    return static_cast<uint8_t>(NormalDistributionItems.IndexOf(item) + 1);
+  if (BinomialPoissonItems.Holds(item)) {
     list = (item & 1) != 0;
-    return static_cast<uint8_t>((item - 0xED10) / 2 + DistrBinomialPd);
+    return static_cast<uint8_t>(BinomialPoissonItems.IndexOf(item) / 2 + DistrBinomialPd);
   }
   return DistrNormalPd;
 }
@@ -181,7 +182,7 @@ Step RunValueList() {
 // The type list; Leave when it was left with HOME or BACK.
 Step ChooseType() {
   IsDistr_List = 0;
-  uint16_t item = TypeList;
+  uint16_t item = DistributionTypeList;
   const uint8_t answer = SelectFromList(item);
   if (answer == ListLeft) return Step::Leave;
   bool list = false;

@@ -21,6 +21,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -32,9 +33,6 @@ constexpr uint8_t ResultsShown = 5;  // the distribution list shows its computed
 constexpr uint8_t XSlot = 7;
 constexpr uint16_t KeyPlus = 0xA6;
 constexpr uint16_t KeyMinus = 0xA7;
-constexpr uint16_t StatListOneVariable = 0xEB88;
-constexpr uint16_t StatListTwoVariables = 0xEB89;
-constexpr uint16_t StatTypeList = 0xEB7E;
 constexpr uint8_t MenuLeftMode = 0xFE;
 
 enum class Next { Redraw, ReadKey, Leave, Return };
@@ -123,7 +121,7 @@ Next ExecuteKey() {
   }
   if (mode != ModeStatistics || StateDisp != ListDisp) return Next::Redraw;
   StateDisp = 1;
-  if (RunStatisticsMenu(MODE_sub == 1 ? StatListOneVariable : StatListTwoVariables) == MenuLeftMode)
+  if (RunStatisticsMenu(MODE_sub == 1 ? StatOneVariableToolsList : StatTwoVariableToolsList) == MenuLeftMode)
     return Next::Return;
   if (StateDisp == ListDisp) {
     StateConve = 0;

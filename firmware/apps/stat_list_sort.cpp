@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr unsigned LongestRow = 3 * BcdBytes;
 constexpr uint8_t OneVariable = 1;
-constexpr uint16_t FirstSortItem = 0xED1C;
 constexpr unsigned SortColumns = 3;
 
 // Two work numbers on the emulated stack, where the engine's comparison can reach them.
@@ -81,7 +81,7 @@ uint8_t SortStatList(std::span<uint8_t> buffer, unsigned rows, unsigned stride, 
 }
 
 void SortStatColumn(uint16_t item) {
-  const unsigned index = static_cast<uint16_t>(item - FirstSortItem);
+  const unsigned index = StatSortItems.IndexOf(item);
   const unsigned column = index % SortColumns;
   const bool descending = index / SortColumns != 0;
   const unsigned cells = 1 + (IsFrequency != 0 ? 1 : 0) + (MODE_sub != OneVariable ? 1 : 0);

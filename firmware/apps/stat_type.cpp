@@ -4,11 +4,11 @@
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
+#include "firmware/system/screens/menu_codes.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t OneVariableItem = 0xED01;
 constexpr uint8_t OneVariable = 1;
 constexpr uint8_t FirstTwoVariableType = 2;
 constexpr uint8_t LastType = 8;
@@ -23,7 +23,7 @@ bool IsType(uint8_t sub) {
 uint8_t SetStatisticsType(uint16_t item) {
   const uint8_t old_type = MODE_sub;
   uint8_t type = OneVariable;
-  if (item != OneVariableItem)
+  if (item != StatOneVariableItem)
     type = old_type >= FirstTwoVariableType && old_type <= LastType ? old_type : FirstTwoVariableType;
   // Another number of variables lays the rows out anew: the old cells would be misread.
   const bool layout_changes = !IsType(old_type) || (old_type == OneVariable) != (type == OneVariable);

@@ -440,12 +440,19 @@ def caption_room(list_code, kind, position, item_code):
     return room
 
 
+def is_named_code_row(fields):
+    """A row that names a code no list holds, or a run of codes, rather than an item."""
+    return fields[0] in ("code", "range")
+
+
 def load_menu_lists(encoder, path=DATA / "menu_captions.tsv"):
     tokens = token_texts(encoder)
     messages = load_messages(encoder)
     lists = {}
-    for number, fields in tsv_rows(path, (2, 3)):
+    for number, fields in tsv_rows(path, (2, 4)):
         where = f"{path}:{number}"
+        if is_named_code_row(fields):
+            continue
         list_code, item, caption = int(fields[0], 16), fields[1], fields[2]
         shape = re.fullmatch(r"kind (\d), parent ([0-9A-F]{4})", item)
         if shape:
@@ -491,6 +498,92 @@ def menu_list_table(encoder):
     return "\n".join(out)
 
 
+MENU_NAME = re.compile(r"[A-Z][A-Za-z0-9]*")
+MENU_CODE_RANGE = '''// A run of menu codes that the code reads as one choice: whether a code is in it, and its
+// place there.
+struct MenuCodeRange {
+  uint16_t first;
+  uint16_t last;
+  constexpr bool Holds(uint16_t code) const { return code >= first && code <= last; }
+  constexpr uint16_t IndexOf(uint16_t code) const { return static_cast<uint16_t>(code - first); }
+};'''
+
+
+def message_texts_utf8():
+    texts = {}
+    for line in (DATA / "messages_fr.txt").read_text(encoding="utf-8").split("\n"):
+        if line and not line.startswith("#"):
+            key, text = line.split("\t")
+            texts[int(key)] = text
+    return texts
+
+
+def load_menu_names(path=DATA / "menu_captions.tsv"):
+    """[(comment lines before it, name, value, comment)] in the order of the file: the lists and
+    items the code decides on, the codes no list holds and the runs of codes, each name once.
+    The comment block of the file above a named row goes with it."""
+    messages = message_texts_utf8()
+    rows = tsv_rows(path, (2, 4))
+    captions = {}  # item code -> its first caption, messages written out
+    for _, (kind, code_field, caption, _name) in rows:
+        if not is_named_code_row([kind]) and not code_field.startswith("kind "):
+            text = re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
+            captions.setdefault(int(code_field.partition("?")[0], 16), text)
+    blocks, block = {}, []
+    for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if line == "#":
+            block = []
+        elif line.startswith("#"):
+            block.append(line[1:].strip())
+        elif line:
+            blocks[number], block = block, []
+    named, seen, pending = [], {}, []
+    for number, fields in rows:
+        where = f"{path}:{number}"
+        kind, code_field, caption, name = fields
+        pending = blocks[number] or pending
+        if kind == "range":
+            first, _, last = code_field.partition("-")
+            name, first, last = caption, int(first, 16), int(last or first, 16)
+            if first > last:
+                raise SystemExit(f"{where}: range {code_field} runs backwards")
+            value, comment = f"MenuCodeRange{{0x{first:04X}, 0x{last:04X}}}", ""
+        elif kind == "code":
+            name, value, comment = caption, f"0x{int(code_field, 16):04X}", ""
+        elif code_field.startswith("kind "):
+            code = int(kind, 16)
+            name, value = caption, f"0x{code:04X}"
+            comment = "list" + (f": {captions[code]}" if captions.get(code) else "")
+        else:
+            code = int(code_field.partition("?")[0], 16)
+            text = re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
+            value, comment = f"0x{code:04X}", f"in {kind}: {text}" if text else f"in {kind}"
+            if name and code == 0:
+                raise SystemExit(f"{where}: a title row has no code to name")
+        if not name:
+            continue
+        if not MENU_NAME.fullmatch(name) or name in seen:
+            raise SystemExit(f"{where}: {name!r} is no name or was given on line {seen.get(name)}")
+        seen[name] = number
+        named.append((pending, name, value, comment))
+        pending = []
+    return named
+
+
+def menu_codes_header():
+    out = [GENERATED_HEADER + "// The menu lists and items the firmware decides on, named beside their captions.\n",
+           "#pragma once\n", "#include <cstdint>\n", "namespace fw {\n", MENU_CODE_RANGE]
+    for block, name, value, comment in load_menu_names():
+        if block:
+            out.append("\n" + "\n".join(f"// {line}" for line in block))
+        kind = "MenuCodeRange" if value.startswith("MenuCodeRange") else "uint16_t"
+        value = value.removeprefix("MenuCodeRange")
+        line = f"inline constexpr {kind} {name} = {value};"
+        out.append(f"{line}  // {comment}" if comment else line)
+    out.append("\n}  // namespace fw\n")
+    return "\n".join(out)
+
+
 def outputs():
     charset = model.load_charset(DATA / "charset.tsv")
     return {
@@ -502,6 +595,7 @@ def outputs():
         TEXT_AREA / "unit_conversion_list.h": conversion_list(),
         TEXT_AREA / "firmware_pictures.cpp": picture_tables(),
         SCREENS_AREA / "menu_list_table_data.cpp": menu_list_table(model.Encoder(charset)),
+        SCREENS_AREA / "menu_codes.h": menu_codes_header(),
     }
 
 

@@ -93,6 +93,40 @@ def key_set_and_mode_bit_rules():
     ]
 
 
+MENU_HOME = "firmware/system/screens/menu_codes.h"
+# Tables whose rows are menu codes with their data: the generated lists, the setup items.
+MENU_DATA_TABLES = {
+    "firmware/system/screens/menu_list_table_data.cpp",
+    "firmware/system/screens/setup_items.cpp",
+}
+# Numbers in the range that are no menu codes: Shift_JIS code ranges of the QR encoder.
+NOT_MENU_CODES = {"firmware/qr/qr_segments.cpp"}
+MENU_CODE = r"0x[Ee][B-Eb-e][0-9A-Fa-f]{2}\b"
+MENU_CODE_FOLDERS = ("firmware", "runtime", "front")
+
+
+def menu_code_faults(name, text):
+    """A list or item code 0xEB00-0xEEFF named, compared or passed by number outside
+    menu_codes.h (generated from the captions' names): a private constant in any code, a bare
+    number in a comparison, a case, a return or a call in firmware/, runtime/ and front/, a
+    kind of item told by its high byte. Comments may cite codes."""
+    folder = name.split("/", 1)[0]
+    if name == MENU_HOME or name in NOT_MENU_CODES or folder not in CODE + ("front",):
+        return []
+    faults = []
+    for number, line in enumerate(text.splitlines(), 1):
+        code = line.split("//", 1)[0]
+        if re.search(r"\b(?:constexpr|const)\b[^;]*(?<![<>!=])=\s*" + MENU_CODE, code) or \
+                re.match(r"\s*\w+\s*=\s*" + MENU_CODE + r"\s*,?\s*$", code):
+            faults.append(f"{name}:{number}: a menu code named outside {MENU_HOME}: {line.strip()}")
+        elif folder in MENU_CODE_FOLDERS and name not in MENU_DATA_TABLES and re.search(r"\b" + MENU_CODE, code):
+            faults.append(f"{name}:{number}: a bare menu code (name it in menu_captions.tsv): {line.strip()}")
+        if re.search(r">>\s*8\)?\s*[!=]=\s*0x[Ee][B-Eb-e]\b", code):
+            faults.append(f"{name}:{number}: a kind of menu item told by its high byte (the ranges of "
+                          f"{MENU_HOME}): {line.strip()}")
+    return faults
+
+
 def key_names(text):
     """Line numbers of key codes given a name in a constant declaration
     (`constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D;`), also in its later lines."""
@@ -148,6 +182,7 @@ def main():
             for pattern, what, homes, folders in checks:
                 if folder in folders and not at_home(name, homes) and pattern.search(line):
                     faults.append(f"{name}:{number}: {what}: {line.strip()}")
+        faults += menu_code_faults(name, text)
         if folder not in CODE:
             continue
         if not at_home(name, KEY_DATA_TABLES | {KEYS_HOME}):

@@ -14,15 +14,13 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/register_file.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t kTypeList = 0xEB77;
-constexpr uint16_t kSystemList = 0xEB78;
-constexpr uint16_t kPolynomialList = 0xEB79;
 constexpr uint8_t kCoefficientEditor = 21;
 constexpr uint8_t kEditing = 0;
 constexpr uint8_t kEntries = 2;
@@ -101,7 +99,7 @@ uint8_t Execute(uint16_t key) {
 // BACK: the family's sub-list. Answers true when the editor is left.
 bool ChooseAgainInFamily() {
   ClearInputState();
-  const uint8_t chosen = SelectEquationType(IsSystem() ? kSystemList : kPolynomialList);
+  const uint8_t chosen = SelectEquationType(IsSystem() ? SimultaneousTypeList : PolynomialTypeList);
   if (chosen >= 1 && chosen <= 6) {
     ResetMatrixWork();
     MODE_sub = chosen;
@@ -127,7 +125,7 @@ uint8_t ChooseEquationType() {
   StateInputSub = 0x20;
   IsResScrol = 0;
   EditorCursorHome();
-  const uint8_t chosen = SelectEquationType(kTypeList);
+  const uint8_t chosen = SelectEquationType(EquationTypeList);
   if (chosen >= 1 && chosen <= 6) {
     MODE_sub = chosen;
     return 0;

@@ -16,6 +16,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr uint8_t SimultaneousTwo = 1;
 constexpr uint8_t Quadratic = 4;
-constexpr uint16_t SimultaneousList = 0xEB8C;
-constexpr uint16_t QuadraticList = 0xEB8D;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t RelationEqualSlot = 0;
@@ -37,14 +36,6 @@ constexpr uint8_t InfinitelyMany = 1;
 constexpr uint8_t NoSolution = 2;
 constexpr uint8_t RealRoots = 0;
 constexpr uint8_t NoRealRoot = 4;
-
-constexpr uint16_t ItemPair = 0xED16;
-constexpr uint16_t ItemNone = 0xED17;
-constexpr uint16_t ItemInfinite = 0xED18;
-constexpr uint16_t ItemOneRoot = 0xED19;
-constexpr uint16_t ItemTwoRoots = 0xED1A;
-constexpr uint16_t ItemMaximum = 0xED1D;
-constexpr uint16_t ItemMinimum = 0xED1E;
 
 constexpr uint8_t KindRoots = 0x30;
 constexpr uint8_t KindMaximum = 0x33;
@@ -59,13 +50,13 @@ struct Claim {
   uint8_t rows;
 };
 constexpr std::array<Claim, 7> Claims = {{
-    {ItemPair, KindPair, 2},
-    {ItemNone, KindNone, 0},
-    {ItemInfinite, KindInfinite, 0},
-    {ItemOneRoot, KindRoots, 1},
-    {ItemTwoRoots, KindRoots, 2},
-    {ItemMaximum, KindMaximum, 2},
-    {ItemMinimum, KindMinimum, 2},
+    {VerifyPairItem, KindPair, 2},
+    {VerifyNoSolutionItem, KindNone, 0},
+    {VerifyInfiniteItem, KindInfinite, 0},
+    {VerifyOneRootItem, KindRoots, 1},
+    {VerifyTwoRootsItem, KindRoots, 2},
+    {VerifyMaximumItem, KindMaximum, 2},
+    {VerifyMinimumItem, KindMinimum, 2},
 }};
 
 const Claim* ClaimOf(uint16_t item) {
@@ -132,16 +123,18 @@ uint8_t CheckVerifyClaim(uint16_t item, uint8_t rows) {
   const uint8_t type = MODE_sub;
   bool holds = false;
   if (type == SimultaneousTwo) {
-    if (item == ItemPair) holds = n == rows && MatchVerifyValues(1, rows, false, false) == 1;
-    if (item == ItemNone) holds = Siml_AnsType == NoSolution;
-    if (item == ItemInfinite) holds = Siml_AnsType == InfinitelyMany;
+    if (item == VerifyPairItem) holds = n == rows && MatchVerifyValues(1, rows, false, false) == 1;
+    if (item == VerifyNoSolutionItem) holds = Siml_AnsType == NoSolution;
+    if (item == VerifyInfiniteItem) holds = Siml_AnsType == InfinitelyMany;
   } else if (type == Quadratic) {
     const auto vertex = static_cast<uint8_t>(n - 1);
-    if (item == ItemNone) holds = Siml_AnsType == NoRealRoot;
-    if (item == ItemOneRoot || item == ItemTwoRoots)
+    if (item == VerifyNoSolutionItem) holds = Siml_AnsType == NoRealRoot;
+    if (item == VerifyOneRootItem || item == VerifyTwoRootsItem)
       holds = Siml_AnsType == RealRoots && n >= 2 && n - 2 == rows && MatchVerifyValues(1, rows, true, true) == 1;
-    if (item == ItemMaximum) holds = IsLeadingCoefficientNegative() == 1 && MatchVerifyValues(vertex, rows, false, true) == 1;
-    if (item == ItemMinimum) holds = IsLeadingCoefficientNegative() == 0 && MatchVerifyValues(vertex, rows, false, true) == 1;
+    if (item == VerifyMaximumItem)
+      holds = IsLeadingCoefficientNegative() == 1 && MatchVerifyValues(vertex, rows, false, true) == 1;
+    if (item == VerifyMinimumItem)
+      holds = IsLeadingCoefficientNegative() == 0 && MatchVerifyValues(vertex, rows, false, true) == 1;
   }
   return holds ? 1 : 0;
 }
@@ -178,7 +171,7 @@ uint16_t RunEquationVerifyMenu() {
     IsVerify = 0;
     return 0;
   }
-  const uint16_t list = MODE_sub == SimultaneousTwo ? SimultaneousList : QuadraticList;
+  const uint16_t list = MODE_sub == SimultaneousTwo ? SimultaneousVerifyList : QuadraticVerifyList;
   for (;;) {
     uint16_t item = list;
     const uint8_t answer = SelectFromList(item);

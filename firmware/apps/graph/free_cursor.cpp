@@ -13,6 +13,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 
 namespace fw {
 namespace {

@@ -27,6 +27,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -34,10 +35,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t OptionListOfLine = 0xEB75;
-constexpr uint16_t EditDefinitionItem = 0xED15;
-constexpr uint16_t EditF = 0xED00;
-constexpr uint16_t EditG = 0xED01;
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListHome = 4;
 
@@ -224,15 +221,15 @@ void DrawGraphListScreen(uint8_t line, std::span<uint8_t, DefinitionTextBytes> f
 uint16_t EditFunctionLine(uint8_t line, bool& dirty) {
   NowKeyCode = 0;
   graph_edit_fxgx = line;
-  uint16_t item = OptionListOfLine;
+  uint16_t item = GraphLineOptionList;
   const uint8_t result = SelectFromList(item);
   if (result == ListHome) {
     NowKeyCode = KeyCodeHome;
     return ListHome;
   }
   NowKeyCode = KeyCodeSettings;
-  if (result != ListChosen || item != EditDefinitionItem) return 0;
-  const uint8_t edited = RunExpressionEditScreen(line == GraphLineF ? EditF : EditG);
+  if (result != ListChosen || item != GraphEditDefinitionItem) return 0;
+  const uint8_t edited = RunExpressionEditScreen(line == GraphLineF ? DefineFItem : DefineGItem);
   NowKeyCode = KeyCodeSettings;
   if (edited == ListHome) return ListHome;
   if (edited != 1 && edited != 2) return 0;
@@ -374,8 +371,7 @@ uint16_t RunGraphToolChoice(uint8_t result, uint16_t item) {
     case GraphToolAutoY:
       return FitYRange();
     default:
-      if (item >= GraphToolSolveFirst && item <= GraphToolSolveLast)
-        return OverlayResultKey(RunGraphSolve(item));
+      if (GraphSolveItems.Holds(item)) return OverlayResultKey(RunGraphSolve(item));
       return 0;
   }
 }

@@ -26,6 +26,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -41,18 +42,22 @@ constexpr int ConfirmMessage = 642;
 constexpr uint8_t SlotX = 7;
 constexpr uint8_t SlotY = 8;
 
-constexpr uint16_t ItemRoot = 0xED09, ItemMax = 0xED0A, ItemMin = 0xED0B, ItemYIcept = 0xED0C;
-constexpr uint16_t ItemIntersection = 0xED0D, ItemXCal = 0xED0E, ItemYCal = 0xED0F;
-
 std::string_view Label(uint16_t item) {
   switch (item) {
-    case ItemRoot: return "Root";
-    case ItemMax: return "Max";
-    case ItemMin: return "Min";
-    case ItemYIcept: return "\x11-Icept";
-    case ItemIntersection: return "Intsect";
-    case ItemXCal: return "\x10-Cal";
-    default: return "\x11-Cal";
+    case GraphSolveRoot:
+      return "Root";
+    case GraphSolveMax:
+      return "Max";
+    case GraphSolveMin:
+      return "Min";
+    case GraphSolveYIntercept:
+      return "\x11-Icept";
+    case GraphSolveIntersection:
+      return "Intsect";
+    case GraphSolveXCal:
+      return "\x10-Cal";
+    default:
+      return "\x11-Cal";
   }
 }
 
@@ -92,11 +97,16 @@ uint16_t EndWithError(uint8_t status) {
 
 uint16_t KindOf(uint16_t item) {
   switch (item) {
-    case ItemRoot: return SolveRoot;
-    case ItemMax: return SolveMax;
-    case ItemMin: return SolveMin;
-    case ItemIntersection: return SolveIntersection;
-    default: return SolveXCal;
+    case GraphSolveRoot:
+      return SolveRoot;
+    case GraphSolveMax:
+      return SolveMax;
+    case GraphSolveMin:
+      return SolveMin;
+    case GraphSolveIntersection:
+      return SolveIntersection;
+    default:
+      return SolveXCal;
   }
 }
 
@@ -123,11 +133,11 @@ uint8_t Search(SolveState& s, uint16_t direction) {
 uint8_t ResultValue(SolveState& s) {
   const uint8_t which = s.function == GraphG || s.function == BothFunctions ? GraphG : GraphF;
   const uint8_t status = EvaluateForSolve(s.x, s.y, which);
-  if (s.item == ItemRoot) s.y = BcdNumber{};
-  if (s.item == ItemXCal) s.y = s.target;
+  if (s.item == GraphSolveRoot) s.y = BcdNumber{};
+  if (s.item == GraphSolveXCal) s.y = s.target;
   if (status == BreakError) return BreakError;
   if (graph::IsSpecial(s.y)) {
-    if (s.item == ItemYIcept) return CantSolveError;
+    if (s.item == GraphSolveYIntercept) return CantSolveError;
     return status;
   }
   return 0;
@@ -147,7 +157,8 @@ void DrawResult(const SolveState& s) {
   if (!graph::IsSpecial(s.x)) StoreInSlot(SlotX, s.x);
   if (!graph::IsSpecial(s.y)) StoreInSlot(SlotY, s.y);
   const uint8_t which = s.function == BothFunctions ? GraphF : s.function;
-  if (graph_derivative_on == 1 && (s.item == ItemMax || s.item == ItemMin)) DrawDerivativeValue(s.x, s.y, which);
+  if (graph_derivative_on == 1 && (s.item == GraphSolveMax || s.item == GraphSolveMin))
+    DrawDerivativeValue(s.x, s.y, which);
   int column = 0;
   int32_t row = 0;
   if (!graph::IsSpecial(s.y) && XToColumn(s.x, column) == 0 && YToRow(s.y, row) == 0 && column >= GraphFirstColumn &&
@@ -164,21 +175,21 @@ struct Outcome {
 };
 
 Outcome Solve(SolveState& s, uint16_t direction) {
-  if (s.item == ItemYIcept) {
+  if (s.item == GraphSolveYIntercept) {
     s.x = BcdNumber{};
-  } else if (s.item == ItemXCal || s.item == ItemYCal) {
+  } else if (s.item == GraphSolveXCal || s.item == GraphSolveYCal) {
     if (!s.typed) {
-      const uint16_t key = RunSolveValueEntry(s.item == ItemYCal ? 1 : 0);
+      const uint16_t key = RunSolveValueEntry(s.item == GraphSolveYCal ? 1 : 0);
       if (key == KeyCodeBack || key == KeyCodeHome) return {key, 0};
       s.typed = true;
       s.target = graph::Load(graph_gsolve_input);
     }
-    if (s.item == ItemYCal) {
+    if (s.item == GraphSolveYCal) {
       ShowBusyIndicator();
       s.x = s.target;
     }
   }
-  if (s.item != ItemYIcept && s.item != ItemYCal) {
+  if (s.item != GraphSolveYIntercept && s.item != GraphSolveYCal) {
     if (const uint8_t status = Search(s, direction); status != 0) return {0, status};
   }
   return {0, ResultValue(s)};
@@ -316,7 +327,7 @@ uint16_t RunGraphSolve(uint16_t item) {
   ShowBusyIndicator();
   SolveState s;
   s.item = item;
-  if (item == ItemIntersection) {
+  if (item == GraphSolveIntersection) {
     if (graph_show_fx == 0 || graph_show_gx == 0 || !Defined(GraphF) || !Defined(GraphG))
       return EndWithError(CantSolveError);
     for (const uint8_t which : {GraphF, GraphG}) {
@@ -342,7 +353,7 @@ uint16_t RunGraphSolve(uint16_t item) {
       if (s.function == 2) return NowKeyCode;
     }
   }
-  if (item == ItemYIcept) {
+  if (item == GraphSolveYIntercept) {
     const BcdNumber zero{};
     if (graph::IsLess(zero, graph::Load(graph_xmin)) || graph::IsLess(graph::Load(graph_xmax), zero))
       return EndWithError(CantSolveError);
@@ -357,11 +368,11 @@ uint16_t RunGraphSolve(uint16_t item) {
     for (;;) {
       const uint16_t key = GetKey(OverlayKeys);
       if (key == KeyCodeRight || key == KeyCodeLeft) {
-        if (item == ItemYIcept || item == ItemYCal) continue;
+        if (item == GraphSolveYIntercept || item == GraphSolveYCal) continue;
         direction = key;
         break;
       }
-      if (key == KeyCodeX && (item == ItemXCal || item == ItemYCal)) {
+      if (key == KeyCodeX && (item == GraphSolveXCal || item == GraphSolveYCal)) {
         s.position = graph::Load(graph_xmin);
         s.previous = BcdInvalidValue;
         s.typed = false;

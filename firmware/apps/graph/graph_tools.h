@@ -7,8 +7,8 @@
 
 namespace fw {
 
-uint16_t TraceGraph(uint16_t item);      // 0xED04 trace, 0xED06 tangent
-uint16_t MoveFreeCursor(uint16_t item);  // 0xED08, or the zoom items 0xED16/0xED17 picking the centre
-uint16_t RunGraphSolve(uint16_t item);   // 0xED09-0xED0F
+uint16_t TraceGraph(uint16_t item);      // GraphToolTrace or GraphToolTangent
+uint16_t MoveFreeCursor(uint16_t item);  // GraphToolFreeCursor, or GraphToolZoomIn/Out picking the centre
+uint16_t RunGraphSolve(uint16_t item);   // one of GraphSolveItems
 
 }  // namespace fw

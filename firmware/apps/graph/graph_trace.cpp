@@ -23,6 +23,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
 #include "runtime/bcd_bridges.h"
 

@@ -58,19 +58,6 @@ enum GraphViewId : uint16_t {
   GraphErrorView = 5,
 };
 
-// GraphToolItem: the items of the graph tools list 0xEB3D that act.
-enum GraphToolItem : uint16_t {
-  GraphToolViewWindow = 0xED00,
-  GraphToolTrace = 0xED04,
-  GraphToolTangent = 0xED06,
-  GraphToolFreeCursor = 0xED08,
-  GraphToolSolveFirst = 0xED09,
-  GraphToolSolveLast = 0xED0F,
-  GraphToolZoomIn = 0xED16,
-  GraphToolZoomOut = 0xED17,
-  GraphToolAutoY = 0xED18,
-};
-
 // The rest of the overlay, which the graph screens, trace, G-Solve and zoom keep.
 inline constexpr emu::RamArea graph_doty{0xBAAE, BcdBytes};
 inline constexpr emu::RamArea graph_center{0xBABC, BcdBytes};

@@ -6,6 +6,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {

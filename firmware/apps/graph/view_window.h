@@ -9,10 +9,6 @@
 
 namespace fw {
 
-inline constexpr uint16_t ViewWindowInitial = 0xED1A;
-inline constexpr uint16_t ViewWindowTrigonometric = 0xED1B;
-inline constexpr uint16_t ViewWindowStandard = 0xED1C;
-
 // Where a preset goes; a null xdot or ydot is not written.
 struct ViewWindowTargets {
   uint8_t* xmin;

@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/messages.h"
@@ -32,7 +33,6 @@ constexpr int VisibleRows = 4;
 constexpr int TitleRow = 0;
 constexpr int TitleCaption = 644;
 constexpr int FirstValueCaption = 648;
-constexpr uint16_t PresetList = 0xEB41;
 constexpr uint8_t EditorStateDisp = 6;
 constexpr uint16_t KeysOnValue = 0xAA11;
 constexpr uint16_t KeysOnTitle = 0xFA11;
@@ -174,7 +174,7 @@ uint8_t EditViewWindow() {
     if (on_title) {
       if (key != KeyCodeRight && !IsEqualsKey(key)) continue;
       CopyPage(FirstPage(), SecondPage());
-      uint16_t item = PresetList;
+      uint16_t item = ViewWindowPresetList;
       const uint8_t result = SelectFromList(item);
       CopyPage(SecondPage(), FirstPage());
       if (result == 4) return leave(1);
@@ -182,7 +182,7 @@ uint8_t EditViewWindow() {
         if (NowKeyCode == KeyCodeListBack) continue;
         return leave(0);
       }
-      if (item >= ViewWindowInitial && item <= ViewWindowStandard) {
+      if (ViewWindowPresets.Holds(item)) {
         SetViewWindowPreset(
             item,
             ViewWindowTargets{graph_xmin.Data(), graph_xmax.Data(), graph_scale_x.Data(), graph_dotx.Data(),

@@ -23,13 +23,12 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t TypeList = 0xEB92;
-constexpr uint16_t FirstTypeItem = 0xED14;
 constexpr uint8_t ListBack = 0;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t TypePage = 24;
@@ -129,11 +128,11 @@ uint8_t DrawCircleView(const BcdNumber& current, const BcdNumber& other, bool bo
 uint16_t ChooseCircleType() {
   const uint16_t before = circle_type;
   now_page = TypePage;
-  uint16_t item = TypeList;
+  uint16_t item = CircleTypeList;
   const uint8_t result = SelectFromList(item);
   uint16_t answer = result;
-  if (item >= FirstTypeItem && item <= FirstTypeItem + 2) {
-    circle_type = static_cast<uint16_t>(item - FirstTypeItem);
+  if (CircleTypeItems.Holds(item)) {
+    circle_type = CircleTypeItems.IndexOf(item);
     answer = StepDone;
   } else if (result == ListBack) {
     answer = StepBack;

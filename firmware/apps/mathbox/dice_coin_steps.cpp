@@ -8,21 +8,13 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 
 namespace fw {
 namespace {
 
 constexpr uint8_t ListBack = 0;
 constexpr uint8_t ListHome = 4;
-constexpr uint16_t DiceCountListCode = 0xEB8F;
-constexpr uint16_t CoinCountListCode = 0xEB90;
-constexpr uint16_t SameResultListCode = 0xEB91;
-constexpr uint16_t ResultTypeList = 0xEB93;
-constexpr uint16_t TwoDiceResultTypeList = 0xEB94;
-constexpr uint16_t ResultListItem = 0xED10;
-constexpr uint16_t FrequencyItem = 0xED11;
-constexpr uint16_t SumItem = 0xED12;
-constexpr uint16_t DifferenceItem = 0xED13;
 
 // A list's answer as a step's, when it chose nothing.
 uint16_t ListStep(uint8_t result) {
@@ -34,22 +26,22 @@ uint16_t ListStep(uint8_t result) {
 // Shows the result-type menu until a result screen ends otherwise than going back to it.
 uint16_t OfferResults(bool dice) {
   for (;;) {
-    uint16_t item = dice && dicecoin_num == 2 ? TwoDiceResultTypeList : ResultTypeList;
+    uint16_t item = dice && dicecoin_num == 2 ? TwoDiceResultTypeList : DiceCoinResultTypeList;
     const uint8_t result = SelectFromList(item);
     if (result == ListBack) return StepBack;
     if (result == ListHome) return StepHome;
     uint16_t answer = 0;
-    if (item == ResultListItem) {
+    if (item == DiceCoinResultListItem) {
       answer = dice ? ShowDiceDataList() : ShowCoinDataList();
-    } else if (!dice && item == FrequencyItem) {
+    } else if (!dice && item == DiceCoinFrequencyItem) {
       CountCoinOutcomes();
       now_page = CoinFrequencyTable;
       answer = ShowCoinFrequencyTable(dicecoin_num);
-    } else if (dice && (item == FrequencyItem || item == SumItem || item == DifferenceItem)) {
+    } else if (dice && (item == DiceCoinFrequencyItem || item == DiceSumItem || item == DiceDifferenceItem)) {
       const uint8_t count = dicecoin_num;
       uint8_t kind = count == 3 ? DiceKindSumOfThree : DiceKindOne;
-      if (item == SumItem) kind = DiceKindSum;
-      if (item == DifferenceItem) kind = DiceKindDifference;
+      if (item == DiceSumItem) kind = DiceKindSum;
+      if (item == DiceDifferenceItem) kind = DiceKindDifference;
       now_page = kind == DiceKindDifference ? DiceDifferenceTable : DiceFrequencyTable;
       CountDiceOutcomes(kind);
       answer = ShowDiceFrequencyTable(kind);
@@ -73,22 +65,22 @@ uint16_t RunExecution(bool dice) {
 uint16_t ChooseDiceCoinCount() {
   const bool dice = now_page == DicePage;
   now_page = dice ? DiceCountList : CoinCountList;
-  uint16_t item = dice ? DiceCountListCode : CoinCountListCode;
+  uint16_t item = dice ? DiceCountMenuList : CoinCountMenuList;
   const uint8_t result = SelectFromList(item);
-  // 0xED06-0xED08 are one to three dice, 0xED09-0xED0B one to three coins.
-  const uint16_t first = dice ? 0xED06 : 0xED09;
+  const MenuCodeRange counts = dice ? DiceCountItems : CoinCountItems;
   const bool chosen = result != ListBack && result != ListHome;
-  if (chosen && item >= first && item < first + 3) dicecoin_num = static_cast<uint8_t>(item - first + 1);
+  if (chosen && counts.Holds(item)) dicecoin_num = static_cast<uint8_t>(counts.IndexOf(item) + 1);
   return ListStep(result);
 }
 
 uint16_t ChooseSameResult() {
   now_page = SameResultList;
-  uint16_t item = SameResultListCode;
+  uint16_t item = SameResultMenuList;
   const uint8_t result = SelectFromList(item);
-  // 0xED0C is "Non", 0xED0D-0xED0F the fixed sequences #1-#3.
+  // "Non" first, then the fixed sequences #1-#3.
   const bool chosen = result != ListBack && result != ListHome;
-  if (chosen && item >= 0xED0C && item <= 0xED0F) dicecoin_results = static_cast<uint8_t>(item - 0xED0C);
+  if (chosen && SameResultItems.Holds(item))
+    dicecoin_results = static_cast<uint8_t>(SameResultItems.IndexOf(item));
   return ListStep(result);
 }
 

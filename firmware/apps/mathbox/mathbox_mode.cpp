@@ -7,16 +7,12 @@
 #include "firmware/apps/mode_handlers.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t MenuList = 0xEB86;
-constexpr uint16_t DiceItem = 0xED00;
-constexpr uint16_t CoinItem = 0xED01;
-constexpr uint16_t NumberLineItem = 0xED02;
-constexpr uint16_t CircleItem = 0xED03;
 constexpr uint8_t ListBack = 0;
 constexpr uint8_t ListHome = 4;
 constexpr uint16_t LineUndefined = 0xFFFF;
@@ -99,21 +95,21 @@ void RunDiceCoinFlow(bool dice) {
 void RunMathBoxMode() {
   for (;;) {
     ResetMathBoxWork();
-    uint16_t item = MenuList;
+    uint16_t item = MathBoxMenuList;
     const uint8_t result = SelectFromList(item);
     if (result != ListBack && result != ListHome) {
       uint16_t answer = 0;
       switch (item) {
-        case DiceItem:
+        case MathBoxDiceItem:
           RunDiceCoinFlow(true);
           break;
-        case CoinItem:
+        case MathBoxCoinItem:
           RunDiceCoinFlow(false);
           break;
-        case NumberLineItem:
+        case MathBoxNumberLineItem:
           answer = RunNumberLineApp();
           break;
-        case CircleItem:
+        case MathBoxCircleItem:
           answer = RunCircleApp();
           break;
         default:

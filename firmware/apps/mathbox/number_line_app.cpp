@@ -13,16 +13,12 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t DefinedLineList = 0xEB96;
-constexpr uint16_t EditItem = 0xED17;
-constexpr uint16_t NewDefinitionItem = 0xED18;
-constexpr uint16_t TypeList = 0xEB97;
-constexpr uint16_t FirstTypeItem = 0xED19;
 constexpr uint8_t ListBack = 0;
 constexpr uint8_t ListHome = 4;
 constexpr uint16_t LineUndefined = 0xFFFF;
@@ -100,19 +96,19 @@ uint16_t EditNumberLine() {
     std::memcpy(kept.data(), line->Data(), kept.size());
     bool choose_type = !IsDefined(*line);
     if (!choose_type) {
-      uint16_t item = DefinedLineList;
+      uint16_t item = NumberLineMenuList;
       const uint8_t result = SelectFromList(item);
       if (result == ListBack) return StepBack;
       if (result == ListHome) return StepHome;
-      choose_type = item == NewDefinitionItem;
-      if (!choose_type && item != EditItem) continue;
+      choose_type = item == NumberLineNewItem;
+      if (!choose_type && item != NumberLineEditItem) continue;
     }
     if (choose_type) {
-      uint16_t item = TypeList;
+      uint16_t item = NumberLineTypeList;
       const uint8_t result = SelectFromList(item);
       if (result == ListBack) return StepBack;
       if (result == ListHome) return StepHome;
-      const uint16_t type = static_cast<uint16_t>(item - FirstTypeItem);
+      const uint16_t type = NumberLineTypeItems.IndexOf(item);
       // A new type starts from an empty record, and cancelling its bounds leaves it so.
       std::memset(line->Data(), 0, NumberLineRecordBytes);
       SetType(*line, LineUndefined);

@@ -18,6 +18,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/text/messages.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr std::size_t LineBytes = 200;
 // A token whose next byte belongs to it, though its lead is below 0xF0.
 constexpr uint8_t TokenWithExtraByte = 0x04;
-constexpr uint16_t RelationList = 0xEB33;
 constexpr uint8_t ListChosen = 2;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t FirstChoiceLine = 3;

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/app_data_areas.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 

@@ -16,6 +16,7 @@
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/value_editors.h"
@@ -49,12 +50,6 @@ bool UsesAnswerHistory(uint8_t mode) {
 
 // ---- Equation types -------------------------------------------------------------------
 
-constexpr uint16_t EquationTypeList = 0xEB77;
-constexpr uint16_t SimultaneousList = 0xEB78;
-constexpr uint16_t PolynomialList = 0xEB79;
-constexpr uint16_t OpenSimultaneous = 0xED14;
-constexpr uint16_t OpenPolynomial = 0xED15;
-constexpr uint16_t GoBackItem = 0xEE05;
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeftHome = 4;
 constexpr uint8_t TypeCancelled = 7;
@@ -171,13 +166,13 @@ uint8_t SelectEquationType(uint16_t list) {
     uint16_t item = list;
     const uint8_t result = SelectFromList(item);
     if (result == ListChosen) {
-      if (item == OpenSimultaneous) {
-        list = SimultaneousList;
+      if (item == SimultaneousTypesItem) {
+        list = SimultaneousTypeList;
         so_far = 1;
         continue;
       }
-      if (item == OpenPolynomial) {
-        list = PolynomialList;
+      if (item == PolynomialTypesItem) {
+        list = PolynomialTypeList;
         so_far = 4;
         continue;
       }
@@ -189,14 +184,14 @@ uint8_t SelectEquationType(uint16_t list) {
       }
       if (refused_in_verify || (type == TypeSolver && IsVerify == 1)) {
         if (ShowMessageScreen(MessageScreenNotWhileVerifying) == KeyCodeHome) return TypeCancelled;
-        list = type == TypeSolver ? EquationTypeList : type >= 5 ? PolynomialList : SimultaneousList;
+        list = type == TypeSolver ? EquationTypeList : type >= 5 ? PolynomialTypeList : SimultaneousTypeList;
         continue;
       }
       return type;
     }
     if (result == 0 || result == 1) {
-      if (item != GoBackItem) return so_far;
-      if (list != SimultaneousList && list != PolynomialList) return TypeCancelled;
+      if (item != MenuTopLeaveAsAc) return so_far;
+      if (list != SimultaneousTypeList && list != PolynomialTypeList) return TypeCancelled;
       list = EquationTypeList;
       continue;
     }

@@ -5,14 +5,14 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
-#include "firmware/system/screens/list_select.h"
-#include "runtime/ram_areas.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
+#include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 constexpr uint8_t kListScreen = 18;
-constexpr uint16_t kSettingsList = 0xEB44;
 constexpr uint8_t kInputLocked = 0x40;  // StateInput: a value is being confirmed
 
 uint16_t CountsIf(bool counts, uint16_t code) {
@@ -93,7 +93,7 @@ bool MayRunKeyFunction(uint16_t code) {
 
 uint16_t RunSettingsKey(uint16_t flags, uint8_t state_main) {
   if ((flags & KeyFlagNoSettings) || IsENGFormat || (StateInput & kInputLocked)) return 0;
-  uint16_t list = kSettingsList;
+  uint16_t list = SettingsList;
   const uint8_t result = SelectFromList(list);
   uint16_t code = KeyCodeHome;
   if (NowKeyCode != KeyCodeHome) {

@@ -15,6 +15,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_editors.h"
@@ -25,12 +26,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t CatalogList = 0xEB00;
-constexpr uint16_t FunctionList = 0xEB73;
-constexpr uint16_t FormatList = 0xEB74;
-constexpr uint16_t SheetRangeItem = 0xED05;
-constexpr uint16_t DefineFItem = 0xED00;
-constexpr uint16_t DefineGItem = 0xED01;
 // The catalogue's search state, cleared before it opens.
 constexpr emu::RamU32 CatalogSearch{0x900E};
 
@@ -40,10 +35,9 @@ struct Conversion {
   uint8_t state;
 };
 constexpr Conversion Conversions[] = {
-    {0xED31, 10}, {0xED32, 15}, {0xED33, 14}, {0xED37, 12}, {0xED38, 2}, {0xED3A, 1},
+    {DecimalFormItem, 10},   {PrimeFactorsItem, 15},   {UnlistedConversionItem, 14},
+    {MixedFractionItem, 12}, {SexagesimalFormItem, 2}, {RecurringDecimalItem, 1},
 };
-// "a b/c <> d/c": from the fraction form on screen to the other one.
-constexpr uint16_t kFractionFormsItem = 0xED36;
 
 // The fraction-or-sexagesimal item: the sexagesimal text for a real part that carries the
 // mark, unless a negative real result is shown in its polar view.
@@ -96,7 +90,7 @@ uint8_t RunCatalogMenu() {
     NowKeyCode = KeyCodeHome;
     return 4;
   }
-  if (result == 3 && code == SheetRangeItem) {
+  if (result == 3 && code == CatalogCellRangeItem) {
     PickCellReference();
     return 1;
   }
@@ -147,7 +141,7 @@ uint8_t RunFunctionMenu() {
 
 uint8_t RunFormatMenu() {
   if (MODE_Main == ModeBaseN) return StepBase();
-  uint16_t code = FormatList;
+  uint16_t code = ResultFormatList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) {
     ClearEngineeringState();
@@ -164,17 +158,17 @@ uint8_t RunFormatMenu() {
   StateConve = 0;
   IsResScrol = 0;
   NowKeyCode = KeyCodeEngineeringStep;  // the calculation screen redraws the result
-  if (code == 0xED30) {
+  if (code == StandardFormItem) {
     StateConve = ExactFormState();
     return 3;
   }
-  if (code == kFractionFormsItem) {
+  if (code == FractionFormsItem) {  // a b/c <> d/c: to the other fraction form
     StateConve = OtherFractionForm(shown_form);
     return 3;
   }
-  if (code == 0xED34 || code == 0xED35) {
+  if (code == RectangularFormItem || code == PolarFormItem) {
     ResetResultView();
-    ComplexDispState = code == 0xED34 ? 1 : 2;
+    ComplexDispState = code == RectangularFormItem ? 1 : 2;
     return 3;
   }
   for (const Conversion& c : Conversions) {

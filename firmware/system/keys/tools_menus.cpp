@@ -16,6 +16,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
@@ -51,17 +52,17 @@ uint8_t RunEquationTools() {
   uint16_t list = 0;
   switch (MODE_sub) {
     case 1:
-      list = 0xEB42;
+      list = VerifyToolsList;
       break;
     case 4:
-      list = 0xEB39;
+      list = QuadraticToolsList;
       break;
     case 5:
     case 6:
-      list = 0xEB3A;
+      list = CubicQuarticToolsList;
       break;
     case 8:
-      if (IsMathInput()) list = 0xEB3B;
+      if (IsMathInput()) list = SolverToolsList;
       break;
     default:
       break;
@@ -90,37 +91,37 @@ void RecalculateTable(uint8_t which) {
 }
 
 uint8_t RunTableTools() {
-  uint16_t code = 0xEB36;
+  uint16_t code = TableToolsList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 4;
   switch (code) {
-    case 0xED02:
-    case 0xEC69:  // verify off
+    case TableRecalculateItem:
+    case VerifyOffItem:
       StateMain = 0;
       RecalculateTable(0);
       break;
-    case 0xEC68:
+    case VerifyOnItem:
       ClearInputStates();
       IsResScrol = 0;
       ClearTableResults();
       break;
-    case 0xED03:
+    case TableInsertRowItem:
       InsertListRow(ListRowUnderCursor());
       break;
-    case 0xED04:
+    case TableDeleteAllItem:
       ClearListData();
       break;
-    case 0xED05: {
+    case TableRangeItem: {
       const uint8_t answer = RunOptionEntryScreen();
       if (answer != 1 && answer != 4) TableCursorHome();
       break;
     }
-    case 0xED06:
+    case TableClearResultsItem:
       ClearTableResults();
       TableCursorHome();
       break;
-    case 0xED00:
-    case 0xED01: {
+    case DefineFItem:
+    case DefineGItem: {
       const uint8_t defined = RunExpressionEditScreen(code);
       if (defined != 0) RecalculateTable(defined);
       break;
@@ -133,19 +134,19 @@ uint8_t RunTableTools() {
 
 uint8_t RunDistributionTools() {
   if (StateDisp != ListScreen || StateInput == 1) return 0;
-  uint16_t code = 0xEB2B;
+  uint16_t code = DistributionToolsList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 4;
   if (result == 2) {
     NowKeyCode = code;
     return 1;
   }
-  if (result == 3 && code == 0xED15) {
+  if (result == 3 && code == ListInsertRowItem) {
     InsertListRow(ListRowUnderCursor());
     bCurRetu = 1;
     return 0xFF;
   }
-  if (result == 3 && code == 0xED16) {
+  if (result == 3 && code == ListDeleteAllItem) {
     ResetDistributionWork();
     return 0xFF;
   }
@@ -156,7 +157,7 @@ uint8_t RunSheetTools() {
   // Not while an input is pending: a line typed on a list-like screen, or a value entry.
   const bool input_pending = ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
   if (input_pending || SheetFillKind == 1 || SheetFillKind == 2) return 0;
-  uint16_t code = 0xEB2D;
+  uint16_t code = SheetToolsList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 4;
   if (result == 0) {
@@ -169,12 +170,12 @@ uint8_t RunSheetTools() {
     return 1;
   }
   switch (code) {
-    case 0xED01:
+    case SheetDeleteAllItem:
       NowKeyCode = 0;
       ClearInputStates();
       ClearSheetData();
       return 1;
-    case 0xED02: {
+    case SheetRecalculateItem: {
       NowKeyCode = KeyCodeRecalculate;
       const uint8_t error = RecalculateSheet(1);
       if (error >= 1 && error <= 31) {
@@ -183,11 +184,11 @@ uint8_t RunSheetTools() {
       }
       return 1;
     }
-    case 0xED03:
-    case 0xED04:
-      PasteCells(code == 0xED04 ? 1 : 0);
+    case SheetCopyPasteItem:
+    case SheetCutPasteItem:
+      PasteCells(code == SheetCutPasteItem ? 1 : 0);
       return 1;
-    case 0xED06:
+    case SheetFreeSpaceItem:
       ShowSheetFreeSpace();
       return 1;
     default:
@@ -196,15 +197,15 @@ uint8_t RunSheetTools() {
 }
 
 uint8_t RunMathBoxTools() {
-  uint16_t code = 0xEB3C;
+  uint16_t code = MathBoxToolsList;
   const uint8_t result = SelectFromList(code);
   if (result == 4 || NowKeyCode == KeyCodeHome) return 0xFE;
-  if (result == 3 && code == 0xED04) {
+  if (result == 3 && code == MathBoxViewWindowItem) {
     const uint8_t state_main = StateMain;
     StateMain = 0;
     EditNumberLineView();
     StateMain = state_main;
-  } else if (result == 3 && code == 0xED05) {
+  } else if (result == 3 && code == MathBoxResetViewItem) {
     line_review = ReviewAuto;
   }
   return result;
@@ -213,11 +214,11 @@ uint8_t RunMathBoxTools() {
 // After a result screen of the statistics.
 uint8_t AfterStatResults(uint16_t list, uint8_t answer) {
   if (NowKeyCode == KeyCodeHome && answer != 2) return 0xFE;
-  if (list == 0xEB88 || list == 0xEB89) {
+  if (list == StatOneVariableToolsList || list == StatTwoVariableToolsList) {
     StateDisp = ListScreen;
     return 0xFF;
   }
-  return list == 0xEB28 ? 0xFF : 1;
+  return list == StatCalcToolsList ? 0xFF : 1;
 }
 
 void ForgetStatResults() {
@@ -233,18 +234,18 @@ uint8_t RunStatisticsMenu(uint16_t list) {
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 0xFE;
   if (result != 3) return result;
-  if (code >= 0xED1C && code <= 0xED21) {
+  if (StatSortItems.Holds(code)) {
     SortStatColumn(code);
     bCurGyou = 1;
     return 1;
   }
-  if (code >= 0xED23 && code <= 0xED29) {
-    MODE_sub = static_cast<uint8_t>(code - 0xED23 + 2);
+  if (StatRegressionItems.Holds(code)) {
+    MODE_sub = static_cast<uint8_t>(StatRegressionItems.IndexOf(code) + 2);
     ForgetStatResults();
     return AfterStatResults(list, RunRegressionScreen(code));
   }
-  if (code >= 0xED2B && code <= 0xED32) {
-    MODE_sub = static_cast<uint8_t>(code - 0xED2B + 1);
+  if (StatTypeItems.Holds(code)) {
+    MODE_sub = static_cast<uint8_t>(StatTypeItems.IndexOf(code) + 1);
     ForgetStatResults();
     StateDisp = 1;
     EnterInputScreen(1);
@@ -252,19 +253,19 @@ uint8_t RunStatisticsMenu(uint16_t list) {
     return 1;
   }
   switch (code) {
-    case 0xED01:
-    case 0xED02:
+    case StatOneVariableItem:
+    case StatTwoVariablesItem:
       return SetStatisticsType(code);
-    case 0xED15:
+    case ListInsertRowItem:
       InsertListRow(ListRowUnderCursor());
       return 1;
-    case 0xED16:
+    case ListDeleteAllItem:
       ClearListData();
       return 1;
-    case 0xED18:
-    case 0xED19:
+    case StatOneVariableCalcItem:
+    case StatTwoVariableCalcItem:
       return AfterStatResults(list, RunStatResultsScreen());
-    case 0xED1A:
+    case StatRegressionCalcItem:
       return AfterStatResults(list, RunRegressionScreen(code));
     default:
       return result;
@@ -272,7 +273,7 @@ uint8_t RunStatisticsMenu(uint16_t list) {
 }
 
 uint8_t RunGraphTools() {
-  uint16_t code = 0xEB3D;
+  uint16_t code = GraphToolsList;
   const uint8_t result = SelectFromList(code);
   const uint16_t key = RunGraphToolChoice(result, code);
   if (result == 4) return 4;
@@ -281,15 +282,15 @@ uint8_t RunGraphTools() {
 }
 
 uint8_t RunToolsMenu() {
-  if (TableCursor != 0 || gRclStrSW != 0) return IsMathInput() ? RunCalculationTools(0xEB43) : 0;
+  if (TableCursor != 0 || gRclStrSW != 0) return IsMathInput() ? RunCalculationTools(UndoToolsList) : 0;
   switch (MODE_Main) {
     case ModeCalculation:
-      return RunCalculationTools(0xEB34);
+      return RunCalculationTools(CalculationToolsList);
     case ModeComplex:
-      return RunCalculationTools(0xEB35);
+      return RunCalculationTools(ComplexToolsList);
     case ModeStatistics:
-      if (StateDisp == ListScreen) return RunStatisticsMenu(0xEB26);
-      if (StateDisp == 1) return RunStatisticsMenu(0xEB28);
+      if (StateDisp == ListScreen) return RunStatisticsMenu(StatListToolsList);
+      if (StateDisp == 1) return RunStatisticsMenu(StatCalcToolsList);
       return 0;
     case ModeEquation:
       return RunEquationTools();
@@ -297,7 +298,7 @@ uint8_t RunToolsMenu() {
       return RunTableTools();
     case ModeVector:
       if (NowKeyCode != KeyCodeTools) return 0;
-      return RunMatrixOptionMenu(StateDisp == 20 ? 0xEB23 : 0xED0A);
+      return RunMatrixOptionMenu(StateDisp == 20 ? VectorOptionList : VectorSlotChooser);
     case ModeDistribution:
       return RunDistributionTools();
     case ModeSpreadsheet:

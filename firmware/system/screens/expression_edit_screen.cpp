@@ -14,13 +14,13 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t kDefineG = 0xED01;
 constexpr uint16_t kDefineKeyFlags = 0x9201;
 constexpr uint8_t kAnswerHome = 4;
 constexpr uint8_t kTyping = 1;
@@ -82,7 +82,7 @@ uint8_t RunExpressionEditScreen(uint16_t item) {
   const uint8_t disp_no = DispNo;
   StateMain = 0;
   StateDisp = 1;
-  const bool g = item == kDefineG;
+  const bool g = item == DefineGItem;
   TableCursor = g ? TableCursorDefiningG : TableCursorDefiningF;
   const uint8_t defined = g ? 2 : 1;
   const emu::RamArea& stored = g ? emu::TBL_GX_KEEP : emu::TBL_FX_KEEP;

@@ -32,9 +32,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t FormatList = 0xEB60;
-constexpr uint16_t ShowHideList = 0xEB51;
-constexpr uint16_t SettingsRoot = 0xEB44;
 constexpr uint16_t SubMenuMark = 0xF017;
 constexpr char ChoicePrefix[] = "\xF0\x38";
 constexpr char OtherPrefix[] = "\xF0\x37";
@@ -54,15 +51,15 @@ struct Leave {
   uint8_t result = 0;
 };
 
-bool IsSymbolGridCode(uint16_t code) {
-  return code >= SymbolGridFirst && code <= SymbolGridLast;
-}
-
 // The lists whose QR key shows the settings' QR code.
 bool TakesQrKey(uint16_t list) {
-  return (list >= 0xEB44 && list <= 0xEB46) || list == 0xEB48 || (list >= 0xEB5D && list <= 0xEB60) ||
-         list == 0xEB63 || list == 0xEB64 || list == 0xEB66 || list == 0xEB67 || list == 0xEB69 ||
-         (list >= 0xEB6D && list <= 0xEB6F);
+  constexpr std::array SettingsCodeLists{SettingsList,       SystemSettingsList, CalculationSettingsList,
+                                         InputOutputList,    QrVersionList,      AutoPowerOffList,
+                                         MultiLineFontList,  NumberFormatList,   ComplexFormList,
+                                         DigitSeparatorList, ExponentList,       AngleUnitList,
+                                         ResetList,          FixDigitsList,      SciDigitsList,
+                                         NormDigitsList};
+  return std::find(SettingsCodeLists.begin(), SettingsCodeLists.end(), list) != SettingsCodeLists.end();
 }
 
 class Selection {
@@ -133,17 +130,16 @@ class Selection {
   void DrawCaption(int x, int y, int visible_index, bool with_prefix) {
     const MenuItem& item = Item(visible_index);
     std::string text;
-    const unsigned setup_index = list_code_ - SetupListFirst;
-    if (with_prefix && setup_index < 32) {
-      text =
-          visible_index == CurrentSetupChoice(static_cast<uint8_t>(setup_index)) ? ChoicePrefix : OtherPrefix;
+    if (with_prefix && SetupLists.Holds(list_code_)) {
+      const auto setup_index = static_cast<uint8_t>(SetupLists.IndexOf(list_code_));
+      text = visible_index == CurrentSetupChoice(setup_index) ? ChoicePrefix : OtherPrefix;
     }
     text += item.caption;
     DrawMessageText(x, y, text);
   }
 
   bool RowDisabled(int visible_index) const {
-    if (list_code_ != ShowHideList || MODE_Main != ModeGraph || visible_index != 0) return false;
+    if (list_code_ != GraphShowHideList || MODE_Main != ModeGraph || visible_index != 0) return false;
     return (graph_edit_fxgx == 0 ? emu::TBL_FX_KEEP : emu::TBL_GX_KEEP)[0] == 0;
   }
 
@@ -162,7 +158,8 @@ class Selection {
     const int first = at_.first;
     if (list_->kind >= MenuKindOneTitle) DrawCaption(0, 2, 0, false);
     if (list_->kind == MenuKindTwoTitles) DrawCaption(0, 18, 1, false);
-    const int format_row = list_code_ == FormatList ? CurrentSetupChoice(FormatList - SetupListFirst) : -1;
+    const int format_row =
+        list_code_ == NumberFormatList ? CurrentSetupChoice(SetupLists.IndexOf(NumberFormatList)) : -1;
     for (int t = first; t < rows_; ++t) {
       const int index = at_.sel - at_.row + t;
       const int y = 16 * t + 2;
@@ -402,10 +399,11 @@ class Selection {
 
   Leave ApplySetup(uint16_t item) {
     if (ApplySetupItem(item) != 0) setup_changed_ = true;
-    if ((item >= 0xEC25 && item <= 0xEC2A) || item == 0xEC38 || item == 0xEC39 || item == 0xEC6A)
+    if (InputOutputItems.Holds(item) || MultiLineFontItems.Holds(item) || SimplificationItems.Holds(item) ||
+        item == VersionItem)
       font_ = bFontSize;
-    if (item >= 0xEC05 && item <= 0xEC1A) return Back();
-    if (item == 0xEC68 || item == 0xEC69) {
+    if (DisplayFormatItems.Holds(item)) return Back();
+    if (item == VerifyOnItem || item == VerifyOffItem) {
       code_ = item;
       return LeaveAsAc();
     }
@@ -416,8 +414,8 @@ class Selection {
   Leave Act(uint16_t key) {
     const uint16_t item = Item(at_.sel).code;
     const bool confirm = IsExecuteKey(key);
-    if (confirm && (item >> 8) == 0xEC) return ApplySetup(item);
-    if (confirm && item >= SetupResetItem && item <= FullResetItem) {
+    if (confirm && SetupChoiceItems.Holds(item)) return ApplySetup(item);
+    if (confirm && ResetItems.Holds(item)) {
       if (ApplyResetItem(item) == ResetOutcome::Home) return LeaveHome();
       return LeaveAsAc();
     }
@@ -425,12 +423,13 @@ class Selection {
       code_ = CancelItem;
       return LeaveAsAc();
     }
-    if (confirm && ((item >> 8) == 0xED || (item >> 8) == 0xEE)) return LeaveWith(3, item);
+    if (confirm && (ApplicationOptionItems.Holds(item) || ResetAndMarkerItems.Holds(item)))
+      return LeaveWith(3, item);
     if (item == ContrastItem) return AfterScreen(RunContrastScreen());
-    if (IsSymbolGridCode(item)) return AfterScreen(RunSymbolGrid(item));
+    if (SymbolGrids.Holds(item)) return AfterScreen(RunSymbolGrid(item));
     if (item == IdentificationQrItem) return RunIdentificationQr();
     if (IsMenuListCode(item)) return Open(item, How::Descend);
-    if ((item >> 8) == 0xEB || !confirm) return Stay();
+    if (ListAndScreenCodes.Holds(item) || !confirm) return Stay();
     code_ = item;
     NowKeyCode = item;
     return Leave{true, 2};
@@ -487,22 +486,22 @@ class Selection {
       case KeyCodeBack:
         return Back();
       case KeyCodeAc:
-        if (list >= 0xEB76) return Stay();
+        if (!ListsLeftByAc.Holds(list)) return Stay();
         code_ = list;
         return LeaveAsAc();
       case KeyCodeHome:
         return LeaveHome();
       case KeyCodeSettings:
-        if (list < 0xEB77 || list > 0xEB86) return Stay();
+        if (!ListsWithSettingsKey.Holds(list)) return Stay();
         MenuOnMenu = 1;
         {
-          const Leave leave = Nested(SettingsRoot);
+          const Leave leave = Nested(SettingsList);
           MenuOnMenu = 0;
           return leave;
         }
       case KeyCodeTools:
-        if (list < 0xEB77 || list > 0xEB7E || MODE_Main != ModeEquation) return Stay();
-        return Nested(list == 0xEB79 ? 0xEB39 : 0xEB42);
+        if (!ListsWithEquationTools.Holds(list) || MODE_Main != ModeEquation) return Stay();
+        return Nested(list == PolynomialTypeList ? QuadraticToolsList : VerifyToolsList);
       case KeyCodeQr:
         return TakesQrKey(list) ? QrKey() : Stay();
       default:

@@ -4,7 +4,7 @@ namespace fw {
 
 const MenuList* FindMenuList(uint16_t code) {
   if (!IsMenuListCode(code)) return nullptr;
-  return &MenuListTable[code - MenuListFirst];
+  return &MenuListTable[MenuLists.IndexOf(code)];
 }
 
 }  // namespace fw

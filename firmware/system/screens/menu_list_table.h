@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 
+#include "firmware/system/screens/menu_codes.h"
+
 namespace fw {
 
 struct MenuItem {
   const char* caption;
-  uint16_t code;      // what choosing the item does: see the item classes below
+  uint16_t code;      // what choosing the item does: see the item kinds in menu_codes.h
   uint8_t condition;  // visibility condition; 0 shows the item always
   uint8_t spare;
 };
@@ -25,8 +27,7 @@ struct MenuList {
   uint16_t parent;  // a list code, or a top marker telling what BACK does at the top
 };
 
-inline constexpr uint16_t MenuListFirst = 0xEB00;
-inline constexpr int MenuListCount = 152;
+inline constexpr int MenuListCount = MenuLists.last - MenuLists.first + 1;
 inline constexpr int MenuItemsMost = 22;
 
 inline constexpr uint8_t MenuKindPlain = 0;
@@ -34,30 +35,13 @@ inline constexpr uint8_t MenuKindOneTitle = 1;
 inline constexpr uint8_t MenuKindTwoTitles = 2;
 inline constexpr uint8_t MenuKindGrid = 3;
 
-// Top markers (parents of top-level lists).
-inline constexpr uint16_t MenuTopBackKey = 0xEE01;     // BACK answers 0 with KeyCodeListBack
-inline constexpr uint16_t MenuTopLeaveAsAc = 0xEE05;   // BACK leaves as AC with code 0xEE05
-inline constexpr uint16_t MenuTopHome = 0xEE06;        // BACK answers 4
-inline constexpr uint16_t MenuTopBackOrLeft = 0xEE07;  // BACK and the left key answer 0 with KeyCodeListBack
-
-// Item codes with a meaning of their own.
-inline constexpr uint16_t ContrastItem = 0xEB98;
-inline constexpr uint16_t SymbolGridFirst = 0xEB9A;
-inline constexpr uint16_t SymbolGridLast = 0xEBA1;
-inline constexpr uint16_t SymbolGridWithCells = 0xEBA0;
-inline constexpr uint16_t IdentificationQrItem = 0xEBA4;
-inline constexpr uint16_t SetupResetItem = 0xEE08;
-inline constexpr uint16_t VariablesResetItem = 0xEE09;
-inline constexpr uint16_t FullResetItem = 0xEE0A;
-inline constexpr uint16_t CancelItem = 0xEE0B;
-
 extern const std::array<MenuList, MenuListCount> MenuListTable;
 
 // The entry of list `code`; null for a code outside 0xEB00-0xEB97.
 const MenuList* FindMenuList(uint16_t code);
 
 inline bool IsMenuListCode(uint16_t code) {
-  return code >= MenuListFirst && code < MenuListFirst + MenuListCount;
+  return MenuLists.Holds(code);
 }
 
 // SymbolGridTable: the characters of the symbol grids 0xEBA0 and 0xEBA1, each 0xFE00 plus

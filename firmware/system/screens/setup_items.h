@@ -43,7 +43,7 @@ class SetupSetting {
 // What follows the write, and so what the item answers.
 enum class SetupFollow : uint8_t {
   Plain,           // rule R
-  Digits,          // SETUP_FIG from the item too: Fix 0-9 are 0xEC05-0xEC0E, Sci 0-9 0xEC0F-0xEC18
+  Digits,          // SETUP_FIG from the item too: Fix 0-9 are FixDigitsItems, Sci 0-9 SciDigitsItems
   ComplexForm,     // ComplexDispState cleared
   EmptyList,       // the statistics or table list emptied
   InputForm,       // the input screen rebuilt

@@ -81,9 +81,9 @@ uint8_t AfterVerify() {
   return Rebuild();
 }
 
-// Fix 0-9 are the ten items from 0xEC05 and Sci 0-9 the ten that follow.
 uint8_t DigitsOf(uint16_t item) {
-  return static_cast<uint8_t>((item - 0xEC05) % 10);
+  return static_cast<uint8_t>(FixDigitsItems.Holds(item) ? FixDigitsItems.IndexOf(item)
+                                                         : SciDigitsItems.IndexOf(item));
 }
 
 }  // namespace
@@ -154,8 +154,10 @@ std::optional<uint16_t> NextInChain(uint16_t list) {
   struct Link {
     uint16_t list, next;
   };
-  constexpr Link Chains[] = {{0xEB48, 0xEB67}, {0xEB67, 0xEB60}, {0xEB60, 0xEB66}, {0xEB53, 0xEB54},
-                             {0xEB55, 0xEB56}, {0xEB5D, 0xEB5E}, {0xEB5E, 0xEB5F}};
+  constexpr Link Chains[] = {{InputOutputList, AngleUnitList},     {AngleUnitList, NumberFormatList},
+                             {NumberFormatList, ExponentList},     {GraphLineStyleList, GraphLabelsList},
+                             {GraphGridList, GraphAxesList},       {QrVersionList, AutoPowerOffList},
+                             {AutoPowerOffList, MultiLineFontList}};
   for (const Link& link : Chains)
     if (link.list == list) return link.next;
   return std::nullopt;
@@ -165,7 +167,7 @@ std::optional<uint16_t> NextInChain(uint16_t list) {
 
 uint8_t CurrentSetupChoice(uint8_t index) {
   if (index > 31) return NoSetupChoice;
-  std::optional<uint16_t> list = static_cast<uint16_t>(SetupListFirst + index);
+  std::optional<uint16_t> list = static_cast<uint16_t>(SetupLists.first + index);
   for (; list; list = NextInChain(*list)) {
     if (const std::optional<uint8_t> choice = ChoiceOf(*list)) return *choice;
   }

@@ -10,11 +10,9 @@ namespace fw {
 // rebuilt, else 0.
 uint8_t ApplySetupItem(uint16_t code);
 
-// The setup lists are the 32 from this one.
-inline constexpr uint16_t SetupListFirst = 0xEB48;
 inline constexpr uint8_t NoSetupChoice = 4;
 
-// For the list SetupListFirst + `index` (0-31): the visible index of the choice in force,
+// For the setup list of `index` (0-31) in SetupLists: the visible index of the choice in force,
 // NoSetupChoice for none.
 uint8_t CurrentSetupChoice(uint8_t index);
 

@@ -18,7 +18,7 @@ constexpr int GridLines = 5;
 constexpr int GridCells = 2 * GridLines;
 
 int GridOf(uint16_t code) {
-  return code >= SymbolGridWithCells ? code - SymbolGridWithCells : -1;
+  return SymbolGridsWithCells.Holds(code) ? SymbolGridsWithCells.IndexOf(code) : -1;
 }
 
 int CellCount(int grid) {

@@ -1,6 +1,7 @@
 // The variable screen (VARIABLE key): a two-column list of the variables drawn on the
 // second page over the calculation screen, which is set aside and brought back after.
 #include "firmware/system/screens/variable_screen.h"
+#include "firmware/system/screens/menu_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +35,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kVariableMenu = 0xEB70;
-constexpr uint16_t kStoreItem = 0xEE02;
-constexpr uint16_t kRecallItem = 0xEE03;
-constexpr uint16_t kEditItem = 0xEE04;
-constexpr uint16_t kMenuRoot = 0xEE05;
 constexpr uint8_t kRepeatOn = 0x88;
 
 constexpr uint8_t kTyping = 1;
@@ -267,23 +263,23 @@ uint8_t RunEditableList() {
     uint16_t command = key;
     uint8_t result = 3;
     if (IsEqualsKey(key)) {
-      command = kVariableMenu;
+      command = VariableMenuList;
       result = SelectFromList(command);
       NowKeyCode = KeyCodeEdit;
     } else if (key != KeyCodeEditCommand) {
       continue;
     }
-    if (result == 3 && (command == kEditItem || command == KeyCodeEditCommand)) {
+    if (result == 3 && (command == EditVariableItem || command == KeyCodeEditCommand)) {
       ghanten = cursor;
       if (EditVariableValue(cursor) != 0) {
         answer = 1;
         break;
       }
       StateDisp = saved.disp;
-    } else if (result == 3 && command == kRecallItem) {
+    } else if (result == 3 && command == RecallVariableItem) {
       answer = RecallIntoLine(saved, cursor);
       break;
-    } else if (result == 3 && command == kStoreItem) {
+    } else if (result == 3 && command == StoreVariableItem) {
       StoreSelectedVariable(saved.result, cursor);
       answer = RestoreCalcScreen(saved);
       break;
@@ -291,7 +287,7 @@ uint8_t RunEditableList() {
       NowKeyCode = KeyCodeHome;
       answer = 1;
       break;
-    } else if (result == 0 && command == kMenuRoot) {
+    } else if (result == 0 && command == MenuTopLeaveAsAc) {
       continue;
     } else if (result <= 2) {
       if (result == 0) NowKeyCode = KeyCodeAc;

@@ -14,6 +14,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -22,19 +23,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kOptionList = 0xEB23;
-constexpr uint16_t kChooseVector = 0xED0A;
-constexpr uint16_t kChooseMatrix = 0xED05;
-constexpr uint16_t kChooserItem = 0xED07;
-constexpr uint16_t kCopyIntoA = 0xED20;
-constexpr uint16_t kCopyIntoD = 0xED23;
-constexpr uint16_t kDefinedChoice = 0xEB24;
-constexpr uint16_t kKeepVector = 0xED08;
-constexpr uint16_t kDefineAnew = 0xED09;
-constexpr uint16_t kDimensionList = 0xEB25;
-constexpr uint16_t kFirstMatrixCode = 0xED0B;
-constexpr uint16_t kFirstVectorCode = 0xED13;
-constexpr uint16_t kBackCode = 0xEE01;
 constexpr uint8_t kVectorEditor = 20;
 constexpr uint8_t kRepeatOn = 0x88;
 constexpr std::size_t kSlotBytes = 224;
@@ -119,7 +107,7 @@ uint8_t EnterEditor(uint8_t slot) {
 }  // namespace
 
 uint8_t ChooseMatrixSlot(uint16_t& code) {
-  const bool matrices = code == kChooseMatrix;
+  const bool matrices = code == MatrixSlotChooser;
   int line = 1;
   for (;;) {
     ShowFourLineScreen(SlotLine(matrices, 0), SlotLine(matrices, 1), SlotLine(matrices, 2),
@@ -146,13 +134,13 @@ uint8_t ChooseMatrixSlot(uint16_t& code) {
     IsWriteVRAM = 1;
     NowKeyCode = key;
     if (IsExecuteKey(key)) {
-      code = static_cast<uint16_t>((matrices ? kFirstMatrixCode : kFirstVectorCode) + line);
+      code = static_cast<uint16_t>((matrices ? MatrixSlotItems.first : VectorSlotItems.first) + line - 1);
       return 3;
     }
     if (key == KeyCodeHome) return 4;
     if (key == KeyCodeAc) return 0;
     if (key == KeyCodeBack) {
-      code = kBackCode;
+      code = MenuTopBackKey;
       return 1;
     }
   }
@@ -197,10 +185,10 @@ uint8_t RunVectorDimensionScreen(uint8_t& rows, uint8_t& dimension) {
       dimension = d;
       return 3;
     }
-    uint16_t item = kDimensionList;
+    uint16_t item = VectorDimensionList;
     const uint8_t result = SelectFromList(item);
     if (result == 3) {
-      d = static_cast<uint8_t>((item & 0xFF) - 0x2B);
+      d = static_cast<uint8_t>(VectorDimensionItems.IndexOf(item) + 2);
       row = 3;
     } else if (result == 1 || result == 2 || result == 4) {
       return result;
@@ -213,27 +201,27 @@ uint8_t RunVectorDimensionScreen(uint8_t& rows, uint8_t& dimension) {
 uint8_t RunMatrixOptionMenu(uint16_t code) {
   const uint16_t called_with = code;
   for (;;) {
-    if (code == kOptionList) {
-      uint16_t item = kOptionList;
+    if (code == VectorOptionList) {
+      uint16_t item = VectorOptionList;
       const uint8_t result = SelectFromList(item);
       if (result == 4) {
         StateDisp = 1;
         return kAnswerHome;
       }
       if (result != 3) return kAnswerNothing;
-      if (item >= kCopyIntoA && item <= kCopyIntoD) {
-        const auto slot = static_cast<uint8_t>(item - kCopyIntoA);
+      if (CopyToVectorItems.Holds(item)) {
+        const auto slot = static_cast<uint8_t>(CopyToVectorItems.IndexOf(item));
         if (slot != MODE_sub) CopyEditedInto(slot);
         MODE_sub = slot;
         EditorCursorHome();
         ClearInputStates();
         return kAnswerNothing;
       }
-      if (item != kChooserItem) return kAnswerNothing;
+      if (item != VectorChooseItem) return kAnswerNothing;
     }
     // The slot chooser, and back to it from the editor's BACK.
     for (;;) {
-      uint16_t chosen = kChooseVector;
+      uint16_t chosen = VectorSlotChooser;
       const uint8_t result = ChooseMatrixSlot(chosen);
       if (result == 4) {
         StateDisp = 1;
@@ -241,19 +229,19 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       }
       if (result != 3) return kAnswerNothing;
       {
-        const auto slot = static_cast<uint8_t>(chosen - kFirstVectorCode - 1);
+        const auto slot = static_cast<uint8_t>(VectorSlotItems.IndexOf(chosen));
         bool define = MatKanriAll[slot].bGyou == 0 && MatKanriAll[slot].bRetu == 0;
         uint8_t rows = 0;
         uint8_t dimension = 0;
         if (!define) {
-          uint16_t choice = kDefinedChoice;
+          uint16_t choice = VectorKeepOrRedefineList;
           const uint8_t kept = SelectFromList(choice);
           if (kept == 4) {
             StateDisp = 1;
             return kAnswerHome;
           }
-          if (kept == 3 && choice == kKeepVector) return EnterEditor(slot);
-          if (kept == 3 && choice == kDefineAnew) {
+          if (kept == 3 && choice == VectorKeepItem) return EnterEditor(slot);
+          if (kept == 3 && choice == VectorRedefineItem) {
             define = true;
             rows = 1;
             dimension = 2;

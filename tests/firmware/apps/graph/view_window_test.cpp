@@ -8,6 +8,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/apps/graph/view_window.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screens/menu_codes.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {

@@ -27,8 +27,6 @@ namespace {
 using dorvelle::test::MachineHarness;
 using dorvelle::test::TypeKeys;
 
-constexpr uint16_t CatalogueRoot = 0xEB00;
-constexpr uint16_t NormalList = 0xEB10;
 // Items of the catalogue's root: the sheet's list, then "Analyse" and the ones after it.
 constexpr int SheetListRow = 5;
 constexpr int AnalysisRow = 6;
@@ -130,7 +128,7 @@ TEST(CatalogueReachOnMachine, TheSheetsRangeFunctionsAreTypedInACell) {
   EnterSheetWithOneTwoThree(machine);
   TypeKeys(machine, "↑ ↑ ↑ →");  // B1
   TypeKeys(machine, "CATALOG");
-  EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, SheetListRow)) << "the sheet's list comes first";
+  EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, SheetListRow)) << "the sheet's list comes first";
   TypeKeys(machine, "AC");
 
   struct Case {
@@ -147,7 +145,7 @@ TEST(CatalogueReachOnMachine, TheSheetsRangeFunctionsAreTypedInACell) {
         << "row " << c.row;
     // While the formula is typed the catalogue still opens at the sheet's list.
     TypeKeys(machine, "CATALOG");
-    EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, SheetListRow));
+    EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, SheetListRow));
     TypeKeys(machine, "AC =");
     EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::CellValue(1 + i, 2), dorvelle::test::Num(c.value)))
         << "B" << 1 + i;
@@ -160,9 +158,9 @@ TEST(CatalogueReachOnMachine, TheFillFormsTextTakesTheSheetsListItsRangeDoesNot)
   TypeKeys(machine, "↑ ↑ ↑ → → TOOLS OK");  // C1, fill with a formula
   ASSERT_EQ(machine.Variable("StateDisp"), 6u);
   TypeKeys(machine, "CATALOG");
-  EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, SheetListRow)) << "the formula row";
+  EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, SheetListRow)) << "the formula row";
   TypeKeys(machine, "AC ↓ CATALOG");
-  EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, AnalysisRow)) << "the range row";
+  EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, AnalysisRow)) << "the range row";
   TypeKeys(machine, "AC ↑");
   // Sum(A1:A3) into C1 (the form's range is the cursor cell): the first row, then run.
   TypeKeys(machine, RangeFunctionKeys(7) + " OK ↓ OK");
@@ -174,9 +172,9 @@ TEST(CatalogueReachOnMachine, TheCalculationScreenDoesNotOfferTheSheetsList) {
   MachineHarness machine;
   dorvelle::test::EnterCalculation(machine);
   TypeKeys(machine, "CATALOG");
-  EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, AnalysisRow));
+  EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, AnalysisRow));
   TypeKeys(machine, "AC 1 + CATALOG");
-  EXPECT_EQ(Shown(machine), ExpectedRows(CatalogueRoot, AnalysisRow)) << "while a line is typed";
+  EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, AnalysisRow)) << "while a line is typed";
 }
 
 // The statistics data 1, 2, 3, 4 typed in a one-variable list, then the calculation screen.
@@ -195,7 +193,8 @@ TEST(CatalogueReachOnMachine, NormalProbabilitiesFromTheStatisticsCatalogue) {
   MachineHarness machine;
   EnterStatisticsOneToFour(machine);
   TypeKeys(machine, NormalGridKeys);
-  EXPECT_EQ(Shown(machine), ExpectedGrid(NormalList)) << "P( Q( R( ▸t in the list's order";
+  EXPECT_EQ(Shown(machine), ExpectedGrid(fw::NormalDistributionFunctionsList))
+      << "P( Q( R( ▸t in the list's order";
   TypeKeys(machine, "AC");
 
   const std::vector<dorvelle::test::OracleRow> rows =

@@ -65,8 +65,6 @@ struct Row {
   std::string tail;  // drawn at x 143 (":") and 154 (the digits), e.g. "3"
 };
 
-constexpr uint16_t SetupFirst = 0xEB48;
-
 class ListSelectOnMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +106,7 @@ class ListSelectOnMachineTest : public ::testing::Test {
     for (int t = 0; t < static_cast<int>(rows.size()); ++t) {
       const fw::MenuItem& item = list->items[rows[t].item];
       std::string text;
-      if (t >= titles && code >= SetupFirst && code - SetupFirst < 32) text = rows[t].marked ? "\xF0\x38" : "\xF0\x37";
+      if (t >= titles && fw::SetupLists.Holds(code)) text = rows[t].marked ? "\xF0\x38" : "\xF0\x37";
       text += item.caption;
       fw::DrawMessageText(0, 16 * t + 2, text);
       if (!rows[t].tail.empty()) {

@@ -25,7 +25,7 @@ std::span<const fw::MenuItem> Items(const MenuList& list) {
 
 std::string ListName(int index) {
   std::ostringstream name;
-  name << std::hex << std::uppercase << "list " << fw::MenuListFirst + index;
+  name << std::hex << std::uppercase << "list " << fw::MenuLists.first + index;
   return name.str();
 }
 
@@ -63,7 +63,7 @@ TEST(MenuListTable, ASubListLeadsBackToTheListThatOpensIt) {
   for (int i = 0; i < fw::MenuListCount; ++i) {
     for (const auto& item : Items(fw::MenuListTable[i])) {
       if (!fw::IsMenuListCode(item.code)) continue;
-      EXPECT_EQ(fw::FindMenuList(item.code)->parent, fw::MenuListFirst + i)
+      EXPECT_EQ(fw::FindMenuList(item.code)->parent, fw::MenuLists.first + i)
           << ListName(i) << " opens " << std::hex << item.code;
     }
   }
@@ -85,7 +85,7 @@ int CaptionRoom(int list_index, int position, uint16_t item_code) {
   constexpr int GridCells = 8;
   constexpr int FormatListCells = 12;  // the digit count follows at x 143
   const MenuList& list = fw::MenuListTable[list_index];
-  const int code = fw::MenuListFirst + list_index;
+  const int code = fw::MenuLists.first + list_index;
   if (list.kind == fw::MenuKindGrid) return GridCells;
   if (code == 0xEB60) return FormatListCells;
   if (position < list.kind) return RowCells;

@@ -370,7 +370,7 @@ TEST_F(MachineTest, EveryListAndTokenIsReachedOrItsReasonRecorded) {
 
   std::set<std::pair<uint16_t, int>> unreached;
   for (int n = 0; n < fw::MenuListCount; ++n) {
-    const auto code = static_cast<uint16_t>(fw::MenuListFirst + n);
+    const auto code = static_cast<uint16_t>(fw::MenuLists.first + n);
     if (!reach.lists.contains(code)) {
       unreached.insert({code, -1});
       continue;

@@ -283,7 +283,7 @@ constexpr MarkCase MarkCases[] = {
 };
 
 uint8_t ListIndex(uint16_t list) {
-  return static_cast<uint8_t>(list - fw::SetupListFirst);
+  return static_cast<uint8_t>(list - fw::SetupLists.first);
 }
 
 TEST_F(SetupMenuTest, ChoosingAnItemMarksItsRow) {
@@ -320,7 +320,7 @@ TEST_F(SetupMenuTest, EveryItemOfTheSetupListsHasAMarkCase) {
            item == 0xED12;
   };
   for (int index = 0; index < 32; ++index) {
-    const uint16_t list = static_cast<uint16_t>(fw::SetupListFirst + index);
+    const uint16_t list = static_cast<uint16_t>(fw::SetupLists.first + index);
     const fw::MenuList* rows = fw::FindMenuList(list);
     ASSERT_NE(rows, nullptr) << std::hex << list;
     for (int r = 0; r < rows->count; ++r) {
