@@ -26,8 +26,6 @@ constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ShownLines = 3;
 constexpr uint8_t RepeatHeld = 0x80;
 constexpr uint8_t RepeatOn = 0x88;
-constexpr uint16_t FlagsOnExecuteRow = 0x7A01;
-constexpr uint16_t FlagsOnParameterRow = 0x2801;
 
 bool IsExecuteKey(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
@@ -131,7 +129,8 @@ Step RunParameters() {
   for (;;) {
     DrawParameterScreen(n);
     const bool on_execute = StateDispSub == DistrExecuteRow;
-    const uint16_t key = GetKey(on_execute ? FlagsOnExecuteRow : FlagsOnParameterRow);
+    const uint16_t key =
+        GetKey(on_execute ? KeysNoCatalogFunctionVariableToolsSettings : KeysNoFunctionTools);
     NowKeyCode = key;
     if (key == 0) continue;
     if (IsTokenKeyCode(key)) {

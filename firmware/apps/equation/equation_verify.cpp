@@ -15,6 +15,7 @@
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screens/list_select.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -73,11 +74,6 @@ const Claim* ClaimOf(uint16_t item) {
 }
 
 constexpr std::string_view BlankLine = "                ";
-constexpr int MessageTrue = 61;
-constexpr int MessageFalse = 62;
-constexpr int MessageBackToEquation = 516;
-constexpr int MessageConfirm = 517;
-constexpr int MessagePrevious = 573;
 
 bool IsExecute(uint16_t key) {
   return key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave;
@@ -154,7 +150,7 @@ uint16_t ShowVerifyOutcome(bool correct) {
   StateInput = 3;
   const std::string_view verdict = GetMessage(correct ? MessageTrue : MessageFalse);
   const std::string_view line3 = correct ? GetMessage(MessageBackToEquation) : BlankLine;
-  const std::string_view line4 = GetMessage(correct ? MessageConfirm : MessagePrevious);
+  const std::string_view line4 = GetMessage(correct ? MessageConfirmSolution : MessageBack);
   uint8_t selected = correct ? 3 : 4;
   uint16_t answer = 0;
   while (answer == 0) {
