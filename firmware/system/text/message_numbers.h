@@ -5,8 +5,8 @@
 
 namespace fw {
 
-inline constexpr int MessageDark = 55;    // "Foncé": the contrast screen's darker end
-inline constexpr int MessageLight = 56;   // "Clair"
+inline constexpr int MessageDark = 55;   // "Foncé": the contrast screen's darker end
+inline constexpr int MessageLight = 56;  // "Clair"
 inline constexpr int MessageTableRange = 57;
 inline constexpr int MessageTableStart = 58;  // "Début"; the end and the step follow
 inline constexpr int MessageTrue = 61;
@@ -15,10 +15,10 @@ inline constexpr int MessageContinue = 63;
 inline constexpr int MessageNormalDensity = 64;  // the first distribution's name; the others follow
 inline constexpr int MessageStatistics = 79;
 inline constexpr int MessageOneVariable = 80;
-inline constexpr int MessageInverseX = 91;     // "𝑥Inv"
+inline constexpr int MessageInverseX = 91;  // "𝑥Inv"
 inline constexpr int MessageMinimumVertex = 174;
 inline constexpr int MessageMaximumVertex = 175;
-inline constexpr int MessageCount = 205;       // "Eff"
+inline constexpr int MessageCount = 205;        // "Eff"
 inline constexpr int MessageProbability = 259;  // "p"
 inline constexpr int MessageNoOperator = 388;
 inline constexpr int MessageEnter = 394;        // "Saisir"
@@ -30,7 +30,7 @@ inline constexpr int MessageChooseOperator = 511;
 inline constexpr int MessageBackToEquation = 516;
 inline constexpr int MessageConfirmSolution = 517;
 inline constexpr int MessageAttempts = 547;
-inline constexpr int MessageSeedOne = 549;  // "#1"; "#2" and "#3" follow
+inline constexpr int MessageSeedOne = 549;          // "#1"; "#2" and "#3" follow
 inline constexpr int MessageSumShort = 557;         // "Somm"
 inline constexpr int MessageDifferenceShort = 558;  // "Ecar"
 inline constexpr int MessageFrequency = 559;
