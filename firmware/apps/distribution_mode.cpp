@@ -27,8 +27,6 @@ constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ShownLines = 3;
 constexpr uint8_t RepeatHeld = 0x80;
 constexpr uint8_t RepeatOn = 0x88;
-constexpr uint16_t FlagsOnExecuteRow = 0x7A01;
-constexpr uint16_t FlagsOnParameterRow = 0x2801;
 
 // The type an item of the type list chooses; the odd items of the sub-lists are the list
 // variants.
@@ -129,7 +127,8 @@ Step RunParameters() {
   for (;;) {
     DrawParameterScreen(n);
     const bool on_execute = StateDispSub == DistrExecuteRow;
-    const uint16_t key = GetKey(on_execute ? FlagsOnExecuteRow : FlagsOnParameterRow);
+    const uint16_t key =
+        GetKey(on_execute ? KeysNoCatalogFunctionVariableToolsSettings : KeysNoFunctionTools);
     NowKeyCode = key;
     if (key == 0) continue;
     if (IsTokenKeyCode(key)) {

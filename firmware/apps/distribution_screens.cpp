@@ -24,6 +24,7 @@
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_report.h"
@@ -35,16 +36,11 @@ namespace {
 
 constexpr uint8_t LargeFont = 14;
 constexpr uint16_t ExecuteGlyph = 0xF033;
-constexpr int MessageFirstTitle = 64;
-constexpr int MessageExecute = 571;
-constexpr int MessageInverseHeader = 91;
-constexpr int MessageDensityHeader = 259;
 constexpr int ValueColumn = 66;
 constexpr uint8_t ValueWidth = 6;
 constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ResultDisp = 1;
 constexpr uint8_t ResultsShown = 5;
-constexpr uint16_t ResultKeyFlags = 0x6801;
 
 // The name message of a parameter kind; x is named by its type's family.
 int KindName(uint8_t kind, uint8_t type) {
@@ -72,8 +68,8 @@ void DrawResultScreen() {
   StartPage();
   const uint8_t type = MODE_sub;
   std::string header = "P=";
-  if (type == DistrInverseNormal) header = std::string(GetMessage(MessageInverseHeader)) + "=";
-  if (type == DistrNormalPd) header = std::string(GetMessage(MessageDensityHeader)) + "=";
+  if (type == DistrInverseNormal) header = std::string(GetMessage(MessageInverseX)) + "=";
+  if (type == DistrNormalPd) header = std::string(GetMessage(MessageProbability)) + "=";
   DrawMessageText(0, 1, header);
   BcdNumber value;
   std::memcpy(value.data(), emu::KEKKADATA.Data(), BcdBytes);
@@ -96,7 +92,7 @@ bool IsDispatchedKey(uint16_t key) {
 uint8_t RunResultScreen() {
   for (;;) {
     DrawResultScreen();
-    const uint16_t key = GetKey(ResultKeyFlags);
+    const uint16_t key = GetKey(KeysNoCatalogFunctionTools);
     NowKeyCode = key;
     if (LeavesResult(key)) return 1;
     if (key == KeyCodeHome) return 0;
@@ -109,7 +105,7 @@ uint8_t RunResultScreen() {
 uint8_t DrawDistributionScreen() {
   StartPage();
   const uint8_t type = MODE_sub;
-  DrawMessageText(0, 2, GetMessage(MessageFirstTitle + type - 1));
+  DrawMessageText(0, 2, GetMessage(MessageNormalDensity + type - 1));
   bSetDispType = 0;
   uint8_t answer = 0;
   for (int line = 1; line <= 3; ++line) {

@@ -22,6 +22,7 @@
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_codes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -31,15 +32,13 @@ namespace {
 constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ResultsShown = 5;  // the distribution list shows its computed column
 constexpr uint8_t XSlot = 7;
-constexpr uint16_t KeyPlus = 0xA6;
-constexpr uint16_t KeyMinus = 0xA7;
 constexpr uint8_t MenuLeftMode = 0xFE;
 
 enum class Next { Redraw, ReadKey, Leave, Return };
 
 uint16_t ListKeyFlags() {
-  if (MODE_Main != ModeDistribution) return 1;
-  return bCurRetu == 2 ? 0x6001 : 0x2001;
+  if (MODE_Main != ModeDistribution) return KeysAllFunctions;
+  return bCurRetu == 2 ? KeysNoCatalogFunction : KeysNoFunction;
 }
 
 void DropCachedStatistics() {
@@ -60,7 +59,7 @@ void MakeStepRow(uint16_t key) {
   BcdNumber step;
   std::copy_n(above, BcdBytes, x.begin());
   std::copy_n(TableStep.Data(), BcdBytes, step.begin());
-  if (key == KeyMinus) emu::CallBcdNegate(step.data());
+  if (key == TokenMinus) emu::CallBcdNegate(step.data());
   if (emu::CallBcdAdd(x.data(), step.data()) != 0) return;
   std::array<uint8_t, ValueRecordBytes> value{};
   std::copy(x.begin(), x.end(), value.begin());
@@ -147,7 +146,7 @@ Next BackKey() {
 
 Next HandleListKey(uint16_t key) {
   const uint8_t mode = MODE_Main;
-  if (mode == ModeFunctionTable && (IsExecuteKey(key) || key == KeyPlus || key == KeyMinus) &&
+  if (mode == ModeFunctionTable && (IsExecuteKey(key) || key == TokenPlus || key == TokenMinus) &&
       (IsVerify == 0 || bCurRetu == 1)) {
     MakeStepRow(key);
     return Next::Redraw;

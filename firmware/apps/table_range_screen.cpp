@@ -17,6 +17,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 
@@ -27,12 +28,7 @@ constexpr uint8_t RangeDisp = 6;
 constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ExecuteRow = 4;
 constexpr uint8_t GeneratingSub = 5;
-constexpr uint16_t FlagsOnExecuteRow = 0x0601;
-constexpr uint16_t FlagsOnValueRow = 0x8A01;
 constexpr uint16_t ExecuteGlyph = 0xF033;
-constexpr int MessageTitle = 57;
-constexpr int MessageFirstLabel = 58;
-constexpr int MessageExecute = 571;
 constexpr int ValueColumn = 66;
 // The cells left of the screen's edge after the ":" that follows ValueColumn: a longer text
 // would lose its end, the exponent of a large number among it.
@@ -128,13 +124,13 @@ Outcome HandleRangeKey(uint16_t key) {
 void DrawTableRangeScreen() {
   ClearVram(ClearFirstPage);
   bFontSize = 14;
-  DrawMessageText(0, 2, GetMessage(MessageTitle));
+  DrawMessageText(0, 2, GetMessage(MessageTableRange));
   const uint8_t page = SetupPageNo > 1 ? 1 : SetupPageNo;
   for (uint8_t b = page; b <= 3 && b < page + 3; ++b) {
     const int y = 16 * (b - page) + 18;
     std::string value;
     if (b < 3) {
-      DrawMessageText(0, y, GetMessage(MessageFirstLabel + b));
+      DrawMessageText(0, y, GetMessage(MessageTableStart + b));
       value = RangeValueText(b);
       DrawString(ValueColumn, y, ":" + value);
     } else {
@@ -163,7 +159,8 @@ uint8_t RunOptionEntryScreen() {
       StateInput = 3;
       DrawTableRangeScreen();
       VramToLcd(0);
-      const uint16_t key = GetKey(StateDispSub == ExecuteRow ? FlagsOnExecuteRow : FlagsOnValueRow);
+      const uint16_t key =
+          GetKey(StateDispSub == ExecuteRow ? KeysNoKeyFunctionsSettings : KeysNoFormatToolsSettings);
       NowKeyCode = key;
       if (key == 0) continue;
       outcome = HandleRangeKey(key);

@@ -44,8 +44,6 @@ constexpr uint8_t FormulaMark = 0xA5;  // first token of a sheet formula
 constexpr uint8_t TableListDisp = 18;
 
 // Flag words of the key reads: the modes whose own screens take the FUNCTION key swallow it.
-constexpr uint16_t KeyFlagsPlain = 0x8A01;
-constexpr uint16_t KeyFlagsNoFunction = 0xAA01;
 
 enum class Next { Wait, RefreshAndWait, Return };
 
@@ -54,7 +52,7 @@ uint16_t EntryKeyFlags() {
   const bool swallows = mode == ModeTenVariables || mode == ModeMathBox || mode == ModeInequality ||
                         mode == ModeDistribution || mode == ModeRatio ||
                         (mode == ModeEquation && MODE_sub >= 1 && MODE_sub <= 6);
-  return swallows ? KeyFlagsNoFunction : KeyFlagsPlain;
+  return swallows ? KeysNoFormatFunctionToolsSettings : KeysNoFormatToolsSettings;
 }
 
 void Refresh() {

@@ -60,7 +60,7 @@ void RunVectorElementScreen() {
       VramToLcd(0);
     }
     redraw = true;
-    const uint16_t key = FilterVectorBlockedKey(GetKey(1));
+    const uint16_t key = FilterVectorBlockedKey(GetKey(KeysAllFunctions));
     NowKeyCode = key;
     const bool read_only = MODE_sub > LastEditableObject;
     if (key == 0) continue;

@@ -10,9 +10,9 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kEuler = 0;
-constexpr uint8_t kPi = 1;
-constexpr uint8_t kRandomNumber = 25;
+constexpr uint8_t kEulerEntry = 0;
+constexpr uint8_t kPiEntry = 1;
+constexpr uint8_t kRandomNumberEntry = 25;
 
 // The engine's loaders leave R0 as they find it; a table routine answers its status there.
 void LoadEuler() {
@@ -27,8 +27,8 @@ void LoadPi() {
 // The constants and Ran# are the engine's.
 constexpr std::array<emu::Routine, 33> Entries() {
   std::array<emu::Routine, 33> table{};
-  table[kEuler] = LoadEuler;
-  table[kPi] = LoadPi;
+  table[kEulerEntry] = LoadEuler;
+  table[kPiEntry] = LoadPi;
   table[2] = StatSumX2;
   table[3] = StatSumX;
   table[4] = StatCountN;
@@ -52,7 +52,7 @@ constexpr std::array<emu::Routine, 33> Entries() {
   table[22] = StatSampleSdX;
   table[23] = StatPopSdY;
   table[24] = StatSampleSdY;
-  table[kRandomNumber] = BcdRandom;
+  table[kRandomNumberEntry] = BcdRandom;
   table[26] = StatQuartile1;
   table[27] = StatQuartile3;
   table[28] = StatMedian;

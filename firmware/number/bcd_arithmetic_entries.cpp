@@ -26,13 +26,13 @@ constexpr uint8_t kAddAlt = 4;
 constexpr uint8_t kSubAlt = 5;
 constexpr uint8_t kMul = 6;
 constexpr uint8_t kDiv = 7;
-constexpr uint8_t kAdd = 8;
+constexpr uint8_t kAddCode = 8;
 constexpr uint8_t kSub = 9;
 constexpr uint8_t kPermutation = 8;
 constexpr uint8_t kCombination = 9;
 constexpr uint8_t kLogBase = 0x0A;
 constexpr uint8_t kRoot = 0x0E;
-constexpr uint8_t kPower = 0x0F;
+constexpr uint8_t kPowerCode = 0x0F;
 
 // The sum of the 0x40 bits that the check cleared from the two operands.
 constexpr uint8_t kBothMarked = 2 * BcdCarriedFlag;
@@ -46,14 +46,14 @@ bool DispatchArithmetic(uint8_t code) {
     BcdSubtractInternal();
   } else if (code == kMul) {
     BcdMultiplyWorker();
-  } else if (code == kAdd) {
+  } else if (code == kAddCode) {
     BcdAddWorker();
   } else if (code == kSub) {
     BcdSubtractWorker();
   } else {
     BcdDivideWorker();  // 7 and anything above 9
   }
-  return code <= kSubAlt || code == kAdd || code == kSub;
+  return code <= kSubAlt || code == kAddCode || code == kSub;
 }
 
 void ArithmeticBody(uint8_t code) {
@@ -120,7 +120,7 @@ bool LoadPlainOperands() {
 }  // namespace
 
 void BcdAdd() {
-  ArithmeticBody(kAdd);
+  ArithmeticBody(kAddCode);
 }
 void BcdSub() {
   ArithmeticBody(kSub);
@@ -148,7 +148,7 @@ void BcdPermutation() {
   FunctionBody(kPermutation, true);
 }
 void BcdPairOpF() {
-  FunctionBody(kPower, false);
+  FunctionBody(kPowerCode, false);
 }
 
 void BcdDivKeepSecond() {

@@ -18,10 +18,10 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kAdd = 4;
-constexpr uint8_t kSubtract = 5;
-constexpr uint8_t kMultiply = 6;
-constexpr uint8_t kDivide = 7;
+constexpr uint8_t kAddAltCode = 4;
+constexpr uint8_t kSubtractAltCode = 5;
+constexpr uint8_t kMultiplyCode = 6;
+constexpr uint8_t kDivideCode = 7;
 constexpr uint8_t kUserAdd = 8;
 constexpr uint8_t kUserSubtract = 9;
 
@@ -94,10 +94,10 @@ void BcdFractionArith() {
   const uint8_t code = BcdFunctionCode;
   BcdNumber numerator{};
   BcdNumber denominator{};
-  if (code == kMultiply) {
+  if (code == kMultiplyCode) {
     numerator = Product(a_numerator, b_numerator);
     denominator = Product(a_denominator, b_denominator);
-  } else if (code == kDivide) {
+  } else if (code == kDivideCode) {
     numerator = Product(a_numerator, b_denominator);
     denominator = Product(a_denominator, b_numerator);
     SlotW0.Set(denominator);
@@ -114,7 +114,7 @@ void BcdFractionArith() {
     const BcdNumber second = Product(b_numerator, a_denominator);
     SlotW0.Set(first);
     SlotW1.Set(second);
-    if (code == kSubtract) {
+    if (code == kSubtractAltCode) {
       BcdSubtractInternal();
     } else {
       BcdAddInternal();
@@ -141,19 +141,19 @@ void BcdExactArithmetic() {
   const uint8_t code = BcdFunctionCode;
   if (FractionPartCode < kExactFromScore) {
     BcdSwapW3W1();
-    if (code <= kAdd) {
+    if (code <= kAddAltCode) {
       BcdAddInternal();
-    } else if (code == kSubtract) {
+    } else if (code == kSubtractAltCode) {
       BcdSubtractInternal();
-    } else if (code == kMultiply) {
+    } else if (code == kMultiplyCode) {
       BcdMultiplyWorker();
-    } else if (code == kDivide) {
+    } else if (code == kDivideCode) {
       BcdDivideWorker();
     } else if (code == kUserAdd) {
-      BcdFunctionCode = kAdd;
+      BcdFunctionCode = kAddAltCode;
       BcdAddWorker();
     } else {
-      BcdFunctionCode = kSubtract;
+      BcdFunctionCode = kSubtractAltCode;
       BcdSubtractWorker();
     }
     return;

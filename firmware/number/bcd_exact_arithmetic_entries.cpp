@@ -18,10 +18,10 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kMultiply = 6;
-constexpr uint8_t kDivide = 7;
-constexpr uint8_t kAdd = 8;
-constexpr uint8_t kSubtract = 9;
+constexpr uint8_t kMultiplyCode = 6;
+constexpr uint8_t kDivideCode = 7;
+constexpr uint8_t kAddCode = 8;
+constexpr uint8_t kSubtractCode = 9;
 
 // The sums of the 0x40 bits that the check cleared from the two operands.
 constexpr uint8_t kBothMarked = 2 * BcdCarriedFlag;
@@ -34,11 +34,11 @@ bool IsRootFormAt(uint16_t address) {
 
 void RootFormOperation(uint8_t code) {
   switch (code) {
-    case kMultiply:
+    case kMultiplyCode:
       return RootFormMultiply();
-    case kDivide:
+    case kDivideCode:
       return RootFormDivide();
-    case kAdd:
+    case kAddCode:
       return RootFormAdd();
     default:
       return RootFormSubtract();
@@ -50,7 +50,7 @@ void RootFormOperation(uint8_t code) {
 // one, below 10^7.
 void ApplyMarkRule(uint8_t cleared_marks) {
   BcdFractionToDecimal();
-  const bool additive = BcdFunctionCode < kMultiply;
+  const bool additive = BcdFunctionCode < kMultiplyCode;
   const bool carried = cleared_marks == (additive ? kBothMarked : kOneMarked);
   if (!carried) return;
   BcdCompareAbsW0With1E7();
@@ -80,21 +80,21 @@ void ExactArithmeticBody(uint8_t code) {
 }  // namespace
 
 void BcdAddExact() {
-  ExactArithmeticBody(kAdd);
+  ExactArithmeticBody(kAddCode);
 }
 void BcdSubExact() {
-  ExactArithmeticBody(kSubtract);
+  ExactArithmeticBody(kSubtractCode);
 }
 void BcdMulExact() {
-  ExactArithmeticBody(kMultiply);
+  ExactArithmeticBody(kMultiplyCode);
 }
 void BcdDivExact() {
-  ExactArithmeticBody(kDivide);
+  ExactArithmeticBody(kDivideCode);
 }
 
 void BcdDivideToFraction() {
   StandardFrame frame;
-  SetFunctionCode(kDivide);
+  SetFunctionCode(kDivideCode);
   BcdLoadW0W1();
   BcdCheckW0W1();
   if (Regs.R[0] == 1) {

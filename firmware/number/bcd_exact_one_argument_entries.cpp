@@ -26,11 +26,11 @@ namespace {
 using emu::Regs;
 
 // ExactFamilyCode, kept in R4.
-constexpr uint8_t kReciprocal = 0;
-constexpr uint8_t kSquare = 1;
-constexpr uint8_t kSquareRoot = 2;
-constexpr uint8_t kCubeRoot = 3;
-constexpr uint8_t kCube = 4;
+constexpr uint8_t kReciprocalFamily = 0;
+constexpr uint8_t kSquareFamily = 1;
+constexpr uint8_t kSquareRootFamily = 2;
+constexpr uint8_t kCubeRootFamily = 3;
+constexpr uint8_t kCubeFamily = 4;
 constexpr uint8_t kMultiplyCode = 6;
 
 // The square runs the dispatcher inside a reserved area of the stack.
@@ -50,20 +50,20 @@ void ExactOneArgumentBody(uint8_t family) {
     BcdSetInvalidW0();
   } else {
     switch (Regs.R[4]) {
-      case kReciprocal:
+      case kReciprocalFamily:
         BcdExactUnaryB();
         break;
-      case kSquare:
+      case kSquareFamily:
         FramePush(nullptr, kSquareArea);
         BcdMoveW0ToW1();
         BcdFunctionCode = kMultiplyCode;
         BcdExactArithmetic();
         FramePop(nullptr, kSquareArea);
         break;
-      case kSquareRoot:
+      case kSquareRootFamily:
         BcdExactUnaryD();
         break;
-      case kCubeRoot:
+      case kCubeRootFamily:
         BcdExactCubeRoot();
         break;
       default:
@@ -129,23 +129,23 @@ bool RootSignOfFraction(uint16_t x, uint16_t a, uint16_t b, uint16_t c, uint8_t&
 }  // namespace
 
 void BcdReciprocalExact() {
-  ExactOneArgumentBody(kReciprocal);
+  ExactOneArgumentBody(kReciprocalFamily);
 }
 void BcdSquareExact() {
-  ExactOneArgumentBody(kSquare);
+  ExactOneArgumentBody(kSquareFamily);
 }
 void BcdSqrtExact() {
   ReturnSlot frame;
   BcdPrepareOperand();
-  ExactOneArgumentBody(kSquareRoot);
+  ExactOneArgumentBody(kSquareRootFamily);
 }
 void BcdCubeRoot() {
   ReturnSlot frame;
   BcdPrepareOperand();
-  ExactOneArgumentBody(kCubeRoot);
+  ExactOneArgumentBody(kCubeRootFamily);
 }
 void BcdCubeExact() {
-  ExactOneArgumentBody(kCube);
+  ExactOneArgumentBody(kCubeFamily);
 }
 
 void BcdPostfixSquare() {

@@ -33,7 +33,7 @@ constexpr uint16_t kTanhCodeWord = 0x0A03;
 constexpr uint8_t kLog10eIndex = 0x1F;
 // The 24th and 25th digits of log10(e) = 0.43429448190325182765112|89...
 constexpr uint8_t kLog10eNextDigits = 0x89;
-constexpr uint8_t kNegativeSign = 5;
+constexpr uint8_t kNegativeSignDigit = 5;
 constexpr uint8_t kOverflowMark = 0xE0;
 constexpr uint8_t kFirstNonBcdPair = 0xA0;
 // An exponent difference from which the smaller addend lies wholly below the sum.
@@ -114,7 +114,7 @@ void ExpBody() {
   std::memcpy(SlotW2.Bytes() + 2, SlotW0.Bytes() + 2, BcdSlotBytes - 2);
   const bool negative = SlotW0.IsNegative();
   if (negative) SlotW0.SetExponentWord(FlipSignOfWord(SlotW0.ExponentWord()));
-  SetIntExponent(negative ? kNegativeSign : 0, 0);
+  SetIntExponent(negative ? kNegativeSignDigit : 0, 0);
 
   if (SlotW0.Lead() != 0) {
     int exponent = SlotW0.Exponent();
@@ -144,12 +144,12 @@ void ExpBody() {
     const uint16_t code_word = static_cast<uint16_t>(BcdFunctionGroup << 8 | BcdFunctionCode);
     if (code_word != kTanhCodeWord) {
       SlotW0.Clear();
-      SetIntExponent(static_cast<uint8_t>((IntExponentSign() + kNegativeSign) % 10), IntExponentLow());
+      SetIntExponent(static_cast<uint8_t>((IntExponentSign() + kNegativeSignDigit) % 10), IntExponentLow());
     }
   }
   if (BcdLogExpMode != kExpPlain) BcdRoundToInteger();
 
-  const uint8_t sign = static_cast<uint8_t>((IntExponentSign() + 10 - kNegativeSign) % 10);
+  const uint8_t sign = static_cast<uint8_t>((IntExponentSign() + 10 - kNegativeSignDigit) % 10);
   SetIntExponent(sign, IntExponentLow());
   if (sign == 0) BcdReciprocalWorker();
   if (SlotW0.Bytes()[0] >= kFirstNonBcdPair) BcdSetInvalidW0();
@@ -264,8 +264,8 @@ void BcdPowerRootWorker() {
     BcdSwapW0W3();
     if (SlotW0.IsNegative()) {
       const bool odd = (BcdUnitsDigit & 1) != 0;
-      if (odd) BcdResultSign = kNegativeSign;
-      if (odd || BcdFunctionCode == kPowerCode) AddToSignDigit(SlotW0, kNegativeSign);
+      if (odd) BcdResultSign = kNegativeSignDigit;
+      if (odd || BcdFunctionCode == kPowerCode) AddToSignDigit(SlotW0, kNegativeSignDigit);
     }
   }
 

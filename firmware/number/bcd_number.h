@@ -48,6 +48,10 @@ inline constexpr BcdNumber NoRemainderMark{0x70};
 // Exponent word (bytes 12-13, little-endian): BCD of exponent + 100, plus this for a
 // negative number.
 inline constexpr uint16_t BcdNegativeWord = 0x0500;
+inline constexpr uint8_t BcdNegativeHigh = BcdNegativeWord >> 8;  // the same in the high byte
+// The high byte of the exponent word of a number from 1 up to 10^100, by its sign.
+inline constexpr uint8_t BcdPositiveUnitsHigh = 0x01;
+inline constexpr uint8_t BcdNegativeUnitsHigh = BcdPositiveUnitsHigh + BcdNegativeHigh;
 inline constexpr std::size_t BcdExponentLow = 12;
 inline constexpr std::size_t BcdExponentHigh = 13;
 

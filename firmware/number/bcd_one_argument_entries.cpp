@@ -4,16 +4,17 @@
 #include "firmware/number/bcd_divide.h"
 #include "firmware/number/bcd_entry_protocol.h"
 #include "firmware/number/bcd_exact_powers.h"
+#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_integer_part.h"
 #include "firmware/number/bcd_log_exp.h"
 #include "firmware/number/bcd_multiply.h"
 #include "firmware/number/bcd_normalise.h"
+#include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_slot_moves.h"
-#include "firmware/number/bcd_function_workers.h"
 #include "firmware/number/bcd_square_root.h"
 #include "firmware/number/bcd_work_slot.h"
 
@@ -30,10 +31,10 @@ constexpr uint8_t kExp = 2;
 constexpr uint8_t kPow10 = 3;
 constexpr uint8_t kFactorial = 4;
 constexpr uint8_t kSqrt = 0x11;
-constexpr uint8_t kReciprocal = 0x12;
-constexpr uint8_t kSquare = 0x13;
-constexpr uint8_t kCube = 0x14;
-constexpr uint8_t kCubeRoot = 0x15;
+constexpr uint8_t kReciprocalCode = 0x12;
+constexpr uint8_t kSquareCode = 0x13;
+constexpr uint8_t kCubeCode = 0x14;
+constexpr uint8_t kCubeRootCode = 0x15;
 // The exponentials read a code word: member 6 in the groups 0x0A (e^x) and 0x09 (10^x).
 constexpr uint8_t kExponentialMember = 6;
 constexpr uint8_t kGroupExp = 0x0A;
@@ -70,19 +71,19 @@ bool DispatchOneArgument(uint8_t code) {
     case kSqrt:
       BcdSqrtWorker();
       return false;
-    case kSquare:
+    case kSquareCode:
       BcdSquareWorker();
       return false;
-    case kCube:
+    case kCubeCode:
       BcdCubeWorker();
       return false;
-    case kCubeRoot:
+    case kCubeRootCode:
       BcdCubeRootWorker();
       return false;
     default:
       break;
   }
-  if (code > kCubeRoot) {
+  if (code > kCubeRootCode) {
     BcdFactorialWorker();
     return true;
   }
@@ -120,8 +121,6 @@ void IntegerPartBody(uint8_t code) {
 }
 
 // The high byte of the exponent word for |x| from 1 up to 10^100, either sign.
-constexpr uint8_t kPositiveUnitsUp = 0x01;
-constexpr uint8_t kNegativeUnitsUp = 0x06;
 
 }  // namespace
 
@@ -144,10 +143,10 @@ void BcdSqrt() {
   OneArgumentBody(kSqrt);
 }
 void BcdReciprocal() {
-  OneArgumentBody(kReciprocal);
+  OneArgumentBody(kReciprocalCode);
 }
 void BcdSquare() {
-  OneArgumentBody(kSquare);
+  OneArgumentBody(kSquareCode);
 }
 
 void BcdAbs() {
@@ -192,7 +191,7 @@ void BcdLog10OnePlus() {
     BcdSetInvalidW0();
   } else {
     const uint8_t high = SlotW0.Bytes()[1];
-    if (high == kPositiveUnitsUp || high == kNegativeUnitsUp) {
+    if (high == BcdPositiveUnitsHigh || high == BcdNegativeUnitsHigh) {
       BcdIncrement();
       BcdResultSign = 0;
       BcdLog10Worker();

@@ -5,6 +5,7 @@
 #include "firmware/number/bcd_fraction_arithmetic.h"
 #include "firmware/number/bcd_fraction_form.h"
 #include "firmware/number/bcd_multiply.h"
+#include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_operand_transfer.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_square_root.h"
@@ -19,8 +20,6 @@ namespace {
 using emu::Regs;
 
 constexpr uint8_t kUnpackParts = 0x0F;
-constexpr uint8_t kPositiveHigh = 0x01;
-constexpr uint8_t kNegativeHigh = 0x06;
 enum Element : unsigned { kA, kB, kC, kD, kE, kF };
 
 uint16_t ElementAddress(unsigned index) {
@@ -56,11 +55,11 @@ BcdNumber PackedByteToNumber(uint8_t digits) {
   BcdNumber n{};
   if (digits < 0x0A) {
     n[0] = digits;
-    return WithWord(n, 0x00, kPositiveHigh);
+    return WithWord(n, 0x00, BcdPositiveUnitsHigh);
   }
   n[0] = static_cast<uint8_t>(digits >> 4);
   n[1] = static_cast<uint8_t>(digits << 4);
-  return WithWord(n, 0x01, kPositiveHigh);
+  return WithWord(n, 0x01, BcdPositiveUnitsHigh);
 }
 
 BcdNumber PackedWordToNumber(uint8_t hundreds, uint8_t tens_units) {
@@ -68,7 +67,7 @@ BcdNumber PackedWordToNumber(uint8_t hundreds, uint8_t tens_units) {
   BcdNumber n{};
   n[0] = static_cast<uint8_t>(hundreds & 0x0F);
   n[1] = tens_units;
-  return WithWord(n, 0x02, kPositiveHigh);
+  return WithWord(n, 0x02, BcdPositiveUnitsHigh);
 }
 
 uint8_t NumberToPackedByte(const BcdNumber& n) {
@@ -138,7 +137,7 @@ void RootWork(unsigned selector) {
   } else if (selector == 1) {
     BcdSubtractInternal();
   } else if (SlotW1.Lead() == 0x01 && (SlotW1.ExponentWord() & 0x00FF) == 0) {
-    if ((SlotW1.ExponentWord() >> 8) != kPositiveHigh) NegateSlot(SlotW0);
+    if ((SlotW1.ExponentWord() >> 8) != BcdPositiveUnitsHigh) NegateSlot(SlotW0);
   } else {
     BcdMultiplyWorker();
   }
@@ -283,8 +282,9 @@ void BcdReducePair() {
   const unsigned denominator_to = Regs.R[3];
   SlotW0.Set(ElementAt(Regs.R[0]));
   SlotW1.Set(ElementAt(Regs.R[1]));
-  if ((SlotW1.ExponentWord() >> 8) == kNegativeHigh) {
-    SlotW1.SetExponentWord(static_cast<uint16_t>((SlotW1.ExponentWord() & 0x00FF) | kPositiveHigh << 8));
+  if ((SlotW1.ExponentWord() >> 8) == BcdNegativeUnitsHigh) {
+    SlotW1.SetExponentWord(
+        static_cast<uint16_t>((SlotW1.ExponentWord() & 0x00FF) | BcdPositiveUnitsHigh << 8));
     NegateSlot(SlotW0);
   }
   BcdNumber numerator = SlotW0.ToNumber();

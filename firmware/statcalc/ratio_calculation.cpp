@@ -22,8 +22,8 @@ namespace fw {
 namespace {
 
 constexpr uint16_t kResetBytes = 270;
-constexpr uint8_t kRootForm = 0x80;
-constexpr uint8_t kFraction = 0x20;
+constexpr uint8_t kRootFormFlag = 0x80;
+constexpr uint8_t kFractionFlag = 0x20;
 constexpr int kLargeExponent = 50;
 
 using Pair = std::array<uint8_t, 2 * BcdBytes>;
@@ -33,7 +33,7 @@ int DecimalExponent(const uint8_t* number) {
 }
 
 bool Plain(const uint8_t* number) {
-  return (number[0] & (kRootForm | kFraction)) == 0;
+  return (number[0] & (kRootFormFlag | kFractionFlag)) == 0;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 #include "runtime/services.h"
@@ -29,8 +30,6 @@ using emu::Regs;
 
 enum class RangeMode : uint8_t { Sum = 0, Mean = 1, Max = 2, Min = 3 };
 constexpr uint16_t kRangeMark = 0x23;
-constexpr uint16_t kClosingBracket = 0xD0;
-constexpr uint16_t kComma = 0x2C;
 constexpr uint16_t kEndOfText = 0;
 constexpr uint8_t kNoRow = 0xFF;
 
@@ -72,9 +71,9 @@ uint8_t ParseRange(uint16_t& first, uint16_t& second) {
   if (second == 0) return SyntaxError;
   FetchToken();
   const uint16_t closing = Regs.ER(0);
-  if (closing == kComma || closing == kEndOfText)
+  if (closing == TokenComma || closing == kEndOfText)
     PreviousTokenPosition();
-  else if (closing != kClosingBracket)
+  else if (closing != TokenCloseBracket)
     return SyntaxError;
   return 0;
 }

@@ -163,6 +163,71 @@ def mode_switch_cases(text):
     return found
 
 
+# Flag words, message numbers and token codes: their homes, and the files a fix in progress
+# holds back (pending: they name their copies from the homes once that fix has landed).
+FLAG_WORDS_HOME = "firmware/system/keys/key_reading.h"
+MESSAGES_HOME = "firmware/system/text/message_numbers.h"
+TOKENS_HOME = "firmware/system/text/token_codes.h"
+PENDING = re.compile(r"firmware/system/calc/(?:result_display\w*|number_format\w*|result_pieces\w*)\.cpp$|"
+                     r"firmware/system/calc/number_format\.h$")
+# Private names that stood for token codes (or for something else under a token's name).
+TOKEN_ALIASES = {"Add", "Subtract", "Times", "Squared", "TwoByteLead", "NegativeHigh", "MinusSign", "PlusSign"}
+
+
+def flag_word_values(text):
+    """The value of every named flag bit and word of the home, each built from the ones
+    before it."""
+    values = {}
+    for name, expression in re.findall(r"inline constexpr uint16_t (KeyFlag\w+|Keys\w+) =\s*([^;]+);", text):
+        values[name] = 0
+        for part in expression.split("|"):
+            part = part.strip()
+            values[name] |= values[part] if part in values else int(part, 0)
+    return {value for name, value in values.items() if name.startswith("Keys")}
+
+
+def named_codes_rules(root):
+    """(pattern, what, homes) for flag words, message numbers and token names, read from
+    their homes."""
+    words = "|".join(f"0x{value:04X}" for value in sorted(flag_word_values((root / FLAG_WORDS_HOME).read_text())))
+    stems = {name[len("Token"):] for name in
+             re.findall(r"inline constexpr uint\d+_t (Token\w+) =", (root / TOKENS_HOME).read_text())}
+    stems |= TOKEN_ALIASES
+    token_names = "|".join(sorted(stems))
+    return [
+        (re.compile(r"\bGetKey\((?:[^;]*[?:]\s*)?(?:0x[0-9A-Fa-f]+|\d+)\s*[:)]"),
+         "a bare GetKey flag word (name it in " + FLAG_WORDS_HOME + ")", {FLAG_WORDS_HOME}),
+        (re.compile(r"constexpr\s+(?:std::)?uint16_t\s+\w+\s*=\s*(?:" + words + r")\s*;", re.IGNORECASE),
+         "a GetKey flag word named outside " + FLAG_WORDS_HOME, {FLAG_WORDS_HOME}),
+        (re.compile(r"\breturn\s+[^;]*\b(?:" + words + r")\b", re.IGNORECASE),
+         "a bare GetKey flag word returned", {FLAG_WORDS_HOME}),
+        (re.compile(CONSTANT + r"(?!\w*(?:Row|Chars|Bytes|Page|Count|Limit)\b)(?!MessageScreen)"
+                               r"\w*(?:Message|Caption)\w*\s*=\s*\d+\s*;"),
+         "a message number named outside " + MESSAGES_HOME, {MESSAGES_HOME, "firmware/system/text/message_table.h"}),
+        (re.compile(r"\bGetMessage\(\s*\d"), "a bare message number", set()),
+        (re.compile(r"constexpr\s+(?:const\s+)?(?:std::)?(?:uint8_t|uint16_t|int|unsigned|char|auto)\s+"
+                    r"(?:k|kToken|Token)?(?:" + token_names + r")(?:Token)?\s*="),
+         "a token name outside " + TOKENS_HOME + " (or a token's name for something else)", {TOKENS_HOME}),
+    ]
+
+
+def named_codes_faults(root):
+    checks = named_codes_rules(root)
+    faults = []
+    for path in sources(root):
+        name = path.relative_to(root).as_posix()
+        if not name.startswith("firmware/") or PENDING.search(name):
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), 1):
+            for pattern, what, homes in checks:
+                # A returned number is a flag word only where the file reads keys.
+                if what.endswith("returned") and "GetKey(" not in text:
+                    continue
+                if not at_home(name, homes) and pattern.search(line):
+                    faults.append(f"{name}:{number}: {what}: {line.strip()}")
+    return faults
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2])
     mode_values = {value for _, value in MODE_VALUE.findall((root / MODES_HOME).read_text())}
@@ -190,6 +255,7 @@ def main():
                 faults.append(f"{name}:{number}: a key code named outside {KEYS_HOME}: {lines[number - 1].strip()}")
         for number in mode_switch_cases(text):
             faults.append(f"{name}:{number}: a bare mode code in a switch on MODE_Main")
+    faults += named_codes_faults(root)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -30,7 +30,6 @@ constexpr uint8_t kQuadratic = 4;
 constexpr uint8_t kCubic = 5;
 constexpr uint8_t kSolver = 8;
 constexpr uint8_t kTypeHome = 7;
-constexpr uint16_t kKeyRead = 0x2001;
 
 bool IsSystem() {
   return MODE_sub >= 1 && MODE_sub <= 3;
@@ -148,7 +147,7 @@ uint8_t RunEquationKeyLoop() {
   for (;;) {
     if (redraw) DrawEditor();
     redraw = true;
-    const uint16_t key = GetKey(kKeyRead);
+    const uint16_t key = GetKey(KeysNoFunction);
     NowKeyCode = key;
     if (IsTokenKeyCode(key)) {
       RunValueEntry();

@@ -34,8 +34,6 @@ constexpr uint8_t kQuadratic = 4;
 constexpr uint8_t kCubic = 5;
 constexpr uint8_t kNaturalResultConve = 13;
 constexpr uint8_t kLargeFont = 14;
-constexpr uint16_t kMessagePageKeys = 0xE001;
-constexpr uint16_t kEntryPageKeys = 0x6001;
 // Opening in verify mode clears the user's values and texts and the kind and rows of the
 // last confirmed claim, the first two bytes of VERIFY_Kanri, which follows them.
 static_assert(VERIFY_Data.End() == VERIFY_Kanri.Address());
@@ -242,7 +240,7 @@ void ResultScreen::Run() {
     Draw();
     const uint8_t complex = IsSetupEqnComplexResult;
     const uint8_t verifying = IsVerify;
-    const uint16_t key = GetKey(OnMessagePage() ? kMessagePageKeys : kEntryPageKeys);
+    const uint16_t key = GetKey(OnMessagePage() ? KeysNoFormatCatalogFunction : KeysNoCatalogFunction);
     NowKeyCode = key;
     if ((complex != IsSetupEqnComplexResult || verifying != IsVerify) && key != KeyCodeHome) {
       LeaveToEditor();

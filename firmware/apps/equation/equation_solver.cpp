@@ -27,6 +27,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
@@ -158,9 +159,10 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
     std::array<std::string, 3> lines;
     for (std::size_t i = 0; i < 3; ++i)
       if (top + i < count) lines[i] = VariableName(tokens[top + i]);
-    ShowFourLineScreen(GetMessage(396), lines[0], lines[1], lines[2], static_cast<uint8_t>(current - top + 2));
+    ShowFourLineScreen(GetMessage(MessageUnknown), lines[0], lines[1], lines[2],
+                       static_cast<uint8_t>(current - top + 2));
     emu::SetHostReportText(lines[current - top]);
-    const uint16_t key = GetKey(0xEA01);
+    const uint16_t key = GetKey(KeysNoFormatCatalogFunctionToolsSettings);
     if (key == KeyCodeUp) current = current == 0 ? count - 1 : current - 1;
     if (key == KeyCodeDown) current = current + 1 == count ? 0 : current + 1;
     if (key == KeyCodePageUp) current = current >= 3 ? current - 3 : 0;
@@ -186,10 +188,11 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     StateInput = 3;
     const std::string label = VariableName(token) + "=" + ValueText(start);
     std::string execute = "\xF0\x33";
-    execute += GetMessage(571);
-    ShowFourLineScreen(GetMessage(397), GetMessage(398), label, execute, static_cast<uint8_t>(line + 2));
+    execute += GetMessage(MessageExecute);
+    ShowFourLineScreen(GetMessage(MessageEnterValue), GetMessage(MessageInitial), label, execute,
+                       static_cast<uint8_t>(line + 2));
     emu::SetHostReportText(ValueText(start));
-    const uint16_t key = Filtered(GetKey(line == 2 ? 0xFA01 : 0x8A01));
+    const uint16_t key = Filtered(GetKey(line == 2 ? KeysNoMenusSettings : KeysNoFormatToolsSettings));
     NowKeyCode = key;
     if (line == 1 && (IsTokenKeyCode(key) || key == KeyCodeRight || IsEqualsKey(key))) {
       if (key == KeyCodeRight || IsEqualsKey(key)) NowKeyCode = KeyCodeRight;
@@ -256,12 +259,12 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
       RefreshInputLine();
       ShowResult(std::span<const uint8_t, ResultRecordBytes>(emu::KEKKADATA.Data(), ResultRecordBytes));
       if (sub == kSolutionWithChoice) {
-        DrawMessageText(0, 34, GetMessage(63));
-        DrawMessageText(0, 50, GetMessage(574));
+        DrawMessageText(0, 34, GetMessage(MessageContinue));
+        DrawMessageText(0, 50, GetMessage(MessageExit));
         FillRect(0, line == 1 ? 33 : 49, 192, 15, 2);
       }
       VramToLcd(0);
-      const uint16_t key = GetKey(sub == kSolution ? 0xE801 : 0xFA01);
+      const uint16_t key = GetKey(sub == kSolution ? KeysNoFormatCatalogFunctionTools : KeysNoMenusSettings);
       NowKeyCode = key;
       if (sub == kSolution && IsMathInput() != natural) return KeyCodeAc;
       if (key == KeyCodeHome) return key;
@@ -439,7 +442,7 @@ void RunSolverInputLoop() {
       ProcessCalcKey(refresh);
       VramToLcd(0);
       ShowEmptyInputHint();
-      const uint16_t key = Filtered(GetKey(0x8001));
+      const uint16_t key = Filtered(GetKey(KeysNoFormat));
       NowKeyCode = key;
       uint16_t rule_key = 0;
       if (key == KeyCodeHome) return;

@@ -17,6 +17,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -65,11 +66,6 @@ const Claim* ClaimOf(uint16_t item) {
 }
 
 constexpr std::string_view BlankLine = "                ";
-constexpr int MessageTrue = 61;
-constexpr int MessageFalse = 62;
-constexpr int MessageBackToEquation = 516;
-constexpr int MessageConfirm = 517;
-constexpr int MessagePrevious = 573;
 
 // "=" through the relation table on one number of each value.
 bool NumbersEqual(const uint8_t* first, const uint8_t* second) {
@@ -144,7 +140,7 @@ uint16_t ShowVerifyOutcome(bool correct) {
   StateInput = 3;
   const std::string_view verdict = GetMessage(correct ? MessageTrue : MessageFalse);
   const std::string_view line3 = correct ? GetMessage(MessageBackToEquation) : BlankLine;
-  const std::string_view line4 = GetMessage(correct ? MessageConfirm : MessagePrevious);
+  const std::string_view line4 = GetMessage(correct ? MessageConfirmSolution : MessageBack);
   uint8_t selected = correct ? 3 : 4;
   uint16_t answer = 0;
   while (answer == 0) {

@@ -22,6 +22,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
@@ -35,12 +36,7 @@ constexpr unsigned ValuesBytes = 4 * ValueRecordBytes;
 constexpr uint8_t EntryState = 21;
 constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
-constexpr uint16_t KeysOnExecuteLine = 0x0601;
-constexpr uint16_t KeysOnRow = 0x8811;
 constexpr uint8_t RepeatHeld = 0x88;
-constexpr int MessageExecute = 571;
-constexpr int MessageMaximumHeader = 175;
-constexpr int MessageMinimumHeader = 174;
 constexpr std::string_view QuadraticHeader = "ax\xa2+bx+c=0";
 constexpr std::array<std::string_view, 4> RowLabels = {"x :", "y :", "x\xb1:", "x\xb2:"};
 
@@ -74,7 +70,7 @@ class EntryScreen {
     for (;;) {
       Draw();
       const bool on_execute = Cursor() == ExecuteLine();
-      const uint16_t key = GetKey(on_execute ? KeysOnExecuteLine : KeysOnRow);
+      const uint16_t key = GetKey(on_execute ? KeysNoKeyFunctionsSettings : KeysNoFormatToolsPassQr);
       NowKeyCode = key;
       if (key == 0) continue;
       if (!on_execute && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecuteKey(key))) {
@@ -136,7 +132,8 @@ class EntryScreen {
     GradationType = 3;
     if (header_ == 1) {
       if (kind_ == KindRoots) DrawString(0, 2, QuadraticHeader);
-      else DrawMessageText(0, 2, GetMessage(kind_ == KindMaximum ? MessageMaximumHeader : MessageMinimumHeader));
+      else
+        DrawMessageText(0, 2, GetMessage(kind_ == KindMaximum ? MessageMaximumVertex : MessageMinimumVertex));
     }
     for (uint8_t r = 0; r < rows_; ++r) {
       const int y = 2 + 16 * (header_ + r);

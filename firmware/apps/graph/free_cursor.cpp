@@ -18,7 +18,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t OverlayKeys = 0xFA11;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr uint8_t ListStateDisp = 0x1D;
 constexpr uint8_t SmallFont = 10;
@@ -73,7 +72,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
       DrawCrossCursor(column, row);
       VramToLcd(1);
       for (;;) {
-        const uint16_t key = GetKey(OverlayKeys);
+        const uint16_t key = GetKey(KeysNoMenusSettingsPassQr);
         const int to_column = column + (key == KeyCodeRight) - (key == KeyCodeLeft);
         const int to_row = row + (key == KeyCodeDown) - (key == KeyCodeUp);
         if (IsArrowKey(key)) {

@@ -29,6 +29,7 @@
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 
@@ -38,9 +39,6 @@ namespace {
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListHome = 4;
 
-constexpr uint16_t ListKeysOnDefinitions = 0xE011;
-constexpr uint16_t ListKeysOnDraw = 0x0611;
-constexpr uint16_t GraphScreenKeys = 0xE201;
 constexpr uint8_t RepeatKeyOn = 0x88;
 
 constexpr uint8_t ListStateDisp = 0x1D;
@@ -53,7 +51,6 @@ constexpr int ArrowX = 176;
 constexpr uint8_t ArrowGrey = 2;
 constexpr uint8_t Dim = 2;
 constexpr uint8_t Bright = 3;
-constexpr int DrawCaption = 642;
 
 const emu::RamArea& Definition(uint8_t line) {
   return line == GraphLineF ? emu::TBL_FX_KEEP : emu::TBL_GX_KEEP;
@@ -209,7 +206,7 @@ void DrawGraphListScreen(uint8_t line, std::span<uint8_t, DefinitionTextBytes> f
   const int y = 2 + LineHeight * GraphLineDraw;
   DrawText(0, y, mark, draw_grey);
   GradationType = draw_grey;
-  DrawMessageText(LabelX, y, GetMessage(DrawCaption));
+  DrawMessageText(LabelX, y, GetMessage(MessageDraw));
   GradationType = Bright;
   bWriteType = 3;
   GradationType = line == GraphLineDraw ? draw_grey : Bright;
@@ -258,7 +255,7 @@ uint8_t RunGraphScreen() {
     }
     if (const uint8_t status = PlotGraph(graph_operation); status != 0) return status;
     graph_operation = PlotNothing;
-    const uint16_t key = GetKey(GraphScreenKeys);
+    const uint16_t key = GetKey(KeysNoFormatCatalogFunctionSettings);
     if (key == KeyCodeSettings || key == KeyCodeQr) graph_operation = PlotRedraw;
     if (IsArrowKey(key)) {
       pending = PanViewWindow(key);
@@ -298,7 +295,8 @@ void RunGraphMode() {
     f_dirty = g_dirty = false;
     DrawStatusIndicators();
     VramToLcd(0);
-    NowKeyCode = GetKey(line == GraphLineDraw ? ListKeysOnDraw : ListKeysOnDefinitions);
+    NowKeyCode =
+        GetKey(line == GraphLineDraw ? KeysNoKeyFunctionsSettingsPassQr : KeysNoFormatCatalogFunctionPassQr);
     const uint16_t key = NowKeyCode;
     bool repeat_kept = false;
     if (key == KeyCodeUp) {

@@ -28,17 +28,15 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t OverlayKeys = 0xFA11;
-constexpr uint16_t LineOneKeys = 0xAA11;
 constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t BothFunctions = 2;
-constexpr int ConfirmMessage = 642;
 constexpr uint8_t SlotX = 7;
 constexpr uint8_t SlotY = 8;
 
@@ -236,7 +234,7 @@ uint8_t ChooseGraphFunction() {
     DrawStatusIndicators();
     VramToLcd(1);
     for (;;) {
-      const uint16_t key = GetKey(OverlayKeys);
+      const uint16_t key = GetKey(KeysNoMenusSettingsPassQr);
       if (key == KeyCodeUp || key == KeyCodeDown) {
         chosen = chosen == GraphF ? GraphG : GraphF;
         break;
@@ -273,14 +271,15 @@ uint16_t RunSolveValueEntry(uint8_t which) {
     const uint8_t grey = typed ? 3 : 2;
     GradationType = grey;
     DrawGlyph(0, 34, typed ? 0xF033 : 0xF032);
-    DrawMessageText(11, 34, GetMessage(ConfirmMessage));
+    DrawMessageText(11, 34, GetMessage(MessageDraw));
     GradationType = 3;
     bWriteType = 3;
     FillRect(0, 16 * StateDispSub + 1, 188, 15, 1);
     bWriteType = 0;
     VramToLcd(0);
     const bool on_value = StateDispSub == 1;
-    const uint16_t key = GetKey(on_value ? LineOneKeys : OverlayKeys);
+    const uint16_t key =
+        GetKey(on_value ? KeysNoFormatFunctionToolsSettingsPassQr : KeysNoMenusSettingsPassQr);
     NowKeyCode = key;
     if (key == 0) continue;
     if (key == KeyCodeBack || key == KeyCodeLeft || key == KeyCodeAc) {
@@ -366,7 +365,7 @@ uint16_t RunGraphSolve(uint16_t item) {
     if (outcome.status != 0) return EndWithError(outcome.status);
     DrawResult(s);
     for (;;) {
-      const uint16_t key = GetKey(OverlayKeys);
+      const uint16_t key = GetKey(KeysNoMenusSettingsPassQr);
       if (key == KeyCodeRight || key == KeyCodeLeft) {
         if (item == GraphSolveYIntercept || item == GraphSolveYCal) continue;
         direction = key;

@@ -30,7 +30,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t OverlayKeys = 0xFA11;
 constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr uint8_t ListStateDisp = 0x1D;
@@ -258,7 +257,7 @@ uint16_t TraceGraph(uint16_t item) {
 
     bool next_pass = false;
     while (!next_pass) {
-      const uint16_t key = GetKey(OverlayKeys);
+      const uint16_t key = GetKey(KeysNoMenusSettingsPassQr);
       if (key == KeyCodeLeft || key == KeyCodeRight) {
         const uint8_t status = TraceStep(key, column, x, item);
         if (status == TraceNoMove) continue;

@@ -9,9 +9,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t TokenSquared = 0xD5;
-constexpr uint8_t TokenReciprocal = 0xD4;
-constexpr uint8_t TokenMinus = 0xA7;
 constexpr uint8_t DigitTwo = 0x32;
 constexpr uint8_t DigitOne = 0x31;
 
@@ -72,7 +69,7 @@ std::optional<std::size_t> MatchingOpen(const TokenLine& line, std::size_t close
 std::size_t PowerShortcut(const TokenLine& line, std::size_t at, uint8_t& token) {
   if (line[at] != TokenPower || line[at + 1] != PartOpen) return 0;
   if (line[at + 2] == DigitTwo && line[at + 3] == PartClose) {
-    token = TokenSquared;
+    token = TokenSquare;
     return 4;
   }
   if ((line[at + 2] == TokenNegativeSign || line[at + 2] == TokenMinus) && line[at + 3] == DigitOne &&

@@ -22,6 +22,7 @@
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/screens/scroll_bar.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 
@@ -31,11 +32,7 @@ namespace {
 constexpr int Rows = 8;
 constexpr int VisibleRows = 4;
 constexpr int TitleRow = 0;
-constexpr int TitleCaption = 644;
-constexpr int FirstValueCaption = 648;
 constexpr uint8_t EditorStateDisp = 6;
-constexpr uint16_t KeysOnValue = 0xAA11;
-constexpr uint16_t KeysOnTitle = 0xFA11;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t ValueTextBytes = 16;
 
@@ -73,11 +70,11 @@ void DrawEditor(const EditorCursor& state, const ValueTexts& texts) {
     const int row = state.top + i;
     const int y = 2 + 16 * i;
     if (row == TitleRow) {
-      DrawMessageText(0, y, GetMessage(TitleCaption));
+      DrawMessageText(0, y, GetMessage(MessagePresetWindow));
       const char arrow[] = {static_cast<char>(0xF0), 0x17, 0};
       DrawStringStyled(176, y, arrow, 2);
     } else {
-      DrawMessageText(0, y, GetMessage(FirstValueCaption + row - 1));
+      DrawMessageText(0, y, GetMessage(MessageXmin + row - 1));
       DrawStringStyled(66, y, ":", 3);
       DrawStringStyled(77, y, texts[row].data(), 3);
     }
@@ -165,7 +162,7 @@ uint8_t EditViewWindow() {
     texts_due = false;
     DrawEditor(state, texts);
     const bool on_title = state.cursor == TitleRow;
-    NowKeyCode = GetKey(on_title ? KeysOnTitle : KeysOnValue);
+    NowKeyCode = GetKey(on_title ? KeysNoMenusSettingsPassQr : KeysNoFormatFunctionToolsSettingsPassQr);
     const uint16_t key = NowKeyCode;
     MoveEditorCursor(key, state);
     graph_selected_item_index = static_cast<uint16_t>(state.cursor);

@@ -20,6 +20,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
@@ -58,11 +59,11 @@ void DrawAttemptScreen(const std::string& value) {
   StateMain = 0;
   ClearVram(ClearFirstPage);
   GradationType = 3;
-  DrawMessageText(0, 2, GetMessage(547));
+  DrawMessageText(0, 2, GetMessage(MessageAttempts));
   DrawString(0, 18, ":" + value);
   DrawString(0, 34, "1~250");
   DrawGlyph(0, 50, 0xF033);
-  DrawMessageText(11, 50, GetMessage(570));
+  DrawMessageText(11, 50, GetMessage(MessageConfirm));
   const uint8_t row = StateDispSub;
   bWriteType = 3;
   FillRect(0, 16 * row + 1, 188, 15, 1);
@@ -125,7 +126,8 @@ uint16_t EnterAttemptCount() {
   for (;;) {
     DrawAttemptScreen(value);
     const uint8_t row = StateDispSub;
-    const uint16_t key = GetKey(row == ValueRow ? 0xAA11 : 0xFA11);
+    const uint16_t key =
+        GetKey(row == ValueRow ? KeysNoFormatFunctionToolsSettingsPassQr : KeysNoMenusSettingsPassQr);
     NowKeyCode = key;
     if (key == 0) continue;
     bool entry = false;

@@ -35,7 +35,6 @@ constexpr uint8_t TypePage = 24;
 constexpr uint8_t UnitCirclePage = 27;
 constexpr uint8_t SemiCirclePage = 28;
 constexpr uint16_t OutOfRange = 0xFFFF;
-constexpr uint16_t ViewKeyFlags = 0xEA11;
 constexpr uint8_t ValueDigits = 10;
 constexpr std::size_t AngleTextBytes = 50;
 
@@ -166,7 +165,7 @@ uint16_t RunCircleView() {
     if (const uint8_t status = DrawCircleView(current, other, both, shown); status != 0) {
       return ShowError(status) == KeyCodeHome ? StepHome : StepBack;
     }
-    const uint16_t key = GetKey(ViewKeyFlags);
+    const uint16_t key = GetKey(KeysNoFormatCatalogFunctionToolsSettingsPassQr);
     NowKeyCode = key;
     const auto swap = [&] {
       std::swap(current, other);

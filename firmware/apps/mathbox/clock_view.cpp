@@ -224,7 +224,7 @@ uint16_t RunClockView() {
   int hour = 12;
   for (;;) {
     DrawClock(hour);
-    const uint16_t key = GetKey(0xEA11);
+    const uint16_t key = GetKey(KeysNoFormatCatalogFunctionToolsSettingsPassQr);
     NowKeyCode = key;
     switch (key) {
       case KeyCodeUp:

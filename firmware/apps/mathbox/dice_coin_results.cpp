@@ -26,6 +26,7 @@
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "firmware/system/screens/value_grid.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 
 namespace fw {
@@ -33,17 +34,9 @@ namespace {
 
 constexpr uint8_t ResultDisp = 28;
 constexpr uint8_t SmallFont = 8;
-constexpr uint16_t ListKeyFlags = 0xFA11;
-constexpr uint16_t TableKeyFlags = 0x6811;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint16_t FaceOne = 0xE7;
 constexpr uint16_t FaceZero = 0xE8;
-constexpr int SumMessage = 557;
-constexpr int DifferenceMessage = 558;
-constexpr int FrequencyMessage = 559;
-constexpr int FaceMessage = 561;
-constexpr int CountMessage = 628;
-constexpr int AttemptsMessage = 547;
 
 int RowY(int row) {
   return 10 * row + 11;
@@ -152,7 +145,7 @@ uint16_t ShowDataList(bool dice) {
     }
     VramToLcd(0);
     for (;;) {
-      const uint16_t key = GetKey(ListKeyFlags);
+      const uint16_t key = GetKey(KeysNoMenusSettingsPassQr);
       if (key == KeyCodeBack || key == KeyCodeAc) return StepBack;
       if (key == KeyCodeHome) return StepHome;
       if (!IsRowCursorKey(key)) break;
@@ -241,7 +234,7 @@ uint16_t ShowFrequencyTable(const FrequencyRows& rows) {
     }
     DrawValueGrid(4, 1, bCurGyou, bCurRetu, cells, GridLayoutNarrow);
     bFontSize = kFontLarge;
-    DrawMessageText(104, 1, GetMessage(AttemptsMessage));
+    DrawMessageText(104, 1, GetMessage(MessageAttempts));
     std::array<char, 50> attempts{};
     BcdNumber number;
     std::memcpy(number.data(), dicecoin_attempts.Data(), BcdBytes);
@@ -255,7 +248,7 @@ uint16_t ShowFrequencyTable(const FrequencyRows& rows) {
     StoreResultData(share.data());
     VramToLcd(0);
     for (;;) {
-      const uint16_t key = GetKey(TableKeyFlags);
+      const uint16_t key = GetKey(KeysNoCatalogFunctionToolsPassQr);
       if (key == KeyCodeBack || key == KeyCodeAc) {
         ClearResultStates();
         return StepBack;
@@ -363,11 +356,11 @@ void DrawResultHeader() {
     DrawString(79, 1, "B");
     if (page == DiceResultList) {
       if (count == 2) {
-        DrawCentredMessage(104, SumMessage);
-        DrawCentredMessage(146, DifferenceMessage);
+        DrawCentredMessage(104, MessageSumShort);
+        DrawCentredMessage(146, MessageDifferenceShort);
       } else {
         DrawString(121, 1, "C");
-        DrawCentredMessage(146, SumMessage);
+        DrawCentredMessage(146, MessageSumShort);
       }
     } else if (count == 2) {
       DrawGlyph(121, 1, FaceOne);
@@ -378,13 +371,13 @@ void DrawResultHeader() {
     return;
   }
   int first = 0;
-  if (page == DiceFrequencyTable) first = SumMessage;
-  if (page == DiceDifferenceTable) first = DifferenceMessage;
-  if (page == CoinFrequencyTable) first = FaceMessage;
+  if (page == DiceFrequencyTable) first = MessageSumShort;
+  if (page == DiceDifferenceTable) first = MessageDifferenceShort;
+  if (page == CoinFrequencyTable) first = MessageFace;
   if (first == 0) return;
   DrawRightAligned(24, 1, GetMessage(first));
-  DrawRightAligned(54, 1, GetMessage(CountMessage));
-  DrawRightAligned(96, 1, GetMessage(FrequencyMessage));
+  DrawRightAligned(54, 1, GetMessage(MessageCountCapitals));
+  DrawRightAligned(96, 1, GetMessage(MessageFrequency));
 }
 
 uint8_t MoveResultCursor(uint16_t key, int last, int first) {

@@ -38,11 +38,12 @@ bool LeadsToStep(const MathBoxPageRows& page, int row) {
 }
 
 uint16_t KeyFlags(uint8_t page, int row, bool on_last) {
-  if (on_last) return 0xFA11;
-  if (page == AnglePage) return row == 0 ? 0xE811 : 0xA811;
-  if (page == ClockPage) return 0xE811;
-  if (HasFields(page)) return 0xAA11;
-  return 0xF811;
+  if (on_last) return KeysNoMenusSettingsPassQr;
+  if (page == AnglePage)
+    return row == 0 ? KeysNoFormatCatalogFunctionToolsPassQr : KeysNoFormatFunctionToolsPassQr;
+  if (page == ClockPage) return KeysNoFormatCatalogFunctionToolsPassQr;
+  if (HasFields(page)) return KeysNoFormatFunctionToolsSettingsPassQr;
+  return KeysNoMenusPassQr;
 }
 
 void ClearLine(const emu::RamArea& line) {

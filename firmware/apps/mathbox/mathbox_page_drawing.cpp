@@ -17,20 +17,16 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t ConfirmMessage = 570;
-constexpr uint16_t ExecuteMessage = 571;
 constexpr uint16_t RowMarker = 0xF017;
 constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
-constexpr int NoSameResultMessage = 624;
-constexpr int FirstSeedMessage = 549;
-constexpr int FirstCircleMessage = 567;
 constexpr int PrefixWidth = 11;
 constexpr uint16_t LineUndefined = 0xFFFF;
 constexpr uint8_t LastLineType = 8;
@@ -68,7 +64,7 @@ bool IsEmpty(const uint8_t* field) {
 
 bool IsCommandRow(const MathBoxPageRows& page, int row) {
   const uint16_t message = page.messages[row];
-  return row == page.rows - 1 && (message == ConfirmMessage || message == ExecuteMessage);
+  return row == page.rows - 1 && (message == MessageConfirm || message == MessageExecute);
 }
 
 void DrawMarker(int row) {
@@ -90,7 +86,7 @@ void DrawDiceCoinValues() {
   FormatMenuItemValue(attempts, value, 0, 6);
   DrawString(143, RowTop(1), attempts.data());
   const uint8_t same = dicecoin_results;
-  const int message = same >= 1 && same <= 3 ? FirstSeedMessage + same - 1 : NoSameResultMessage;
+  const int message = same >= 1 && same <= 3 ? MessageSeedOne + same - 1 : MessageNo;
   DrawMessageText(143, RowTop(2), GetMessage(message));
 }
 
@@ -119,7 +115,7 @@ void DrawBounds(uint8_t page) {
 
 void DrawCircle(uint8_t page) {
   const uint16_t type = circle_type;
-  if (type <= 2) DrawMessageText(55, RowTop(0), GetMessage(FirstCircleMessage + type));
+  if (type <= 2) DrawMessageText(55, RowTop(0), GetMessage(MessageUnitCircle + type));
   DrawMarker(0);
   DrawString(44, RowTop(0), ":");
   if (page != AnglePage) return;

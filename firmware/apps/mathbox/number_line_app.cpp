@@ -14,6 +14,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -24,9 +25,6 @@ constexpr uint8_t ListHome = 4;
 constexpr uint16_t LineUndefined = 0xFFFF;
 constexpr uint8_t LinePage = 18;
 constexpr uint8_t ViewPage = 21;
-constexpr uint16_t ViewKeyFlags = 0xE211;
-constexpr uint16_t PlusToken = 0xA6;
-constexpr uint16_t MinusToken = 0xA7;
 constexpr uint8_t RepeatStarted = 0x88;
 
 const std::array<emu::RamArea, 3> Lines = {line_a, line_b, line_c};
@@ -159,7 +157,7 @@ uint16_t RunNumberLineView() {
         drawn != 0)
       return drawn;
     VramToLcd(0);
-    const uint16_t key = GetKey(ViewKeyFlags);
+    const uint16_t key = GetKey(KeysNoFormatCatalogFunctionSettingsPassQr);
     NowKeyCode = key;
     status = 0;
     if (key != KeyCodeRight && key != KeyCodeLeft) IsRepeatKey = 0;
@@ -179,10 +177,10 @@ uint16_t RunNumberLineView() {
         RepeatWhileHeld();
         status = Pan(w, key == KeyCodeRight);
         break;
-      case PlusToken:
+      case TokenPlus:
         status = ZoomIn(w);
         break;
-      case MinusToken:
+      case TokenMinus:
         status = ZoomOut(w);
         break;
       default:

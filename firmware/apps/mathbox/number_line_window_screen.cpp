@@ -18,6 +18,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr uint8_t WindowPage = 22;
 constexpr uint8_t FieldDisp = 6;
-constexpr uint16_t GraduationMessage = 564;
-constexpr uint16_t CentreMessage = 565;
-constexpr uint16_t ConfirmMessage = 570;
 constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
 constexpr uint8_t ValueDigits = 6;
@@ -62,16 +60,16 @@ void Draw(const std::array<FieldText, 2>& texts, int row) {
   ClearVram(ClearFirstPage);
   bFontSize = kFontLarge;
   GradationType = 3;
-  DrawMessageText(0, 2, GetMessage(GraduationMessage));
+  DrawMessageText(0, 2, GetMessage(MessageGraduation));
   DrawString(66, 2, ":");
   DrawString(77, 2, texts[0].data());
-  DrawMessageText(0, 18, GetMessage(CentreMessage));
+  DrawMessageText(0, 18, GetMessage(MessageCentre));
   DrawString(66, 18, ":");
   DrawString(77, 18, texts[1].data());
   const bool complete = texts[0][0] != 0 && texts[1][0] != 0;
   GradationType = complete ? 3 : 2;
   DrawGlyph(0, 34, complete ? ActivePrefix : InactivePrefix);
-  DrawMessageText(11, 34, GetMessage(ConfirmMessage));
+  DrawMessageText(11, 34, GetMessage(MessageConfirm));
   GradationType = 3;
   bWriteType = 3;
   FillRect(0, 16 * row + 1, 188, 15, 1);
@@ -110,7 +108,8 @@ uint8_t EditNumberLineView() {
     const int row = std::min<int>(StateDispSub, ConfirmRow);
     Draw(texts, row);
     VramToLcd(0);
-    const uint16_t key = GetKey(row == ConfirmRow ? 0xFA11 : 0xAA11);
+    const uint16_t key =
+        GetKey(row == ConfirmRow ? KeysNoMenusSettingsPassQr : KeysNoFormatFunctionToolsSettingsPassQr);
     NowKeyCode = key;
     switch (key) {
       case KeyCodeUp:

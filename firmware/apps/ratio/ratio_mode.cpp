@@ -31,7 +31,6 @@ constexpr uint8_t kRatioEditor = 23;
 constexpr uint8_t kResultScreen = 2;
 constexpr uint8_t kTemplateFont = 10;
 constexpr uint8_t kValueFont = 14;
-constexpr uint16_t kKeyRead = 0x2001;
 constexpr int kBarY = 25;
 constexpr int kXGlyphX = 71;
 constexpr int kXGlyphAbove = 14;
@@ -106,7 +105,7 @@ void RunRatioMode() {
   for (;;) {
     if (redraw) DrawRatioScreen();
     redraw = true;
-    const uint16_t key = GetKey(kKeyRead);
+    const uint16_t key = GetKey(KeysNoFunction);
     NowKeyCode = key;
     if (IsCursorKey(key)) {
       if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;

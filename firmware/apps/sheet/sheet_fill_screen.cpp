@@ -120,7 +120,7 @@ uint8_t RunFillScreen() {
     DrawFillScreen();
     VramToLcd(0);
     const uint8_t row = StateDispSub;
-    const uint16_t key = GetKey(row == kRunRow ? 0xFA01 : 0x0201);
+    const uint16_t key = GetKey(row == kRunRow ? KeysNoMenusSettings : KeysNoSettings);
     NowKeyCode = key;
     if (row != kRunRow && key != 0 && IsTokenKeyCode(key)) {
       RunValueEntry();

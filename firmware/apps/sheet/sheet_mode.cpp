@@ -93,7 +93,7 @@ void RunSpreadsheetMode() {
     DrawSheet(SheetScreenCell);
     VramToLcd(0);
     for (bool redraw = false; !redraw;) {
-      const uint16_t key = GetKey(1);
+      const uint16_t key = GetKey(KeysAllFunctions);
       NowKeyCode = key;
       redraw = true;
       if (key == 0) continue;

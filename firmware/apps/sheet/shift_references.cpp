@@ -1,4 +1,5 @@
 #include "firmware/apps/sheet/shift_references.h"
+#include "firmware/system/text/token_codes.h"
 
 #include <array>
 #include <cstring>
@@ -9,7 +10,6 @@ namespace {
 
 constexpr uint8_t kAbsolute = 0x24;
 constexpr uint8_t kOutside = 0x25;
-constexpr uint8_t kTwoByteLead = 0xF0;
 constexpr unsigned kLongest = ShiftedTextBytes - 1;
 
 bool IsDigit(uint8_t byte, uint8_t lowest) {
@@ -43,7 +43,7 @@ uint8_t ShiftReferences(const uint8_t* text, uint8_t* result, int8_t row_shift, 
   while (at(i) != 0) {
     const uint8_t byte = at(i);
     const uint8_t before = i > 0 ? at(i - 1) : 0;
-    if (byte >= 0x41 && byte <= 0x45 && before < kTwoByteLead) {
+    if (byte >= 0x41 && byte <= 0x45 && before < TwoByteTokenLead) {
       unsigned j = i + 1;
       const bool row_absolute = at(j) == kAbsolute;
       if (row_absolute) ++j;
@@ -52,7 +52,7 @@ uint8_t ShiftReferences(const uint8_t* text, uint8_t* result, int8_t row_shift, 
         unsigned end = j + 1;
         if (IsDigit(at(end), 0x30)) row = 10 * row + (at(end++) & 0x0F);
         if (!IsDigit(at(end), 0x30) && row <= 45) {
-          const bool column_absolute = before == kAbsolute && (i < 2 || at(i - 2) < kTwoByteLead);
+          const bool column_absolute = before == kAbsolute && (i < 2 || at(i - 2) < TwoByteTokenLead);
           const int column = byte + (column_absolute ? 0 : column_shift);
           if (!out.Put(column >= 0x41 && column <= 0x45 ? static_cast<uint8_t>(column) : kOutside)) return 0;
           if (row_absolute) {

@@ -21,6 +21,7 @@
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -98,9 +99,9 @@ bool ChooseRelation(uint8_t* line) {
 
 // The prompt's screen until a key leaves it; true when a relation was inserted.
 bool RunPrompt(uint8_t* line) {
-  const std::string_view no_operator = GetMessage(388);
-  const std::string_view choose = GetMessage(511);
-  const std::string_view previous = GetMessage(573);
+  const std::string_view no_operator = GetMessage(MessageNoOperator);
+  const std::string_view choose = GetMessage(MessageChooseOperator);
+  const std::string_view previous = GetMessage(MessageBack);
   uint8_t selected = FirstChoiceLine;
   uint16_t last_key = NowKeyCode;
   for (;;) {

@@ -6,6 +6,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 
@@ -21,7 +22,6 @@ constexpr uint8_t kVariableClass = 5;
 constexpr uint8_t kOperatorClass = 2;
 constexpr uint8_t kTerminatorClass = 10;
 constexpr uint16_t kEquals = 0xA5;
-constexpr uint16_t kSeparator = 0x23;
 // Only these name a value a prompt can ask for; the other variable-class tokens (Ans,
 // PreAns, the cell mark, the work values) count as the answer memories do.
 constexpr uint16_t kFirstListed = 0x41;
@@ -82,7 +82,7 @@ void BuildCalcValList() {
       }
       List(static_cast<uint8_t>(token));
     } else if (token_class == kTerminatorClass) {
-      if (token != kSeparator) break;
+      if (token != TokenStatementSeparator) break;
       in_statement = false;
       if (target != kNoTarget) assigned = static_cast<uint16_t>(assigned | 1U << (target - kFirstListed));
       target = kNoTarget;

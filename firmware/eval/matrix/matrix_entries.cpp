@@ -18,7 +18,6 @@ namespace {
 using emu::Regs;
 
 constexpr uint8_t kTimesNumberEntry = 11;
-constexpr uint8_t kNegativeHigh = 0x06;
 
 void Power(uint8_t products) {
   ReturnSlot frame;
@@ -49,7 +48,7 @@ void NegateMatrixOperand() {
   Regs.SetER(0, minus_one);
   Regs.R[2] = 1;
   BcdSetSmallInt();
-  const uint8_t sign = kNegativeHigh;
+  const uint8_t sign = BcdNegativeUnitsHigh;
   StoreGroup(static_cast<uint16_t>(minus_one + BcdExponentHigh), &sign, 1);
   Regs.SetER(0, operand);
   Regs.SetER(2, minus_one);

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -29,14 +30,6 @@ constexpr uint8_t kDet = 0x6A;
 constexpr uint8_t kTrn = 0x6B;
 constexpr uint8_t kRef = 0x85;
 constexpr uint8_t kRref = 0x86;
-constexpr uint8_t kNegativeSign = 0xC0;
-constexpr uint8_t kReciprocal = 0xD4;
-constexpr uint8_t kSquare = 0xD5;
-constexpr uint8_t kCube = 0xD6;
-constexpr uint8_t kAdd = 0xA6;
-constexpr uint8_t kSubtract = 0xA7;
-constexpr uint8_t kMultiply = 0xA8;
-constexpr uint8_t kDivide = 0xA9;
 constexpr uint8_t kDot = 0xAB;
 
 // MatrixOpTable entries.
@@ -174,7 +167,7 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
         return to_number(kVectorAbs);
       case kRnd:
         return in_own_slot(kRound);
-      case kNegativeSign:
+      case TokenNegativeSign:
         return in_own_slot(kNegate);
       default:
         status = SyntaxError;
@@ -188,19 +181,19 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
       return in_own_slot(kReducedRowEchelon);
     case kDet:
       return to_number(kDeterminant);
-    case kSquare:
-    case kCube:
+    case TokenSquare:
+    case TokenCube:
       if (!routing.FreshCopy()) status = StackError;
-      return token == kSquare ? kSquareEntry : kCubeEntry;
+      return token == TokenSquare ? kSquareEntry : kCubeEntry;
     case kAbs:
       return in_own_slot(kMatrixAbs);
     case kRnd:
       return in_own_slot(kRound);
     case kTrn:
       return in_own_slot(kTranspose);
-    case kNegativeSign:
+    case TokenNegativeSign:
       return in_own_slot(kNegate);
-    case kReciprocal:
+    case TokenReciprocal:
       return in_own_slot(kInverse);
     default:
       status = SyntaxError;
@@ -219,16 +212,16 @@ uint8_t TwoOperands(Routing& routing, uint8_t token, uint8_t& status) {
   }
   uint8_t entry = 0;
   switch (token) {
-    case kAdd:
+    case TokenPlus:
       entry = kSum;
       break;
-    case kSubtract:
+    case TokenMinus:
       entry = kDifference;
       break;
-    case kDivide:
+    case TokenDivide:
       entry = kQuotient;
       break;
-    case kMultiply:
+    case TokenMultiply:
       entry = right_kind == Kind::Vector   ? kTimesVector
               : right_kind == Kind::Matrix ? kTimesMatrix
                                            : kTimesNumber;
@@ -307,7 +300,7 @@ void RouteMatrixOperands() {
         Regs.R[0] = kNumberPath;
         return;
       }
-      if (token != kMultiply) {
+      if (token != TokenMultiply) {
         Regs.R[2] = MathError;
         return;
       }

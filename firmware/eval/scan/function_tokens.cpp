@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/services.h"
 
 namespace fw {
@@ -28,7 +29,6 @@ constexpr uint16_t kPolar = 0x7E;
 constexpr uint16_t kRectangular = 0x7F;
 constexpr uint16_t kRandomInteger = 0x87;
 constexpr uint16_t kRandomIntegerSecond = 0x8B;
-constexpr uint16_t kNegativeSign = 0xC0;
 constexpr uint16_t kFirstBasePrefix = 0xC1;
 constexpr uint16_t kLastBasePrefix = 0xC4;
 
@@ -49,7 +49,7 @@ uint8_t PrefixFunction(uint16_t token) {
     return SyntaxError;
   }
   if (Regs.R[7] >= 3) {
-    if (token == kNegativeSign) return SyntaxError;
+    if (token == TokenNegativeSign) return SyntaxError;
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];
   }

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -23,10 +24,6 @@ constexpr uint16_t kZero = 0x30;
 constexpr uint16_t kNine = 0x39;
 constexpr uint16_t kPoint = 0x2E;
 constexpr uint16_t kTenPower = 0x2D;
-constexpr uint16_t kRecurringMark = 0x2F;
-constexpr uint16_t kNegativeSign = 0xC0;
-constexpr uint16_t kMinus = 0xA7;
-constexpr uint16_t kPlus = 0xA6;
 constexpr uint8_t kFirstBasePrefix = 0xC1;
 
 // Exponents a number can hold; a literal beyond them is too large or vanishes.
@@ -90,7 +87,7 @@ uint8_t LiteralReader::Read(uint16_t first_token) {
 
 std::optional<uint8_t> LiteralReader::IntegerPart(uint16_t token) {
   for (;;) {
-    if (token == kRecurringMark || !(IsDigit(token) || token == kPoint || token == kTenPower))
+    if (token == TokenRecurringMark || !(IsDigit(token) || token == kPoint || token == kTenPower))
       return SyntaxError;
     if (token == kPoint) return FractionPart();
     if (token == kTenPower) return TenPowerPart();
@@ -131,7 +128,7 @@ std::optional<uint8_t> LiteralReader::FractionPart() {
       ending_token_ = token;
       return std::nullopt;
     }
-    if (token == kRecurringMark) return RecurringPart();
+    if (token == TokenRecurringMark) return RecurringPart();
     if (token == kTenPower) return TenPowerPart();
     if (!IsDigit(token)) return SyntaxError;  // a second point, or a letter digit
     if (const auto status = FractionDigit(token)) return status;
@@ -198,15 +195,15 @@ std::optional<uint8_t> LiteralReader::TenPowerPart() {
       return std::nullopt;
     }
     if (token > 0xFF) return SyntaxError;
-    if (token == kNegativeSign || token == kMinus)
+    if (token == TokenNegativeSign || token == TokenMinus)
       exponent_negative_ = !exponent_negative_;
-    else if (token != kPlus)
+    else if (token != TokenPlus)
       return SyntaxError;
   }
 }
 
 uint8_t LiteralReader::Finish() {
-  if (ending_token_ == kNegativeSign) return SyntaxError;
+  if (ending_token_ == TokenNegativeSign) return SyntaxError;
   if (const uint8_t status = BuildNumber(); status != 0) return status;
   if (MODE_Main == ModeComplex) {
     SavedRegisters er0(0, 4);

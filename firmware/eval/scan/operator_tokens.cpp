@@ -13,6 +13,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -23,17 +24,12 @@ constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kArgumentEnd = 0xFE;
 constexpr uint8_t kStoreRequest = 0x10;
 
-constexpr uint16_t kPlus = 0xA6;
-constexpr uint16_t kMinus = 0xA7;
 constexpr uint16_t kQuotientRemainder = 0xAA;
 constexpr uint16_t kImplicitMultiply = 0xAF;
-constexpr uint16_t kNegativeSign = 0xC0;
-constexpr uint16_t kCloseBracket = 0xD0;
 constexpr uint16_t kSexagesimalMark = 0xDC;
 constexpr uint16_t kSimplifyCommand = 0xE9;
 constexpr uint16_t kToRectangularForm = 0xD2;
 constexpr uint16_t kToPolarForm = 0xD3;
-constexpr uint16_t kStatementSeparator = 0x23;
 constexpr uint16_t kLastSpecialFunction = 0x53;
 
 constexpr uint8_t kEqualsSeen = 0x01;         // bit of Sikisyori1
@@ -91,12 +87,12 @@ uint8_t InfixOperator(uint16_t token) {
   }
   if (token == kQuotientRemainder && (EquationContext() || SteppingOrIntegrand())) return SyntaxError;
   if (!OperandComplete()) {
-    if (token == kMinus) {
-      Regs.SetER(0, kNegativeSign);
+    if (token == TokenMinus) {
+      Regs.SetER(0, TokenNegativeSign);
       ScanPrefixFunctionToken();
       return Regs.R[2];
     }
-    if (token == kPlus) {
+    if (token == TokenPlus) {
       Regs.R[7] = 1;
       return 0;
     }
@@ -147,7 +143,7 @@ uint8_t CloseBracket() {
     found = IsOpenBracketToken(bracket);
   }
   if (!found) return SyntaxError;
-  Regs.SetER(0, kCloseBracket);
+  Regs.SetER(0, TokenCloseBracket);
   ReduceToBracket();
   if (Regs.R[2] != 0) {
     Regs.R[7] = 4;
@@ -166,7 +162,7 @@ uint8_t PostfixOperator(uint16_t token) {
     ScanSexagesimalMark();
     return Regs.R[2];
   }
-  if (token == kCloseBracket) return CloseBracket();
+  if (token == TokenCloseBracket) return CloseBracket();
   ReduceForOperator();
   if (Regs.R[2] != 0) {
     Regs.R[7] = 4;
@@ -221,14 +217,15 @@ uint8_t Separator() {
     // One argument too many, or a function of one: the separator closes it and applies to
     // the function around it.
     Regs.R[7] = 4;
-    Regs.SetER(0, kCloseBracket);
+    Regs.SetER(0, TokenCloseBracket);
     ScanPostfixToken();
     if (Regs.R[2] != 0) return Regs.R[2];
   }
 }
 
 uint8_t Terminator(uint16_t token) {
-  if (token == kStatementSeparator && (MODE_Main == ModeSpreadsheet || EquationContext())) return SyntaxError;
+  if (token == TokenStatementSeparator && (MODE_Main == ModeSpreadsheet || EquationContext()))
+    return SyntaxError;
   if (Regs.R[7] <= 2) return SyntaxError;
   ReduceAll();
   if (Regs.R[2] != 0) return Regs.R[2];

@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -19,7 +20,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-constexpr uint16_t kNegativeSign = 0xC0;
 constexpr uint8_t kSexagesimalFlag = 0x40;
 constexpr uint8_t kMostParts = 3;
 
@@ -123,7 +123,7 @@ uint8_t Mark() {
     Regs.R[7] = 1;
     return Regs.R[2];
   }
-  if (next == kNegativeSign) {
+  if (next == TokenNegativeSign) {
     SkipToken();
     return SyntaxError;
   }

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
 
@@ -19,9 +20,6 @@ namespace {
 using emu::Regs;
 
 constexpr uint16_t kImaginaryUnit = 0x20;
-constexpr uint16_t kEulerNumber = 0x21;
-constexpr uint16_t kPi = 0x22;
-constexpr uint16_t kRandomNumber = 0xFD18;
 constexpr uint8_t kFirstStatistic = 0x01;
 constexpr uint8_t kLastStatistic = 0x1F;
 constexpr uint8_t kFirstConstant = 0x30;
@@ -36,10 +34,10 @@ void LoadFrom(uint16_t address) {
 
 bool IsRefused(uint16_t token) {
   const auto low = static_cast<uint8_t>(token);
-  if (token == kImaginaryUnit || token == kEulerNumber || token == kPi) return false;
+  if (token == kImaginaryUnit || token == TokenEuler || token == TokenPi) return false;
   if (low >= kFirstConstant) return low - kFirstConstant >= kConstantCount;
   if (low < kFirstStatistic || low > kLastStatistic) return true;
-  return token == kRandomNumber && (StateDisp & kEquationContextBit) != 0;
+  return token == TokenRandomNumber && (StateDisp & kEquationContextBit) != 0;
 }
 
 // The value into slot 0; R2 := the status.
@@ -55,7 +53,7 @@ void PutValue(uint16_t token) {
     LoadFrom(static_cast<uint16_t>(table + BcdBytes * (low - kFirstConstant)));
   } else {
     const uint8_t entry =
-        (token >> 8) == 0xFD ? static_cast<uint8_t>(low + 1) : static_cast<uint8_t>(token - kEulerNumber);
+        (token >> 8) == 0xFD ? static_cast<uint8_t>(low + 1) : static_cast<uint8_t>(token - TokenEuler);
     Regs.SetER(0, Regs.ER(12));
     emu::CallTableSlot(StatVariableTable, entry);
     Regs.R[2] = Regs.R[0];

@@ -14,6 +14,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/code_tables.h"
 
 namespace fw {
@@ -23,9 +24,6 @@ namespace {
 using emu::Regs;
 
 constexpr uint8_t kImplicitMultiply = 0xAF;
-constexpr uint8_t kMultiply = 0xA8;
-constexpr uint8_t kBracket = 0x60;
-constexpr uint8_t kPower = 0xC9;
 constexpr uint8_t kFirstSuffix = 0xDD;
 constexpr uint8_t kLastSuffix = 0xE7;
 constexpr uint8_t kNoKindCheck = 0xFE;  // not a mask: the token's operand is not checked
@@ -121,7 +119,7 @@ uint8_t CheckOperands(uint8_t code) {
   uint8_t pass = 1;
   for (;;) {
     uint8_t mask = OperandMask(code);
-    if (code == kPower) {
+    if (code == TokenPower) {
       if (pass == 1) {
         mask = RefuseVector | RefuseMatrix;
       } else {
@@ -201,10 +199,10 @@ uint8_t Dispatch() {
     EvalUnitConversion();
     Regs.R[1] = MODE_Main;
   } else {
-    const uint8_t code = Regs.R[0] == kImplicitMultiply ? kMultiply : Regs.R[0];
+    const uint8_t code = Regs.R[0] == kImplicitMultiply ? TokenMultiply : Regs.R[0];
     if (const uint8_t status = CheckOperands(code); status != 0) return status;
     uint8_t matrix_entry = RouteToNumberPath;
-    if (code != kBracket) {
+    if (code != TokenOpenBracket) {
       Regs.R[1] = code;
       RouteMatrixOperands();
       if (Regs.R[2] != 0) return Regs.R[2];
@@ -212,7 +210,7 @@ uint8_t Dispatch() {
     }
     if (matrix_entry != RouteToNumberPath) {
       CallEntry(MatrixOpTable, matrix_entry, true);
-    } else if (code < kBracket) {
+    } else if (code < TokenOpenBracket) {
       // No entry belongs to a token below 0x60: token + 0xA0 would name a complex-mode
       // entry or one past the table.
       return SyntaxError;

@@ -3,6 +3,7 @@
 #include "firmware/eval/evaluator_token_kind.h"
 #include "firmware/eval/scan/precedence.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -10,7 +11,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kTwoByteLead = 0xF0;
 constexpr uint16_t kSimplifyCommand = 0x00E9;
 constexpr uint8_t kNotADigit = 0xFF;
 
@@ -32,7 +32,7 @@ struct TokenAt {
 };
 TokenAt ReadTokenAt(uint16_t position) {
   const uint8_t first = TokenByteAt(position);
-  if (first < kTwoByteLead) return {first, 1};
+  if (first < TwoByteTokenLead) return {first, 1};
   return {static_cast<uint16_t>(first << 8 | TokenByteAt(static_cast<uint16_t>(position + 1))), 2};
 }
 
@@ -69,7 +69,7 @@ void PreviousTokenPosition() {
   if (Maps(current) && start < current) {
     previous = static_cast<uint16_t>(current - 1);
     // Two bytes back stands the lead of a two-byte token, unless that is before the start.
-    if (previous != start && TokenByteAt(static_cast<uint16_t>(current - 2)) >= kTwoByteLead)
+    if (previous != start && TokenByteAt(static_cast<uint16_t>(current - 2)) >= TwoByteTokenLead)
       previous = static_cast<uint16_t>(current - 2);
   }
   Regs.SetER(14, previous);

@@ -6,6 +6,7 @@
 #include "firmware/eval/values/base_n_words.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/text/charset.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -18,7 +19,6 @@ constexpr uint8_t kDecimalSub = 9;
 constexpr uint8_t kBinarySub = 1;
 constexpr uint8_t kOctalSub = 7;
 constexpr uint8_t kFlaggedOrSpecial = 0x10;
-constexpr uint8_t kMinusSign = 0x60;
 constexpr uint8_t kGroupMark = 0x01;
 constexpr unsigned kTextBytes = 40;
 
@@ -52,7 +52,7 @@ void FormatBaseNDigits() {
     Regs.SetER(12, number);
     BcdToPackedDigits();
     if (MODE_sub == kDecimalSub) {
-      if (Regs.R[10] == 1) text[at++] = kMinusSign;
+      if (Regs.R[10] == 1) text[at++] = kCharNegativeSign;
       std::array<uint8_t, 10> digits{};
       for (unsigned r = 8, i = 0; r >= 4; --r, i += 2) {
         digits[i] = static_cast<uint8_t>(Regs.R[r] >> 4);

@@ -17,8 +17,6 @@ using emu::Regs;
 
 constexpr uint64_t kTenDigits = 10'000'000'000ULL;
 constexpr uint8_t kBinarySub = 1;
-constexpr uint8_t kPositiveHigh = 0x01;
-constexpr uint8_t kNegativeHigh = 0x06;
 
 uint32_t Word() {
   return uint32_t{Regs.R[0]} | uint32_t{Regs.R[1]} << 8 | uint32_t{Regs.R[2]} << 16 | uint32_t{Regs.R[3]} << 24;
@@ -97,7 +95,7 @@ void Int32ToPackedDigits() {
   }
   const bool negative = (word & 0x80000000U) != 0;
   SetPacked(negative ? 0U - word : word);
-  Regs.R[9] = negative ? kNegativeHigh : kPositiveHigh;
+  Regs.R[9] = negative ? BcdNegativeUnitsHigh : BcdPositiveUnitsHigh;
 }
 
 void PackedDigitsToBcd() {

@@ -4,6 +4,7 @@
 
 #include "firmware/eval/eval_constants.h"
 #include "firmware/number/bcd_arithmetic_entries.h"
+#include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/number/bcd_trig_entries.h"
@@ -18,7 +19,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kNegativeHigh = 0x05;  // added to the exponent word's high byte
 constexpr uint8_t kExponentMinus21 = 0x79;
 constexpr uint8_t kExponentMinus20 = 0x80;
 constexpr uint8_t kExponentMinus19 = 0x81;
@@ -38,7 +38,7 @@ uint8_t ByteAt(uint16_t address) {
 // |d| < 5 x 10^-20, or < 5 x 10^-19 with the wider tolerance.
 bool CountsAsZero(uint16_t difference, bool wide) {
   const uint8_t high = ByteAt(static_cast<uint16_t>(difference + BcdExponentHigh));
-  if (high != 0x00 && high != kNegativeHigh) return false;
+  if (high != 0x00 && high != BcdNegativeHigh) return false;
   const uint8_t exponent = ByteAt(static_cast<uint16_t>(difference + BcdExponentLow));
   const uint8_t leading = ByteAt(difference) & 0x0F;
   const uint8_t below = wide ? kExponentMinus20 : kExponentMinus21;
@@ -77,8 +77,8 @@ void EvalExact(void (*function)(), const TableSearch& table) {
   Regs.SetER(14, result);
   const auto sign_byte = static_cast<uint16_t>(result + BcdExponentHigh);
   const uint8_t saved = ByteAt(sign_byte);
-  if (saved >= kNegativeHigh) {
-    const auto magnitude = static_cast<uint8_t>(saved - kNegativeHigh);
+  if (saved >= BcdNegativeHigh) {
+    const auto magnitude = static_cast<uint8_t>(saved - BcdNegativeHigh);
     emu::EmuStore(sign_byte, &magnitude, 1);
   }
   const int index = MatchingEntry(table, result, Regs.ER(12));

@@ -24,7 +24,6 @@ constexpr unsigned kGroupNumbers = 5;
 constexpr unsigned kGroupBytes = kGroupNumbers * BcdBytes;
 constexpr unsigned kQuotientBytes = 32 * BcdBytes;
 constexpr unsigned kMostQuotients = 29;
-constexpr uint8_t kNegativeHigh = 0x05;
 constexpr uint8_t kNotInRange = 0xFF;
 constexpr uint8_t kPiFormFound = 0xFF;
 // Largest exponent digit count of w, n and d together that still fits ten characters.
@@ -125,7 +124,8 @@ Expansion Expand(Wide f, Wide scale, unsigned most) {
 // The magnitude of the value in element 0: the sign byte kept to be put back.
 uint8_t TakeMagnitude(uint16_t number) {
   const uint8_t sign = ByteOf(number, BcdExponentHigh);
-  if (sign >= kNegativeHigh) SetByteOf(number, BcdExponentHigh, static_cast<uint8_t>(sign - kNegativeHigh));
+  if (sign >= BcdNegativeHigh)
+    SetByteOf(number, BcdExponentHigh, static_cast<uint8_t>(sign - BcdNegativeHigh));
   return sign;
 }
 
@@ -160,7 +160,7 @@ uint8_t Examine() {
     emu::EmuPop(nullptr, kQuotientBytes);
     if (found == 0) return refuse(0);
   }
-  if (sign >= kNegativeHigh) {
+  if (sign >= BcdNegativeHigh) {
     On(BcdNegate, value);
     On(BcdNegate, Element(group, 1));
   }
@@ -273,7 +273,7 @@ void ConvertNumberForm() {
   On(BcdDiv, denominator, divisor);
   On(BcdCopy, Element(group, 0), denominator);
   On(BcdDivMod, value, denominator);
-  if (sign >= kNegativeHigh) {
+  if (sign >= BcdNegativeHigh) {
     for (const uint16_t part : {Element(group, 0), value}) {
       if (ByteOf(part, BcdExponentHigh) != 0) SetByteOf(part, BcdExponentHigh, 0x06);
     }

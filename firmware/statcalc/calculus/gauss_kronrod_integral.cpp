@@ -15,6 +15,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
 
@@ -28,7 +29,6 @@ constexpr uint8_t kSolverState = 0x40;  // bit of StateDisp while the equation s
 constexpr uint8_t kAbsToken = 0x68;
 constexpr uint8_t kFxToken = 0x95;
 constexpr uint8_t kGxToken = 0x96;
-constexpr uint8_t kTwoByteLead = 0xF0;
 
 // Table entries, by position in GaussKronrodConstants.
 constexpr unsigned kCentreGaussWeight = 0;
@@ -68,7 +68,7 @@ bool EvaluatesAt(uint16_t point, uint16_t expression) {
 bool HoldsAbs(uint16_t from, uint16_t to) {
   for (uint16_t at = from; at < to;) {
     const uint8_t token = LeadByte(at);
-    if (token >= kTwoByteLead) {
+    if (token >= TwoByteTokenLead) {
       at = static_cast<uint16_t>(at + 2);
       continue;
     }

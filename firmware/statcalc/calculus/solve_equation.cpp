@@ -15,6 +15,7 @@
 #include "firmware/statcalc/calculus/calculus_function_entry.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -32,7 +33,6 @@ constexpr uint8_t kFirstTrigToken = 0x77;  // sin(, cos(, tan(
 constexpr uint8_t kLastTrigToken = 0x79;
 constexpr uint8_t kFxToken = 0x95;
 constexpr uint8_t kGxToken = 0x96;
-constexpr uint8_t kTwoByteLead = 0xF0;
 constexpr unsigned kReferenceDepth = 2;
 constexpr unsigned kTextBytes = 200;
 constexpr uint8_t kStatusLastIterate = 0x24;
@@ -55,7 +55,7 @@ void ScanFeatures(uint16_t text, unsigned depth, uint8_t& flags, bool& integral_
   for (uint16_t at = text; at < end;) {
     const uint8_t token = LeadByte(at);
     if (token == 0) return;
-    if (token >= kTwoByteLead) {
+    if (token >= TwoByteTokenLead) {
       at = static_cast<uint16_t>(at + 2);
       continue;
     }

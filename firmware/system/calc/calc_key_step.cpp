@@ -20,14 +20,12 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kTokenMixedFraction = 0x18;
-constexpr uint8_t kTokenRecurringMark = 0x2F;
 
 // The cursor keys, DEL, UNDO and back leave the last insertion for DEL to take back.
 constexpr std::array<uint16_t, 11> kKeepLastCode{
@@ -125,7 +123,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
       key = TemplateKeyToken(key);
       if (context.natural_input != 0) {
         context.template_key = 1;
-      } else if (key == kTokenMixedFraction) {
+      } else if (key == TokenMixedFraction) {
         key = 0;
       }
       NowKeyCode = key;
@@ -144,7 +142,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
       case Next::Insert:
         next = Next::End;
         if ((StateInput & 0x40) != 0 || key == 0) break;
-        if (key == kTokenRecurringMark && IsSetup2D == 0) {
+        if (key == TokenRecurringMark && IsSetup2D == 0) {
           NowKeyCode = 0;  // the mark exists only in natural input
           break;
         }

@@ -36,7 +36,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t StatementSeparator = 0x23;
 constexpr uint16_t AnswerToken = 0x40;
 constexpr uint8_t TwoByteToken04 = 0x04;
 constexpr uint8_t StatementsRemain = 0x40;
@@ -232,7 +231,7 @@ uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t st
 
   if (StateDisp == StateDispSheetCell) return 2;
   const uint8_t* before = stopped_at > emu::RamStart ? emu::EmuHostAddress(stopped_at - 1) : nullptr;
-  if (before != nullptr && *before == StatementSeparator) {
+  if (before != nullptr && *before == TokenStatementSeparator) {
     StateInput = static_cast<uint8_t>(StateInput | StatementsRemain);
     pExecuteExp = stopped_at;
     AppendHistoryEntry();

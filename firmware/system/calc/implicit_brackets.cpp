@@ -15,12 +15,7 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t Division = 0xA9;
 constexpr uint8_t DivisionWithRemainder = 0xAA;
-constexpr uint8_t Fraction = 0xC8;
-constexpr uint8_t MixedFraction = 0x18;
-constexpr uint8_t OpeningBracket = 0x60;
-constexpr uint8_t ClosingBracket = 0xD0;
 constexpr uint8_t MarkOpen = 1;
 constexpr uint8_t MarkClose = 2;
 constexpr uint8_t JoinedToValue = 1;
@@ -48,7 +43,7 @@ bool MarkImplicitBrackets(const TokenLine& line, std::span<uint8_t> marks) {
   std::size_t at = 0;
   for (; at < stop && line[at] != 0; at = line.Next(at)) {
     const uint8_t token = line[at];
-    if (token == Division || token == DivisionWithRemainder) {
+    if (token == TokenDivide || token == DivisionWithRemainder) {
       const std::size_t operand = at + 1;
       const OperandMeasure measure = MeasureOperand(line, operand, true, true);
       if (measure.joinReport == EndedOnComma) return false;
@@ -56,7 +51,7 @@ bool MarkImplicitBrackets(const TokenLine& line, std::span<uint8_t> marks) {
       if (operand < marks.size()) marks[operand] = MarkOpen;
       if (measure.groupReport != GroupLeftOpen) AddMark(marks, operand + measure.length, MarkClose);
       marked = true;
-    } else if ((token == Fraction || token == MixedFraction) && IsTemplateForm(line, at) &&
+    } else if ((token == TokenFraction || token == TokenMixedFraction) && IsTemplateForm(line, at) &&
                ValueEndsBefore(line, at)) {
       AddMark(marks, at, MarkOpen);
       AddMark(marks, at + TemplateEndOffset(line, at) + 1, MarkClose);
@@ -78,9 +73,9 @@ void AddImplicitBrackets() {
   std::size_t out = 0;
   for (std::size_t p = 0; p < marks.size() && out < bracketed.size(); ++p) {
     for (std::size_t n = Closes(marks[p]); n > 0 && out < bracketed.size(); --n)
-      bracketed[out++] = ClosingBracket;
+      bracketed[out++] = TokenCloseBracket;
     for (std::size_t n = Opens(marks[p]); n > 0 && out < bracketed.size(); --n)
-      bracketed[out++] = OpeningBracket;
+      bracketed[out++] = TokenOpenBracket;
     if (out < bracketed.size()) bracketed[out++] = line[p];
     if (line[p] == 0) break;
   }

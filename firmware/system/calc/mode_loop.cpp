@@ -71,7 +71,7 @@ uint16_t RunCalculateMode() {
   for (;;) {
     ProcessCalcKey(0);
     VramToLcd(0);
-    const uint16_t key = FilterCalculationKey(GetKey(1));
+    const uint16_t key = FilterCalculationKey(GetKey(KeysAllFunctions));
     NowKeyCode = key;
     if (key == KeyCodeHome || (key == KeyCodeBack && StateInput == 1)) return key;
   }

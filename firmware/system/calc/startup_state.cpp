@@ -15,6 +15,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
 
@@ -36,9 +37,9 @@ void DrawContrastScreen() {
   bFontSize = kFontLarge;
   ClearVram2();
   GradationType = 2;
-  DrawString(0, 34, GetMessage(56));
+  DrawString(0, 34, GetMessage(MessageLight));
   GradationType = 3;
-  DrawRightAlignedAt(190, 34, GetMessage(55));
+  DrawRightAlignedAt(190, 34, GetMessage(MessageDark));
   // Row 50 shows the two keys that change the contrast.
   DrawRightAlignedAt(190, 50, "< >");
   DrawLineInGrey(3, 5, 188, 5, 2);

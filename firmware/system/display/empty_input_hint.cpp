@@ -7,6 +7,7 @@
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "firmware/system/text/token_texts.h"
 #include "runtime/ram_areas.h"
@@ -26,20 +27,20 @@ struct Hint {
 Hint ModeHint() {
   switch (MODE_Main) {
     case ModeStatistics: {
-      if (MODE_sub == 1) return {GetMessage(79), GetMessage(80)};
+      if (MODE_sub == 1) return {GetMessage(MessageStatistics), GetMessage(MessageOneVariable)};
       // The statistics type comes from RAM: a type outside the caption table has no caption.
       const uint8_t type = MODE_sub;
       const std::string_view caption = type >= 1 && type <= StatTypeCaptionTable.size()
                                            ? StatTypeCaptionTable[type - 1]
                                            : std::string_view{};
-      return {GetMessage(79), caption};
+      return {GetMessage(MessageStatistics), caption};
     }
     case ModeMatrix:
-      return {GetMessage(616), GetMessage(617)};
+      return {GetMessage(MessageMatrices), GetMessage(MessageMatrixToolsKey)};
     case ModeVector:
-      return {GetMessage(620), GetMessage(621)};
+      return {GetMessage(MessageVectors), GetMessage(MessageVectorToolsKey)};
     case ModeEquation:
-      return {GetMessage(394), GetMessage(395)};
+      return {GetMessage(MessageEnter), GetMessage(MessageTheEquation)};
     default:
       return {};
   }

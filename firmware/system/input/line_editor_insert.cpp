@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint16_t kKeyExponent = 0x2D;    // ×10: x 1 0 and a power, unless E is shown
 constexpr uint16_t kKeyNaturalExp = 0x72;  // e and a power
-constexpr uint8_t kTokenTimes = 0xA8;
-constexpr uint8_t kTokenE = 0x21;
-constexpr uint8_t kTokenSquare = 0xD5;
-constexpr uint8_t kTokenCube = 0xD6;
-constexpr uint8_t kTokenReciprocal = 0xD4;
-constexpr uint8_t kTokenCubeRoot = 0x76;
 constexpr uint8_t kTokenSecondOperand = 0x7D;  // its operand goes into the second part
 
 // Bytes of each shape's empty skeleton, less one.
@@ -69,8 +63,8 @@ bool BeginsWithPower(const TokenLine& line, std::size_t at) {
 
 // Cells of the new tokens; the prefixed powers count as the text they stand for.
 int NewTokensWidth(std::span<const uint8_t> tokens) {
-  static constexpr std::array<uint8_t, 2> natural_exp{kTokenE, TokenPower};
-  static constexpr std::array<uint8_t, 4> exponent{kTokenTimes, 0x31, 0x30, TokenPower};
+  static constexpr std::array<uint8_t, 2> natural_exp{TokenEuler, TokenPower};
+  static constexpr std::array<uint8_t, 4> exponent{TokenMultiply, 0x31, 0x30, TokenPower};
   if (std::ranges::equal(tokens, natural_exp)) return 3;
   if (std::ranges::equal(tokens, exponent)) return 5;
   const TokenLine view(tokens);
@@ -94,11 +88,11 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
   std::array<uint8_t, 3> prefix{};
   std::size_t prefix_size = 0;
   if (key == kKeyExponent) {
-    prefix = {kTokenTimes, 0x31, 0x30};
+    prefix = {TokenMultiply, 0x31, 0x30};
     prefix_size = 3;
     token = TokenPower;
   } else if (key == kKeyNaturalExp) {
-    prefix[0] = kTokenE;
+    prefix[0] = TokenEuler;
     prefix_size = 1;
     token = TokenPower;
   }
@@ -113,16 +107,16 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
   std::size_t advance = 0;
   bool fixed_advance = false;
   switch (token) {
-    case kTokenSquare:
-    case kTokenCube:
-      prefill[0] = token == kTokenSquare ? 0x32 : 0x33;
+    case TokenSquare:
+    case TokenCube:
+      prefill[0] = token == TokenSquare ? 0x32 : 0x33;
       prefill_size = 1;
       token = TokenPower;
       right = 0;
       advance = 4;
       fixed_advance = true;
       break;
-    case kTokenReciprocal:
+    case TokenReciprocal:
       prefill = {TokenNegativeSign, 0x31};
       prefill_size = 2;
       token = TokenPower;
@@ -130,7 +124,7 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
       advance = 5;
       fixed_advance = true;
       break;
-    case kTokenCubeRoot:
+    case TokenCubeRoot:
       prefill[0] = 0x33;
       prefill_size = 1;
       token = TokenIndexRoot;
@@ -154,7 +148,7 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
 
   std::size_t left = 0;
   std::size_t start = cursor;
-  const bool takes_left = (shape == 2 || shape == 4) && key != kTokenCubeRoot;
+  const bool takes_left = (shape == 2 || shape == 4) && key != TokenCubeRoot;
   if (takes_left && ValueEndsBefore(line, cursor)) {
     start = OperandStartBefore(cursor);
     left = cursor - start;
@@ -242,10 +236,10 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
     key_tokens = {static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)};
     key_size = 2;
   } else if (exponent_key) {
-    key_tokens = {kTokenTimes, 0x31, 0x30, TokenPower};
+    key_tokens = {TokenMultiply, 0x31, 0x30, TokenPower};
     key_size = 4;
   } else if (key == kKeyNaturalExp) {
-    key_tokens = {kTokenE, TokenPower};
+    key_tokens = {TokenEuler, TokenPower};
     key_size = 2;
   }
   const std::span<const uint8_t> plain(key_tokens.data(), key_size);

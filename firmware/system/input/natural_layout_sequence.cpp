@@ -22,8 +22,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kStateInputStatements = 0x40;
-constexpr uint8_t kPowerOfE = 0x72;
-constexpr uint8_t kPowerOfTen = 0x73;
 
 // Found by the measure pass for the highlight; the locate pass's tracked element.
 HighlightRange cursor_part{};
@@ -32,7 +30,7 @@ int tracked_at = -1;
 LayoutPoint tracked_point{};
 
 bool IsPowerTemplate(uint8_t token) {
-  return token == TokenPower || token == kPowerOfE || token == kPowerOfTen;
+  return token == TokenPower || token == TokenPowerOfE || token == TokenPowerOfTen;
 }
 
 // Records a pass after the measure may search: those the last measure left.

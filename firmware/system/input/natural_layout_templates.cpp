@@ -17,11 +17,8 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kPlusSign = 0xA6;
-constexpr uint8_t kMinusSign = 0xA7;
 constexpr uint8_t kSumTemplate = 0x50;
 constexpr uint8_t kLogTemplate = 0x7D;
-constexpr uint8_t kPowerOfE = 0x72;
 
 // Header bytes before the first part: T 1A, T 1D 1A, 18 1F 1D 1A.
 constexpr int kOpenHeader = 2;
@@ -110,7 +107,7 @@ int FractionHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y,
 
 // Signs, then digits, narrow spaces or the placeholder, up to the part's close.
 bool IsPlainNumberPart(const TokenLine& line, int at) {
-  while (line[at] == TokenNegativeSign || line[at] == kPlusSign || line[at] == kMinusSign) ++at;
+  while (line[at] == TokenNegativeSign || line[at] == TokenPlus || line[at] == TokenMinus) ++at;
   for (uint8_t b = line[at]; b != PartClose; b = line[++at]) {
     const bool digit = b >= '0' && b <= '9';
     if (!digit && b != kCharNarrowSpace && b != EmptyPartPlaceholder) return false;
@@ -193,7 +190,7 @@ int PowerHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, Hi
   LayoutBox operand = box;
   int base_width = 0;
   if (token != TokenPower) {
-    const char base = static_cast<char>(token == kPowerOfE ? kCharBaseE : kCharBaseTen);
+    const char base = static_cast<char>(token == TokenPowerOfE ? kCharBaseE : kCharBaseTen);
     base_width = DrawLayoutText(std::string_view(&base, 1), x, y, level);
     operand = LayoutTextBox(base_width);
   }

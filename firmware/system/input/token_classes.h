@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "firmware/system/input/token_line.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -24,18 +25,6 @@ inline constexpr uint8_t TemplateOpen = 0x1D;
 inline constexpr uint8_t TemplateClose = 0x1E;
 inline constexpr uint8_t MixedFractionMark = 0x1F;
 inline constexpr uint8_t EmptyPartPlaceholder = 0x19;
-
-// Tokens the grammar names.
-inline constexpr uint8_t TokenMixedFraction = 0x18;
-inline constexpr uint8_t TokenRecurringMark = 0x2F;
-inline constexpr uint8_t TokenFraction = 0xC8;
-inline constexpr uint8_t TokenPower = 0xC9;
-inline constexpr uint8_t TokenIndexRoot = 0xCA;
-inline constexpr uint8_t TokenOpenBracket = 0x60;
-inline constexpr uint8_t TokenCloseBracket = 0xD0;
-inline constexpr uint8_t TokenComma = 0x2C;
-inline constexpr uint8_t TokenStatementSeparator = 0x23;
-inline constexpr uint8_t TokenNegativeSign = 0xC0;
 
 inline constexpr uint8_t NoTemplate = 15;  // TemplateTokenIndex of any other token
 inline constexpr uint8_t NoShape = 5;      // shape of a token that is not a template (in form)

@@ -16,9 +16,10 @@
 #include <cstdint>
 #include <span>
 
+#include "firmware/system/text/token_codes.h"
+
 namespace fw {
 
-inline constexpr uint8_t TwoByteTokenLead = 0xF0;
 // Display texts: the character after it is drawn narrower.
 inline constexpr uint8_t NarrowCharacterPrefix = 0x04;
 

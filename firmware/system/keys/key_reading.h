@@ -79,6 +79,65 @@ inline constexpr uint16_t KeyFlagNoVariable = 0x1000;
 inline constexpr uint16_t KeyFlagNoFunction = 0x2000;
 inline constexpr uint16_t KeyFlagNoCatalog = 0x4000;  // also: nothing may be recalled
 inline constexpr uint16_t KeyFlagNoFormat = 0x8000;   // also: nothing may be stored
+// The five key functions that have a swallow bit of their own, each of which opens a menu.
+inline constexpr uint16_t KeyFlagNoMenus =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoVariable | KeyFlagNoTools;
+inline constexpr uint16_t KeyFlagInert = 0x0001;  // in the screens' words; GetKey reads nothing from it
+
+// The flag words the screens pass, named by what they swallow (and whether QR comes back).
+inline constexpr uint16_t KeysAllFunctions = KeyFlagInert;
+inline constexpr uint16_t KeysNoSettings = KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoKeyFunctionsSettings =
+    KeyFlagNoKeyFunctions | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoKeyFunctionsSettingsPassQr =
+    KeyFlagNoKeyFunctions | KeyFlagNoSettings | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFunction = KeyFlagNoFunction | KeyFlagInert;
+inline constexpr uint16_t KeysNoFunctionTools = KeyFlagNoFunction | KeyFlagNoTools | KeyFlagInert;
+inline constexpr uint16_t KeysNoCatalogFunction = KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagInert;
+inline constexpr uint16_t KeysNoCatalogFunctionTools =
+    KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagInert;
+inline constexpr uint16_t KeysNoCatalogFunctionToolsPassQr =
+    KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoCatalogFunctionVariableToolsSettings = KeyFlagNoCatalog | KeyFlagNoFunction |
+                                                                       KeyFlagNoVariable | KeyFlagNoTools |
+                                                                       KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormat = KeyFlagNoFormat | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatToolsPassQr =
+    KeyFlagNoFormat | KeyFlagNoTools | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatToolsSettings =
+    KeyFlagNoFormat | KeyFlagNoTools | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatVariableSettings =
+    KeyFlagNoFormat | KeyFlagNoVariable | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatFunctionToolsPassQr =
+    KeyFlagNoFormat | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatFunctionToolsSettings =
+    KeyFlagNoFormat | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatFunctionToolsSettingsPassQr =
+    KeyFlagNoFormat | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagNoSettings | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatFunctionVariableSettings =
+    KeyFlagNoFormat | KeyFlagNoFunction | KeyFlagNoVariable | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunction =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionPassQr =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionSettings =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionSettingsPassQr =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoSettings | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionTools =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionToolsPassQr =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionToolsSettings = KeyFlagNoFormat | KeyFlagNoCatalog |
+                                                                     KeyFlagNoFunction | KeyFlagNoTools |
+                                                                     KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoFormatCatalogFunctionToolsSettingsPassQr =
+    KeyFlagNoFormat | KeyFlagNoCatalog | KeyFlagNoFunction | KeyFlagNoTools | KeyFlagNoSettings |
+    KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoMenusPassQr = KeyFlagNoMenus | KeyFlagPassQr | KeyFlagInert;
+inline constexpr uint16_t KeysNoMenusSettings = KeyFlagNoMenus | KeyFlagNoSettings | KeyFlagInert;
+inline constexpr uint16_t KeysNoMenusSettingsPassQr =
+    KeyFlagNoMenus | KeyFlagNoSettings | KeyFlagPassQr | KeyFlagInert;
 
 // Waits for the next key pair from the host; the cursor of the input line blinks meanwhile
 // and the battery indicator follows the host's flag.

@@ -21,7 +21,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kDefineKeyFlags = 0x9201;
 constexpr uint8_t kAnswerHome = 4;
 constexpr uint8_t kTyping = 1;
 constexpr uint8_t kHistoryShown = 0x20;
@@ -95,7 +94,7 @@ uint8_t RunExpressionEditScreen(uint16_t item) {
   for (;;) {
     ProcessCalcKey(0);
     VramToLcd(0);
-    uint16_t key = GetKey(kDefineKeyFlags);
+    uint16_t key = GetKey(KeysNoFormatVariableSettings);
     if (std::find(kDroppedKeys.begin(), kDroppedKeys.end(), key) != kDroppedKeys.end()) key = 0;
     NowKeyCode = key;
     if (key == KeyCodeHome) {

@@ -19,6 +19,7 @@
 #include "firmware/system/modes.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_grid.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -117,7 +118,7 @@ void DrawListHeader() {
     // Measured from the header before it, the frequency header lands centred between the
     // grid lines of its own column.
     const int before = MODE_sub == 1 ? 0 : 1;
-    const int characters = static_cast<int>(GetMessage(205).size());
+    const int characters = static_cast<int>(GetMessage(MessageCount).size());
     DrawMessageText(kFirstHeaderX + kColumnPitch * before + (41 - 6 * characters) / 2 + 37, y,
                     kFrequencyHeader);
   }

@@ -27,7 +27,6 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t kEditKeyFlags = 0xB201;
 constexpr uint8_t kTyping = 1;
 constexpr uint8_t kEditorDone = 3;
 
@@ -95,7 +94,7 @@ uint8_t EditVariableValue(uint8_t index) {
   for (;;) {
     ProcessCalcKey(0);
     VramToLcd(0);
-    const uint16_t key = DropVariableScreenKey(GetKey(kEditKeyFlags));
+    const uint16_t key = DropVariableScreenKey(GetKey(KeysNoFormatFunctionVariableSettings));
     NowKeyCode = key;
     if (key == KeyCodeHome) {
       StateMain = kEditorDone;

@@ -9,6 +9,7 @@
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/screens/variable_screen.h"
+#include "firmware/system/text/charset.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -16,8 +17,7 @@ namespace {
 
 constexpr uint8_t kImaginaryUnitGlyph = 0x80;
 constexpr uint8_t kRootFormFlags = 0x40;
-constexpr char kMinus = 0x2D;
-constexpr char kNegativeSign = 0x60;
+constexpr char kAsciiMinus = 0x2D;
 
 bool IsExactForm(const BcdNumber& number) {
   const uint8_t nibble = BcdFlagNibble(number[0]);
@@ -83,7 +83,7 @@ void FormatVariableValue(ConstValueRecord value, std::span<char> text) {
   const bool fall_back = IsExactForm(imaginary) && imaginary_sign == BcdSignPositive && real_zero;
   WritePart(part, magnitude, 1, width, fall_back, 7);
   if (imaginary_sign == BcdSignNegative) {
-    const char sign[] = {real_zero ? kNegativeSign : kMinus, '\0'};
+    const char sign[] = {real_zero ? static_cast<char>(kCharNegativeSign) : kAsciiMinus, '\0'};
     Append(text, length, sign);
   }
   ReplaceUnitCoefficient(part, kImaginaryUnitGlyph);
