@@ -163,13 +163,10 @@ def mode_switch_cases(text):
     return found
 
 
-# Flag words, message numbers and token codes: their homes, and the files a fix in progress
-# holds back (pending: they name their copies from the homes once that fix has landed).
+# Flag words, message numbers and token codes: their homes.
 FLAG_WORDS_HOME = "firmware/system/keys/key_reading.h"
 MESSAGES_HOME = "firmware/system/text/message_numbers.h"
 TOKENS_HOME = "firmware/system/text/token_codes.h"
-PENDING = re.compile(r"firmware/system/calc/(?:result_display\w*|number_format\w*|result_pieces\w*)\.cpp$|"
-                     r"firmware/system/calc/number_format\.h$")
 # Private names that stood for token codes (or for something else under a token's name).
 TOKEN_ALIASES = {"Add", "Subtract", "Times", "Squared", "TwoByteLead", "NegativeHigh", "MinusSign", "PlusSign"}
 
@@ -216,7 +213,7 @@ def named_codes_faults(root):
     faults = []
     for path in sources(root):
         name = path.relative_to(root).as_posix()
-        if not name.startswith("firmware/") or PENDING.search(name):
+        if not name.startswith("firmware/"):
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), 1):

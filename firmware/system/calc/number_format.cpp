@@ -13,6 +13,7 @@
 #include "firmware/system/calc/result_form_routines.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 
@@ -31,8 +32,6 @@ constexpr uint8_t kCodeFirstForm = 2;
 constexpr uint8_t kCodeDecimal = 10;
 constexpr uint8_t kCodeNoValue = 13;
 constexpr uint8_t kShortWidth = 12;
-constexpr int kMessageVerifyTrue = 61;
-constexpr int kMessageVerifyFalse = 62;
 constexpr uint8_t kStateInputSubTwoParts = 0x15;
 constexpr uint8_t kSpecialOutcomeBit = 0x10;
 
@@ -189,7 +188,7 @@ uint8_t FormatNumberText(const BcdNumber& number, std::span<char> text, uint8_t 
   }
   if (IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex)) {
     ClearText(text);
-    TextWriter(text).Put(GetMessage(IsZero(number) ? kMessageVerifyFalse : kMessageVerifyTrue));
+    TextWriter(text).Put(GetMessage(IsZero(number) ? MessageFalse : MessageTrue));
     return 0;
   }
   if (UsesSexagesimalForm(number)) {

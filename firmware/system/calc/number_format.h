@@ -12,6 +12,7 @@
 #include <span>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -39,7 +40,6 @@ inline constexpr uint8_t ZeroModeDropMark = 3;
 
 // The characters the writers use.
 inline constexpr char NegativeSignChar = 0x60;
-inline constexpr char NegativeSignToken = static_cast<char>(0xC0);
 inline constexpr char DigitGroupMark = 0x01;
 
 // Length of a zero-terminated text; 0 for none.

@@ -28,7 +28,7 @@ uint8_t DecimalMark() {
 }
 
 uint8_t NegativeSign() {
-  return TokenForm() || FcdShift != 0 ? static_cast<uint8_t>(NegativeSignToken) : NegativeSignChar;
+  return TokenForm() || FcdShift != 0 ? TokenNegativeSign : NegativeSignChar;
 }
 
 bool DropsTrailingZeros(uint8_t zero_mode) {

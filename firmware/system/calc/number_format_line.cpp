@@ -16,6 +16,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor_buffer.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -38,7 +39,6 @@ constexpr std::string_view kPowerFormLinear =
     "\xA8"
     "10\xC9";
 constexpr uint8_t kPartCloser = 0x1B;
-constexpr uint8_t kCloseBracket = 0xD0;
 constexpr uint8_t kSexagesimalMark = 0xDC;
 
 // A number given back whole is written out without an exponent from 10^-2 up, as the first
@@ -100,7 +100,7 @@ std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens
   if (Setup_dispEXPI == 0) {
     const bool natural = IsMathInput();
     if (ReplaceExponentMark(tokens, natural ? kPowerFormNatural : kPowerFormLinear) != 0)
-      TextWriter(tokens).Put(natural ? kPartCloser : kCloseBracket);
+      TextWriter(tokens).Put(natural ? kPartCloser : TokenCloseBracket);
   }
   return StrLenOrZero(tokens.data());
 }

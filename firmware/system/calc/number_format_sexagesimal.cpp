@@ -132,7 +132,7 @@ uint8_t FormatSexagesimalText(const BcdNumber& number, std::span<char> text, boo
   TextWriter out(text);
   const Marks marks = CurrentMarks();
   if (record.sign != 0)
-    out.Put(IsAddToInputCode != 0 || FcdShift != 0 ? static_cast<uint8_t>(NegativeSignToken)
+    out.Put(IsAddToInputCode != 0 || FcdShift != 0 ? TokenNegativeSign
                                                    : NegativeSignChar);
   PutGrouped(out, Decimal(degrees), grouping);
   PutMark(out, marks.degree);

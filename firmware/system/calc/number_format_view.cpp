@@ -40,7 +40,7 @@ void ReduceToSignedHalf(BcdNumber& value) {
 }
 
 bool IsNegativeSign(char c) {
-  return c == NegativeSignChar || c == NegativeSignToken;
+  return c == NegativeSignChar || static_cast<uint8_t>(c) == TokenNegativeSign;
 }
 
 // Stored solutions after the one shown.

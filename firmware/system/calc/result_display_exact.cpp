@@ -12,6 +12,7 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/text/charset.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -33,7 +34,6 @@ constexpr std::array<uint8_t, 3> kFractionOpener = {TokenFraction, TemplateOpen,
 constexpr std::array<uint8_t, 4> kMixedOpener = {TokenMixedFraction, MixedFractionMark, TemplateOpen,
                                                  PartOpen};
 constexpr uint8_t kEndMarkToken = 0x97;
-constexpr uint8_t kPiToken = 0x22;
 constexpr uint8_t kPiChar = 0x80;
 
 // Whole part, numerator and denominator.
@@ -235,7 +235,7 @@ uint8_t FormatExactResult(std::span<char> text, std::span<const uint8_t, ResultR
       answer = WriteFraction(text, parts, sign, token_form, kind);
       if (form == Recognised::PiMultiple) {
         // π itself, not "1π": a coefficient of 1 gives way to the symbol.
-        ReplaceUnitCoefficient(text.subspan(start), token_form ? kPiToken : kPiChar);
+        ReplaceUnitCoefficient(text.subspan(start), token_form ? TokenPi : kPiChar);
         answer = ExactRootForm;
       }
       break;

@@ -15,6 +15,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/text/charset.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -23,17 +24,15 @@ namespace {
 
 constexpr uint8_t kLastFactorUnsplit = 1;
 constexpr uint8_t kFirstIndex = 2;
-constexpr uint8_t kTokenMultiply = 0xA8;
 constexpr uint8_t kCharOpenBracket = 0x28;
 constexpr uint8_t kCharCloseBracket = 0x29;
-constexpr uint8_t kTwoByteLead = 0xFB;
 
 void PutIndexDigit(TextWriter& out, uint8_t digit, bool natural) {
   const auto code = static_cast<uint8_t>('0' + digit);
   if (natural) {
     out.Put(code);
   } else {
-    out.PutPair(kTwoByteLead, code);
+    out.PutPair(TokenLeadFB, code);
   }
 }
 
@@ -57,7 +56,7 @@ uint8_t BuildSolutionText(std::span<char> text, std::span<const uint8_t, ResultR
   const uint8_t count = std::min<uint8_t>(ANS, FactorSlots);
   const bool natural = IsMathInput();
   for (uint8_t i = 0; i < count; ++i) {
-    if (i != 0) TextWriter(text).Put(natural ? kTokenMultiply : kCharTimes);
+    if (i != 0) TextWriter(text).Put(natural ? TokenMultiply : kCharTimes);
     const bool bracketed = status == kLastFactorUnsplit && i + 1 == count;
     if (bracketed) TextWriter(text).Put(natural ? TokenOpenBracket : kCharOpenBracket);
     BcdNumber factor{};

@@ -7,6 +7,7 @@
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/result_pieces_buffer.h"
 #include "firmware/system/input/token_strings.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
@@ -26,7 +27,6 @@ constexpr PiecePair kPlusSign{static_cast<char>(0xA6), 0x2B};
 constexpr PiecePair kOpenBracket{0x60, 0x28};
 constexpr PiecePair kCloseBracket{static_cast<char>(0xD0), 0x29};
 constexpr char kCharacterNegativeSign = 0x60;
-constexpr char kTokenNegativeSign = static_cast<char>(0xC0);
 constexpr char kFractionMarkForInput = static_cast<char>(0xC8);
 constexpr char kFractionGlyph = static_cast<char>(0x93);
 constexpr char kRootGlyph = static_cast<char>(0x98);
@@ -100,7 +100,7 @@ char* AppendPlusSign(std::span<char> string, bool tokenForm) {
 
 char* AppendNegativeSign(std::span<char> string, bool tokenForm) {
   const bool token = tokenForm || IsAddToInputCode != 0;
-  return AppendChar(string, token ? kTokenNegativeSign : kCharacterNegativeSign);
+  return AppendChar(string, token ? static_cast<char>(TokenNegativeSign) : kCharacterNegativeSign);
 }
 
 char* AppendOpenBracket(std::span<char> string, bool tokenForm) {

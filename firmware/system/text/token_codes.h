@@ -9,6 +9,8 @@ namespace fw {
 
 // A byte of 0xF0 or above starts a two-byte token.
 inline constexpr uint8_t TwoByteTokenLead = 0xF0;
+// The lead byte of the 0xFBxx tokens: store commands, matrix and vector names, index digits.
+inline constexpr uint8_t TokenLeadFB = 0xFB;
 
 inline constexpr uint8_t TokenMixedFraction = 0x18;  // linear form
 inline constexpr uint8_t TokenEuler = 0x21;          // ℯ
