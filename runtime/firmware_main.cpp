@@ -27,6 +27,11 @@
 
 namespace emu {
 
+const std::array<uint8_t, 11> ModeTable = {
+    fw::ModeCalculation, fw::ModeStatistics,    fw::ModeDistribution, fw::ModeSpreadsheet,
+    fw::ModeGraph,       fw::ModeFunctionTable, fw::ModeEquation,     fw::ModeComplex,
+    fw::ModeVector,      fw::ModeRatio,         fw::ModeMathBox};
+
 std::array<char, 6> ModelTag{};
 std::array<char, 2> EditionTag{};
 

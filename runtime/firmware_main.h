@@ -6,15 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "firmware/system/modes.h"
-
 namespace emu {
 
 // The applications in the order of the mode menu; a mode's row is its IconNo.
-inline constexpr std::array<uint8_t, 11> ModeTable = {
-    fw::ModeCalculation, fw::ModeStatistics,    fw::ModeDistribution, fw::ModeSpreadsheet,
-    fw::ModeGraph,       fw::ModeFunctionTable, fw::ModeEquation,     fw::ModeComplex,
-    fw::ModeVector,      fw::ModeRatio,         fw::ModeMathBox};
+extern const std::array<uint8_t, 11> ModeTable;
 
 // Which case of the mode loop runs a mode code; codes without a case of their own run the
 // calculation application.

@@ -8,6 +8,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/modes.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/qr_screen.h"
