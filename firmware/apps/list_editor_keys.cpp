@@ -18,6 +18,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
@@ -26,8 +27,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ListDisp = 18;
-constexpr uint8_t ResultsShown = 5;  // the distribution list shows its computed column
 constexpr uint8_t XSlot = 7;
 constexpr uint16_t KeyPlus = 0xA6;
 constexpr uint16_t KeyMinus = 0xA7;
@@ -102,7 +101,7 @@ void DeleteCursorRow() {
   DropCachedStatistics();
   if (MODE_Main == ModeDistribution) {
     bCurRetu = 1;
-    StateInput = 3;
+    StateInput = InputResultShown;
   }
 }
 
@@ -113,7 +112,7 @@ Next TypedEntry(uint16_t key) {
     if (bCurRetu != 1 && IsVerify == 0) return Next::Redraw;
   } else if (mode == ModeDistribution) {
     if (bCurRetu == 2 || SelectKeyFilter(key) == 0) return Next::Redraw;
-    StateInput = 3;
+    StateInput = InputResultShown;
     DrawListEditor();
   }
   RunValueEntry();
@@ -128,17 +127,17 @@ Next ExecuteKey() {
     EnterListView();
     return Next::Leave;
   }
-  if (mode != ModeStatistics || StateDisp != ListDisp) return Next::Redraw;
-  StateDisp = 1;
+  if (mode != ModeStatistics || StateDisp != DispList) return Next::Redraw;
+  StateDisp = DispCalculation;
   if (RunStatisticsMenu(MODE_sub == 1 ? StatListOneVariable : StatListTwoVariables) == MenuLeftMode)
     return Next::Return;
-  if (StateDisp == ListDisp) {
+  if (StateDisp == DispList) {
     StateConve = 0;
     IsResScrol = 0;
     EditorCursorHome();
     return Next::Return;
   }
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   EnterInputScreen(1);
   return Next::Return;
 }
@@ -146,9 +145,9 @@ Next ExecuteKey() {
 Next BackKey() {
   const uint8_t mode = MODE_Main;
   if (mode == ModeDistribution || mode == ModeFunctionTable) return Next::Leave;
-  if (mode != ModeStatistics || StateDisp != ListDisp) return Next::Redraw;
+  if (mode != ModeStatistics || StateDisp != DispList) return Next::Redraw;
   StateMain = 3;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   if (RunStatisticsMenu(StatTypeList) == MenuLeftMode) return Next::Return;
   StateMain = 0;
   return Next::Redraw;
@@ -181,7 +180,7 @@ Next HandleListKey(uint16_t key) {
     case KeyCodeAc:
     case KeyCodeListBack:
       if (mode == ModeDistribution) {
-        StateInput = 3;
+        StateInput = InputResultShown;
         StateConve = 0;
         IsResScrol = 0;
         EditorCursorHome();
@@ -203,7 +202,7 @@ void RunListEditor() {
   Next next = Next::Redraw;
   for (;;) {
     if (next == Next::Redraw) {
-      if (StateInput != ResultsShown) StateInput = 3;
+      if (StateInput != InputListResults) StateInput = InputResultShown;
       DrawListEditor();
       VramToLcd(0);
     }
@@ -212,7 +211,7 @@ void RunListEditor() {
     next = HandleListKey(key);
     if (next == Next::Return) return;
     if (next == Next::Leave) {
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       StateMain = 0;
       return;
     }

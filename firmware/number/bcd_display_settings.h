@@ -4,11 +4,12 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 
 inline bool NaturalDisplayOn() {
-  return StateDisp != 0xC0 && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
+  return StateDisp != DispSolver && IsSetup2D != 0 && (MODE_Main & 0x40) != 0 && Sikisyori1 != 1;
 }
 
 // The test the fraction routines make on the two RAM bytes themselves: manual simplification

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
 #include "runtime/link_state.h"
@@ -128,7 +129,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   fw::TableCalculating = 1;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("StateDispSub"), 0x05u);
   EXPECT_EQ(machine.Variable("TableCalculating"), 0u);
   machine.Stop();
@@ -143,7 +144,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("MODE_sub"), 1u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("AppDataHojiState"), 0u);
   machine.Stop();
 

@@ -4,8 +4,9 @@
 
 #include "firmware/apps/equation/equation_results.h"
 #include "firmware/number/bcd_exact_entries.h"
-#include "firmware/system/admin_mcs.h"
 #include "firmware/statcalc/result_storing.h"
+#include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -15,7 +16,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kNoExtremum = 5;
-constexpr uint8_t kSolverState = 0xC0;
 constexpr uint8_t kSameOperands = 0x01;
 
 // The root sign of the number engine on a host number: d := sqrt d, kept exact where the
@@ -31,7 +31,7 @@ uint8_t RootSign(BcdNumber& d) {
 }
 
 bool DropsFlags() {
-  return StateDisp == kSolverState || IsSetup2D == 0 || (MODE_Main & 0x40) == 0 || Sikisyori1 == 1;
+  return StateDisp == DispSolver || IsSetup2D == 0 || (MODE_Main & 0x40) == 0 || Sikisyori1 == 1;
 }
 
 }  // namespace

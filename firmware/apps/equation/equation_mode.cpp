@@ -11,6 +11,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint16_t kTypeList = 0xEB77;
 constexpr uint16_t kSystemList = 0xEB78;
 constexpr uint16_t kPolynomialList = 0xEB79;
-constexpr uint8_t kCoefficientEditor = 21;
 constexpr uint8_t kEditing = 0;
 constexpr uint8_t kEntries = 2;
 constexpr uint8_t kMessagePage = 3;
@@ -42,8 +42,8 @@ bool IsCursorKey(uint16_t key) {
 }
 
 void ClearInputState() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -51,8 +51,8 @@ void ClearInputState() {
 
 void DrawEditor() {
   YajirushiSymbol = 0;
-  StateDisp = kCoefficientEditor;
-  StateInput = 3;
+  StateDisp = DispCoefficientEditor;
+  StateInput = InputResultShown;
   if (IsSystem()) {
     DrawCoefEditor();
   } else {
@@ -127,7 +127,7 @@ bool ChooseAgainInFamily() {
 
 uint8_t ChooseEquationType() {
   ClearInputState();
-  StateInputSub = 0x20;
+  StateInputSub = InputSubRelayoutBit;
   IsResScrol = 0;
   EditorCursorHome();
   const uint8_t chosen = SelectEquationType(kTypeList);

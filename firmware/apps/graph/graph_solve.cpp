@@ -24,6 +24,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
@@ -192,7 +193,7 @@ Outcome Solve(SolveState& s, uint16_t direction) {
 void RedrawGraphQuietly() {
   graph_operation = PlotRedrawHidden;
   graph_view_id = GraphScreenView;
-  StateInput = 3;
+  StateInput = InputResultShown;
   StateMain = 0;
   PlotGraph(PlotRedrawHidden);
 }
@@ -247,7 +248,7 @@ uint8_t ChooseGraphFunction() {
 }
 
 uint16_t RunSolveValueEntry(uint8_t which) {
-  StateDisp = 6;
+  StateDisp = DispForm;
   StateDispSub = 1;
   graph_view_id = which == 1 ? GraphXEntryView : GraphYEntryView;
   std::array<char, 24> value_text{};
@@ -311,7 +312,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       typed = true;
       StateDispSub = 2;
     }
-    StateDisp = 6;
+    StateDisp = DispForm;
   }
 }
 

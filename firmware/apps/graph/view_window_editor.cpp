@@ -17,6 +17,7 @@
 #include "firmware/system/display/styled_string.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/screens/scroll_bar.h"
@@ -32,7 +33,6 @@ constexpr int TitleRow = 0;
 constexpr int TitleCaption = 644;
 constexpr int FirstValueCaption = 648;
 constexpr uint16_t PresetList = 0xEB41;
-constexpr uint8_t EditorStateDisp = 6;
 constexpr uint16_t KeysOnValue = 0xAA11;
 constexpr uint16_t KeysOnTitle = 0xFA11;
 constexpr uint8_t RepeatKeyOn = 0x88;
@@ -63,8 +63,8 @@ void FormatValues(ValueTexts& texts) {
 
 void DrawEditor(const EditorCursor& state, const ValueTexts& texts) {
   StateMain = 0;
-  StateDisp = EditorStateDisp;
-  StateInput = 3;
+  StateDisp = DispForm;
+  StateInput = InputResultShown;
   ClearVram(ClearFirstPage);
   bFontSize = 14;
   IsWriteVRAM = 1;

@@ -19,6 +19,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_values.h"
@@ -30,7 +31,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ResultDisp = 28;
 constexpr uint8_t SmallFont = 8;
 constexpr uint16_t ListKeyFlags = 0xFA11;
 constexpr uint16_t TableKeyFlags = 0x6811;
@@ -69,8 +69,8 @@ void BeginResultScreen() {
   IsWriteVRAM = 1;
   ClearVram(ClearFirstPage);
   StateMain = 0;
-  StateDisp = ResultDisp;
-  StateInput = 3;
+  StateDisp = DispDiceCoin;
+  StateInput = InputResultShown;
   bFontSize = SmallFont;
   GradationType = 3;
 }

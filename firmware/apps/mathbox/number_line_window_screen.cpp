@@ -16,6 +16,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
@@ -25,7 +26,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t WindowPage = 22;
-constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t GraduationMessage = 564;
 constexpr uint16_t CentreMessage = 565;
 constexpr uint16_t ConfirmMessage = 570;
@@ -103,9 +103,9 @@ uint8_t EditNumberLineView() {
   StateDispSub = 0;
   for (;;) {
     StateMain = 0;
-    StateDisp = FieldDisp;
+    StateDisp = DispForm;
     line_review = 0;
-    StateInput = 3;
+    StateInput = InputResultShown;
     const int row = std::min<int>(StateDispSub, ConfirmRow);
     Draw(texts, row);
     VramToLcd(0);

@@ -16,6 +16,7 @@
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
@@ -26,7 +27,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kRatioEditor = 23;
 constexpr uint8_t kResultScreen = 2;
 constexpr uint8_t kTemplateFont = 10;
 constexpr uint8_t kValueFont = 14;
@@ -68,8 +68,8 @@ void ShowCurrentValue() {
 }
 
 void DrawRatioScreen() {
-  StateDisp = kRatioEditor;
-  StateInput = 3;
+  StateDisp = DispRatioEditor;
+  StateInput = InputResultShown;
   ClearVram(ClearFirstPage);
   bFontSize = kTemplateFont;
   GradationType = 3;
@@ -130,8 +130,8 @@ void RunRatioMode() {
     } else if (key == KeyCodeShiftedExe || key == KeyCodeExe || key == KeyCodeLeave) {
       Calculate();
     } else if (key == KeyCodeAc) {
-      StateInput = 0;
-      StateInputSub = 0;
+      StateInput = InputCleared;
+      StateInputSub = InputSubNone;
       StateConve = 0;
       ComplexDispState = 0;
       IsResScrol = 0;

@@ -18,6 +18,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -120,7 +121,6 @@ uint8_t HasToken68(uint8_t which) {
   return HoldsTemplate68(StoredFunction(which == FunctionF ? 2 : FunctionF), back_reference, unused) ? 1 : 0;
 }
 
-constexpr uint8_t StateDispList = 18;
 constexpr uint8_t StateDispSubFunction = 5;
 
 }  // namespace
@@ -160,12 +160,12 @@ uint8_t GxHasToken68() {
 }
 
 uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = StateDispSubFunction;
   pExecuteDisp = emu::INPUTBUFTOP.Address();
   const emu::RamArea& function = StoredFunction(which);
   if (function.Data()[0] == 0) {
-    StateDisp = StateDispList;
+    StateDisp = DispList;
     return UndefinedError;
   }
   uint8_t status = 0;
@@ -190,7 +190,7 @@ uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
       CopyTokenString(out, line);
     }
   }
-  StateDisp = StateDispList;
+  StateDisp = DispList;
   return status;
 }
 

@@ -11,6 +11,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/value_editors.h"
@@ -34,7 +35,6 @@ constexpr uint16_t kDimensionList = 0xEB25;
 constexpr uint16_t kFirstMatrixCode = 0xED0B;
 constexpr uint16_t kFirstVectorCode = 0xED13;
 constexpr uint16_t kBackCode = 0xEE01;
-constexpr uint8_t kVectorEditor = 20;
 constexpr uint8_t kRepeatOn = 0x88;
 constexpr std::size_t kSlotBytes = 224;
 
@@ -56,8 +56,8 @@ void RepeatStep(bool at_end) {
 }
 
 void ClearInputStates() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -107,7 +107,7 @@ void CopyEditedInto(uint8_t slot) {
 }
 
 uint8_t EnterEditor(uint8_t slot) {
-  StateDisp = kVectorEditor;
+  StateDisp = DispVector;
   MODE_sub = slot;
   NowKeyCode = 0;
   ClearInputStates();
@@ -216,7 +216,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       uint16_t item = kOptionList;
       const uint8_t result = SelectFromList(item);
       if (result == 4) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerHome;
       }
       if (result != 3) return kAnswerNothing;
@@ -235,7 +235,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       uint16_t chosen = kChooseVector;
       const uint8_t result = ChooseMatrixSlot(chosen);
       if (result == 4) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerHome;
       }
       if (result != 3) return kAnswerNothing;
@@ -248,7 +248,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
           uint16_t choice = kDefinedChoice;
           const uint8_t kept = SelectFromList(choice);
           if (kept == 4) {
-            StateDisp = 1;
+            StateDisp = DispCalculation;
             return kAnswerHome;
           }
           if (kept == 3 && choice == kKeepVector) return EnterEditor(slot);
@@ -267,7 +267,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
             return EnterEditor(slot);
           }
           if (confirmed == 4) {
-            StateDisp = 1;
+            StateDisp = DispCalculation;
             return kAnswerHome;
           }
         }
@@ -278,7 +278,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
         return kAnswerInLoop;
       }
       if (NowKeyCode == 0) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerNothing;
       }
       break;

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ class RootFormAttemptTest : public BcdTest {
     BcdTest::SetUp();
     fw::MODE_Main = 0xC1;
     fw::IsSetupSimpMAN = 0;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::IsSetup2D = 1;
     fw::Sikisyori1 = 0;
   }

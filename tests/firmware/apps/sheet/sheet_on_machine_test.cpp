@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/screen_states.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(SheetOnMachineTest, TheModeMenuOpensTheSheet) {
   MachineHarness machine;
   EnterTheSheet(machine);
   EXPECT_EQ(machine.Variable("MODE_Main"), 0x0Du);
-  EXPECT_EQ(machine.Variable("StateDisp"), 26u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispSheet);
   EXPECT_EQ(machine.Variable("bDispTop"), 1u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 1u);
   EXPECT_EQ(machine.Variable("bCurRetu"), 1u);

@@ -11,6 +11,7 @@
 #include "firmware/eval/scan/scan_expression.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -46,7 +47,7 @@ std::array<Outcome, std::size(kLines)> Outcomes;
 void CalculateThenReadKeys() {
   fw::MODE_Main = 0xC1;
   fw::SETUP_ANGLE = 4;
-  fw::StateDisp = 0;
+  fw::StateDisp = fw::DispNone;
   for (std::size_t i = 0; i < std::size(kLines); ++i) {
     std::array<uint8_t, emu::CalcTextBytes> text{};
     std::copy(kLines[i].tokens.begin(), kLines[i].tokens.end(), text.begin());

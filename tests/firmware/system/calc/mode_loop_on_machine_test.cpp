@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_main.h"
 #include "tests/support/machine_harness.h"
 
@@ -55,7 +56,7 @@ TEST(ModeLoopOnMachineTest, AFreshStartShowsTheModeMenuAndOkEntersTheCalculation
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("MODE_Main"), 0xC1u);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.Variable("IconNo"), 0u);
 }
 

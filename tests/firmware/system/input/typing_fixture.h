@@ -10,6 +10,7 @@
 #include "firmware/system/calc/calc_key_step.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/natural_line_fixture.h"
 
 namespace dorvelle::test {
@@ -29,7 +30,7 @@ class TypingTest : public NaturalLineTest {
     NaturalLineTest::SetUp();
     fw::ResetAllSettings();
     fw::MODE_Main = 0xC1;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::EnterInputScreen(1);
   }
 

@@ -18,6 +18,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
@@ -72,8 +73,8 @@ class ListSelectOnMachineTest : public ::testing::Test {
     TakeOutcomes();
     fw::ResetAllSettings();
     fw::MODE_Main = 0xC1;
-    fw::StateDisp = 1;
-    fw::StateInput = 1;
+    fw::StateDisp = fw::DispCalculation;
+    fw::StateInput = fw::InputTyping;
     fw::IsSetup2D = 0;
     fw::IsWriteVRAM = 1;
     fw::GradationType = 3;
@@ -308,7 +309,7 @@ TEST_F(ListSelectOnMachineTest, EverySettingsListShowsItsCaptionsAndTheChoiceInF
 
 TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
   Start(GetKeysForever);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   struct Case {
     uint8_t mode;
     const char* key;
@@ -345,7 +346,7 @@ TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
 
 TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
   Start(GetKeysForever);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   struct Case {
     const char* what;
     uint8_t mode;
