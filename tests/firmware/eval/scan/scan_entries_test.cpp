@@ -339,7 +339,7 @@ TEST_F(SpecialFunctionTest, RefusedWhereTheyCannotRun) {
     std::vector<uint8_t> tokens;
     uint8_t state_disp;
   };
-  const Case cases[] = {{{0x53, 0x31, 0xD0}, 0},
+  const Case cases[] = {{{0x53, 0x31, 0xD0}, fw::DispNone},
                         {{0x35, 0xA6, 0x53, 0x31, 0xD0}, fw::DispNone},
                         {{kSum, 0x31, 0xD0}, fw::DispEquationBit},
                         {{0x58, 0x31, 0xD0}, fw::DispEquationBit},
