@@ -78,7 +78,7 @@ SCREEN_STATE_NUMBERS = [
     re.compile(STATE_BYTE + r"\)?\s*(?:[!=]=|[&|]?=|&|\|)\s*" + STATE_NUMBER),
     re.compile(r"(?:0x[0-9A-Fa-f]+|\b\d+)[uU]?\s*[!=]=\s*" + STATE_BYTE),
     re.compile(STATE_BYTE + r"\s*=[^=;][^;]*\?\s*(?:0x[0-9A-Fa-f]+|\d+)\s*:"),
-    re.compile(r'Variable\("(?:StateInputSub|StateInput|StateDisp)"\)\s*,\s*' + STATE_NUMBER),
+    re.compile(r'Variable\("(?:StateInputSub|StateInput|StateDisp)"\)\s*(?:,|&)\s*' + STATE_NUMBER),
     re.compile(r"\b(?:EXPECT|ASSERT)_\w+\(\s*" + STATE_BYTE + r"\s*,\s*(?:0x[0-9A-Fa-f]+|\d+)[uU]?\s*\)"),
 ]
 STATE_USE = re.compile(STATE_BYTE + r"\)?\s*(?:[!=]=|[&|]?=|&|\||,)\s*\(?\s*([A-Za-z_]\w*)")

@@ -63,7 +63,7 @@ TEST_F(VariableScreenOnMachineTest, StoreTheResultThenAcBringsTheResultScreenBac
   Keys({kOne, kPlus, kTwo});
   Keys({"EXE"});
   const std::vector<uint8_t> line = machine_.InputLine();
-  ASSERT_EQ(machine_.Variable("StateInput") & 0x0F, 3u);
+  ASSERT_EQ(machine_.Variable("StateInput") & fw::InputKindMask, fw::InputResultShown);
   Keys({"VARIABLE"});
   EXPECT_EQ(machine_.Variable("bSetDispType"), 2u);
   Keys({"OK", "OK"});  // the menu, its first item: store
@@ -80,7 +80,7 @@ TEST_F(VariableScreenOnMachineTest, StoreTheResultThenAcBringsTheResultScreenBac
   Keys({"AC"});
   EXPECT_EQ(machine_.InputLine(), line);
   EXPECT_EQ(machine_.Variable("StateDisp"), fw::DispCalculation);
-  EXPECT_EQ(machine_.Variable("StateInput") & 0x0F, 3u);
+  EXPECT_EQ(machine_.Variable("StateInput") & fw::InputKindMask, fw::InputResultShown);
   EXPECT_EQ(Value(fw::VariableSlot::A), Three);
 
   machine_.Stop();
