@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -60,17 +61,17 @@ uint16_t ReadInputKey() {
 void RunStatisticsInput() {
   for (;;) {
     uint16_t key;
-    if (fw::StateDisp == 0x12) {
+    if (fw::StateDisp == fw::DispList) {
       fw::RunListEditor();
       key = fw::NowKeyCode;
     } else {
       fw::ProcessCalcKey(0);
       key = ReadInputKey();
     }
-    if (key == fw::KeyCodeBack && fw::StateInput == 1) {
+    if (key == fw::KeyCodeBack && fw::StateInput == fw::InputTyping) {
       // BACK on the input line goes to the data list.
       fw::StateMain = 0;
-      fw::StateDisp = 0x12;
+      fw::StateDisp = fw::DispList;
       fw::EditorCursorHome();
       std::memset(INPUTBUFTOP.Data(), 0, INPUTBUFTOP.Size());
       fw::YajirushiSymbol = 0;
@@ -96,7 +97,7 @@ void RunVectorInput() {
       }
     }
     if (key == fw::KeyCodeHome) return;
-    if (key == fw::KeyCodeBack && fw::StateInput == 1) return;
+    if (key == fw::KeyCodeBack && fw::StateInput == fw::InputTyping) return;
   }
 }
 
@@ -122,7 +123,7 @@ void RunModeCase(ModeCase mode_case) {
   switch (mode_case) {
     case ModeCase::Table:
       fw::EnterInputScreen(1);
-      fw::StateDisp = 0x12;
+      fw::StateDisp = fw::DispList;
       fw::StateDispSub = 0x05;
       fw::TableCalculating = 0;
       do fw::RunListEditor();
@@ -135,19 +136,19 @@ void RunModeCase(ModeCase mode_case) {
       RunRatioCase();
       return;
     case ModeCase::Statistics:
-      fw::StateDisp = 1;
+      fw::StateDisp = fw::DispCalculation;
       if (fw::RunStatisticsMenu(fw::StatTypeList) == 0xFE) return;
       fw::EnterMode(fw::ModeStatistics, fw::MODE_sub);
       if (fw::MODE_sub == 0) {
         fw::MODE_sub = 1;
-        fw::StateDisp = 1;
+        fw::StateDisp = fw::DispCalculation;
         fw::EnterInputScreen(1);
       }
       RunStatisticsInput();
       return;
     case ModeCase::Vector:
-      if (fw::StateDisp != 0x13 && fw::StateDisp != 0x14) {
-        fw::StateDisp = 1;
+      if (fw::StateDisp != fw::DispMatrix && fw::StateDisp != fw::DispVector) {
+        fw::StateDisp = fw::DispCalculation;
         fw::EnterInputScreen(1);
       }
       RunVectorInput();

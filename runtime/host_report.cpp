@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -61,7 +62,7 @@ void FillHostStatusRecord(uint8_t* record) {
   record[0] = 0x11;
   record[1] = 0xFF;
   record[3] = 0x30;
-  const bool input_state = fw::IsTestMode == 0 && fw::StateMain == 0 && fw::StateInput == 1;
+  const bool input_state = fw::IsTestMode == 0 && fw::StateMain == 0 && fw::StateInput == fw::InputTyping;
   if (input_state) {
     record[5] = fw::bCursorX;
     record[7] = fw::bCursorY;

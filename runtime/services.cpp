@@ -8,16 +8,17 @@
 #include "firmware/apps/matrix_kernels.h"
 #include "firmware/apps/sheet_work.h"
 #include "firmware/apps/stat_list_sort.h"
-#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/apps/stat_work.h"
+#include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/number/bcd_display_settings.h"
 #include "firmware/number/bcd_exact_entries.h"
-#include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/number/bcd_number_utilities.h"
 #include "firmware/statcalc/equation_kernels.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/ram_areas.h"
@@ -159,8 +160,8 @@ void SvcRootCalWorkEntry() {
 }
 
 void SvcResetInputState() {
-  fw::StateInput = 0;
-  fw::StateInputSub = 0;
+  fw::StateInput = fw::InputCleared;
+  fw::StateInputSub = fw::InputSubNone;
   fw::StateConve = 0;
   fw::ComplexDispState = 0;
   fw::IsResScrol = 0;

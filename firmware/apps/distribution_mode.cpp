@@ -13,6 +13,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -22,8 +23,6 @@ namespace fw {
 namespace {
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeft = 4;
-constexpr uint8_t ParameterDisp = 9;
-constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ShownLines = 3;
 constexpr uint8_t RepeatHeld = 0x80;
 constexpr uint8_t RepeatOn = 0x88;
@@ -98,9 +97,9 @@ void ForgetShownResult() {
 enum class Step { TypeList, List, Parameters, Leave };
 
 void DrawParameterScreen(uint8_t n) {
-  StateDisp = ParameterDisp;
+  StateDisp = DispValueView;
   StateDispSub = 0;
-  StateInput = 3;
+  StateInput = InputResultShown;
   StateDispSub = DrawDistributionScreen();
   if (IsDistr_List != 1 && n >= 4) {
     FillRect(188, 1, 4, 63, 0);
@@ -162,9 +161,9 @@ Step RunParameters() {
       if (IsDistr_List != 1) return Step::TypeList;
       ForgetShownResult();
       EditorCursorHome();
-      StateDisp = ListDisp;
+      StateDisp = DispList;
       StateDispSub = 0;
-      StateInput = 3;
+      StateInput = InputResultShown;
       return Step::List;
     }
   }
@@ -188,19 +187,19 @@ Step ChooseType() {
   const uint8_t type = answer == ListChosen ? TypeOfItem(item, list) : DistrNormalPd;
   if (list) {
     IsDistr_List = 1;
-    StateDisp = ListDisp;
+    StateDisp = DispList;
   }
   EnterMode(ModeDistribution, type);
   NowKeyCode = 0;
   ForgetShownResult();
   if (list) {
     EditorCursorHome();
-    StateDisp = ListDisp;
+    StateDisp = DispList;
   } else {
-    StateDisp = ParameterDisp;
+    StateDisp = DispValueView;
   }
   StateDispSub = 0;
-  StateInput = 3;
+  StateInput = InputResultShown;
   return list ? Step::List : Step::Parameters;
 }
 

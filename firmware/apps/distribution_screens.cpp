@@ -21,6 +21,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
@@ -38,9 +39,6 @@ constexpr uint8_t LargeFont = 14;
 constexpr uint16_t ExecuteGlyph = 0xF033;
 constexpr int ValueColumn = 66;
 constexpr uint8_t ValueWidth = 6;
-constexpr uint8_t ListDisp = 18;
-constexpr uint8_t ResultDisp = 1;
-constexpr uint8_t ResultsShown = 5;
 
 // The name message of a parameter kind; x is named by its type's family.
 int KindName(uint8_t kind, uint8_t type) {
@@ -64,7 +62,7 @@ void StartPage() {
 }
 
 void DrawResultScreen() {
-  StateInput = 3;
+  StateInput = InputResultShown;
   StartPage();
   const uint8_t type = MODE_sub;
   std::string header = "P=";
@@ -151,13 +149,13 @@ uint8_t RunDistributionCalc() {
   }
   if (IsDistr_List == 1) {
     EditorCursorHome();
-    StateDisp = ListDisp;
+    StateDisp = DispList;
     StateDispSub = 0;
-    StateInput = ResultsShown;
+    StateInput = InputListResults;
     NowKeyCode = 0;
     return 1;
   }
-  StateDisp = ResultDisp;
+  StateDisp = DispCalculation;
   NowKeyCode = KeyCodeShiftedExe;
   return RunResultScreen();
 }

@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -29,8 +30,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ListDisp = 18;
-constexpr uint8_t ResultsShown = 5;  // the distribution list shows its computed column
 constexpr uint8_t XSlot = 7;
 constexpr uint8_t MenuLeftMode = 0xFE;
 
@@ -92,7 +91,7 @@ void DeleteCursorRow() {
   DropCachedStatistics();
   if (MODE_Main == ModeDistribution) {
     bCurRetu = 1;
-    StateInput = 3;
+    StateInput = InputResultShown;
   }
 }
 
@@ -103,7 +102,7 @@ Next TypedEntry(uint16_t key) {
     if (bCurRetu != 1 && IsVerify == 0) return Next::Redraw;
   } else if (mode == ModeDistribution) {
     if (bCurRetu == 2 || SelectKeyFilter(key) == 0) return Next::Redraw;
-    StateInput = 3;
+    StateInput = InputResultShown;
     DrawListEditor();
   }
   RunValueEntry();
@@ -118,17 +117,17 @@ Next ExecuteKey() {
     EnterListView();
     return Next::Leave;
   }
-  if (mode != ModeStatistics || StateDisp != ListDisp) return Next::Redraw;
-  StateDisp = 1;
+  if (mode != ModeStatistics || StateDisp != DispList) return Next::Redraw;
+  StateDisp = DispCalculation;
   if (RunStatisticsMenu(MODE_sub == 1 ? StatOneVariableToolsList : StatTwoVariableToolsList) == MenuLeftMode)
     return Next::Return;
-  if (StateDisp == ListDisp) {
+  if (StateDisp == DispList) {
     StateConve = 0;
     IsResScrol = 0;
     EditorCursorHome();
     return Next::Return;
   }
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   EnterInputScreen(1);
   return Next::Return;
 }
@@ -136,9 +135,9 @@ Next ExecuteKey() {
 Next BackKey() {
   const uint8_t mode = MODE_Main;
   if (mode == ModeDistribution || mode == ModeFunctionTable) return Next::Leave;
-  if (mode != ModeStatistics || StateDisp != ListDisp) return Next::Redraw;
+  if (mode != ModeStatistics || StateDisp != DispList) return Next::Redraw;
   StateMain = 3;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   if (RunStatisticsMenu(StatTypeList) == MenuLeftMode) return Next::Return;
   StateMain = 0;
   return Next::Redraw;
@@ -171,7 +170,7 @@ Next HandleListKey(uint16_t key) {
     case KeyCodeAc:
     case KeyCodeListBack:
       if (mode == ModeDistribution) {
-        StateInput = 3;
+        StateInput = InputResultShown;
         StateConve = 0;
         IsResScrol = 0;
         EditorCursorHome();
@@ -193,7 +192,7 @@ void RunListEditor() {
   Next next = Next::Redraw;
   for (;;) {
     if (next == Next::Redraw) {
-      if (StateInput != ResultsShown) StateInput = 3;
+      if (StateInput != InputListResults) StateInput = InputResultShown;
       DrawListEditor();
       VramToLcd(0);
     }
@@ -202,7 +201,7 @@ void RunListEditor() {
     next = HandleListKey(key);
     if (next == Next::Return) return;
     if (next == Next::Leave) {
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       StateMain = 0;
       return;
     }

@@ -2,6 +2,7 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr uint8_t OneVariable = 1;
 constexpr uint8_t FirstTwoVariableType = 2;
 constexpr uint8_t LastType = 8;
-constexpr uint8_t ListDisp = 18;
 
 bool IsType(uint8_t sub) {
   return sub >= OneVariable && sub <= LastType;
@@ -35,7 +35,7 @@ uint8_t SetStatisticsType(uint16_t item) {
   StateConve = 0;
   IsResScrol = 0;
   EditorCursorHome();
-  StateDisp = ListDisp;
+  StateDisp = DispList;
   return 1;
 }
 

@@ -12,13 +12,13 @@
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/token_line.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-constexpr uint8_t TableListDisp = 18;
 constexpr uint8_t FunctionLineSub = 5;
 
 void KeepText(TableFunction& function, std::span<const uint8_t> prepared) {
@@ -48,7 +48,7 @@ uint8_t GColumn(bool only_one) {
 
 TableFunction PrepareTableF() {
   TableFunction f;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = FunctionLineSub;
   pExecuteDisp = emu::INPUTBUFTOP.Address();
   if (emu::TBL_FX_KEEP[0] == 0) {
@@ -58,7 +58,7 @@ TableFunction PrepareTableF() {
     f.status = PrepareExecuteBuffer(prepared) == 1 ? 0 : SyntaxError;
     KeepText(f, prepared);
   }
-  StateDisp = TableListDisp;
+  StateDisp = DispList;
   return f;
 }
 

@@ -15,6 +15,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/message_numbers.h"
@@ -24,8 +25,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RangeDisp = 6;
-constexpr uint8_t ListDisp = 18;
 constexpr uint8_t ExecuteRow = 4;
 constexpr uint8_t GeneratingSub = 5;
 constexpr uint16_t ExecuteGlyph = 0xF033;
@@ -101,7 +100,7 @@ Outcome HandleRangeKey(uint16_t key) {
     StateDispSub = GeneratingSub;
     const uint8_t status = BuildTableFromRange();
     if (status == 0) {
-      StateDisp = ListDisp;
+      StateDisp = DispList;
       StateDispSub = GeneratingSub;
       return Outcome::Generated;
     }
@@ -109,7 +108,7 @@ Outcome HandleRangeKey(uint16_t key) {
     ShowError(status);
     return Outcome::Restart;
   } else if (key == KeyCodeAc || key == KeyCodeBack) {
-    StateDisp = ListDisp;
+    StateDisp = DispList;
     StateDispSub = GeneratingSub;
     // The key has closed this screen. Left in hand, the table's list would take it as its
     // own: BACK would leave the application, and AC would wait on this screen's picture.
@@ -151,12 +150,12 @@ void DrawTableRangeScreen() {
 uint8_t RunOptionEntryScreen() {
   for (;;) {
     StateMain = 0;
-    StateDisp = RangeDisp;
+    StateDisp = DispForm;
     StateDispSub = 1;
     SetupPageNo = 0;
     Outcome outcome = Outcome::Redraw;
     while (outcome == Outcome::Redraw) {
-      StateInput = 3;
+      StateInput = InputResultShown;
       DrawTableRangeScreen();
       VramToLcd(0);
       const uint16_t key =

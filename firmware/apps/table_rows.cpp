@@ -15,6 +15,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "runtime/bcd_bridges.h"
@@ -25,7 +26,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t XSlot = 7;
-constexpr uint8_t TableListDisp = 18;
 constexpr uint8_t EmptyByte = 0xFF;
 
 // Whether a row's status is the first error worth showing.
@@ -55,7 +55,7 @@ void StoreFunctionCell(const uint8_t* value, bool only_one, uint8_t row) {
   if (uint8_t* cell = TableCell(GColumn(only_one), row)) std::memcpy(cell, value, BcdBytes);
   StateConve = 0;
   IsResScrol = 0;
-  StateInput = 3;
+  StateInput = InputResultShown;
 }
 
 void MarkRowsBroken(uint8_t from_row, uint8_t which) {
@@ -81,7 +81,7 @@ void ClearRowResults() {
 }
 
 bool TableCursorInRange() {
-  if (MODE_Main != ModeFunctionTable || StateDisp != TableListDisp) return false;
+  if (MODE_Main != ModeFunctionTable || StateDisp != DispList) return false;
   if (bCurRetu == 1 || IsVerify == 0) return true;
   const uint8_t row = ListRowUnderCursor();
   const uint8_t* x = row <= TableRows() ? TableCell(0, row) : nullptr;
@@ -128,7 +128,7 @@ uint8_t CalculateTableRows(uint8_t which) {
       if (final_status == 0 && Reportable(status)) final_status = status;
       if (function == &f) {
         if (uint8_t* cell = TableCell(1, row)) std::memcpy(cell, value.data(), BcdBytes);
-        StateInput = 3;
+        StateInput = InputResultShown;
       } else {
         StoreFunctionCell(value.data(), only_one, row);
       }

@@ -30,6 +30,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
@@ -39,9 +40,7 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t EntryEnded = 3;
 constexpr uint8_t FormulaMark = 0xA5;  // first token of a sheet formula
-constexpr uint8_t TableListDisp = 18;
 
 // Flag words of the key reads: the modes whose own screens take the FUNCTION key swallow it.
 
@@ -72,8 +71,8 @@ void ClearInputLine() {
 }
 
 void ClearResultStates() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -81,12 +80,12 @@ void ClearResultStates() {
 
 // BACK, QR and an error closed by anything but an arrow: the typed line is dropped.
 void Abandon() {
-  StateInputSub = 0;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
   ClearInputLine();
-  StateInput = EntryEnded;
+  StateInput = InputResultShown;
 }
 
 std::size_t InputLineLength() {
@@ -126,7 +125,7 @@ uint8_t CheckValue(const uint8_t* value) {
   BcdNumber real;
   std::copy_n(value, BcdBytes, real.begin());
   const uint8_t mode = MODE_Main;
-  if (mode == ModeStatistics && StateDisp == TableListDisp) {
+  if (mode == ModeStatistics && StateDisp == DispList) {
     const bool frequency_column = bCurRetu == 3 || (bCurRetu == 2 && MODE_sub == 1);
     if (frequency_column && emu::CallBcdSignOf(value) == BcdSignNegative) return MathError;
   }
@@ -147,13 +146,13 @@ Next Commit() {
     // evaluation's own errors, the cursor at the line's start.
     if (SheetFillKind == 1 || SheetFillKind == 2) {
       if (const uint8_t error = CommitFillField(); error != 0) return ShowEntryError(error, 0);
-      StateInput = EntryEnded;
+      StateInput = InputResultShown;
       return Next::Return;
     }
     if (emu::INPUTBUFTOP[0] == FormulaMark) {
       const std::array<uint8_t, ValueRecordBytes> none{};
       if (const uint8_t error = CommitSheetCell(none); error != 0) return ShowEntryError(error, 0);
-      StateInput = EntryEnded;
+      StateInput = InputResultShown;
       return Next::Return;
     }
     SheetEvalMode = 1;
@@ -163,7 +162,7 @@ Next Commit() {
     if (page != 5 && page != 22) {
       CloseOpenBrackets();
       if (page != 27 && page != 28) {
-        StateInput = EntryEnded;
+        StateInput = InputResultShown;
         return Next::Return;
       }
     }
@@ -172,7 +171,7 @@ Next Commit() {
   }
   if (IsVerifyEquationInput()) {
     CloseOpenBrackets();
-    StateInput = EntryEnded;
+    StateInput = InputResultShown;
     return Next::Return;
   }
 
@@ -195,13 +194,13 @@ Next Commit() {
       case TableEntryStored:
         ClearResultStates();
         if (emu::CallBcdKind(value.data()) != 1) MoveListCursor(KeyCodeShiftedExe);
-        StateInput = EntryEnded;
+        StateInput = InputResultShown;
         return Next::Return;
       case TableEntryHome:
         NowKeyCode = KeyCodeHome;
         return Next::Return;
       default:
-        StateInput = EntryEnded;
+        StateInput = InputResultShown;
         return Next::Return;
     }
   }
@@ -217,7 +216,7 @@ Next Commit() {
   } else {
     StoreCellAndAdvance(value);
   }
-  StateInput = EntryEnded;
+  StateInput = InputResultShown;
   return Next::Return;
 }
 
@@ -255,7 +254,7 @@ Next HandleKey(uint16_t key) {
     case KeyCodeHome:
       return Next::Return;
     case KeyCodeSettings:
-      StateInput = EntryEnded;
+      StateInput = InputResultShown;
       return Next::Return;
     default:
       return Next::Wait;
@@ -274,7 +273,7 @@ void RunValueEntry() {
   uint16_t key = NowKeyCode;
   if (key == KeyCodeEdit) ReenterInputAfterKey();
   if (SelectKeyFilter(key) == 0) {
-    StateInput = EntryEnded;
+    StateInput = InputResultShown;
     return;
   }
   ActivePart = 1;

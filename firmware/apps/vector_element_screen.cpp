@@ -16,6 +16,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -23,8 +24,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t MatrixDisp = 19;
-constexpr uint8_t VectorDisp = 20;
 constexpr uint8_t LastEditableObject = 3;  // A-D; the answer object and beyond only shown
 
 // At the grid's edge: the host is told the value in KEKKADATA instead.
@@ -47,7 +46,7 @@ uint16_t FilterVectorBlockedKey(uint16_t key) {
 }
 
 bool IsStateDisp19Or20() {
-  return StateDisp == MatrixDisp || StateDisp == VectorDisp;
+  return StateDisp == DispMatrix || StateDisp == DispVector;
 }
 
 void RunVectorElementScreen() {
@@ -55,7 +54,7 @@ void RunVectorElementScreen() {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      StateInput = 3;
+      StateInput = InputResultShown;
       DrawTitledValueGrid(MODE_sub);
       VramToLcd(0);
     }
@@ -68,7 +67,7 @@ void RunVectorElementScreen() {
       if (read_only) {
         if (IsTemplateKeyCode(key)) NowKeyCode = TemplateKeyToken(key);
         ReenterInputAfterKey();
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return;
       }
       // The input screen is not re-entered on an element screen, so a value starts on an
@@ -79,11 +78,11 @@ void RunVectorElementScreen() {
       continue;
     }
     if (key == KeyCodeAc) {
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       return;
     }
     if (IsExecuteKey(key) || key == KeyCodeBack) {
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       if (read_only) {
         NowKeyCode = KeyCodeLeft;
         return;

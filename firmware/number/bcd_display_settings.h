@@ -4,6 +4,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 
@@ -16,7 +17,7 @@ inline bool NaturalDisplaySetForMode() {
 // What the exact routines ask: the above, and no equation solve and no "=" of the
 // expression under way.
 inline bool NaturalDisplayOn() {
-  return StateDisp != 0xC0 && NaturalDisplaySetForMode() && Sikisyori1 != 1;
+  return StateDisp != DispSolver && NaturalDisplaySetForMode() && Sikisyori1 != 1;
 }
 
 // The test the fraction routines make on the two RAM bytes themselves: manual simplification

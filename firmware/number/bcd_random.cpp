@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_xorshift.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/code_tables.h"
 #include "runtime/ram_areas.h"
 
@@ -23,14 +24,13 @@ using emu::Regs;
 
 constexpr uint8_t kRandomRefused = 2;
 constexpr uint8_t kBadBounds = 8;
-constexpr uint8_t kStateTableScreen = 0x12;  // StateDisp of the function table's value list
 
 // A verification replays a calculation and must get the same result, which a random
 // number would not give.
 bool RandomRefused() {
   if (IsVerify == 0) return false;
   const uint8_t mode = MODE_Main;
-  return (mode == ModeFunctionTable && StateDisp == kStateTableScreen) || mode == ModeCalculation ||
+  return (mode == ModeFunctionTable && StateDisp == DispList) || mode == ModeCalculation ||
          mode == ModeComplex;
 }
 

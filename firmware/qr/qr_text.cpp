@@ -7,6 +7,7 @@
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 namespace {
@@ -18,11 +19,11 @@ constexpr int kVerifyModeIndex = 15;
 // The result as the line's execution left it, typed on the page shown or on a fresh one
 // (0x20): a scrolled result (5) or a line with statements left to run (0x43) gives no text.
 bool ResultShownAsComputed() {
-  return StateInput == 3 || StateInput == 0x23;
+  return StateInput == InputResultShown || StateInput == InputResultBrowsed;
 }
 
 bool ResultOnScreen() {
-  return StateDisp == 1 && ResultShownAsComputed();
+  return StateDisp == DispCalculation && ResultShownAsComputed();
 }
 
 // The verify prompt shows one result and has no version-3 text.
@@ -39,8 +40,10 @@ int QrCalcEntry(QrBuildState& state, QrTextRecord& record) {
                ? CutQrTextForVersion3(state, record, BuildQrCalcText, EstimateQrExpressionPieces)
                : BuildQrCalcText(state, record);
   if (IsVerify == 1) return VerifyText(state, record);
-  const bool shown = ResultOnScreen() || (StateDisp == 0xA0 && StateDispSub == 0x10 && StateInput == 3) ||
-                     (StateDisp == 0xC0 && StateDispSub == 0x20 && StateInput == 3);
+  const bool shown =
+      ResultOnScreen() ||
+      (StateDisp == DispAssignmentEntry && StateDispSub == 0x10 && StateInput == InputResultShown) ||
+      (StateDisp == DispSolver && StateDispSub == 0x20 && StateInput == InputResultShown);
   if (!shown) return -1;
   if (record.version == kVersionSmall)
     return CutQrTextForVersion3(state, record, BuildQrCalcText, EstimateQrExpressionPieces);
@@ -50,7 +53,8 @@ int QrCalcEntry(QrBuildState& state, QrTextRecord& record) {
 int QrComplexEntry(QrBuildState& state, QrTextRecord& record) {
   if (state.state != 0) return BuildQrCalcText(state, record);
   if (IsVerify == 1) return VerifyText(state, record);
-  const bool shown = ResultOnScreen() || (StateDisp == 0xA0 && StateDispSub == 0x10 && StateInput == 3);
+  const bool shown = ResultOnScreen() || (StateDisp == DispAssignmentEntry && StateDispSub == 0x10 &&
+                                          StateInput == InputResultShown);
   if (!shown) return -1;
   if (record.version == kVersionSmall) return kNotInVersion3;
   return BuildQrCalcText(state, record);

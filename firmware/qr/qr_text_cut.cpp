@@ -8,6 +8,7 @@
 #include "firmware/qr/qr_text_builders.h"
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -74,7 +75,7 @@ int EstimateQrExpressionPieces() {
 }
 
 int EstimateQrStatPieces() {
-  if (StateDisp != 0x12) return EstimateQrExpressionPieces();
+  if (StateDisp != DispList) return EstimateQrExpressionPieces();
   const int columns = 1 + (MODE_sub != 1 ? 1 : 0) + (IsFrequency != 0 ? 1 : 0);
   const int values = (xListLine * columns) % 256;
   return 2 + ThresholdsBelow(values, {153, 141, 130, 125, 113, 101, 90, 78, 66, 55, 49, 37, 26, 14, 2});

@@ -7,6 +7,7 @@
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -80,11 +81,11 @@ int BuildQrEquationText(QrBuildState& state, QrTextRecord& record) {
   }
   if (state.state != 0) return RefuseContinuation(state);
   if (MODE_sub == kVerifyEquation) {
-    if (StateDisp != 0xC0 || StateDispSub != 0x20) return -1;
+    if (StateDisp != DispSolver || StateDispSub != 0x20) return -1;
     if (record.version == kVersionSmall) return -3;
     return BuildQrCalcText(state, record);
   }
-  if (StateDisp != 1 || (StateInput & 0x0F) != 3) return -1;
+  if (StateDisp != DispCalculation || !InputKindIs(InputResultShown)) return -1;
   if (record.version == kVersionSmall) return -3;
   int written = 0;
   int position = WriteQrHeader(record);

@@ -6,6 +6,7 @@
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/stat_value_calls.h"
 #include "runtime/ram_areas.h"
 
@@ -156,15 +157,15 @@ int BuildQrStatText(QrBuildState& state, QrTextRecord& record) {
     if (record.version == kVersionSmall) return kNotInVersion3;
     return BuildStatResults(state, record);
   }
-  if (record.kind != QrKindScreen || StateInput != 3) return -1;
-  if (StateDisp == 1) return BuildQrCalcText(state, record);
-  if (StateDisp == 0x12) return BuildStatList(state, record);
+  if (record.kind != QrKindScreen || StateInput != InputResultShown) return -1;
+  if (StateDisp == DispCalculation) return BuildQrCalcText(state, record);
+  if (StateDisp == DispList) return BuildStatList(state, record);
   return -1;
 }
 
 int BuildQrResultText(QrBuildState& state, QrTextRecord& record) {
   if (state.state != 0) return RefuseContinuation(state);
-  if (StateDisp != 1 || (StateInput & 0x0F) != 3) return -1;
+  if (StateDisp != DispCalculation || !InputKindIs(InputResultShown)) return -1;
   if (record.version == kVersionSmall) return kNotInVersion3;
   int position = WriteQrHeader(record);
   position = WriteQrDataField(record.text, position, record.mode_index);
@@ -176,7 +177,9 @@ int BuildQrDistrText(QrBuildState& state, QrTextRecord& record) {
   const bool list = IsDistr_List != 0;
   const int values = list ? DistrListValues() : 0;
   if (state.state == 0) {
-    if (!((StateDisp == 1 && StateInput == 3) || (StateDisp == 0x12 && StateInput == 5))) return -1;
+    if (!((StateDisp == DispCalculation && StateInput == InputResultShown) ||
+          (StateDisp == DispList && StateInput == InputListResults)))
+      return -1;
     if (record.version == kVersionSmall) return kNotInVersion3;
     int position = WriteQrHeader(record);
     position = WriteQrDataField(record.text, position, record.mode_index);

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/calc/variable_slots.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/qr_screen.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
@@ -206,7 +207,7 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
       break;
     case 2:
       if (record.kind == QrKindScreen)
-        position = StateDisp == 1 ? WriteQrStateBytes(text, position) : second_form(position);
+        position = StateDisp == DispCalculation ? WriteQrStateBytes(text, position) : second_form(position);
       else if (record.kind >= QrKindOneVariable && record.kind <= QrKindRegression)
         position = PutQrChars(text, position,
                               record.kind == QrKindOneVariable   ? "F10000"
@@ -214,7 +215,7 @@ int WriteQrModeField(const QrTextRecord& record, int position) {
                                                                  : "F30000");
       break;
     case 4:
-      if (MODE_sub == 8 && StateDisp == 0xC0 && StateDispSub == 0x20)
+      if (MODE_sub == 8 && StateDisp == DispSolver && StateDispSub == 0x20)
         position = WriteQrStateBytes(text, position);
       else
         position = second_form(position);
@@ -264,7 +265,7 @@ int WriteQrHeader(const QrTextRecord& record) {
 int WriteQrDataField(uint8_t* text, int position, int mode_index) {
   const uint8_t* result = QrRam(emu::KEKKADATA.Address());
   if (mode_index == 0 || mode_index == 2 || mode_index == 3 || mode_index == 4 ||
-      (mode_index == 6 && StateDisp != 20)) {
+      (mode_index == 6 && StateDisp != DispVector)) {
     position = WriteTag(text, position, 'Q');
     position = WriteQrLongNumber(text, position, result);
     return WriteQrLongNumber(text, position, result + BcdBytes);

@@ -8,6 +8,7 @@
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -107,7 +108,7 @@ int BuildFunctionsText(QrBuildState& state, QrTextRecord& record, bool graph) {
 
 int BuildQrTableText(QrBuildState& state, QrTextRecord& record) {
   if (state.state == 0) {
-    if (StateDisp != 0x12 || (StateInput & 0x0F) != 3) return -1;
+    if (StateDisp != DispList || !InputKindIs(InputResultShown)) return -1;
     const bool f_empty = QrTokenLength(Fx()) == 0;
     const bool g_empty = QrTokenLength(Gx()) == 0;
     const uint8_t setting = SETupTableGX;
@@ -120,7 +121,7 @@ int BuildQrTableText(QrBuildState& state, QrTextRecord& record) {
 int BuildQrGraphText(QrBuildState& state, QrTextRecord& record) {
   if (state.state == 0) {
     if (record.version == kVersionSmall) return -3;
-    if (StateInput == 1) return -1;
+    if (StateInput == InputTyping) return -1;
   }
   return BuildFunctionsText(state, record, true);
 }

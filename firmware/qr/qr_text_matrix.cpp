@@ -9,6 +9,7 @@
 #include "firmware/qr/qr_text_fields.h"
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -36,8 +37,8 @@ uint16_t Input() {
 }
 
 bool TextExists(uint8_t answer_screen) {
-  const bool shown =
-      (StateDisp == 1 && StateInput == 3) || (StateDisp == answer_screen && MODE_sub == 4 && StateInput == 3);
+  const bool shown = (StateDisp == DispCalculation && StateInput == InputResultShown) ||
+                     (StateDisp == answer_screen && MODE_sub == 4 && StateInput == InputResultShown);
   return shown && QrTokenLength(Input()) > 0;
 }
 
@@ -69,7 +70,7 @@ Runs MatrixRuns() {
     run.long_form = long_form;
     r.numbers += count;
   };
-  if (StateDisp == 0x13) {
+  if (StateDisp == DispMatrix) {
     const int rows = Size(MatKanriAll[kAnswerSlot].bGyou);
     const int columns = Size(MatKanriAll[kAnswerSlot].bRetu);
     const char prefix[] = {'+', 'R', '-', 'M', 'T', QrAlphabet[rows], QrAlphabet[columns], 0};
@@ -152,7 +153,9 @@ int VectorElements() {
 }
 
 int VectorAnswerNumbers() {
-  return StateDisp == 1 ? 2 : Size(MatKanriAll[kAnswerSlot].bGyou) * Size(MatKanriAll[kAnswerSlot].bRetu);
+  return StateDisp == DispCalculation
+             ? 2
+             : Size(MatKanriAll[kAnswerSlot].bGyou) * Size(MatKanriAll[kAnswerSlot].bRetu);
 }
 
 // The page where the input ends holds the vectors too when it is the last; the count never

@@ -9,6 +9,7 @@
 #include "firmware/qr/qr_text_forms.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -79,7 +80,7 @@ int WriteCounts(uint8_t* text, int position, uint16_t first, int count, int stri
 int BuildQrSheetText(QrBuildState& state, QrTextRecord& record) {
   const int values = SheetValues();
   if (state.state == 0) {
-    if (StateDisp != 0x1A || (StateInput & 0x0F) != 3 || SheetFillKind != 0) return -1;
+    if (StateDisp != DispSheet || !InputKindIs(InputResultShown) || SheetFillKind != 0) return -1;
     if (record.version == kVersionSmall) return -3;
     int position = WriteQrHeader(record);
     position = PutQrChars(record.text, position, "+T-SP");
@@ -102,7 +103,7 @@ int BuildQrSheetText(QrBuildState& state, QrTextRecord& record) {
 int BuildQrWorkText(QrBuildState& state, QrTextRecord& record) {
   const int bytes = WorkBytes();
   if (state.state == 0) {
-    if (StateDisp != 0x1B || (MODE_Main == ModeTenVariables && *QrRam(kWorkLocked) != 0)) return -1;
+    if (StateDisp != DispWorkArea || (MODE_Main == ModeTenVariables && *QrRam(kWorkLocked) != 0)) return -1;
     if (record.version == kVersionSmall) return -3;
     int position = WriteQrHeader(record);
     position = PutQrChars(record.text, position, "+E-");

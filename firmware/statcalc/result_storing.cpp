@@ -11,6 +11,7 @@
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -47,8 +48,8 @@ void AppendResult(const Number& value) {
 }  // namespace
 
 void ResetInputForResult(uint16_t area, uint16_t bytes) {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;

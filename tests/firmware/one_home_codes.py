@@ -127,6 +127,58 @@ def menu_code_faults(name, text):
     return faults
 
 
+# Screen states: StateDisp, StateInput and StateInputSub are set, compared and masked by the
+# names of firmware/system/screen_states.h.
+SCREEN_STATES_HOME = "firmware/system/screen_states.h"
+# Pending: another change is under way in these files; their state numbers follow it.
+SCREEN_STATES_PENDING = {
+    "firmware/system/calc/number_format.cpp",
+    "firmware/system/calc/number_format_view.cpp",
+    "firmware/system/calc/result_display.cpp",
+    "firmware/system/calc/result_display_recurring.cpp",
+    "firmware/system/calc/result_pieces_short_number.cpp",
+}
+STATE_BYTE = r"\b(?:fw::)?(?:StateInputSub|StateInput|StateDisp)\b"
+STATE_NUMBER = r"\(?\s*(?:0x[0-9A-Fa-f]+|\d+)[uU]?\b"
+SCREEN_STATE_NUMBERS = [
+    re.compile(STATE_BYTE + r"\)?\s*(?:[!=]=|[&|]?=|&|\|)\s*" + STATE_NUMBER),
+    re.compile(r"(?:0x[0-9A-Fa-f]+|\b\d+)[uU]?\s*[!=]=\s*" + STATE_BYTE),
+    re.compile(STATE_BYTE + r"\s*=[^=;][^;]*\?\s*(?:0x[0-9A-Fa-f]+|\d+)\s*:"),
+    re.compile(r'Variable\("(?:StateInputSub|StateInput|StateDisp)"\)\s*(?:,|&)\s*' + STATE_NUMBER),
+    re.compile(r"\b(?:EXPECT|ASSERT)_\w+\(\s*" + STATE_BYTE + r"\s*,\s*(?:0x[0-9A-Fa-f]+|\d+)[uU]?\s*\)"),
+]
+STATE_USE = re.compile(STATE_BYTE + r"\)?\s*(?:[!=]=|[&|]?=|&|\||,)\s*\(?\s*([A-Za-z_]\w*)")
+STATE_PREDICATE = re.compile(r"\bbool\s+(IsResultShownState|InputKindIs)\s*\(")
+
+
+def screen_state_faults(name, lines):
+    """A bare number set into, compared with or masked out of a screen-state byte; a constant
+    of the file's own that the file sets or compares a screen state with; a second body of a
+    screen-state question."""
+    if name == SCREEN_STATES_HOME or name in SCREEN_STATES_PENDING:
+        return []
+    faults = []
+    declared = {}
+    for number, line in enumerate(lines, 1):
+        found = re.search(CONSTANT + r"(\w+)\s*=\s*(?:0x[0-9A-Fa-f]+|\d+)\s*;", line)
+        if found:
+            declared.setdefault(found.group(1), number)
+    named_here = set()
+    for number, line in enumerate(lines, 1):
+        if any(pattern.search(line) for pattern in SCREEN_STATE_NUMBERS):
+            faults.append(f"{name}:{number}: a bare screen state (name it in {SCREEN_STATES_HOME}): {line.strip()}")
+        for used in STATE_USE.finditer(line):
+            if used.group(1) in declared:
+                named_here.add(used.group(1))
+        if STATE_PREDICATE.search(line):
+            faults.append(f"{name}:{number}: a second body of a screen-state question of {SCREEN_STATES_HOME}: "
+                          f"{line.strip()}")
+    for constant in sorted(named_here, key=declared.get):
+        number = declared[constant]
+        faults.append(f"{name}:{number}: a screen state named outside {SCREEN_STATES_HOME}: {lines[number - 1].strip()}")
+    return faults
+
+
 def key_names(text):
     """Line numbers of key codes given a name in a constant declaration
     (`constexpr uint16_t Up = 0xFC1C, Down = 0xFC1D;`), also in its later lines."""
@@ -245,6 +297,7 @@ def main():
                 if folder in folders and not at_home(name, homes) and pattern.search(line):
                     faults.append(f"{name}:{number}: {what}: {line.strip()}")
         faults += menu_code_faults(name, text)
+        faults.extend(screen_state_faults(name, lines))
         if folder not in CODE:
             continue
         if not at_home(name, KEY_DATA_TABLES | {KEYS_HOME}):

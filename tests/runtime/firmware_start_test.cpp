@@ -6,6 +6,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
 #include "runtime/link_state.h"
@@ -129,7 +130,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   fw::TableCalculating = 1;
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("StateDispSub"), 0x05u);
   EXPECT_EQ(machine.Variable("TableCalculating"), 0u);
   machine.Stop();
@@ -144,7 +145,7 @@ TEST(FirmwareStartTest, ModeCasesPrepareTheirScreens) {
   machine.Press("OK");
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("MODE_sub"), 1u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("AppDataHojiState"), 0u);
   machine.Stop();
 

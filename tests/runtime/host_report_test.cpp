@@ -1,4 +1,5 @@
 #include "runtime/host_report.h"
+#include "firmware/system/screen_states.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(HostReportTest, SetTextReplacesTheFieldAndMarksOnlyANonEmptyText) {
 }
 
 TEST_F(HostReportTest, StatusRecordInTheInputState) {
-  fw::StateInput = 1;
+  fw::StateInput = fw::InputTyping;
   fw::bCursorX = 37;
   fw::bCursorY = 12;
   fw::cCursorSize = 7;

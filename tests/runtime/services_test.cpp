@@ -2,6 +2,7 @@
 // emulated stack, answers in R0/ER0 and PSW, and no byte touched outside the region an
 // address maps into.
 #include "runtime/services.h"
+#include "firmware/system/screen_states.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,8 @@ TEST_F(VariableServicesTest, LoadRecallsIntoTheRecord) {
 }
 
 TEST_F(ServicesTest, StateServicesSetTheirFlags) {
-  fw::StateInput = 3;
-  fw::StateInputSub = 0x12;
+  fw::StateInput = fw::InputResultShown;
+  fw::StateInputSub = fw::InputSubPolar;
   fw::StateConve = 1;
   fw::ComplexDispState = 2;
   fw::IsResScrol = 1;

@@ -7,6 +7,7 @@
 #include "firmware/number/bcd_exact_entries.h"
 #include "firmware/statcalc/result_storing.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"

@@ -12,6 +12,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -21,7 +22,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kCoefficientEditor = 21;
 constexpr uint8_t kEditing = 0;
 constexpr uint8_t kEntries = 2;
 constexpr uint8_t kMessagePage = 3;
@@ -36,8 +36,8 @@ bool IsSystem() {
 }
 
 void ClearInputState() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -45,8 +45,8 @@ void ClearInputState() {
 
 void DrawEditor() {
   YajirushiSymbol = 0;
-  StateDisp = kCoefficientEditor;
-  StateInput = 3;
+  StateDisp = DispCoefficientEditor;
+  StateInput = InputResultShown;
   if (IsSystem()) {
     DrawCoefEditor();
   } else {
@@ -121,7 +121,7 @@ bool ChooseAgainInFamily() {
 
 uint8_t ChooseEquationType() {
   ClearInputState();
-  StateInputSub = 0x20;
+  StateInputSub = InputSubRelayoutBit;
   IsResScrol = 0;
   EditorCursorHome();
   const uint8_t chosen = SelectEquationType(EquationTypeList);

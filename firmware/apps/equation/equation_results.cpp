@@ -18,6 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
@@ -77,7 +78,7 @@ class ResultScreen {
     DispNo = entry;
     const uint8_t sub = StateDispSub;
     LoadEntryIntoInput();
-    StateDisp = 1;
+    StateDisp = DispCalculation;
     StateDispSub = sub;
   }
   void ShowEntry(uint8_t entry) {
@@ -101,7 +102,7 @@ class ResultScreen {
 };
 
 void ResultScreen::Draw() {
-  StateInput = 3;
+  StateInput = InputResultShown;
   ClearVram(ClearFirstPage);
   bFontSize = kLargeFont;
   const uint8_t type = Siml_AnsType;
@@ -115,7 +116,7 @@ void ResultScreen::Draw() {
     YajirushiSymbol = 0;
     StateConve = static_cast<uint8_t>((StateConve & 0x0F) | 0xD0);
   } else {
-    StateInput = 0x23;
+    StateInput = InputResultBrowsed;
     ShowResult(std::span<const uint8_t, ResultRecordBytes>(emu::KEKKADATA.Data(), ResultRecordBytes));
     DrawEquationResultLine();
   }
@@ -125,8 +126,8 @@ void ResultScreen::Draw() {
 void ResultScreen::LeaveToEditor() {
   EnterInputScreen(1);
   EditorCursorHome();
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -204,13 +205,13 @@ void ResultScreen::Run() {
     std::memset(VERIFY_Data.Data(), 0, kVerifyClearBytes);
     advance_ = false;
   }
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   if (!OnMessagePage()) Load(1);
   StateConve = NaturalConve();
   IsResScrol = 0;
   ComplexDispState = 0;
   if (verify) {
-    StateInput = 3;
+    StateInput = InputResultShown;
     const uint8_t sub = StateDispSub;
     const uint16_t answer = RunEquationVerifyMenu();
     if (answer == KeyCodeLeave) {
@@ -223,7 +224,7 @@ void ResultScreen::Run() {
       verify_last_row_ = rows == 0 ? w : static_cast<uint8_t>(std::min<int>(n, w + rows - 1));
       DispNo = w;
       NowKeyCode = KeyCodeExe;
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       StateDispSub = w == 0 ? kMessagePage : kEntries;
       if (w != 0) Load(w);
       StateConve = NaturalConve();

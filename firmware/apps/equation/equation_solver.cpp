@@ -25,6 +25,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/message_numbers.h"
@@ -37,7 +38,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kSolverState = 0xC0;
 constexpr uint8_t kSolving = 4;
 constexpr uint8_t kSolution = 0x20;
 constexpr uint8_t kSolutionWithChoice = 0x40;
@@ -178,14 +178,14 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
 uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
   const uint8_t shown = StateDisp;
   const uint8_t entry_sub = StateDispSub;
-  StateDisp = kSolverState;
+  StateDisp = DispSolver;
   StateDispSub = 2;
   Value start{};
   std::copy(value.begin(), value.end(), start.begin());
   int line = 1;
   uint16_t result = 0;
   for (;;) {
-    StateInput = 3;
+    StateInput = InputResultShown;
     const std::string label = VariableName(token) + "=" + ValueText(start);
     std::string execute = "\xF0\x33";
     execute += GetMessage(MessageExecute);
@@ -197,10 +197,10 @@ uint16_t EnterInitialValue(uint8_t token, ValueRecord value) {
     if (line == 1 && (IsTokenKeyCode(key) || key == KeyCodeRight || IsEqualsKey(key))) {
       if (key == KeyCodeRight || IsEqualsKey(key)) NowKeyCode = KeyCodeRight;
       if (key != KeyCodeEdit) EnterInputScreen(0);
-      StateInput = 1;
-      StateDisp = kSolverState;
+      StateInput = InputTyping;
+      StateDisp = DispSolver;
       RunValueEntry();
-      StateDisp = kSolverState;
+      StateDisp = DispSolver;
       StateDispSub = 2;
       if (IsEqualsKey(NowKeyCode)) {
         std::memcpy(start.data(), emu::KEKKADATA.Data(), start.size());
@@ -243,7 +243,7 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
     KeyHandlerContext context = KeyHandlerContextNow();
     const uint8_t answer = ExecuteInputLine(context);
     if (answer == 0) return KeyCodeShiftedExe;
-    StateInput = answer == 1 ? 1 : 3;
+    StateInput = answer == 1 ? InputTyping : InputResultShown;
     Value found{};
     RecallVariable(slot, found);
     std::memset(found.data() + BcdBytes, 0, BcdBytes);
@@ -288,7 +288,7 @@ uint16_t RunSolve(uint8_t token, ValueRecord value) {
         StateDispSub = kSolving;
         EnterInputScreen(1);
         CopyExecutedLine();
-        StateInput = 3;
+        StateInput = InputResultShown;
         std::copy(found.begin(), found.end(), value.begin());
         break;
       }
@@ -312,14 +312,14 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
       }
       if (IsEqualsKey(c)) {
         if (choice == kListEnd || choice >= ListLength()) {
-          StateInput = 1;
+          StateInput = InputTyping;
           result = KeyCodeBack;
           break;
         }
         token = emu::CALC_VAL_LIST[choice];
         emu::CALC_VAL_LIST_P[0] = choice;
       } else if (c == KeyCodeBack) {
-        StateInput = 1;
+        StateInput = InputTyping;
         result = KeyCodeBack;
         break;
       }
@@ -335,17 +335,17 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
     if (IsEqualsKey(k)) {
       emu::CALC_VAL_LIST_P[0] = choice;
       emu::SOLVE_VAL_NO[0] = token;
-      StateDisp = kSolverState;
+      StateDisp = DispSolver;
       StateDispSub = kSolving;
       EnterInputScreen(1);
       CopyExecutedLine();
-      StateInput = 3;
+      StateInput = InputResultShown;
     } else if (k == KeyCodeBack) {
       if (count > 1) {
         choose = true;
         continue;
       }
-      StateInput = 1;
+      StateInput = InputTyping;
       result = KeyCodeBack;
       break;
     }
@@ -362,7 +362,7 @@ uint16_t RunSolverVariables(uint8_t count, uint8_t& flag) {
       result = s;
     } else if (s == KeyCodeAc || IsEqualsKey(s)) {
       EnterInputScreen(1);
-      StateInput = 1;
+      StateInput = InputTyping;
       result = s;
     } else if (s != KeyCodeBack) {
       result = KeyCodeShiftedExe;
@@ -396,13 +396,13 @@ uint8_t RunSolverFromInput() {
     } else if (count == 0) {
       error = NoVariableError;
     } else {
-      StateInput = 3;
+      StateInput = InputResultShown;
       const uint16_t k = RunSolverVariables(count, flag);
       if (flag == 1) {
         error = MathError;
       } else {
         NowKeyCode = k;
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         if (IsEqualsKey(k) || k == KeyCodeBack) {
           ClearVram(ClearFirstPage);
           PutLineBack(saved);
@@ -415,10 +415,10 @@ uint8_t RunSolverFromInput() {
   if (error != 0) {
     natCountMax = 0;
     LastCode = 0;
-    StateInput = 0x80;
+    StateInput = ErrorShown;
     NowKeyCode = ShowError(error);
     ClearVram(ClearFirstPage);
-    StateDisp = 1;
+    StateDisp = DispCalculation;
     PutLineBack(saved);
     if (error != SyntaxError) bCursolPos = static_cast<uint8_t>(LineLength(saved.data(), saved.size()));
     flag = 1;
@@ -432,7 +432,7 @@ uint8_t RunSolverFromInput() {
 
 void RunSolverInputLoop() {
   for (;;) {
-    StateDisp = 1;
+    StateDisp = DispCalculation;
     EnterInputScreen(1);
     StateDispSub = 0;
     ghanten = 0;
@@ -451,13 +451,13 @@ void RunSolverInputLoop() {
         continue;
       }
       if (IsEqualsKey(key)) {
-        if (emu::INPUTBUFTOP[0] == 0 || (StateInput & 0x40) != 0) {
+        if (emu::INPUTBUFTOP[0] == 0 || (StateInput & InputStatementsBit) != 0) {
           refresh = 0;
           continue;
         }
         CloseOpenBrackets();
-        if (StateDisp != kSolverState) StateDispSub = 1;
-        StateDisp = kSolverState;
+        if (StateDisp != DispSolver) StateDispSub = 1;
+        StateDisp = DispSolver;
         StateConve = 0;
         ComplexDispState = 0;
         IsResScrol = 0;
@@ -486,7 +486,7 @@ void RunSolverInputLoop() {
       }
       if (rule_key == KeyCodeBack || IsEqualsKey(rule_key)) {
         ClearVram(ClearFirstPage);
-        StateInput = 1;
+        StateInput = InputTyping;
         refresh = 1;
       } else {
         refresh = 0;

@@ -15,6 +15,7 @@
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/text/message_numbers.h"
@@ -137,7 +138,7 @@ uint8_t CheckVerifyClaim(uint16_t item, uint8_t rows) {
 
 uint16_t ShowVerifyOutcome(bool correct) {
   IsResultVerify = 1;
-  StateInput = 3;
+  StateInput = InputResultShown;
   const std::string_view verdict = GetMessage(correct ? MessageTrue : MessageFalse);
   const std::string_view line3 = correct ? GetMessage(MessageBackToEquation) : BlankLine;
   const std::string_view line4 = GetMessage(correct ? MessageConfirmSolution : MessageBack);

@@ -21,6 +21,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr unsigned RowTextBytes = 50;
 constexpr unsigned ValuesBytes = 4 * ValueRecordBytes;
-constexpr uint8_t EntryState = 21;
 constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
 constexpr uint8_t RepeatHeld = 0x88;
@@ -125,8 +125,8 @@ class EntryScreen {
 
   void Draw() const {
     StateDispSub = EntrySub;
-    StateInput = 3;
-    StateDisp = EntryState;
+    StateInput = InputResultShown;
+    StateDisp = DispCoefficientEditor;
     bFontSize = LargeFont;
     ClearVram(ClearFirstPage);
     GradationType = 3;
@@ -202,7 +202,7 @@ class EntryScreen {
       if (status >= 1 && status <= LastErrorNumber) {
         StateInput = ErrorShown;
         const uint16_t key = ShowError(status);
-        StateInput = 3;
+        StateInput = InputResultShown;
         if (key == KeyCodeLeft || key == KeyCodeRight) return Evaluation::Restart;
         if (key == KeyCodeHome) return Evaluation::Home;
         continue;

@@ -12,6 +12,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
 
@@ -19,7 +20,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t RepeatKeyOn = 0x88;
-constexpr uint8_t ListStateDisp = 0x1D;
 constexpr uint8_t SmallFont = 10;
 constexpr int StartColumn = 96;
 constexpr int StartRow = 32;
@@ -48,16 +48,16 @@ uint16_t MoveFreeCursor(uint16_t item) {
     ShowBusyIndicator();
     graph_operation = PlotRedrawHidden;
     graph_view_id = GraphScreenView;
-    StateInput = 3;
+    StateInput = InputResultShown;
     StateMain = 0;
     PlotGraph(PlotRedrawHidden);
     graph_operation = PlotRedraw;
     uint8_t error = 0;
     while (error == 0) {
       BeginOverlayPass();
-      StateInput = 3;
+      StateInput = InputResultShown;
       StateMain = 0;
-      StateDisp = ListStateDisp;
+      StateDisp = DispGraph;
       bFontSize = SmallFont;
       ShowBusyIndicator();
       const BcdNumber x = PointX(column);

@@ -25,6 +25,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -41,7 +42,6 @@ constexpr uint8_t ListHome = 4;
 
 constexpr uint8_t RepeatKeyOn = 0x88;
 
-constexpr uint8_t ListStateDisp = 0x1D;
 constexpr uint8_t LargeFont = 14;
 constexpr int LineHeight = 16;
 constexpr int LabelX = 11;
@@ -193,10 +193,10 @@ void DrawGraphListScreen(uint8_t line, std::span<uint8_t, DefinitionTextBytes> f
                          std::span<uint8_t, DefinitionTextBytes> g_text, bool f_dirty, bool g_dirty) {
   IsWriteVRAM = 1;
   ClearVram(ClearFirstPage);
-  StateInput = 3;
+  StateInput = InputResultShown;
   graph_view_id = GraphListView;
   StateMain = 0;
-  StateDisp = ListStateDisp;
+  StateDisp = DispGraph;
   bFontSize = LargeFont;
   const bool refresh = f_dirty || g_dirty;
   DrawDefinitionLine(GraphLineF, line, f_text, refresh);
@@ -240,9 +240,9 @@ uint8_t RunGraphScreen() {
   for (;;) {
     IsWriteVRAM = 1;
     StateMain = 0;
-    StateDisp = ListStateDisp;
+    StateDisp = DispGraph;
     graph_view_id = GraphScreenView;
-    StateInput = 3;
+    StateInput = InputResultShown;
     if (pending == RangeError) {
       pending = 0;
       if (ShowError(RangeError) == KeyCodeHome) {

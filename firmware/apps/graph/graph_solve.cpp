@@ -25,6 +25,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
@@ -198,7 +199,7 @@ Outcome Solve(SolveState& s, uint16_t direction) {
 void RedrawGraphQuietly() {
   graph_operation = PlotRedrawHidden;
   graph_view_id = GraphScreenView;
-  StateInput = 3;
+  StateInput = InputResultShown;
   StateMain = 0;
   PlotGraph(PlotRedrawHidden);
 }
@@ -253,7 +254,7 @@ uint8_t ChooseGraphFunction() {
 }
 
 uint16_t RunSolveValueEntry(uint8_t which) {
-  StateDisp = 6;
+  StateDisp = DispForm;
   StateDispSub = 1;
   graph_view_id = which == 1 ? GraphXEntryView : GraphYEntryView;
   std::array<char, 24> value_text{};
@@ -318,7 +319,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
       typed = true;
       StateDispSub = 2;
     }
-    StateDisp = 6;
+    StateDisp = DispForm;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t RepeatKeyOn = 0x88;
-constexpr uint8_t ListStateDisp = 0x1D;
 constexpr std::size_t MarkedTangents = 10;
 constexpr int PanRightColumn = 180;
 constexpr int PanLeftColumn = 12;
@@ -203,10 +203,10 @@ uint16_t TraceGraph(uint16_t item) {
   for (;;) {
     IsWriteVRAM = 1;
     StateMain = 0;
-    StateDisp = ListStateDisp;
+    StateDisp = DispGraph;
     graph_operation = PlotRedrawHidden;
     graph_view_id = GraphScreenView;
-    StateInput = 3;
+    StateInput = InputResultShown;
     PlotGraph(PlotRedrawHidden);
     BcdNumber y{}, slope{};
     if (EvaluateForSolve(x, y, function) == BreakError) return EndWithError(BreakError);

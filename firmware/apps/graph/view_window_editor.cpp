@@ -18,6 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int Rows = 8;
 constexpr int VisibleRows = 4;
 constexpr int TitleRow = 0;
-constexpr uint8_t EditorStateDisp = 6;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t ValueTextBytes = 16;
 
@@ -61,8 +61,8 @@ void FormatValues(ValueTexts& texts) {
 
 void DrawEditor(const EditorCursor& state, const ValueTexts& texts) {
   StateMain = 0;
-  StateDisp = EditorStateDisp;
-  StateInput = 3;
+  StateDisp = DispForm;
+  StateInput = InputResultShown;
   ClearVram(ClearFirstPage);
   bFontSize = 14;
   IsWriteVRAM = 1;

@@ -19,6 +19,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr uint8_t ValueRow = 1;
 constexpr uint8_t ConfirmRow = 3;
-constexpr uint8_t EntryDisp = 6;
 constexpr uint8_t MostAttempts = 250;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr unsigned ValueTextBytes = 50;
@@ -54,7 +54,7 @@ std::string AttemptText() {
 
 void DrawAttemptScreen(const std::string& value) {
   bFontSize = kFontLarge;
-  StateInput = 3;
+  StateInput = InputResultShown;
   IsWriteVRAM = 1;
   StateMain = 0;
   ClearVram(ClearFirstPage);
@@ -117,7 +117,7 @@ uint8_t CheckMathBoxValue(const BcdNumber& value, uint8_t& status) {
 }
 
 uint16_t EnterAttemptCount() {
-  StateDisp = EntryDisp;
+  StateDisp = DispForm;
   StateDispSub = ValueRow;
   std::string value = AttemptText();
   BcdNumber saved;
@@ -163,7 +163,7 @@ uint16_t EnterAttemptCount() {
     } else if (end == KeyCodeHome) {
       return StepHome;
     }
-    StateDisp = EntryDisp;
+    StateDisp = DispForm;
   }
 }
 

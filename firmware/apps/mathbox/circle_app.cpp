@@ -21,6 +21,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -68,9 +69,9 @@ LabelAt LabelPlace(uint32_t degrees) {
 
 // Draws the view; 0, or the status of a failing number operation.
 uint8_t DrawCircleView(const BcdNumber& current, const BcdNumber& other, bool both, int shown) {
-  StateDisp = 6;
+  StateDisp = DispForm;
   StateDispSub = 3;
-  StateInput = 3;
+  StateInput = InputResultShown;
   StateMain = 0;
   IsWriteVRAM = 1;
   ClearVram(ClearFirstPage);

@@ -16,6 +16,7 @@
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_values.h"
 #include "runtime/bcd_bridges.h"
 
@@ -128,7 +129,7 @@ void DrawClock(int hour) {
   ClearVram(ClearFirstPage);
   StateMain = 0;
   bFontSize = kFontLarge;
-  StateInput = 3;
+  StateInput = InputResultShown;
   now_page = ClockViewPage;
   const Face& face = ClockFacePicture();
   BlitBitmapShifted(5, 2, 60, 60, face.light.data(), face.dark.data());

@@ -20,6 +20,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_values.h"
@@ -32,7 +33,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ResultDisp = 28;
 constexpr uint8_t SmallFont = 8;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint16_t FaceOne = 0xE7;
@@ -63,8 +63,8 @@ void BeginResultScreen() {
   IsWriteVRAM = 1;
   ClearVram(ClearFirstPage);
   StateMain = 0;
-  StateDisp = ResultDisp;
-  StateInput = 3;
+  StateDisp = DispDiceCoin;
+  StateInput = InputResultShown;
   bFontSize = SmallFont;
   GradationType = 3;
 }

@@ -11,13 +11,13 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
 constexpr uint8_t RepeatStarted = 0x88;
-constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t LineUndefined = 0xFFFF;
 
 bool HasFields(uint8_t page) {
@@ -105,15 +105,15 @@ uint16_t RunMathBoxPage(const MathBoxPageRows& page, uint8_t state) {
   uint8_t angle_unit = SETUP_ANGLE;
   for (;;) {
     const uint8_t command = state == CommandActive ? CommandActive : CommandStateByContent(p);
-    StateInput = 3;
+    StateInput = InputResultShown;
     StateMain = 0;
     DrawMathBoxPage(page, command);
     VramToLcd(0);
     const int row = pageno;
     const bool on_last = row == page.rows - 1;
     if (HasFields(p)) {
-      StateDisp = FieldDisp;
-      StateInput = 3;
+      StateDisp = DispForm;
+      StateInput = InputResultShown;
       if (row == 1 || row == 2) StateDispSub = static_cast<uint8_t>(row);
     }
     const uint16_t key = GetKey(KeyFlags(p, row, on_last));

@@ -17,6 +17,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
@@ -27,7 +28,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t WindowPage = 22;
-constexpr uint8_t FieldDisp = 6;
 constexpr uint16_t ActivePrefix = 0xF033;
 constexpr uint16_t InactivePrefix = 0xF032;
 constexpr uint8_t ValueDigits = 6;
@@ -102,9 +102,9 @@ uint8_t EditNumberLineView() {
   StateDispSub = 0;
   for (;;) {
     StateMain = 0;
-    StateDisp = FieldDisp;
+    StateDisp = DispForm;
     line_review = 0;
-    StateInput = 3;
+    StateInput = InputResultShown;
     const int row = std::min<int>(StateDispSub, ConfirmRow);
     Draw(texts, row);
     VramToLcd(0);

@@ -17,6 +17,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/emu_memory.h"
@@ -27,7 +28,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kRatioEditor = 23;
 constexpr uint8_t kResultScreen = 2;
 constexpr uint8_t kTemplateFont = 10;
 constexpr uint8_t kValueFont = 14;
@@ -64,8 +64,8 @@ void ShowCurrentValue() {
 }
 
 void DrawRatioScreen() {
-  StateDisp = kRatioEditor;
-  StateInput = 3;
+  StateDisp = DispRatioEditor;
+  StateInput = InputResultShown;
   ClearVram(ClearFirstPage);
   bFontSize = kTemplateFont;
   GradationType = 3;
@@ -126,8 +126,8 @@ void RunRatioMode() {
     } else if (IsExecuteKey(key)) {
       Calculate();
     } else if (key == KeyCodeAc) {
-      StateInput = 0;
-      StateInputSub = 0;
+      StateInput = InputCleared;
+      StateInputSub = InputSubNone;
       StateConve = 0;
       ComplexDispState = 0;
       IsResScrol = 0;

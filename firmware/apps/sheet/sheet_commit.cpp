@@ -18,6 +18,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr uint8_t kFormulaToken = 0xA5;
 constexpr uint8_t kKindWaitingForRecalculation = 1;
-constexpr uint8_t kEntryState = 3;
 constexpr std::size_t kLoadedLineBytes = 199;  // with the terminator
 
 std::span<uint8_t> InputLine() {
@@ -44,7 +44,7 @@ std::size_t LineLength() {
 void ShowSheetError(uint8_t error) {
   StateInput = ErrorShown;
   ShowError(error);
-  StateInput = kEntryState;
+  StateInput = InputResultShown;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ uint8_t CommitSheetCell(ConstValueRecord value) {
     SheetStoreState = 1;
   }
   MoveSheetCursor(KeyCodeShiftedExe);
-  StateInput = kEntryState;
+  StateInput = InputResultShown;
   if (IsSetupSS_AutoCalc == 1) {
     const uint8_t status = RecalculateSheet(0);
     if (status >= 1 && status <= LastErrorNumber) ShowSheetError(status);

@@ -16,6 +16,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/firmware_wait.h"
@@ -24,7 +25,6 @@ namespace fw {
 
 namespace {
 constexpr uint8_t kPlaceholderKind = 2;
-constexpr uint8_t kEntryState = 3;
 
 struct Range {
   uint8_t top = 1, bottom = 1, left = 1, right = 1;
@@ -53,7 +53,7 @@ Range ReadRange() {
 void ShowFillError(uint8_t error) {
   StateInput = ErrorShown;
   ShowError(error);
-  StateInput = kEntryState;
+  StateInput = InputResultShown;
 }
 
 bool ValueFits(uint8_t row, uint8_t column) {

@@ -18,6 +18,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -28,9 +29,6 @@ namespace {
 
 constexpr uint8_t kFormulaToken = 0xA5;
 constexpr uint8_t kRangeMark = 0x23;
-constexpr uint8_t kFormState = 6;
-constexpr uint8_t kSheetState = 26;
-constexpr uint8_t kEntryState = 3;
 constexpr uint8_t kRunRow = 3;
 // Messages: 219/220 the titles, 231/233 the first row, 232 the range row, 570 the run row.
 constexpr std::string_view kFormulaTitle = "\x02\xDB";
@@ -111,12 +109,12 @@ void DrawFillScreen() {
 }
 
 uint8_t RunFillScreen() {
-  StateDisp = kFormState;
+  StateDisp = DispForm;
   StateDispSub = 1;
   std::memset(FillBytes(SheetFill), 0, SheetFillBytes);
   WriteCursorCellTwice();
   for (;;) {
-    StateInput = kEntryState;
+    StateInput = InputResultShown;
     DrawFillScreen();
     VramToLcd(0);
     const uint8_t row = StateDispSub;
@@ -136,7 +134,7 @@ uint8_t RunFillScreen() {
       StateDispSub = kRunRow;
     } else if (row == kRunRow && IsExecuteKey(key)) {
       if (!FirstRowText().empty()) {
-        StateDisp = kSheetState;
+        StateDisp = DispSheet;
         return 1;
       }
     } else if (row != kRunRow && (key == KeyCodeRight || IsExecuteKey(key))) {

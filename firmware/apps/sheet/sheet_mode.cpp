@@ -27,6 +27,7 @@
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -36,8 +37,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kSheetState = 26;
-constexpr uint8_t kEntryState = 3;
 constexpr uint8_t kRepeating = 0x88;
 constexpr std::string_view kFreeBytesCaption = "\x02\xEE";  // message 238
 
@@ -80,15 +79,15 @@ void ShowSheetError(uint8_t status) {
   if (status < 1 || status > LastErrorNumber) return;
   StateInput = ErrorShown;
   ShowError(status);
-  StateInput = kEntryState;
+  StateInput = InputResultShown;
 }
 
 }  // namespace
 
 void RunSpreadsheetMode() {
   for (;;) {
-    StateInput = kEntryState;
-    StateDisp = kSheetState;
+    StateInput = InputResultShown;
+    StateDisp = DispSheet;
     SheetFillKind = 0;
     DrawSheet(SheetScreenCell);
     VramToLcd(0);
@@ -126,7 +125,7 @@ void RunSpreadsheetMode() {
         else if (NowKeyCode == KeyCodeHome)
           return;
       } else if (key == KeyCodeBack) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return;
       } else if (key == KeyCodeHome) {
         return;

@@ -18,18 +18,18 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 
 namespace fw {
 
 namespace {
-constexpr uint8_t kEntryState = 3;
 
 void ShowPasteError(uint8_t error) {
   if (error < 1 || error > LastErrorNumber) return;
   StateInput = ErrorShown;
   ShowError(error);
-  StateInput = kEntryState;
+  StateInput = InputResultShown;
 }
 
 // The source's frame in grey when the window shows it.

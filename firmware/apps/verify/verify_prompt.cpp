@@ -16,6 +16,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -36,7 +37,6 @@ constexpr uint8_t ListChosen = 2;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t FirstChoiceLine = 3;
 constexpr uint8_t LastChoiceLine = 4;
-constexpr uint8_t StateInputPrompt = 0x80;
 constexpr uint8_t QrInfoVerify = 0x33;
 constexpr std::string_view BlankLine = "                ";
 constexpr std::string_view ReportNoOperator = "No Operator";
@@ -107,7 +107,7 @@ bool RunPrompt(uint8_t* line) {
   for (;;) {
     selected = MovedSelection(selected, last_key);
     emu::SetHostReportText(ReportNoOperator);
-    StateInput = StateInputPrompt;
+    StateInput = ErrorShown;
     ShowFourLineScreen(no_operator, BlankLine, choose, previous, selected);
     const uint16_t key = ReadKey();
     last_key = key;

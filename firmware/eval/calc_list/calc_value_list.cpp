@@ -6,6 +6,7 @@
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -15,7 +16,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-constexpr uint8_t kListAll = 0x40;  // StateDisp bit
 constexpr uint8_t kFree = 0xFF;
 constexpr unsigned kListBytes = 11;
 constexpr uint8_t kVariableClass = 5;
@@ -50,7 +50,7 @@ void BuildCalcValList() {
   SavedRegisters r4_to_r15(4, 12);
   uint8_t* list = emu::CALC_VAL_LIST.Data();
   for (unsigned i = 0; i < kListBytes; ++i) list[i] = kFree;
-  const bool list_all = (StateDisp & kListAll) != 0;
+  const bool list_all = (StateDisp & DispEquationBit) != 0;
   uint16_t assigned = 0;  // bit = token - 0x41
   uint8_t target = kNoTarget;
   bool in_statement = false;

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/token_codes.h"
 #include "runtime/services.h"
 
@@ -32,13 +33,12 @@ constexpr uint16_t kRandomIntegerSecond = 0x8B;
 constexpr uint16_t kFirstBasePrefix = 0xC1;
 constexpr uint16_t kLastBasePrefix = 0xC4;
 
-constexpr uint8_t kEquationContextBit = 0x40;  // of StateDisp
 constexpr uint8_t kRunningVariable = 7;        // x, the variable the routines step
 // The saved value of x: real and imaginary part.
 constexpr unsigned kSavedVariableBytes = 28;
 
 bool EquationContext() {
-  return (StateDisp & kEquationContextBit) != 0;
+  return (StateDisp & DispEquationBit) != 0;
 }
 
 uint8_t PrefixFunction(uint16_t token) {

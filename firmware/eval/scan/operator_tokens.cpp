@@ -13,6 +13,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/token_codes.h"
 
 namespace fw {
@@ -32,12 +33,10 @@ constexpr uint16_t kToRectangularForm = 0xD2;
 constexpr uint16_t kToPolarForm = 0xD3;
 constexpr uint16_t kLastSpecialFunction = 0x53;
 
-constexpr uint8_t kEqualsSeen = 0x01;         // bit of Sikisyori1
-constexpr uint8_t kAssignmentContext = 0x20;  // bit of StateDisp
-constexpr uint8_t kEquationContextBit = 0x40;
+constexpr uint8_t kEqualsSeen = 0x01;  // bit of Sikisyori1
 
 bool EquationContext() {
-  return (StateDisp & kEquationContextBit) != 0;
+  return (StateDisp & DispEquationBit) != 0;
 }
 
 bool RelationContext() {
@@ -63,7 +62,7 @@ uint16_t TopToken() {
 // routine that reads it.
 void EndTail() {
   const bool assignment =
-      (StateDisp & kAssignmentContext) != 0 && EvaluatorTokenKind(Sikisyori2) == KindVariable;
+      (StateDisp & DispAssignmentBit) != 0 && EvaluatorTokenKind(Sikisyori2) == KindVariable;
   if (assignment && Regs.R[6] == 0) {
     Regs.R[0] = Sikisyori2;
     Regs.R[1] = 0;

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_ops.h"
 
 namespace fw {
@@ -23,7 +24,6 @@ constexpr uint8_t kFirstEndCode = 0x80;
 constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kSimplified = 0xFC;
 constexpr uint8_t kEqualsSeen = 0x01;        // bit of Sikisyori1
-constexpr uint8_t kEquationContext = 0x40;   // bit of StateDisp
 constexpr uint8_t kMatrixSlotsInUse = 0x18;  // temporary slots 8 and 9 in the matrix mode
 
 // The bottom mark: no two-part outcome pending.
@@ -83,7 +83,7 @@ void MarkError(uint8_t error) {
 uint8_t CheckEndingValue(uint8_t code) {
   const uint8_t byte0 = ByteAt(Regs.ER(12));
   if (byte0 < 0x60 || (byte0 >= 0x80 && byte0 < 0x90)) return 0;
-  if (StateDisp != 1) return SyntaxError;
+  if (StateDisp != DispCalculation) return SyntaxError;
   {
     SavedRegisters r2(2, 1);
     Regs.SetER(0, Regs.ER(12));
@@ -107,7 +107,7 @@ uint8_t TopLevelStatus(uint8_t code) {
       CopySecondNumber();
       return status;
     }
-    if ((StateDisp & kEquationContext) != 0) {
+    if ((StateDisp & DispEquationBit) != 0) {
       // Without a right side the second number reads as zero.
       if (mark != EqualsToken) {
         Regs.SetER(0, BcdConstZeroAddress());

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/token_codes.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
@@ -24,7 +25,6 @@ constexpr uint8_t kFirstStatistic = 0x01;
 constexpr uint8_t kLastStatistic = 0x1F;
 constexpr uint8_t kFirstConstant = 0x30;
 constexpr uint8_t kConstantCount = 47;
-constexpr uint8_t kEquationContextBit = 0x40;  // of StateDisp: no Ran# in an equation
 
 // The frame's slot 0 := the value at `address`, both parts in complex calculation.
 void LoadFrom(uint16_t address) {
@@ -37,7 +37,7 @@ bool IsRefused(uint16_t token) {
   if (token == kImaginaryUnit || token == TokenEuler || token == TokenPi) return false;
   if (low >= kFirstConstant) return low - kFirstConstant >= kConstantCount;
   if (low < kFirstStatistic || low > kLastStatistic) return true;
-  return token == TokenRandomNumber && (StateDisp & kEquationContextBit) != 0;
+  return token == TokenRandomNumber && (StateDisp & DispEquationBit) != 0;
 }
 
 // The value into slot 0; R2 := the status.

@@ -9,6 +9,7 @@
 #include "firmware/eval/scan/variable_recall.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -19,7 +20,6 @@ namespace {
 using emu::Regs;
 constexpr uint8_t kStoreRequest = 0x10;
 constexpr uint8_t kExpressionEnd = 0xFF;
-constexpr uint8_t kDisplayRefusesStore = 0x80;  // bit of StateDisp
 
 constexpr uint8_t kMemoryAdd = 0x1A;
 constexpr uint8_t kLastStoreCommand = 0x1B;
@@ -51,7 +51,7 @@ uint8_t PushAnswerMemory() {
 
 uint8_t Store(uint16_t token, bool checked) {
   const auto command = static_cast<uint8_t>(token);
-  if (checked && (StateDisp & kDisplayRefusesStore) != 0) return SyntaxError;
+  if (checked && (StateDisp & DispEntryRowsBit) != 0) return SyntaxError;
   if (command > kLastStoreCommand) return SyntaxError;
   if (Regs.R[7] < 3) return SyntaxError;
   FetchToken();

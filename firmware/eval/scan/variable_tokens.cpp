@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -28,15 +29,12 @@ constexpr uint16_t kWorkValue = 0x4B;  // recalled only: it has no slot of its o
 constexpr uint16_t kPreviousAnswer = 0x4A;
 constexpr uint16_t kFirstVariable = 0x40;
 
-constexpr uint8_t kAssignmentContext = 0x20;  // bit of StateDisp
-
 // The solver of the equation application lets its own variable hold a complex value.
 constexpr uint8_t kSolverSub = 8;
-constexpr uint8_t kSolverStateDisp = 0xC0;
 constexpr uint8_t kSolverStateDispSub = 4;
 
 bool IsSolveVariable(uint16_t token) {
-  if (MODE_Main != ModeEquation || MODE_sub != kSolverSub || StateDisp != kSolverStateDisp ||
+  if (MODE_Main != ModeEquation || MODE_sub != kSolverSub || StateDisp != DispSolver ||
       StateDispSub != kSolverStateDispSub)
     return false;
   const uint8_t* solve = emu::EmuHostAddress(emu::SOLVE_VAL_NO.Address());
@@ -51,7 +49,7 @@ uint8_t ByteAt(uint16_t address) {
 // Step 3: "=" directly after the variable at the start of an assignment records the
 // variable. Answers true when the handler is done (R2 set).
 bool TakeAssignmentTarget(uint16_t token) {
-  if ((StateDisp & kAssignmentContext) == 0 || Regs.R[7] != 0 || token == kAnswer || token == kPreviousAnswer)
+  if ((StateDisp & DispAssignmentBit) == 0 || Regs.R[7] != 0 || token == kAnswer || token == kPreviousAnswer)
     return false;
   FetchToken();
   if (Regs.ER(0) != EqualsToken) {

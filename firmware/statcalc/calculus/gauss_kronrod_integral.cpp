@@ -15,6 +15,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/token_codes.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
@@ -25,7 +26,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kSolverState = 0x40;  // bit of StateDisp while the equation solver runs
 constexpr uint8_t kAbsToken = 0x68;
 constexpr uint8_t kFxToken = 0x95;
 constexpr uint8_t kGxToken = 0x96;
@@ -49,7 +49,7 @@ uint16_t TableEntry(unsigned i) {
 }
 
 bool InSolver() {
-  return (StateDisp & kSolverState) != 0;
+  return (StateDisp & DispEquationBit) != 0;
 }
 
 // The value just evaluated, as a plain decimal, into `to`.

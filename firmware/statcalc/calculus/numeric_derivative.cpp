@@ -11,6 +11,7 @@
 #include "firmware/statcalc/calculus_and_range_functions.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -19,7 +20,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kSolverState = 0x40;    // bit of StateDisp while the equation solver runs
 constexpr uint8_t kUserTolerance = 0xFF;  // the threshold's first byte
 constexpr uint8_t kLadderUsedUp = 0x00;
 constexpr uint8_t kNoCandidate = 0xFF;            // the candidate's first byte
@@ -32,7 +32,7 @@ constexpr unsigned kLastSlotDefault = 11;
 constexpr unsigned kLastSlotUser = 16;
 
 bool InSolver() {
-  return (StateDisp & kSolverState) != 0;
+  return (StateDisp & DispEquationBit) != 0;
 }
 
 void SetFirstByte(uint16_t at, uint8_t byte) {

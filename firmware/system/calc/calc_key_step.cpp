@@ -18,6 +18,7 @@
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/token_codes.h"
@@ -39,7 +40,7 @@ Next AfterHandler(uint8_t answer) {
     case 0:
       return Next::End;
     case 1:
-      StateInput = 1;
+      StateInput = InputTyping;
       return Next::Redraw;
     case 2:
       return Next::Redraw;
@@ -64,7 +65,7 @@ bool ShowsWithoutPolarTest() {
 // Whether the polar test comes before showing, in the equation application's states.
 bool EquationNeedsPolarTest() {
   const uint8_t sub = MODE_sub;
-  if (StateDisp != 1 || sub < 4 || sub > 7 || IsSetupEqnComplexResult == 0) return false;
+  if (StateDisp != DispCalculation || sub < 4 || sub > 7 || IsSetupEqnComplexResult == 0) return false;
   const int entries = CurrentEntryIndex();
   const int distance = entries - DispNo;
   if (sub == 4) return distance > 1;
@@ -85,7 +86,7 @@ bool MagnitudeComputes() {
 
 // After a failed polar form: the error, then typing again on the same line when possible.
 void LeaveFailedPolarResult(KeyHandlerContext& context) {
-  StateInput = 0x80;
+  StateInput = ErrorShown;
   NowKeyCode = ShowError(MathError);
   std::fill_n(emu::KEKKADATA.Data(), emu::KEKKADATA.Size(), 0);
   if (ReeditAfterResult(context) == ReeditOpened) {
@@ -95,7 +96,7 @@ void LeaveFailedPolarResult(KeyHandlerContext& context) {
   } else {
     ClearInputAndResult(context);
   }
-  StateInput = 1;
+  StateInput = InputTyping;
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void LeaveFailedPolarResult(KeyHandlerContext& context) {
 uint8_t ProcessCalcKey(uint8_t refresh) {
   bFontSize = SETUP_MultiLineFontSize;
   KeyHandlerContext context = KeyHandlerContextNow();
-  if ((StateInput & 0x60) == 0) YajirushiSymbol = 0;
+  if ((StateInput & (InputBrowsingBit | InputStatementsBit)) == 0) YajirushiSymbol = 0;
   std::array<uint8_t, 200> scratch{};
 
   uint16_t key = NowKeyCode;
@@ -114,7 +115,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
     natCountMax = 0;
     LastCode = 0;
     next = Next::Redraw;
-  } else if (IsVerify == 1 && (StateInput & 0x0F) == 3 && HasRelationToken(key)) {
+  } else if (IsVerify == 1 && InputKindIs(InputResultShown) && HasRelationToken(key)) {
     natCountMax = 0;
     LastCode = 0;
     next = RunHandler(KeyCodeExe, context);
@@ -141,7 +142,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
     switch (next) {
       case Next::Insert:
         next = Next::End;
-        if ((StateInput & 0x40) != 0 || key == 0) break;
+        if ((StateInput & InputStatementsBit) != 0 || key == 0) break;
         if (key == TokenRecurringMark && IsSetup2D == 0) {
           NowKeyCode = 0;  // the mark exists only in natural input
           break;
@@ -150,9 +151,9 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
           ReenterInputAfterKey();
           key = NowKeyCode;
         }
-        if (StateInput != 1) break;
+        if (StateInput != InputTyping) break;
         InsertToken(context.template_key, key, scratch);
-        StateInput = 1;
+        StateInput = InputTyping;
         next = Next::Redraw;
         break;
       case Next::Redraw:
@@ -161,9 +162,9 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
         break;
       case Next::Result: {
         next = Next::End;
-        if (StateInput == 1) break;
+        if (StateInput == InputTyping) break;
         bool polar_test = false;
-        if ((StateInputSub & 0x10) == 0) {
+        if ((StateInputSub & InputSubOutcomeBit) == 0) {
           if (MODE_Main == ModeEquation) polar_test = EquationNeedsPolarTest();
           if (MODE_Main == ModeComplex) polar_test = true;
         }
@@ -176,7 +177,7 @@ uint8_t ProcessCalcKey(uint8_t refresh) {
         break;
       }
       case Next::End:
-        if ((StateInput & 0x20) == 0 && CurrentEntryIndex() != 0) YajirushiSymbol = 1;
+        if ((StateInput & InputBrowsingBit) == 0 && CurrentEntryIndex() != 0) YajirushiSymbol = 1;
         return context.return_code;
     }
   }

@@ -26,6 +26,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/bcd_bridges.h"
@@ -38,14 +39,8 @@ namespace {
 
 constexpr uint16_t AnswerToken = 0x40;
 constexpr uint8_t TwoByteToken04 = 0x04;
-constexpr uint8_t StatementsRemain = 0x40;
-constexpr uint8_t ResultShown = 3;
-constexpr uint8_t ForcedPlain = 0x10;
 constexpr uint8_t KindMatrix = 0x60;
 constexpr uint8_t KindVector = 0x90;
-constexpr uint8_t StateDispMatrixResult = 0x13;
-constexpr uint8_t StateDispVectorResult = 0x14;
-constexpr uint8_t StateDispSheetCell = 0xC0;
 constexpr uint8_t MatrixAnswerSubMode = 4;
 constexpr uint8_t EmptySecondMark = 0x70;
 
@@ -58,7 +53,7 @@ std::span<uint8_t> InputLine() {
 }
 
 bool ContinuingStatements() {
-  return (StateInput & StatementsRemain) != 0;
+  return (StateInput & InputStatementsBit) != 0;
 }
 
 // The bytes from an emulated address to the end of the RAM area that holds it.
@@ -89,7 +84,7 @@ void ZeroSecondNumber(uint8_t* record) {
 
 // In verify, a relation typed while a result is shown starts a new relation.
 bool IsRelationAfterResult() {
-  return IsVerify == 1 && IsRelationToken(NowKeyCode) && (StateInput & 0x0F) == ResultShown;
+  return IsVerify == 1 && IsRelationToken(NowKeyCode) && (StateInput & InputKindMask) == InputResultShown;
 }
 
 // The line keeps the right side of its last relation, and the relation typed follows it.
@@ -111,17 +106,17 @@ void StartRelationFromRightSide() {
 }
 
 void AddBracketsByMode() {
-  if (ContinuingStatements() || (StateDisp & 0x80) != 0) return;
+  if (ContinuingStatements() || (StateDisp & DispEntryRowsBit) != 0) return;
   const uint8_t mode = MODE_Main;
   const bool always = mode == ModeBaseN || mode == ModeCalculation || mode == ModeComplex;
-  const bool typing_line =
-      (mode == ModeStatistics || mode == ModeMatrix || mode == ModeVector) && (StateDisp & 0x10) == 0;
+  const bool typing_line = (mode == ModeStatistics || mode == ModeMatrix || mode == ModeVector) &&
+                           (StateDisp & DispInputPendingBit) == 0;
   if (always || typing_line) AddImplicitBrackets();
 }
 
 // The entry that evaluates the line in this state.
 emu::Routine EvaluatorEntry() {
-  if (StateDisp == StateDispSheetCell && StateDispSub == 4) return SolveEquation;
+  if (StateDisp == DispSolver && StateDispSub == 4) return SolveEquation;
   if (IsVerify == 1) return VerifyRelationChain;
   return CalcEntry;
 }
@@ -161,7 +156,7 @@ void KeepPreviousAnswer() {
 void StoreAnswer(const uint8_t* result) {
   std::array<uint8_t, ValueRecordBytes> answer{};
   std::copy_n(result, answer.size(), answer.begin());
-  if ((StateInputSub & ForcedPlain) != 0) ZeroSecondNumber(answer.data());
+  if ((StateInputSub & InputSubOutcomeBit) != 0) ZeroSecondNumber(answer.data());
   StoreVariable(static_cast<uint8_t>(VariableSlot::Ans), answer);
 }
 
@@ -170,8 +165,8 @@ void ApplyOutcome(uint8_t status, uint8_t* result, const KeyHandlerContext& cont
   switch (status) {
     case 0:
     case 0x24:
-      if (StateDisp == StateDispSheetCell && context.cell_entry_row == 0) {
-        StateInputSub = 0x13;
+      if (StateDisp == DispSolver && context.cell_entry_row == 0) {
+        StateInputSub = InputSubSolved;
         StateDispSub = status == 0x24 ? 0x40 : 0x20;
       } else if (!complex) {
         ZeroSecondNumber(result);
@@ -181,20 +176,20 @@ void ApplyOutcome(uint8_t status, uint8_t* result, const KeyHandlerContext& cont
       if (complex)
         ComplexDispState = 2;
       else
-        StateInputSub = 0x12;
+        StateInputSub = InputSubPolar;
       break;
     case 0x23:
       if (complex)
         ComplexDispState = 1;
       else
-        StateInputSub = 0x11;
+        StateInputSub = InputSubRectangular;
       break;
     case 0x25:
     case 0x26:
       if (result[BcdBytes] == EmptySecondMark)
         ZeroSecondNumber(result);
       else
-        StateInputSub = status == 0x25 ? 0x14 : 0x15;
+        StateInputSub = status == 0x25 ? InputSubRemainder : InputSubTwoParts;
       break;
     default:
       break;
@@ -204,19 +199,19 @@ void ApplyOutcome(uint8_t status, uint8_t* result, const KeyHandlerContext& cont
 }  // namespace
 
 uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t stopped_at) {
-  const uint8_t typed = StateInput == 1 && context.input_pending == 0 ? 0x20 : 0;
-  StateInput = 0;
-  StateInputSub = 0;
+  const uint8_t typed = StateInput == InputTyping && context.input_pending == 0 ? InputSubRelayoutBit : 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
   ResetResultView();
-  StateInput = ResultShown;
+  StateInput = InputResultShown;
 
   uint8_t* result = ResultRecord(context);
   const uint8_t kind = result[0] & 0xF0;
   if (kind == KindMatrix || kind == KindVector) {
-    StateDisp = kind == KindMatrix ? StateDispMatrixResult : StateDispVectorResult;
+    StateDisp = kind == KindMatrix ? DispMatrix : DispVector;
     emu::Regs.SetER(0, emu::EmuAddressOf(result));
     CopyMatrixSlotB();
     MODE_sub = MatrixAnswerSubMode;
@@ -229,15 +224,15 @@ uint8_t RecordLineResult(KeyHandlerContext& context, uint8_t status, uint16_t st
   StoreAnswer(result);
   StateInputSub = static_cast<uint8_t>(StateInputSub | typed);
 
-  if (StateDisp == StateDispSheetCell) return 2;
+  if (StateDisp == DispSolver) return 2;
   const uint8_t* before = stopped_at > emu::RamStart ? emu::EmuHostAddress(stopped_at - 1) : nullptr;
   if (before != nullptr && *before == TokenStatementSeparator) {
-    StateInput = static_cast<uint8_t>(StateInput | StatementsRemain);
+    StateInput = static_cast<uint8_t>(StateInput | InputStatementsBit);
     pExecuteExp = stopped_at;
     AppendHistoryEntry();
     return 2;
   }
-  if ((StateDisp & 0x80) != 0 && StateDispSub == 3) StateDispSub = 0x10;
+  if ((StateDisp & DispEntryRowsBit) != 0 && StateDispSub == 3) StateDispSub = 0x10;
   AppendHistoryEntry();
   return 2;
 }
@@ -248,7 +243,7 @@ std::span<uint8_t> ExecuteCopyBuffer() {
 }
 
 void AppendAnswerToLoneFunction(std::span<uint8_t> line) {
-  if (StateDisp != 1) return;
+  if (StateDisp != DispCalculation) return;
   const TokenLine tokens(line);
   const uint8_t lead = tokens[0];
   if (lead == 0) return;
@@ -328,7 +323,7 @@ uint8_t ExecuteInputLine(KeyHandlerContext& context) {
   } else {
     AppendAnswerToLoneFunction(line);
     run = RunVerifyPrompt(line.data());
-    if (StateDisp == 1 || (StateDisp & 0x80) != 0)
+    if (StateDisp == DispCalculation || (StateDisp & DispEntryRowsBit) != 0)
       CopyTokenString(std::span<uint8_t>(emu::CALCBUFTOP.Data(), emu::CALCBUFTOP.Size()), line);
   }
   if (run == ExecutePromptLeft) return 1;

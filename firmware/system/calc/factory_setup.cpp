@@ -6,6 +6,7 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -48,7 +49,7 @@ void ResetAllSettings() {
   MODE_Main = ModeCalculation;
   MODE_sub = 0;
   StateMain = 3;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   IconNo = 0;
   IconMenuPage = 0;
   GradationType = 3;

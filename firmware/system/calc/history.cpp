@@ -14,6 +14,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -21,7 +22,6 @@ namespace fw {
 namespace {
 
 constexpr std::size_t HeaderBytes = 3;
-constexpr uint8_t ResultBrowsed = 0x23;
 constexpr uint8_t ConversionNaturalExact = 13;
 constexpr uint8_t OlderEntries = 0x01;
 constexpr uint8_t NewerEntries = 0x02;
@@ -119,8 +119,8 @@ std::optional<std::size_t> NextHistoryEntry(std::span<const uint8_t> history, st
 
 uint8_t CurrentEntryIndex() {
   const uint8_t mode = MODE_Main;
-  if (mode == ModeEquation && (StateDisp != 1 || MODE_sub == 8)) return 0;
-  if ((mode == ModeRatio || mode == ModeDistribution) && StateDisp != 1) return 0;
+  if (mode == ModeEquation && (StateDisp != DispCalculation || MODE_sub == 8)) return 0;
+  if ((mode == ModeRatio || mode == ModeDistribution) && StateDisp != DispCalculation) return 0;
   return Extent(HistoryBuffer()).count;
 }
 
@@ -159,10 +159,10 @@ void LoadEntryIntoInput() {
   if (shown > count) return;
   YajirushiSymbol = ArrowFlags(shown, count);
 
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = 0;
-  StateInput = 1;
-  StateInputSub = 0;
+  StateInput = InputTyping;
+  StateInputSub = InputSubNone;
   EnterInputScreen(1);
 
   const std::size_t at = *EntryStart(history, shown);
@@ -176,7 +176,7 @@ void LoadEntryIntoInput() {
   std::memcpy(result, &history[at + HeaderBytes], numbers);
   if (numbers == BcdBytes) emu::CallBcdSetSmallInt(0, result + BcdBytes);
 
-  StateInput = ResultBrowsed;
+  StateInput = InputResultBrowsed;
   StateInputSub = static_cast<uint8_t>(flags & ~HistoryTwoNumbers);
   const std::size_t expression = at + HeaderBytes + numbers;
   // The line holds 199 tokens' bytes and its terminator.

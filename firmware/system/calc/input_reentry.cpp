@@ -8,6 +8,7 @@
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -15,16 +16,14 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t Typing = 1;
-constexpr uint8_t StatementsRemain = 0x40;
 constexpr uint8_t MatrixAnswerSubMode = 4;
 constexpr uint8_t KeepLineAndClear = 2;
 
 void BackToTyping() {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = 0;
-  StateInput = Typing;
-  StateInputSub = 0;
+  StateInput = InputTyping;
+  StateInputSub = InputSubNone;
 }
 
 // Which way the screen is entered again, or none.
@@ -37,38 +36,39 @@ struct Reentry {
 Reentry ReentryByMode() {
   const uint8_t mode = MODE_Main;
   if (mode == ModeMatrix || mode == ModeVector) {
-    if ((StateInput & 0x0F) == 3 || StateInput == 0) {
-      if (StateDisp == 1) return {true, 0, 0};
+    if (InputKindIs(InputResultShown) || StateInput == InputCleared) {
+      if (StateDisp == DispCalculation) return {true, 0, 0};
       if (MODE_sub != MatrixAnswerSubMode) return {};
       BackToTyping();
       return {true, KeepLineAndClear, mode};
     }
-    if ((StateInput & StatementsRemain) != 0) return {};
+    if ((StateInput & InputStatementsBit) != 0) return {};
     return {true, 0, 0};
   }
   if (mode == ModeDistribution || mode == ModeEquation || mode == ModeRatio || mode == ModeInequality) {
-    if (StateDisp == 1) return {};
+    if (StateDisp == DispCalculation) return {};
     return {true, 0, 0};
   }
-  if ((StateInput & StatementsRemain) != 0) return {};
+  if ((StateInput & InputStatementsBit) != 0) return {};
   return {true, 0, 0};
 }
 
 }  // namespace
 
 void ReenterInputAfterKey() {
-  if (StateInput == Typing) return;
+  if (StateInput == InputTyping) return;
   const Reentry reentry = ReentryByMode();
   if (!reentry.enter) return;
-  if ((StateDisp & 0x80) != 0 && (StateDispSub & 0xF0) != 0) BackToTyping();
+  if ((StateDisp & DispEntryRowsBit) != 0 && (StateDispSub & 0xF0) != 0) BackToTyping();
   // The answer continues a line only after a result; a list-like screen's line starts empty.
-  const bool after_result = StateDisp == 1;
+  const bool after_result = StateDisp == DispCalculation;
   const uint8_t conversion = StateConve;
   EnterInputScreen(reentry.flags);
   StateConve = conversion;
   // The height is the one the entry leaves: the height of the expression shown before the
   // key would put the new line below a page the entry may just have cleared.
-  const bool keeps_row = ((StateDisp & 0x10) != 0 && StateInput == Typing) || IsValueEntryState();
+  const bool keeps_row =
+      ((StateDisp & DispInputPendingBit) != 0 && StateInput == InputTyping) || IsValueEntryState();
   if (!keeps_row && ExpYsize != 0) bDispLocateY = ExpYsize;
   if (after_result) ContinueFromAnswer(reentry.kind);
   StateConve = 0;
@@ -96,13 +96,13 @@ void ApplyInputFormSetting(uint8_t natural) {
     ClearReplayBuffers();
     return;
   }
-  if ((StateDisp & 0x80) != 0) BackToTyping();
+  if ((StateDisp & DispEntryRowsBit) != 0) BackToTyping();
   EnterInputScreen(KeepLineAndClear);
   ClearReplayBuffers();
   std::memset(emu::KEKKADATA.Data(), 0, emu::KEKKADATA.Size());
-  if (StateDisp != 1) {
-    StateInput = 0;
-    StateInputSub = 0;
+  if (StateDisp != DispCalculation) {
+    StateInput = InputCleared;
+    StateInputSub = InputSubNone;
     StateConve = 0;
     ComplexDispState = 0;
     IsResScrol = 0;

@@ -13,6 +13,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
@@ -65,7 +66,7 @@ uint16_t FilterCalculationKey(uint16_t key) {
 }
 
 uint16_t RunCalculateMode() {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   EnterInputScreen(1);
   ghanten = 0;
   for (;;) {
@@ -73,7 +74,7 @@ uint16_t RunCalculateMode() {
     VramToLcd(0);
     const uint16_t key = FilterCalculationKey(GetKey(KeysAllFunctions));
     NowKeyCode = key;
-    if (key == KeyCodeHome || (key == KeyCodeBack && StateInput == 1)) return key;
+    if (key == KeyCodeHome || (key == KeyCodeBack && StateInput == InputTyping)) return key;
   }
 }
 
@@ -91,8 +92,8 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
     EditorCursorHome();
     IsVerify = 0;
   }
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -108,10 +109,10 @@ void EnterMode(uint8_t mode, uint8_t sub_mode) {
       IsStatBIOSok = 0;
       STAT_FLAG_X = 0;
       STAT_FLAG_Y = 0;
-      StateDisp = 18;
+      StateDisp = DispList;
       break;
     case ModeVector:
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       break;
     case ModeDistribution:
       if (sub_mode == 0) {
@@ -202,12 +203,12 @@ uint8_t SelectEquationType(uint16_t list) {
 void EnterListView() {
   StateConve = 0;
   IsResScrol = 0;
-  StateInput = 3;
+  StateInput = InputResultShown;
   if (IsDistr_List != 0) {
     EditorCursorHome();
-    StateDisp = 18;
+    StateDisp = DispList;
   } else {
-    StateDisp = 9;
+    StateDisp = DispValueView;
   }
 }
 
@@ -219,13 +220,14 @@ void ResetDistributionWork() {
 }
 
 bool IsEquationInputScreen() {
-  return MODE_Main == ModeEquation && StateDisp == 1 && MODE_sub != 8;
+  return MODE_Main == ModeEquation && StateDisp == DispCalculation && MODE_sub != 8;
 }
 bool IsMode4BEntry() {
-  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == 1;
+  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == DispCalculation;
 }
 bool IsVerifyEquationInput() {
-  return IsVerify != 0 && MODE_Main == ModeEquation && StateDisp == 21 && StateDispSub == 4;
+  return IsVerify != 0 && MODE_Main == ModeEquation && StateDisp == DispCoefficientEditor &&
+         StateDispSub == 4;
 }
 bool IsVerifyCalcMode() {
   return IsVerify != 0 && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex);

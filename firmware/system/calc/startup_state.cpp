@@ -13,6 +13,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/text/message_numbers.h"
@@ -71,7 +72,7 @@ uint8_t Step(uint8_t contrast, bool up) {
 
 void InitSystemState() {
   KEY_MODIFY = KEY_MODIFY & 0x80;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   BatteryState = 0;
   IsWriteVRAM = 1;
   IsRepeatKey = 0;
@@ -104,8 +105,8 @@ void InitSystemState() {
   IsVerify = 0;
   IsResultVerify = 0;
   EditorCursorHome();
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;

@@ -19,6 +19,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -121,7 +122,6 @@ uint8_t HasToken68(uint8_t which) {
   return HoldsTemplate68(StoredFunction(which == FunctionF ? 2 : FunctionF), back_reference, unused) ? 1 : 0;
 }
 
-constexpr uint8_t StateDispList = 18;
 constexpr uint8_t StateDispSubFunction = 5;
 
 }  // namespace
@@ -161,12 +161,12 @@ uint8_t GxHasToken68() {
 }
 
 uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = StateDispSubFunction;
   pExecuteDisp = emu::INPUTBUFTOP.Address();
   const emu::RamArea& function = StoredFunction(which);
   if (function.Data()[0] == 0) {
-    StateDisp = StateDispList;
+    StateDisp = DispList;
     return UndefinedError;
   }
   uint8_t status = 0;
@@ -189,7 +189,7 @@ uint8_t LoadFunctionForEdit(uint8_t which, std::span<uint8_t>& out) {
       CopyTokenString(out, line);
     }
   }
-  StateDisp = StateDispList;
+  StateDisp = DispList;
   return status;
 }
 

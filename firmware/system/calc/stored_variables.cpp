@@ -8,15 +8,13 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint8_t ResultShown = 3;
-constexpr uint8_t ResultShownScrolled = 5;
-constexpr uint8_t TableListDisp = 18;
 constexpr uint8_t EquationComplexFirst = 4;
 constexpr uint8_t EquationComplexLast = 6;
 
@@ -40,7 +38,7 @@ constexpr std::array<uint8_t, 56> DistrResultKinds{
 bool ComplexValuesAllowed() {
   if (MODE_Main == ModeComplex) return true;
   return MODE_Main == ModeEquation && MODE_sub >= EquationComplexFirst && MODE_sub <= EquationComplexLast &&
-         IsSetupEqnComplexResult == 1 && StateDisp == 1;
+         IsSetupEqnComplexResult == 1 && StateDisp == DispCalculation;
 }
 
 // An exact fraction becomes numerator + whole part x denominator over the denominator; the
@@ -110,12 +108,7 @@ uint8_t DistrParamKind(uint8_t type, uint8_t list, uint8_t row) {
 }
 
 bool IsTableListState() {
-  return MODE_Main == ModeFunctionTable && StateDisp == TableListDisp;
-}
-
-bool IsResultShownState() {
-  const uint8_t shown = StateInput & 0x0F;
-  return shown == ResultShown || shown == ResultShownScrolled;
+  return MODE_Main == ModeFunctionTable && StateDisp == DispList;
 }
 
 uint8_t ListColumnCount() {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 
@@ -34,8 +35,6 @@ uint8_t DistrResultKind();
 uint8_t DistrParamKind(uint8_t type, uint8_t list, uint8_t row);
 // The table application's list screen.
 bool IsTableListState();
-// A result is shown on the input screen.
-bool IsResultShownState();
 
 // The list cells of the statistics, table and distribution applications, 14-byte numbers
 // row by row in APPWORK. Columns count from 0; rows from 1.

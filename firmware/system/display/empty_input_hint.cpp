@@ -7,6 +7,7 @@
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "firmware/system/text/token_texts.h"
@@ -53,7 +54,9 @@ void DrawRightAligned(int y, std::string_view text) {
 }  // namespace
 
 void ShowEmptyInputHint() {
-  if (emu::INPUTBUFTOP[0] != 0 || StateDisp != 1 || StateInput != 1 || bDispLocateY != 1) return;
+  if (emu::INPUTBUFTOP[0] != 0 || StateDisp != DispCalculation || StateInput != InputTyping ||
+      bDispLocateY != 1)
+    return;
   const Hint hint = ModeHint();
   if (hint.first.empty() && hint.second.empty()) return;
   const PagePlanes first = FirstPage();

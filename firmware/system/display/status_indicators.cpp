@@ -9,6 +9,7 @@
 #include "firmware/system/display/lcd_planes.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 namespace {
@@ -44,7 +45,7 @@ void LightFromVariables() {
     if (arrows & 0x01) LightIndicator(IndicatorArrowUp);
     if (arrows == 8) LightIndicator(IndicatorArrowRight);
   }
-  if (StateInput & 0x40) LightIndicator(IndicatorKeyFunctionsLimited);
+  if (StateInput & InputStatementsBit) LightIndicator(IndicatorKeyFunctionsLimited);
   if (BatteryIndicatorLit()) LightIndicator(IndicatorBattery);
 }
 

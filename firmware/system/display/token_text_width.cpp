@@ -11,6 +11,7 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/charset.h"
 #include "firmware/system/text/token_texts.h"
 
@@ -39,7 +40,7 @@ uint16_t TextPixelWidth(std::string_view text) {
   const int cell = CellOf(bFontSize);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const std::span<const uint8_t> units(bytes, text.size());
-  if (StateInput == 1) return static_cast<uint16_t>(CountTokens(units) * cell);
+  if (StateInput == InputTyping) return static_cast<uint16_t>(CountTokens(units) * cell);
   int width = 0;
   for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
     const uint8_t byte = units[i];

@@ -10,6 +10,7 @@
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_main.h"
 #include "runtime/ram_areas.h"
 
@@ -25,7 +26,7 @@ constexpr std::array<uint8_t, 18> kTemplateTokens{0x53, 0x2F, 0xC8, 0x18, 0xC9, 
 constexpr std::array<uint8_t, 4> kConversionSubModes{1, 7, 9, 15};
 
 bool IsTyping() {
-  return (StateInput & 0x0F) == 1;
+  return InputKindIs(InputTyping);
 }
 
 uint8_t Empty(KeyHandlerContext&) {
@@ -46,7 +47,7 @@ uint8_t ShowEntry(uint8_t entry) {
 }
 
 uint8_t MoveCursorVertical(KeyHandlerContext& context) {
-  if ((StateInput & 0x40) != 0) return 0;
+  if ((StateInput & InputStatementsBit) != 0) return 0;
   const uint16_t key = NowKeyCode;
   const bool up = key == KeyCodeUp || key == KeyCodeShiftedUp;
   const bool shown = IsResultShownState();
@@ -55,13 +56,13 @@ uint8_t MoveCursorVertical(KeyHandlerContext& context) {
           ? CurrentEntryIndex()
           : 0;
   if (entries != 0) {
-    if ((StateInput & 0x20) != 0) {
+    if ((StateInput & InputBrowsingBit) != 0) {
       const int shown_entry = std::clamp<int>(DispNo, 1, entries);
       const int target = up ? shown_entry - 1 : shown_entry + 1;
       if (target >= 1 && target <= entries) return ShowEntry(static_cast<uint8_t>(target));
       DispNo = static_cast<uint8_t>(std::clamp<int>(target, 1, entries));
     } else if (up) {
-      const bool skip_last = shown && entries > 1 && StateDisp != 0xC0;
+      const bool skip_last = shown && entries > 1 && StateDisp != DispSolver;
       return ShowEntry(skip_last ? entries - 1 : entries);
     } else if (!shown) {
       return ShowEntry(1);
@@ -85,7 +86,7 @@ uint8_t MoveCursorHorizontal(KeyHandlerContext& context) {
     }
     return 3;
   }
-  if ((StateInput & 0x40) != 0) return 0;
+  if ((StateInput & InputStatementsBit) != 0) return 0;
   if (ReeditAfterResult(context) == ReeditOpened) return 1;
   return ToEditor();
 }

@@ -4,6 +4,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 
@@ -15,7 +16,7 @@ uint8_t MaxInputLength() {
   if (mode == ModeTenVariables || mode == ModeMathBox) return 50;
   // An equation typed for verifying.
   const bool verifying_equation =
-      IsVerify != 0 && mode == ModeEquation && StateDisp == 21 && StateDispSub == 4;
+      IsVerify != 0 && mode == ModeEquation && StateDisp == DispCoefficientEditor && StateDispSub == 4;
   return verifying_equation ? 50 : 200;
 }
 

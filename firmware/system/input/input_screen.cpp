@@ -16,6 +16,7 @@
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/input/template_linearizing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
@@ -33,12 +34,12 @@ constexpr int kRightArrowColumnSmall = 186;
 constexpr int kRightArrowColumnLarge = 181;
 
 bool IsSpreadsheetCellPrompt() {
-  return (StateDisp & 0x80) != 0 && StateDispSub == 2;
+  return (StateDisp & DispEntryRowsBit) != 0 && StateDispSub == 2;
 }
 
 // Typing into a value-entry row or another pending input rather than the calculation line.
 bool IsEntryLine() {
-  return ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
+  return ((StateDisp & DispInputPendingBit) != 0 && StateInput == InputTyping) || IsValueEntryState();
 }
 
 int ArrowCellWidth() {
@@ -60,13 +61,14 @@ void EraseArrowCell(int x, uint8_t row) {
 int ValueEntryRow() {
   const uint8_t mode = MODE_Main;
   if (mode == ModeEquation && MODE_sub == 8) return IsSpreadsheetCellPrompt() ? 34 : kValueEntryRow;
-  if (mode == ModeEquation && StateDisp == 21 && StateDispSub == 4) return bCurGyou * 16 + 2;
+  if (mode == ModeEquation && StateDisp == DispCoefficientEditor && StateDispSub == 4)
+    return bCurGyou * 16 + 2;
   if (mode == ModeCalculation && StateDispSub == 2 && IsSetup2D == 0) return bDispTop * 16 + 18;
-  if (StateDisp == 6) {
+  if (StateDisp == DispForm) {
     const int page = mode == ModeFunctionTable ? SetupPageNo : 0;
     return (StateDispSub - page) * 16 + 2;
   }
-  if (StateDisp == 9) return bCurGyou * 16 + 2;
+  if (StateDisp == DispValueView) return bCurGyou * 16 + 2;
   return kValueEntryRow;
 }
 
@@ -103,14 +105,14 @@ bool IsStateDispHighSub2() {
 }
 
 bool IsMathInput() {
-  if ((StateDisp & 0x10) != 0 || IsCellEntryState() || IsSetup2D == 0) return false;
+  if ((StateDisp & DispInputPendingBit) != 0 || IsCellEntryState() || IsSetup2D == 0) return false;
   const uint8_t mode = MODE_Main;
   return ModeTakesNaturalInput(mode) || (mode == ModeEquation && MODE_sub == 8) || TableCursor != 0 ||
          gRclStrSW != 0;
 }
 
 bool IsMathOutput() {
-  if ((StateDisp & 0x10) != 0 || IsCellEntryState()) return false;
+  if ((StateDisp & DispInputPendingBit) != 0 || IsCellEntryState()) return false;
   const uint8_t conversion = StateConve & 0x0F;
   return conversion == 0x0E || conversion == 0x0F || NaturalDisplaySetForMode();
 }
@@ -124,7 +126,7 @@ void EraseRightScrollArrow(uint8_t row) {
 }
 
 void ClearLineScrollArrows() {
-  if ((StateDisp & 0x10) != 0 || IsMathInput()) return;
+  if ((StateDisp & DispInputPendingBit) != 0 || IsMathInput()) return;
   ActivePart = 0;
   if (bYArrowLeft != 0) EraseLeftScrollArrow(bYArrowLeft);
   if (bYArrowRight != 0) EraseRightScrollArrow(bYArrowRight);
@@ -135,8 +137,8 @@ void ClearLineScrollArrows() {
 void EnterInputScreen(uint8_t flags) {
   const bool keep_line = (flags & 0x80) != 0;
   Sikisyori1 = 0;
-  StateInput = 1;
-  StateInputSub = 0;
+  StateInput = InputTyping;
+  StateInputSub = InputSubNone;
   if (!keep_line) {
     std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);
     bCursolPos = 0;
@@ -193,12 +195,12 @@ void EnterInputScreen(uint8_t flags) {
 void RefreshInputLine() {
   const bool natural = IsMathInput();
   bool draw = true;
-  if (StateDisp == 0xC0 && StateDispSub == 0x40) {
+  if (StateDisp == DispSolver && StateDispSub == 0x40) {
     if (!natural) ExpYsize = static_cast<uint8_t>(bDispLocateY + bFontSize);
     draw = false;
-  } else if (StateDisp == 0xC0 && StateDispSub == 0x20) {
+  } else if (StateDisp == DispSolver && StateDispSub == 0x20) {
     ActivePart = 0;
-  } else if (StateInput == 1) {
+  } else if (StateInput == InputTyping) {
     ActivePart = 1;
   } else {
     ActivePart = 0;
@@ -212,9 +214,10 @@ void RefreshInputLine() {
     // The glyph follows the line's new length and the insert state just ended.
     UpdateCursorShape();
   } else if (draw) {
-    if (StateDisp == 0xC0 && StateDispSub == 0x20) {
+    if (StateDisp == DispSolver && StateDispSub == 0x20) {
       BreakInputLines();
-    } else if (StateInput == 1 || (StateInput & 0x20) != 0 || (StateInputSub & 0x20) != 0) {
+    } else if (StateInput == InputTyping || (StateInput & InputBrowsingBit) != 0 ||
+               (StateInputSub & InputSubRelayoutBit) != 0) {
       LayoutLinearInput(1);
     }
   }

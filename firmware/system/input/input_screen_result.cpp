@@ -12,6 +12,7 @@
 #include "firmware/system/input/line_editor_buffer.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -30,9 +31,9 @@ BcdNumber ResultNumber() {
 }
 
 void BackToTyping() {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   StateDispSub = 0;
-  StateInput = 1;
+  StateInput = InputTyping;
 }
 
 // The last executed line, cut to the input line's capacity.
@@ -47,8 +48,8 @@ void RecallLastLine() {
 uint8_t ClearInputAndResult(KeyHandlerContext& context) {
   EnterInputScreen(2);
   if (context.input_pending != 0) {
-    StateInput = 0;
-    StateInputSub = 0;
+    StateInput = InputCleared;
+    StateInputSub = InputSubNone;
     StateConve = 0;
     ComplexDispState = 0;
     IsResScrol = 0;
@@ -58,7 +59,7 @@ uint8_t ClearInputAndResult(KeyHandlerContext& context) {
   }
   std::fill_n(emu::KEKKADATA.Data(), emu::KEKKADATA.Size(), 0);
   BackToTyping();
-  StateInputSub = 0;
+  StateInputSub = InputSubNone;
   return 1;
 }
 
@@ -91,8 +92,8 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
   if ((key != KeyCodeLeft && key != KeyCodeRight && key != KeyCodeBack) || TableCursor != 0 || gRclStrSW != 0) {
     return ReeditNotApplicable;
   }
-  if ((StateInput & 0x80) != 0) {
-    if (!IsCellEntryState() && ((StateDisp & 0x80) != 0 || StateDisp == 6)) BackToTyping();
+  if ((StateInput & ErrorShown) != 0) {
+    if (!IsCellEntryState() && ((StateDisp & DispEntryRowsBit) != 0 || StateDisp == DispForm)) BackToTyping();
     EnterInputScreen(0x82);
   } else {
     const uint8_t mode = MODE_Main;
@@ -103,7 +104,7 @@ uint8_t ReeditAfterResult(KeyHandlerContext&) {
     if (IsResultShownState()) {
       BackToTyping();
       EnterInputScreen(0x81);
-    } else if (InputLineLength() == 0 && StateDisp == 1 && emu::CALCBUFTOP[0] != 0) {
+    } else if (InputLineLength() == 0 && StateDisp == DispCalculation && emu::CALCBUFTOP[0] != 0) {
       RecallLastLine();
     } else {
       return ReeditNotApplicable;

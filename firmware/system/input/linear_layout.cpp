@@ -14,15 +14,13 @@
 #include "firmware/system/input/linear_layout_rows.h"
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/nested_line_label.h"
 
 namespace fw {
 namespace {
 
 constexpr int kRowClearHeight = 14;
-constexpr uint8_t kRestartLayout = 0x20;  // StateInputSub: lay out from the first byte
-constexpr uint8_t kFreshLine = 0x20;      // StateInput: a new line on a cleared page
-constexpr uint8_t kEditing = 1;           // low nibble of StateInput
 // Base-n mode keeps the rows above this for its own display.
 constexpr int kBaseNFirstRow = 15;
 constexpr int kBaseNTopMargin = 15;
@@ -33,7 +31,8 @@ constexpr int kTopMargin = 1;
 int StartX(uint8_t font) {
   const bool small = font == kFontSmall9;
   if (gRclStrSW != 0) return small ? 12 : 22;
-  if ((MODE_Main == ModeFunctionTable && StateDisp == 1) || TableCursor != 0) return small ? 30 : 55;
+  if ((MODE_Main == ModeFunctionTable && StateDisp == DispCalculation) || TableCursor != 0)
+    return small ? 30 : 55;
   return bDispLocateX;
 }
 
@@ -123,9 +122,9 @@ void LayoutLinearInput(uint8_t redraw) {
   // A start near the right edge still gives every row one character.
   const int per_row = std::max(1, (kPageWidth - x) / FontCellWidth());
 
-  if (StateInputSub & kRestartLayout) {
+  if (StateInputSub & InputSubRelayoutBit) {
     TopPos = 0;
-  } else if (StateInput & kFreshLine) {
+  } else if (StateInput & InputBrowsingBit) {
     ClearVram(ClearFirstPage);
     bDispLocateY = kTopMargin;
     TopPos = 0;
@@ -178,7 +177,7 @@ uint8_t AdvanceInputRow(InputRowState& state, int x, bool keep) {
   }
   // While editing with part of the text above scrolled away, the page moves only while
   // the text still reaches past the screen.
-  if ((StateInput & 0x0F) == kEditing && state.top != 0) {
+  if ((StateInput & InputKindMask) == InputTyping && state.top != 0) {
     if (!keep && (state.top + f < kInputScreenLimit || x < kPageWidth)) return 0;
     const int lowest = MODE_Main == ModeBaseN ? f + kBaseNTopMargin : f + kTopMargin;
     if (state.top < lowest) return 0;

@@ -21,6 +21,7 @@
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/nested_line_label.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/charset.h"
@@ -40,8 +41,6 @@ constexpr int kWidestMargin = 180;
 constexpr std::size_t kLongestLine = 255;
 constexpr std::size_t kInputBytes = 200;
 constexpr uint8_t kLinearOutputSub = 0x20;
-constexpr uint8_t kResultState = 0xC0;
-constexpr uint8_t kVerifyState = 0xA0;
 // A field's row as the editors mark it.
 constexpr int kFieldRowWidth = 188;
 constexpr int kFieldRowHeight = 15;
@@ -173,8 +172,8 @@ void ClearLineArea(int shown_rows) {
 // The input line's part that holds the cursor is black and the rest grey in the result and
 // verify states; a result has no cursor, and a line without one is all black.
 void DrawLine(const TokenLine& line, bool result) {
-  const bool highlight_state =
-      (StateDisp == kResultState || StateDisp == kVerifyState) && (StateDispSub == 2 || StateInput == 1);
+  const bool highlight_state = (StateDisp == DispSolver || StateDisp == DispAssignmentEntry) &&
+                               (StateDispSub == 2 || StateInput == InputTyping);
   HighlightRange range;
   const bool highlight = highlight_state && !result && CursorPartRange(range);
   ResetLayoutState(LayoutPassDraw, result);
@@ -210,7 +209,7 @@ void DrawSideMarks(int width, int shown_width) {
 }
 
 void DrawRowArrows(bool scrolled_down, bool goes_below) {
-  if (StateInput != 1 || (StateDisp == kResultState && StateDispSub == kLinearOutputSub)) return;
+  if (StateInput != InputTyping || (StateDisp == DispSolver && StateDispSub == kLinearOutputSub)) return;
   const uint8_t font = bFontSize;
   bFontSize = kFontSmall9;
   if (scrolled_down) DrawGlyph(kUpArrowColumn, kUpArrowRow, kUpArrow);

@@ -7,14 +7,11 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kTableInputState = 1;
-constexpr uint8_t kFunctionEntryState = 6;
-constexpr uint8_t kDefinitionState = 9;
 
 struct MarginPair {
   uint8_t small;
@@ -63,19 +60,18 @@ void LayoutInputLine(uint8_t kind) {
   bool found = false;
   if (gRclStrSW != 0) {
     margin = pick({12, 22});
-  } else if ((MODE_Main == ModeFunctionTable && StateDisp == kTableInputState) || TableCursor != 0) {
+  } else if ((MODE_Main == ModeFunctionTable && StateDisp == DispCalculation) || TableCursor != 0) {
     margin = pick({30, 55});
   } else if (IsStateDispHighSub2()) {
     margin = pick({12, 22});
   } else if (kind == LayoutKindInput) {
-    const bool function_entry =
-        (MODE_Main == ModeGraph || MODE_Main == ModeMathBox) && StateDisp == kFunctionEntryState;
+    const bool function_entry = (MODE_Main == ModeGraph || MODE_Main == ModeMathBox) && StateDisp == DispForm;
     const MarginPair entry = function_entry ? FunctionEntryMargin(found) : MarginPair{};
     if (found) {
       margin = pick(entry);
     } else if (IsVerifyEquationInput()) {
       margin = pick({18, 33});
-    } else if (StateDisp == kFunctionEntryState || StateDisp == kDefinitionState) {
+    } else if (StateDisp == DispForm || StateDisp == DispValueView) {
       margin = pick({42, 77});
     }
   }

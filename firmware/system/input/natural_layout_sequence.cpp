@@ -13,6 +13,7 @@
 #include "firmware/system/input/natural_layout_parts.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/charset.h"
 #include "runtime/emu_memory.h"
@@ -21,7 +22,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kStateInputStatements = 0x40;
 
 // Found by the measure pass for the highlight; the locate pass's tracked element.
 HighlightRange cursor_part{};
@@ -49,14 +49,15 @@ bool SequenceEndsAt(uint8_t group, uint8_t lead, uint8_t flags) {
     case ClassCloseBracket:
       return (flags & LayoutFlagEndAtCloseBracket) != 0;
     default:
-      return lead == TokenStatementSeparator && (StateInput & kStateInputStatements) != 0;
+      return lead == TokenStatementSeparator && (StateInput & InputStatementsBit) != 0;
   }
 }
 
 // Unit conversions are refused in the small font outside the states that show units in
 // exponents and bounds: the results, the typed input of such states and value entry.
 bool UnitTokensAllowed() {
-  return (StateDisp & 0x80) != 0 || ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
+  return (StateDisp & DispEntryRowsBit) != 0 ||
+         ((StateDisp & DispInputPendingBit) != 0 && StateInput == InputTyping) || IsValueEntryState();
 }
 
 int LayoutPlainToken(const TokenLine& line, int at, LayoutBox& box, int x, int y, HighlightRange highlight,
@@ -190,7 +191,7 @@ LayoutPoint TrackedElementPoint() {
 void ResetLayoutState(uint8_t pass, bool result_font) {
   LayoutPass = pass;
   const bool linear_output_state =
-      (StateDisp & 0x80) != 0 && (StateDispSub == 3 || StateDispSub == 0) && IsSetup2D == 0;
+      (StateDisp & DispEntryRowsBit) != 0 && (StateDispSub == 3 || StateDispSub == 0) && IsSetup2D == 0;
   // Only the two fonts of the layout exist: any other setting lays out in the large one.
   const bool small = (result_font || linear_output_state) && SETUP_MultiLineFontSize == kFontSmall9;
   bFontSize = small ? kFontSmall9 : kFontLarge;
@@ -208,7 +209,7 @@ void ResetLayoutState(uint8_t pass, bool result_font) {
 
 void ResetLayoutStateForInput() {
   uint8_t pass = LayoutPassMeasure;
-  if (StateInput != 1 && ActivePart != 0) pass = LayoutPassMeasureKeep;
+  if (StateInput != InputTyping && ActivePart != 0) pass = LayoutPassMeasureKeep;
   ResetLayoutState(pass);
 }
 

@@ -6,12 +6,11 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kStatementByStatementBit = 0x40;
 
 // The output being written: bounded by its buffer, one byte kept for the terminator, and
 // a piece goes in whole or not at all.
@@ -100,7 +99,7 @@ uint8_t LinearizeTemplates(std::span<uint8_t> output, const TokenLine& input, st
                            LinearizeScope scope) {
   LinearOutput linear(output);
   const uint16_t outputAddress = emu::EmuAddressOf(output.data());
-  bool followStatement = scope == LinearizeScope::WholeLine && (StateInput & kStatementByStatementBit) != 0 &&
+  bool followStatement = scope == LinearizeScope::WholeLine && (StateInput & InputStatementsBit) != 0 &&
                          outputAddress != 0 && input.AddressOf(0) != 0;
   std::optional<std::size_t> stoppedAt;
   std::size_t pos = 0;

@@ -5,12 +5,12 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 namespace {
 
 // While a line runs statement by statement, each 0x23 ends what the evaluator reads.
-constexpr uint8_t kStatementByStatementBit = 0x40;
 
 bool IsOpener(uint8_t group) {
   return group == ClassOpenBracket || group == ClassBracketFunction;
@@ -47,7 +47,7 @@ uint8_t CommaAllowance(uint16_t token) {
 
 BracketGroupEnd FindBracketGroupEnd(const TokenLine& line, std::size_t at) {
   const uint8_t allowance = CommaAllowance(line.TokenAt(at));
-  const bool statementEnds = (StateInput & kStatementByStatementBit) != 0;
+  const bool statementEnds = (StateInput & InputStatementsBit) != 0;
   unsigned count = 1;
   unsigned commas = 0;
   std::size_t pos = line.Next(at);

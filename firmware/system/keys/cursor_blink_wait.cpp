@@ -7,9 +7,10 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/glyph_cells.h"
-#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/keys/key_reading.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -119,7 +120,7 @@ void UpdateBatteryIndicator() {
 }  // namespace
 
 bool CursorBlinks() {
-  return IsTestMode == 0 && StateMain == 0 && StateInput == 1;
+  return IsTestMode == 0 && StateMain == 0 && StateInput == InputTyping;
 }
 
 bool CursorIsTallBar() {

@@ -6,14 +6,13 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-constexpr uint8_t kListScreen = 18;
-constexpr uint8_t kInputLocked = 0x40;  // StateInput: a value is being confirmed
 
 uint16_t CountsIf(bool counts, uint16_t code) {
   return counts ? code : 0;
@@ -42,7 +41,7 @@ bool SwallowedByFlag(uint16_t code, uint16_t flags) {
 
 // The table's list screen with the cursor in a value column.
 bool OnTableValueColumn() {
-  return MODE_Main == ModeFunctionTable && StateDisp == kListScreen && bCurRetu != 1;
+  return MODE_Main == ModeFunctionTable && StateDisp == DispList && bCurRetu != 1;
 }
 
 bool TableVerifyRowInUse() {
@@ -50,38 +49,39 @@ bool TableVerifyRowInUse() {
 }
 
 bool OnEquationVerifyScreen() {
-  return MODE_Main == ModeEquation && IsVerify && StateDisp == 21 && StateDispSub == 4;
+  return MODE_Main == ModeEquation && IsVerify && StateDisp == DispCoefficientEditor && StateDispSub == 4;
 }
 
 // The switches that the variable screen obeys.
 void SetVariableSwitches(uint16_t flags) {
-  if ((StateDisp & 0x80) && (StateDispSub >> 4) != 0) {
+  if ((StateDisp & DispEntryRowsBit) && (StateDispSub >> 4) != 0) {
     Store_Enable = 1;
   } else {
     Store_Enable = ((flags & KeyFlagNoFormat) || IsKeyFunctionBlocked(0)) ? 0 : 1;
   }
 
-  uint8_t recall = (StateInput & kInputLocked) ? 0 : 1;
+  uint8_t recall = (StateInput & InputStatementsBit) ? 0 : 1;
   if (flags & KeyFlagNoCatalog) {
     recall = 0;
   } else if (OnTableValueColumn()) {
     if (!TableVerifyRowInUse()) recall = 0;
-  } else if (MODE_Main == ModeDistribution &&
-             ((StateDisp == kListScreen && bCurRetu == 2) || (StateDisp == 9 && StateDispSub == 10))) {
+  } else if (MODE_Main == ModeDistribution && ((StateDisp == DispList && bCurRetu == 2) ||
+                                               (StateDisp == DispValueView && StateDispSub == 10))) {
     recall = 0;
   }
   Recall_Enable = recall;
 
   const uint8_t tool = emu::APPWORK[0];
-  const bool no_edit = (StateDisp == 0xA0 && (StateDispSub & 0x02)) || (StateDisp != 1 && StateInput == 1) ||
+  const bool no_edit = (StateDisp == DispAssignmentEntry && (StateDispSub & 0x02)) ||
+                       (StateDisp != DispCalculation && StateInput == InputTyping) ||
                        (MODE_Main == ModeMathBox && (tool == 0x13 || tool == 0x14 || tool == 0x16)) ||
                        (MODE_Main == ModeGraph && (graph_view_id == 3 || graph_view_id == 4)) ||
-                       (StateDisp == 21 && StateDispSub == 4);
+                       (StateDisp == DispCoefficientEditor && StateDispSub == 4);
   Edit_Enable = no_edit ? 0 : 1;
 }
 
 bool MayRunKeyFunction(uint16_t code) {
-  if ((StateInput & kInputLocked) && code != KeyCodeVariable && code != KeyCodeFormat) return false;
+  if ((StateInput & InputStatementsBit) && code != KeyCodeVariable && code != KeyCodeFormat) return false;
   if (OnTableValueColumn()) {
     if ((code == KeyCodeCatalog || code == KeyCodeFunction) && !TableVerifyRowInUse()) return false;
     if (code == KeyCodeVariable && TableVerifyRowInUse() && IsResultVerify) return false;
@@ -92,7 +92,7 @@ bool MayRunKeyFunction(uint16_t code) {
 }
 
 uint16_t RunSettingsKey(uint16_t flags, uint8_t state_main) {
-  if ((flags & KeyFlagNoSettings) || IsENGFormat || (StateInput & kInputLocked)) return 0;
+  if ((flags & KeyFlagNoSettings) || IsENGFormat || (StateInput & InputStatementsBit)) return 0;
   uint16_t list = SettingsList;
   const uint8_t result = SelectFromList(list);
   uint16_t code = KeyCodeHome;

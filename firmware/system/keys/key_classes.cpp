@@ -5,6 +5,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 namespace {
@@ -23,11 +24,11 @@ std::span<const uint16_t> FilterOfMode() {
     case ModeSpreadsheet:
       return SpreadsheetFilter;
     case ModeEquation:
-      if (IsVerify && StateDisp == 21 && StateDispSub == 4) return EquationVerifyFilter;
+      if (IsVerify && StateDisp == DispCoefficientEditor && StateDispSub == 4) return EquationVerifyFilter;
       if (MODE_sub == 8) return EquationSub8Filter;
       return DefaultFilter;
     case ModeFunctionTable:
-      if (StateDisp == 18 && IsVerify) return TableVerifyFilter;
+      if (StateDisp == DispList && IsVerify) return TableVerifyFilter;
       return DefaultFilter;
     case ModeMathBox:
       return MathBoxFilter;

@@ -13,6 +13,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -132,7 +133,7 @@ uint8_t RunFunctionMenu() {
       result = 4;
     } else if (defined != 0 && MODE_Main == ModeFunctionTable) {
       CalculateTableRows(defined);
-      StateDisp = 18;
+      StateDisp = DispList;
     }
   }
   bSetDispType = display_type;
@@ -182,18 +183,18 @@ uint8_t RunFormatMenu() {
 }
 
 bool IsKeyFunctionBlocked(uint8_t flag) {
-  if (StateInput == 1 && !(MODE_Main == ModeBaseN && flag != 0)) return true;
-  if ((StateInputSub & 0x10) && flag != 0) return true;
+  if (StateInput == InputTyping && !(MODE_Main == ModeBaseN && flag != 0)) return true;
+  if ((StateInputSub & InputSubOutcomeBit) && flag != 0) return true;
   switch (MODE_Main) {
     case ModeEquation:
       return MODE_sub == 8;
     case ModeFunctionTable:
-      return StateDisp == 6;
+      return StateDisp == DispForm;
     case ModeSpreadsheet:
       return SheetFillKind == 1 || SheetFillKind == 2 ||
              (IsSetupSS_ShowCellNumber == 0 && flag != 0 && SheetCursorHoldsFormula());
     case ModeDistribution:
-      return StateDisp == 9;
+      return StateDisp == DispValueView;
     case ModeMathBox: {
       const uint8_t tool = emu::APPWORK[0];
       return tool != 9 && tool != 10 && tool != 16;

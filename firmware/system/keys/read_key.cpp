@@ -6,16 +6,17 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/status_indicators.h"
+#include "firmware/system/input/line_editor.h"
 #include "firmware/system/keys/key_code_tables.h"
 #include "firmware/system/keys/key_reading.h"
-#include "firmware/system/input/line_editor.h"
-#include "firmware/system/display/status_indicators.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
-#include "firmware/system/modes.h"
 
 namespace fw {
 namespace {
@@ -93,8 +94,8 @@ KeyPair WaitForKeyPair() {
 
 bool KeepsComplexCodes() {
   if (MODE_Main == ModeComplex) return true;
-  return IsVerify && MODE_Main == ModeEquation && StateDisp == 21 && StateDispSub == 4 && MODE_sub >= 4 &&
-         MODE_sub <= 6 && StateMain == 0 && IsSetupEqnComplexResult != 0;
+  return IsVerify && MODE_Main == ModeEquation && StateDisp == DispCoefficientEditor && StateDispSub == 4 &&
+         MODE_sub >= 4 && MODE_sub <= 6 && StateMain == 0 && IsSetupEqnComplexResult != 0;
 }
 
 uint16_t FilterByMode(uint16_t code) {
@@ -108,7 +109,8 @@ uint16_t FilterByMode(uint16_t code) {
 // plain arrow does.
 uint16_t FoldShiftedArrow(uint16_t code) {
   if (code < KeyCodeShiftedUp || code > KeyCodeShiftedLeft) return code;
-  const bool typing = (StateInput & 0x0F) == 1 && !((StateDisp & 0x10) && StateInput == 1);
+  const bool typing =
+      InputKindIs(InputTyping) && !((StateDisp & DispInputPendingBit) && StateInput == InputTyping);
   if (typing && !IsShiftedArrowRefused() && StateMain == 0 && emu::INPUTBUFTOP[0] != 0) return code;
   return static_cast<uint16_t>(code - 4);
 }

@@ -13,6 +13,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/list_select.h"
@@ -24,11 +25,10 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t ListScreen = 18;
 // StateInput and the three bytes after it.
 void ClearInputStates() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
 }
@@ -87,7 +87,7 @@ void TableCursorHome() {
 
 void RecalculateTable(uint8_t which) {
   CalculateTableRows(which);
-  StateDisp = ListScreen;
+  StateDisp = DispList;
 }
 
 uint8_t RunTableTools() {
@@ -133,7 +133,7 @@ uint8_t RunTableTools() {
 }
 
 uint8_t RunDistributionTools() {
-  if (StateDisp != ListScreen || StateInput == 1) return 0;
+  if (StateDisp != DispList || StateInput == InputTyping) return 0;
   uint16_t code = DistributionToolsList;
   const uint8_t result = SelectFromList(code);
   if (result == 4) return 4;
@@ -155,7 +155,8 @@ uint8_t RunDistributionTools() {
 
 uint8_t RunSheetTools() {
   // Not while an input is pending: a line typed on a list-like screen, or a value entry.
-  const bool input_pending = ((StateDisp & 0x10) != 0 && StateInput == 1) || IsValueEntryState();
+  const bool input_pending =
+      ((StateDisp & DispInputPendingBit) != 0 && StateInput == InputTyping) || IsValueEntryState();
   if (input_pending || SheetFillKind == 1 || SheetFillKind == 2) return 0;
   uint16_t code = SheetToolsList;
   const uint8_t result = SelectFromList(code);
@@ -179,7 +180,7 @@ uint8_t RunSheetTools() {
       NowKeyCode = KeyCodeRecalculate;
       const uint8_t error = RecalculateSheet(1);
       if (error >= 1 && error <= 31) {
-        StateInput = 0x80;
+        StateInput = ErrorShown;
         ShowError(error);
       }
       return 1;
@@ -215,7 +216,7 @@ uint8_t RunMathBoxTools() {
 uint8_t AfterStatResults(uint16_t list, uint8_t answer) {
   if (NowKeyCode == KeyCodeHome && answer != 2) return 0xFE;
   if (list == StatOneVariableToolsList || list == StatTwoVariableToolsList) {
-    StateDisp = ListScreen;
+    StateDisp = DispList;
     return 0xFF;
   }
   return list == StatCalcToolsList ? 0xFF : 1;
@@ -247,7 +248,7 @@ uint8_t RunStatisticsMenu(uint16_t list) {
   if (StatTypeItems.Holds(code)) {
     MODE_sub = static_cast<uint8_t>(StatTypeItems.IndexOf(code) + 1);
     ForgetStatResults();
-    StateDisp = 1;
+    StateDisp = DispCalculation;
     EnterInputScreen(1);
     std::memset(emu::CALCBUFTOP.Data(), 0, emu::CALCBUFTOP.Size());
     return 1;
@@ -289,8 +290,8 @@ uint8_t RunToolsMenu() {
     case ModeComplex:
       return RunCalculationTools(ComplexToolsList);
     case ModeStatistics:
-      if (StateDisp == ListScreen) return RunStatisticsMenu(StatListToolsList);
-      if (StateDisp == 1) return RunStatisticsMenu(StatCalcToolsList);
+      if (StateDisp == DispList) return RunStatisticsMenu(StatListToolsList);
+      if (StateDisp == DispCalculation) return RunStatisticsMenu(StatCalcToolsList);
       return 0;
     case ModeEquation:
       return RunEquationTools();
@@ -298,7 +299,7 @@ uint8_t RunToolsMenu() {
       return RunTableTools();
     case ModeVector:
       if (NowKeyCode != KeyCodeTools) return 0;
-      return RunMatrixOptionMenu(StateDisp == 20 ? VectorOptionList : VectorSlotChooser);
+      return RunMatrixOptionMenu(StateDisp == DispVector ? VectorOptionList : VectorSlotChooser);
     case ModeDistribution:
       return RunDistributionTools();
     case ModeSpreadsheet:

@@ -11,6 +11,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 
@@ -127,7 +128,7 @@ uint8_t MoveListCursor(uint16_t key) {
       return ListDown(h, false);
     case KeyCodeRight:
       if (bCurRetu >= ListColumnCount()) return kNotHandled;
-      if (MODE_Main == ModeDistribution && StateInput != 5) return kNotHandled;
+      if (MODE_Main == ModeDistribution && StateInput != InputListResults) return kNotHandled;
       bCurRetu = static_cast<uint8_t>(bCurRetu + 1);
       return Moved();
     case KeyCodeLeft:

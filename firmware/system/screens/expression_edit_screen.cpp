@@ -13,6 +13,7 @@
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
@@ -22,8 +23,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kAnswerHome = 4;
-constexpr uint8_t kTyping = 1;
-constexpr uint8_t kHistoryShown = 0x20;
 constexpr uint8_t kNaturalResultView = 13;
 
 // Keys a stored function cannot hold: statements, relations, the variable of other
@@ -41,14 +40,14 @@ void CopyLineIntoUndoBuffer(std::span<const uint8_t> line) {
 }
 
 uint8_t Restore(const CalcScreenSnapshot& saved, uint8_t disp_no, uint8_t answer) {
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   EnterInputScreen(1);
   saved.Put();
   LastCode = 0;
   natCountMax = 0;
-  if (saved.input == kTyping) {
+  if (saved.input == InputTyping) {
     if (!IsMathInput()) bDispLocateY = 1;
-  } else if ((saved.input & kHistoryShown) != 0) {
+  } else if ((saved.input & InputBrowsingBit) != 0) {
     DispNo = disp_no;
     LoadEntryIntoInput();
   } else {
@@ -57,12 +56,12 @@ uint8_t Restore(const CalcScreenSnapshot& saved, uint8_t disp_no, uint8_t answer
     ComplexDispState = 0;
     NowKeyCode = 0;
     if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub >= 16)) {
-      StateDisp = 1;
+      StateDisp = DispCalculation;
       StateDispSub = 0;
       bDispLocateY = 1;
       TopPos = 0;
       TopPosChr = 0;
-      StateInputSub = StateInputSub | kHistoryShown;
+      StateInputSub = StateInputSub | InputSubRelayoutBit;
       NowKeyCode = KeyCodeEdit;
     }
   }
@@ -80,7 +79,7 @@ uint8_t RunExpressionEditScreen(uint16_t item) {
   saved.Take();
   const uint8_t disp_no = DispNo;
   StateMain = 0;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   const bool g = item == DefineGItem;
   TableCursor = g ? TableCursorDefiningG : TableCursorDefiningF;
   const uint8_t defined = g ? 2 : 1;

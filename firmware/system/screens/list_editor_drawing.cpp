@@ -17,6 +17,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/message_numbers.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr uint8_t kKindNoResult = 15;
 constexpr uint16_t kFunctionF = 0x95;
 constexpr uint16_t kFunctionG = 0x96;
-constexpr uint8_t kTypingValues = 5;
 constexpr int kFirstHeaderX = 25;
 constexpr int kColumnPitch = 42;
 
@@ -56,7 +56,7 @@ uint8_t ListColumnOf(int k) {
 }
 
 int ShownColumns() {
-  if (MODE_Main == ModeDistribution && StateInput != kTypingValues) return 1;
+  if (MODE_Main == ModeDistribution && StateInput != InputListResults) return 1;
   return ListColumnCount();
 }
 

@@ -4,6 +4,7 @@
 
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -15,8 +16,6 @@ constexpr std::size_t kSlotBytes = 224;
 constexpr uint8_t kSlotColumns = 4;
 constexpr uint8_t kLastSlot = 6;
 constexpr uint8_t kWorkSlots = 3;  // the equation and ratio editors use slots 0-2
-constexpr uint8_t kCoefficientEditor = 21;
-constexpr uint8_t kRatioEditor = 23;
 
 uint8_t* Slot(uint8_t slot) {
   return emu::APPWORK.Data() + slot * kSlotBytes;
@@ -31,14 +30,14 @@ void ResetMatrixWork() {
     MatKanriAll[slot].bRetu = 4;
     std::memset(Slot(slot), 0, kSlotBytes);
   }
-  StateDisp = kCoefficientEditor;
+  StateDisp = DispCoefficientEditor;
 }
 
 void InitRatioValues() {
   ResetMatrixWork();
   const BcdNumber one = BcdLiteral("1");
   for (int value = 0; value < 3; ++value) std::memcpy(Slot(0) + value * BcdBytes, one.data(), BcdBytes);
-  StateDisp = kRatioEditor;
+  StateDisp = DispRatioEditor;
 }
 
 uint8_t SetMatrixCell(const BcdNumber& number, uint8_t slot, uint8_t row, uint8_t column) {

@@ -4,14 +4,13 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 
 namespace fw {
 namespace {
 
 // The spreadsheet's screens (StateDisp) and the fill form's row (StateDispSub) for its text.
-constexpr uint8_t SheetDisp = 26;
-constexpr uint8_t SheetFillFormDisp = 6;
 constexpr uint8_t SheetFillTextRow = 1;
 
 bool Recalling() {
@@ -29,7 +28,7 @@ bool OnFreshLine() {
 
 // The equation being verified is typed in.
 bool EquationVerifyInput() {
-  return Verifying() && MODE_Main == ModeEquation && StateDisp == 21 && StateDispSub == 4;
+  return Verifying() && MODE_Main == ModeEquation && StateDisp == DispCoefficientEditor && StateDispSub == 4;
 }
 
 bool CalculusAllowedMode() {
@@ -37,20 +36,21 @@ bool CalculusAllowedMode() {
 }
 
 bool ListEntryMode(uint8_t mode) {
-  return MODE_Main == mode && (StateDisp == 1 || MODE_sub >= 4);
+  return MODE_Main == mode && (StateDisp == DispCalculation || MODE_sub >= 4);
 }
 
 // The modes where a calculation line accepts the analysis functions.
 bool RuleM() {
   return (MODE_Main == ModeCalculation && OnFreshLine() && !Verifying()) || ListEntryMode(ModeMatrix) ||
-         ListEntryMode(ModeVector) || (MODE_Main == ModeStatistics && StateDisp == 1 && !Verifying());
+         ListEntryMode(ModeVector) ||
+         (MODE_Main == ModeStatistics && StateDisp == DispCalculation && !Verifying());
 }
 
 // The sheet, where a cell is typed, or the first row of its fill form, which takes the text
 // to fill with: the places where a range of cells means something.
 bool SheetFormulaTyped() {
   return MODE_Main == ModeSpreadsheet &&
-         (StateDisp == SheetDisp || (StateDisp == SheetFillFormDisp && StateDispSub == SheetFillTextRow));
+         (StateDisp == DispSheet || (StateDisp == DispForm && StateDispSub == SheetFillTextRow));
 }
 
 bool EquationPolynomialLine() {
@@ -89,7 +89,7 @@ bool IsItemConditionMet(uint8_t condition) {
     case 0x0E:
       if (g || t) return true;
       return !(Verifying() && (MODE_Main == ModeCalculation || MODE_Main == ModeComplex)) &&
-             !(MODE_Main == ModeFunctionTable && StateDisp == 18 && IsVerify == 1) &&
+             !(MODE_Main == ModeFunctionTable && StateDisp == DispList && IsVerify == 1) &&
              !EquationVerifyInput() && !(MODE_Main == ModeEquation && MODE_sub == 8);
     case 0x12:
       return MODE_Main == ModeStatistics && MODE_sub != 3;
@@ -100,7 +100,7 @@ bool IsItemConditionMet(uint8_t condition) {
     case 0x17:
       return !t && MODE_Main == ModeComplex;
     case 0x18:
-      return MODE_Main == ModeStatistics && StateDisp == 1 && !g && !t;
+      return MODE_Main == ModeStatistics && StateDisp == DispCalculation && !g && !t;
     case 0x19:
       return !g && !t &&
              (EquationPolynomialLine() ||
@@ -112,7 +112,7 @@ bool IsItemConditionMet(uint8_t condition) {
     case 0x1C:
       return SheetFormulaTyped() && !g && !t;
     case 0x1D:
-      return MODE_Main == ModeTenVariables && StateDisp == 1 && !g && !t;
+      return MODE_Main == ModeTenVariables && StateDisp == DispCalculation && !g && !t;
     case 0x1E:
       return Verifying();
     case 0x1F:
@@ -132,8 +132,8 @@ bool IsItemShown(uint8_t condition) {
     case 0x2B:
       return TableCursor != TableCursorDefiningG;
     case 0x29:
-      return TableCursor == 0 && (StateDisp == 1 || StateInput != 1) &&
-             !(MODE_Main == ModeFunctionTable && StateDisp == 6);
+      return TableCursor == 0 && (StateDisp == DispCalculation || StateInput != InputTyping) &&
+             !(MODE_Main == ModeFunctionTable && StateDisp == DispForm);
     case 0x10:
       return MODE_Main != ModeStatistics || MODE_sub != 1;
     case 0x11:

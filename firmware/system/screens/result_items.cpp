@@ -7,6 +7,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_visibility.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
@@ -48,7 +49,7 @@ bool EngineeringLock() {
 }
 
 bool Mode4BEntryState() {
-  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == 1;
+  return MODE_Main == ModeInequality && MODE_sub != 8 && StateDisp == DispCalculation;
 }
 
 // The polynomial results whose root is shown at a place where no conversion applies.
@@ -61,7 +62,7 @@ bool RootPosition() {
 
 bool EquationRealForms() {
   if (MODE_sub >= 4 && MODE_sub <= 6) return false;
-  return !(StateDisp == 1 && MODE_sub != 8);
+  return !(StateDisp == DispCalculation && MODE_sub != 8);
 }
 
 }  // namespace
@@ -88,8 +89,9 @@ bool IsResultItemShown(uint8_t condition) {
              emu::CallBcdIsWholeInRange(result.real.data()) == 0;
     case 0x22:
     case 0x23:
-      return MODE_Main == ModeComplex || (MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 &&
-                                          IsSetupEqnComplexResult != 0 && StateDisp == 1 && !RootPosition());
+      return MODE_Main == ModeComplex ||
+             (MODE_Main == ModeEquation && MODE_sub >= 4 && MODE_sub <= 6 && IsSetupEqnComplexResult != 0 &&
+              StateDisp == DispCalculation && !RootPosition());
     case 0x24: {
       if (Mode4BEntryState()) return AnyMode4BValueFlag20();
       const bool stored_form = ResultViewKind() == 1;

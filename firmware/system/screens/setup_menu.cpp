@@ -11,6 +11,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/screens/setup_items.h"
@@ -35,32 +36,32 @@ uint8_t Rebuild() {
 // After a plain setting: the screen must be rebuilt while an input is pending or a
 // result of these applications is shown.
 uint8_t RuleR() {
-  const bool shown = StateDisp == 1;
-  const bool rebuild = (StateDisp & 0x10) || (MODE_Main == ModeEquation && shown && MODE_sub != 8) ||
-                       (MODE_Main == ModeRatio && shown) ||
-                       (MODE_Main == ModeInequality && MODE_sub != 8 && shown) ||
-                       (MODE_Main == ModeDistribution && shown);
+  const bool shown = StateDisp == DispCalculation;
+  const bool rebuild =
+      (StateDisp & DispInputPendingBit) || (MODE_Main == ModeEquation && shown && MODE_sub != 8) ||
+      (MODE_Main == ModeRatio && shown) || (MODE_Main == ModeInequality && MODE_sub != 8 && shown) ||
+      (MODE_Main == ModeDistribution && shown);
   return rebuild ? Rebuild() : 0;
 }
 
 // Back to the plain calculation line when a screen of it was being shown.
 void BackToCalculationLine() {
-  if (StateDisp & 0x80) {
-    StateDisp = 1;
+  if (StateDisp & DispEntryRowsBit) {
+    StateDisp = DispCalculation;
     StateDispSub = 0;
-    StateInput = 1;
-    StateInputSub = 0;
+    StateInput = InputTyping;
+    StateInputSub = InputSubNone;
   }
 }
 
 uint8_t RedrawInNewFont() {
   if (IsMathInput()) return RuleR();
-  if ((StateInput & 0x0F) == 1) {
+  if (InputKindIs(InputTyping)) {
     EnterInputScreen(0x81);
   } else {
     ClearVramPage();
     ResetLineOrigin();
-    StateInputSub = StateInputSub | 0x20;
+    StateInputSub = StateInputSub | InputSubRelayoutBit;
   }
   return Rebuild();
 }

@@ -11,6 +11,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/bcd_bridges.h"
@@ -105,7 +106,7 @@ void StoreCellAndAdvance(ConstValueRecord value) {
     case 19:
     case 20:
       SetMatrixCell(number, MODE_sub, bCurGyou, bCurRetu);
-      if (StateDisp == 19)
+      if (StateDisp == DispMatrix)
         MoveMatrixCursor(MODE_sub, KeyCodeShiftedExe);
       else
         MoveVectorCursor(MODE_sub, KeyCodeShiftedExe);
@@ -113,8 +114,9 @@ void StoreCellAndAdvance(ConstValueRecord value) {
     case 21:
     case 23:
     case 24: {
-      const bool system = StateDisp == 23 || (StateDisp == 21 && MODE_sub <= 3);
-      if (StateDisp == 21 && system) emu::CallBcdPrepareOperand(number.data());
+      const bool system =
+          StateDisp == DispRatioEditor || (StateDisp == DispCoefficientEditor && MODE_sub <= 3);
+      if (StateDisp == DispCoefficientEditor && system) emu::CallBcdPrepareOperand(number.data());
       const auto cell =
           system ? SimulCoefMap(bDispTop, bCurGyou, bCurRetu) : PolyCoefMap(bDispTop, bCurGyou, bCurRetu);
       if (cell) Store(*cell, number);

@@ -7,14 +7,13 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/screen_states.h"
 
 namespace fw {
 namespace {
 
 constexpr int kCellCharacters = 6;
 constexpr int kCharacterWidth = 6;
-constexpr uint8_t kListState = 18;
-constexpr uint8_t kSheetListState = 26;
 
 struct Origin {
   int x, y;
@@ -61,7 +60,7 @@ void DrawValueGrid(uint8_t rows, uint8_t columns, uint8_t current_row, uint8_t c
         std::array<char, 16> buffer{};
         FormatNumberShort(value, buffer, kCellCharacters, 0);
         text = buffer.data();
-      } else if (current && (StateDisp == kListState || StateDisp == kSheetListState)) {
+      } else if (current && (StateDisp == DispList || StateDisp == DispSheet)) {
         text = " ";
       } else {
         continue;

@@ -17,6 +17,7 @@
 #include "firmware/system/input/token_line.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/variable_keys.h"
 #include "firmware/system/screens/variable_screen.h"
@@ -27,7 +28,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kTyping = 1;
 constexpr uint8_t kEditorDone = 3;
 
 // Keys that would put something the value line cannot hold (statements, relations,
@@ -88,7 +88,7 @@ uint16_t DropVariableScreenKey(uint16_t key) {
 
 uint8_t EditVariableValue(uint8_t index) {
   gRclStrSW = 1;
-  StateDisp = 1;
+  StateDisp = DispCalculation;
   EnterInputScreen(1);
   StateMain = 0;
   for (;;) {
@@ -121,7 +121,7 @@ uint8_t EditVariableValue(uint8_t index) {
     if (evaluated.error_at) PutErrorPositionIntoLine(*evaluated.error_at);
     StateInput = ErrorShown;
     const uint16_t closed_by = ShowError(evaluated.status);
-    StateInput = kTyping;
+    StateInput = InputTyping;
     natCountMax = 0;
     if (IsMathInput()) {
       const std::span<uint8_t> copy = ExecuteCopyBuffer();

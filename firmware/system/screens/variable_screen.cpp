@@ -23,6 +23,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_values.h"
@@ -36,10 +37,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kRepeatOn = 0x88;
-
-constexpr uint8_t kTyping = 1;
-constexpr uint8_t kResultShown = 3;
-constexpr uint8_t kHistoryShown = 0x20;
 
 constexpr int kCellWidth = 91;
 constexpr int kLineHeight = 13;
@@ -131,7 +128,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
   IsResScrol = 0;
   bDispLocateX = 0;
   const uint8_t v = saved.input;
-  if (v == kTyping) {
+  if (v == InputTyping) {
     EnterInputScreen(0x81);
     const std::span<uint8_t> copy = ExecuteCopyBuffer();
     if (IsMathInput() && !copy.empty()) {
@@ -143,11 +140,11 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
     return 1;
   }
   ResetResultView();
-  if ((v & 0x0F) != kResultShown) {
+  if (InputKindOf(v) != InputResultShown) {
     NowKeyCode = 0;
     return 1;
   }
-  if ((v & kHistoryShown) != 0) {
+  if ((v & InputBrowsingBit) != 0) {
     if (MODE_Main == ModeEquation || MODE_Main == ModeRatio || MODE_Main == ModeInequality) {
       NowKeyCode = 0;
       return 0;
@@ -157,11 +154,11 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
     return 1;
   }
   if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub == 16)) {
-    StateDisp = 1;
+    StateDisp = DispCalculation;
     StateDispSub = 0;
     if (MODE_Main == ModeEquation || MODE_Main == ModeInequality) return 0;
     ResetLineOrigin();
-    StateInputSub = StateInputSub | kHistoryShown;
+    StateInputSub = StateInputSub | InputSubRelayoutBit;
     NowKeyCode = KeyCodeEdit;
     return 1;
   }
@@ -172,7 +169,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
 uint8_t RecallIntoLine(const CalcScreenSnapshot& saved, uint8_t index) {
   RestoreCalcScreen(saved);
   const uint8_t v = saved.input;
-  if (!IsMathInput() && (v & 0x0F) == kResultShown) EnterInputScreen(1);
+  if (!IsMathInput() && InputKindOf(v) == InputResultShown) EnterInputScreen(1);
   StateInput = v;
   const uint16_t token = kRecallTokens[std::min<std::size_t>(index, kRecallTokens.size() - 1)];
   if (saved.disp == 1 || saved.disp == 160) {

@@ -12,6 +12,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_codes.h"
@@ -23,7 +24,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kVectorEditor = 20;
 constexpr uint8_t kRepeatOn = 0x88;
 constexpr std::size_t kSlotBytes = 224;
 
@@ -45,8 +45,8 @@ void RepeatStep(bool at_end) {
 }
 
 void ClearInputStates() {
-  StateInput = 0;
-  StateInputSub = 0;
+  StateInput = InputCleared;
+  StateInputSub = InputSubNone;
   StateConve = 0;
   ComplexDispState = 0;
   IsResScrol = 0;
@@ -96,7 +96,7 @@ void CopyEditedInto(uint8_t slot) {
 }
 
 uint8_t EnterEditor(uint8_t slot) {
-  StateDisp = kVectorEditor;
+  StateDisp = DispVector;
   MODE_sub = slot;
   NowKeyCode = 0;
   ClearInputStates();
@@ -205,7 +205,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       uint16_t item = VectorOptionList;
       const uint8_t result = SelectFromList(item);
       if (result == 4) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerHome;
       }
       if (result != 3) return kAnswerNothing;
@@ -224,7 +224,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
       uint16_t chosen = VectorSlotChooser;
       const uint8_t result = ChooseMatrixSlot(chosen);
       if (result == 4) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerHome;
       }
       if (result != 3) return kAnswerNothing;
@@ -237,7 +237,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
           uint16_t choice = VectorKeepOrRedefineList;
           const uint8_t kept = SelectFromList(choice);
           if (kept == 4) {
-            StateDisp = 1;
+            StateDisp = DispCalculation;
             return kAnswerHome;
           }
           if (kept == 3 && choice == VectorKeepItem) return EnterEditor(slot);
@@ -256,7 +256,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
             return EnterEditor(slot);
           }
           if (confirmed == 4) {
-            StateDisp = 1;
+            StateDisp = DispCalculation;
             return kAnswerHome;
           }
         }
@@ -267,7 +267,7 @@ uint8_t RunMatrixOptionMenu(uint16_t code) {
         return kAnswerInLoop;
       }
       if (NowKeyCode == 0) {
-        StateDisp = 1;
+        StateDisp = DispCalculation;
         return kAnswerNothing;
       }
       break;

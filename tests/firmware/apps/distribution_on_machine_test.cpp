@@ -18,6 +18,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/scroll_bar.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/machine_link.h"
@@ -181,12 +182,12 @@ TEST(DistributionOnMachine, EachTypeShowsTheModelsValueAndKeepsItInAns) {
     EnterDistribution(machine);
     TypeKeys(machine, c.type_keys);
     EXPECT_EQ(machine.Variable("MODE_sub"), c.type);
-    EXPECT_EQ(machine.Variable("StateDisp"), 9u);
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
     EXPECT_EQ(machine.Variable("IsDistr_List"), 0u);
     EXPECT_EQ(BarPixels(machine), c.rows > 3 ? BarPixelsOf(c.rows, 0) : "") << "the scroll bar";
     EXPECT_EQ(ShownRows(machine, 1, 15), TextRows(fw::GetMessage(63 + c.type), 2, 1, 15)) << "the title";
     TypeKeys(machine, c.parameter_keys);
-    EXPECT_EQ(machine.Variable("StateDisp"), 1u) << "the result screen";
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation) << "the result screen";
     EXPECT_EQ(machine.ReportText(), model.at(c.name).shown);
     EXPECT_EQ(machine.ReportMarker()[0], 0x22);
     const std::string header = c.header != nullptr ? c.header : std::string(fw::GetMessage(91)) + "=";
@@ -194,7 +195,7 @@ TEST(DistributionOnMachine, EachTypeShowsTheModelsValueAndKeepsItInAns) {
     EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, model.at(c.name).model, 15));
     // AC goes back to the parameters, on the first row.
     TypeKeys(machine, "AC");
-    EXPECT_EQ(machine.Variable("StateDisp"), 9u);
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
     EXPECT_EQ(CursorRow(machine), 1u);
   }
 }
@@ -270,7 +271,7 @@ TEST(DistributionOnMachine, TheCursorTableAndTheScrollBar) {
   const fw::BcdNumber x = Parameter(fw::DistrX);
   TypeKeys(machine, "7");
   EXPECT_EQ(Parameter(fw::DistrX), x) << "typing on the execute row does nothing";
-  EXPECT_EQ(machine.Variable("StateDisp"), 9u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
   EXPECT_EQ(CursorRow(machine), 3u);
   TypeKeys(machine, "↓ ↓ 5 OK");
   EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(fw::DistrLambda), dorvelle::test::Num("5")));
@@ -306,9 +307,9 @@ TEST(DistributionOnMachine, HomeAndBackOnEachScreen) {
   TypeKeys(machine, "↓ ↓ OK BACK");
   EXPECT_EQ(machine.Variable("StateMain"), 3u) << "the type list again";
   TypeKeys(machine, "↓ ↓ ↓ ↓ OK ↓ ↓ ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 9u) << "BACK on the result: the parameters";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView) << "BACK on the result: the parameters";
   EXPECT_EQ(CursorRow(machine), 1u);
 }
 
@@ -320,13 +321,13 @@ TEST(DistributionOnMachine, TheResultStaysThroughSettingsAndOtherKeys) {
   TypeKeys(machine, "↓ ↓ OK 1 OK ↓ ↓ OK SETTINGS");
   EXPECT_EQ(machine.Variable("StateMain"), 3u) << "the settings menu";
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.ReportText(), model.at("DensityAt1").shown);
   TypeKeys(machine, "↑ 5 +");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.ReportText(), model.at("DensityAt1").shown);
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 9u) << "OK: the parameters";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView) << "OK: the parameters";
   EXPECT_EQ(CursorRow(machine), 1u);
 }
 
@@ -349,7 +350,7 @@ TEST(DistributionOnMachine, ErrorsKeepTheParametersAndAns) {
     TypeKeys(machine, c.keys);
     EXPECT_EQ(machine.ReportText(), "ArgumentERROR");
     TypeKeys(machine, "AC");
-    EXPECT_EQ(machine.Variable("StateDisp"), 9u);
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
     EXPECT_EQ(CursorRow(machine), 1u);
     EXPECT_TRUE(dorvelle::test::SameNumber(Parameter(c.address), dorvelle::test::Num(c.kept)));
     EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, model.at("DensityAt1").model, 15));
@@ -365,21 +366,21 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   TypeKeys(machine, "OK OK");
   EXPECT_EQ(machine.Variable("MODE_sub"), 4u);
   EXPECT_EQ(machine.Variable("IsDistr_List"), 1u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u) << "OK on an empty list does nothing";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList) << "OK on an empty list does nothing";
   TypeKeys(machine, "0 OK 1 OK 2 OK 2 . 5 OK OK");
   EXPECT_EQ(machine.Variable("xListLine"), 4u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 9u) << "the parameters N, p";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispValueView) << "the parameters N, p";
   EXPECT_EQ(machine.ReportText(), "1") << "N";
   EXPECT_EQ(ShownRows(machine, 1, 63), ParameterScreen(fw::GetMessage(67), {{"N", "1"}, {"p", "0"}, {nullptr, ""}}, 1));
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u) << "BACK on its parameters: the list";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList) << "BACK on its parameters: the list";
   TypeKeys(machine, "OK");
-  ASSERT_EQ(machine.Variable("StateDisp"), 9u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
   TypeKeys(machine, "1 0 OK 0 . 3 OK OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u);
-  EXPECT_EQ(machine.Variable("StateInput"), 5u) << "the list shows its results";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputListResults) << "the list shows its results";
   const char* rows[] = {"BinomialList0", "BinomialList1", "BinomialList2"};
   for (int r = 1; r <= 3; ++r)
     EXPECT_TRUE(SameLeadingDigits(dorvelle::test::BcdText(ListCell(1, r)), model.at(rows[r - 1]).model, 15))
@@ -389,7 +390,8 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   EXPECT_EQ(machine.Variable("bCurRetu"), 2u);
   EXPECT_EQ(machine.ReportText(), model.at("BinomialList0").shown);
   TypeKeys(machine, "7");
-  EXPECT_EQ(machine.Variable("StateInput"), 5u) << "typing in the results column is ignored";
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputListResults)
+      << "typing in the results column is ignored";
   TypeKeys(machine, "↓ AC");
   EXPECT_EQ(machine.Variable("bCurRetu"), 1u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 1u);
@@ -407,7 +409,7 @@ TEST(DistributionOnMachine, TheBinomialListVariant) {
   TypeKeys(machine, "OK ↓ 1 . 5 OK OK");
   EXPECT_EQ(machine.ReportText(), "ArgumentERROR");
   TypeKeys(machine, "AC");
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u) << "after the error: the list";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList) << "after the error: the list";
   EXPECT_EQ(ListCell(1, 3), third) << "the list is unchanged";
 
   // Back to the mode menu and in again: the list stays.
@@ -429,7 +431,7 @@ TEST(DistributionOnMachine, ThePoissonListVariant) {
   EnterDistribution(machine);
   TypeKeys(machine, "↑ ↑ OK OK 2 OK OK");
   ASSERT_EQ(machine.Variable("MODE_sub"), 6u);
-  ASSERT_EQ(machine.Variable("StateDisp"), 9u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispValueView);
   EXPECT_EQ(ShownRows(machine, 1, 63),
             ParameterScreen(fw::GetMessage(69), {{fw::GetMessage(258).data(), "1"}, {nullptr, ""}}, 1));
   TypeKeys(machine, "↓");
@@ -439,8 +441,8 @@ TEST(DistributionOnMachine, ThePoissonListVariant) {
   TypeKeys(machine, "3 OK");
   EXPECT_EQ(machine.Variable("StateDispSub"), 10u) << "λ stored: the execute row";
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 18u);
-  EXPECT_EQ(machine.Variable("StateInput"), 5u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputListResults);
   EXPECT_TRUE(SameLeadingDigits(dorvelle::test::BcdText(ListCell(1, 1)), model.at("Poisson2Lambda3").model, 15));
 }
 

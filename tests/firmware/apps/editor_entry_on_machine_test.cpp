@@ -7,6 +7,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/machine_link.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -108,7 +109,7 @@ TEST(EditorEntryOnMachine, EachEditorStaysShownWhileItsValueIsTypedAndAfterAc) {
       const int last = e.entry_top + e.entry_rows - 1;
 
       TypeKeys(machine, e.first);
-      ASSERT_EQ(machine.Variable("StateInput"), 1u) << "typing";
+      ASSERT_EQ(machine.Variable("StateInput"), fw::InputTyping) << "typing";
       ExpectEditorKept(before, Picture(machine, e), "after the first key");
       EXPECT_EQ(LeftmostInk(machine, e.margin, e.entry_right, e.entry_top, last), e.margin + e.ink)
           << Area(machine, 0, e.entry_right, e.entry_top, last);
@@ -117,7 +118,7 @@ TEST(EditorEntryOnMachine, EachEditorStaysShownWhileItsValueIsTypedAndAfterAc) {
       ExpectEditorKept(before, Picture(machine, e), "after the second key");
 
       TypeKeys(machine, "AC");
-      EXPECT_EQ(machine.Variable("StateInput"), 1u) << "still typing, on an empty line";
+      EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping) << "still typing, on an empty line";
       EXPECT_TRUE(machine.InputLine().empty());
       ExpectEditorKept(before, Picture(machine, e), "after AC");
       EXPECT_EQ(LeftmostInk(machine, e.margin + 4, e.entry_right, e.entry_top, last), -1)
@@ -137,13 +138,13 @@ TEST(EditorEntryOnMachine, BackOnTheTableRangeScreenShowsTheTableAgain) {
     ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
     const std::string list = machine.ScreenArt();
     TypeKeys(machine, "TOOLS OK");
-    ASSERT_EQ(machine.Variable("StateDisp"), 6u) << "the range screen";
+    ASSERT_EQ(machine.Variable("StateDisp"), fw::DispForm) << "the range screen";
     ASSERT_NE(machine.ScreenArt(), list);
 
     TypeKeys(machine, leave);
     EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeFunctionTable);
     EXPECT_EQ(machine.Variable("StateMain"), 0u) << "not the mode menu";
-    EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
     EXPECT_EQ(machine.ScreenArt(), list);
     // The list still takes its keys: an x typed into the first row.
     TypeKeys(machine, "3 OK");
@@ -166,7 +167,7 @@ TEST(EditorEntryOnMachine, TheFrequencyHeaderIsCentredInItsColumn) {
     ASSERT_TRUE(machine.WaitUntilIdle());
     TypeKeys(machine, "→ OK");
     TypeKeys(machine, c.type_keys);
-    ASSERT_EQ(machine.Variable("StateDisp"), 0x12u);
+    ASSERT_EQ(machine.Variable("StateDisp"), fw::DispList);
     ASSERT_EQ(machine.Variable("IsFrequency"), 1u);
     const emu::PixelBuffer pixels = machine.Pixels();
     int left = -1;

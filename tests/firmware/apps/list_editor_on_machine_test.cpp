@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -31,7 +32,7 @@ Left Result;
 
 void DistributionListThenWait() {
   fw::MODE_Main = fw::ModeDistribution;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   fw::StateMain = 3;
   fw::RunListEditor();
   Result = {true, fw::NowKeyCode, fw::StateDisp, fw::StateMain};
@@ -67,13 +68,13 @@ TEST_F(DistributionListTest, ResultsColumnEmptyListAndAc) {
         return n;
       }(),
       dorvelle::test::Num("4")));
-  fw::StateInput = 5;  // the results are shown: the cursor may go into their column
+  fw::StateInput = fw::InputListResults;  // the results are shown: the cursor may go into their column
   TypeKeys(machine_, "↑ → 7");
   EXPECT_EQ(machine_.Variable("bCurRetu"), 2u);
-  EXPECT_EQ(machine_.Variable("StateInput"), 5u) << "no entry began, the results stay";
+  EXPECT_EQ(machine_.Variable("StateInput"), fw::InputListResults) << "no entry began, the results stay";
   // AC puts the cursor back on the first cell.
   TypeKeys(machine_, "AC");
-  EXPECT_EQ(machine_.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine_.Variable("StateInput"), fw::InputResultShown);
   EXPECT_EQ(machine_.Variable("bCurRetu"), 1u);
   EXPECT_EQ(machine_.Variable("bCurGyou"), 1u);
   EXPECT_FALSE(Result.returned);

@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -26,7 +27,7 @@ void EnterStatistics(MachineHarness& machine, const char* type_keys) {
   TypeKeys(machine, "→ OK");
   ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
   TypeKeys(machine, type_keys);
-  ASSERT_EQ(machine.Variable("StateDisp"), 0x12u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispList);
 }
 
 // Cell k (from 0) of row r as the list lays it out: columns by the data type.
@@ -59,13 +60,13 @@ TEST(StatisticsListOnMachine, OneVariableValuesAndTheFrequencyCheck) {
   // A negative frequency: math error at the last token; the error screen's AC goes back to
   // the line, its HOME abandons the entry.
   TypeKeys(machine, "PAGEUP → SHIFT - 4 OK");
-  EXPECT_EQ(machine.Variable("StateInput"), 0x80u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::ErrorShown);
   EXPECT_EQ(machine.Variable("bCursolPos"), 1u) << "at the 4, the token before the stop";
   TypeKeys(machine, "AC");
-  EXPECT_EQ(machine.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping);
   EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0xC0, 0x34}));
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateInput"), 0x80u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::ErrorShown);
   TypeKeys(machine, "HOME");
   EXPECT_TRUE(machine.InputLine().empty());
   EXPECT_TRUE(SameNumber(Cell(1, 1), Num("1"))) << "nothing stored";
@@ -77,12 +78,12 @@ TEST(StatisticsListOnMachine, TheListsMenusChangeTheDataType) {
   TypeKeys(machine, "5 OK");
   // BACK on the list opens the type list; its second item gives an empty two-variable list.
   TypeKeys(machine, "BACK ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("MODE_sub"), 2u);
   EXPECT_EQ(machine.Variable("xListLine"), 0u);
   // A negative y is a value like any other.
   TypeKeys(machine, "5 OK ↑ → SHIFT - 6 OK");
-  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown);
   EXPECT_TRUE(SameNumber(Cell(0, 1), Num("5")));
   EXPECT_TRUE(SameNumber(Cell(1, 1), Num("-6")));
   // A two-variable type for another keeps the data; the one-variable type clears them.
@@ -93,14 +94,14 @@ TEST(StatisticsListOnMachine, TheListsMenusChangeTheDataType) {
   TypeKeys(machine, "BACK OK");
   EXPECT_EQ(machine.Variable("MODE_sub"), 1u);
   EXPECT_EQ(machine.Variable("xListLine"), 0u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
 }
 
 TEST(StatisticsListOnMachine, OKOnTheListOpensItsMenu) {
   MachineHarness machine;
   EnterStatistics(machine, "OK");
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u) << "the list gave way to its menu";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation) << "the list gave way to its menu";
   EXPECT_EQ(machine.Variable("StateMain"), 3u);
 }
 

@@ -13,6 +13,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -125,7 +126,7 @@ TEST(StatSortOnMachine, EachSortItemMovesWholeRows) {
     TypeKeys(machine, c.mode_keys);
     TypeKeys(machine, c.setup_keys);
     ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
-    ASSERT_EQ(machine.Variable("StateDisp"), 18u);
+    ASSERT_EQ(machine.Variable("StateDisp"), fw::DispList);
     ASSERT_EQ(machine.Variable("IsFrequency"), 1u);
     TypeColumns(machine, m);
     const unsigned n = static_cast<unsigned>(m.order.size());
@@ -133,7 +134,7 @@ TEST(StatSortOnMachine, EachSortItemMovesWholeRows) {
     ASSERT_EQ(ListBytes(n, m.cells), Expected({m.cells, m.values, {0, 1, 2, 3, 4}}, false)) << "as typed: " << Shown(n, m.cells);
     TypeKeys(machine, std::string("TOOLS ↓ ↓ OK ") + c.item_keys);
     EXPECT_EQ(ListBytes(n, m.cells), Expected(m, c.descending));
-    EXPECT_EQ(machine.Variable("StateDisp"), 18u) << "back on the list";
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList) << "back on the list";
     EXPECT_EQ(machine.Variable("bCurGyou"), 1u);
   }
 }

@@ -5,6 +5,7 @@
 #include "firmware/apps/app_tools.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(StatisticsTypeTest, ANewNumberOfVariablesEmptiesTheList) {
     fw::STAT_FLAG_Y = 1;
     fw::StateConve = 0x20;
     fw::IsResScrol = 1;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::bDispTop = 3;
     fw::bCurGyou = 2;
     fw::bCurRetu = 2;
@@ -41,7 +42,7 @@ TEST_F(StatisticsTypeTest, ANewNumberOfVariablesEmptiesTheList) {
     EXPECT_EQ(fw::xListLine, c.kept ? 2 : 0) << int{c.sub} << " " << c.item;
     EXPECT_EQ(emu::APPWORK[0], c.kept ? 0x11 : 0);
     EXPECT_EQ(fw::IsStatBIOSok + fw::STAT_FLAG_X + fw::STAT_FLAG_Y + fw::StateConve + fw::IsResScrol, 0);
-    EXPECT_EQ(fw::StateDisp, 18);
+    EXPECT_EQ(fw::StateDisp, fw::DispList);
     EXPECT_EQ(fw::bDispTop + fw::bCurGyou + fw::bCurRetu, 3) << "the cursor on the first cell";
   }
 }

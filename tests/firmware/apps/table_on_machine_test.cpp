@@ -13,6 +13,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/machine_link.h"
 #include "runtime/ram_areas.h"
@@ -94,7 +95,7 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   EnterTable(machine);
   Type(machine, std::string(DefineF) + " x × x + 1 OK " + DefineG + " sin x ) OK " + RangeScreen);
 
-  EXPECT_EQ(machine.Variable("StateDisp"), 6u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispForm);
   EXPECT_EQ(machine.Variable("StateDispSub"), 1u);
   EXPECT_EQ(machine.ReportText(), "0") << "Start, the selected row";
   EXPECT_EQ(Shown(machine), ExpectedRangeScreen("0", "5", "1"));
@@ -110,7 +111,7 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   EXPECT_FALSE(Dark(machine, 189, 51));
 
   Type(machine, "↓ ↓ ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   ASSERT_EQ(machine.Variable("xListLine"), 6u);
   int checked = 0;
   for (const auto& row : dorvelle::test::ReadOracleTable("table_rows.txt")) {
@@ -125,7 +126,7 @@ TEST(TableOnMachine, TheRangeScreenThenTheRowsOfBothFunctions) {
   }
   EXPECT_EQ(checked, 6);
   EXPECT_EQ(machine.ReportText(), "0") << "the cursor cell, x of row 1";
-  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown);
   // The cursor cell's text is the value rounded to ten digits (mpmath: 0.0348994967025...).
   Type(machine, "→ → ↓ ↓");
   EXPECT_EQ(machine.ReportText(), "0.0348994967");
@@ -165,7 +166,7 @@ TEST(TableOnMachine, TheRangeScreensRowsAndPage) {
   for (const auto& step : steps) {
     Type(machine, step.keys);
     if (std::string(step.keys) == "→") {
-      EXPECT_EQ(machine.Variable("StateInput"), 1u) << "→ edits the row";
+      EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping) << "→ edits the row";
       Type(machine, "BACK");
     }
     EXPECT_EQ(machine.Variable("StateDispSub"), step.row) << step.keys;
@@ -179,7 +180,7 @@ TEST(TableOnMachine, TheRangeScreensRowsAndPage) {
   EXPECT_EQ(machine.ReportText(), "") << "the execute row has no value";
   // AC leaves for the list; HOME after a value entry leaves the table.
   Type(machine, "AC");
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   Type(machine, std::string(RangeScreen) + " 2 HOME");
   EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
 }
@@ -189,16 +190,16 @@ TEST(TableOnMachine, RangeErrorsShowTheErrorAndTheRangeScreenAgain) {
   EnterTable(machine);
   // End 30 with step 1 would make 31 rows of both functions.
   Type(machine, std::string(RangeScreen) + " ↓ 3 0 OK ↓ OK");
-  EXPECT_EQ(machine.Variable("StateInput"), 0x80u) << "the range error is shown";
+  EXPECT_EQ(machine.Variable("StateInput"), fw::ErrorShown) << "the range error is shown";
   Type(machine, "AC");
-  EXPECT_EQ(machine.Variable("StateDisp"), 6u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispForm);
   EXPECT_EQ(machine.Variable("StateDispSub"), 1u);
   EXPECT_EQ(machine.Variable("xListLine"), 0u);
   // With f(x) only (SETTINGS), 45 rows fit.
   Type(machine, "AC");
   fw::SETupTableGX = 1;
   Type(machine, std::string(RangeScreen) + " ↓ 4 4 OK ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
   EXPECT_EQ(machine.Variable("xListLine"), 45u);
   EXPECT_TRUE(SameNumber(Cell(0, 45), Num("44")));
 }
@@ -207,8 +208,8 @@ TEST(TableOnMachine, UndefinedAndFailingFunctionsStayInTheirCellsWithoutErrorScr
   MachineHarness machine;
   EnterTable(machine);
   Type(machine, std::string(DefineF) + " 1 ÷ ( x - 2 ) OK " + RangeScreen + " ↓ ↓ ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 0x12u);
-  EXPECT_EQ(machine.Variable("StateInput"), 3u) << "no error screen";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispList);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown) << "no error screen";
   ASSERT_EQ(machine.Variable("xListLine"), 6u);
   EXPECT_TRUE(SameNumber(Cell(1, 1), Num("-0.5")));
   EXPECT_EQ(KindOf(Cell(1, 3)), fw::MathError) << "x = 2";
@@ -233,7 +234,7 @@ TEST(TableOnMachine, TheListsKeysMakeAndRecalculateRows) {
   EXPECT_EQ(CursorRow(machine), 3u);
   // A value typed into f(x) is ignored outside the verify exercise.
   Type(machine, "→ 7");
-  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown);
   EXPECT_TRUE(SameNumber(Cell(1, 3), Num("1")));
   // There an execute key still makes a step row: x of row 2 plus Step.
   Type(machine, "OK");
@@ -269,7 +270,7 @@ TEST(TableOnMachine, TheVerifyExerciseComparesEachTypedValue) {
   Type(machine, "OK");
   EXPECT_EQ(machine.Variable("IsResultVerify"), 0u);
   EXPECT_TRUE(fw::IsEmptyCell(Cell(1, 3).data()));
-  EXPECT_EQ(machine.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping);
   EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x35}));
   EXPECT_EQ(CursorRow(machine), 3u);
   Type(machine, "BACK");

@@ -15,6 +15,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -77,7 +78,7 @@ class TableRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fw::MODE_Main = fw::ModeFunctionTable;
-    fw::StateDisp = 18;
+    fw::StateDisp = fw::DispList;
     machine_.UseFirmwareMain(RunStepsThenWait);
   }
   // Runs `steps` on the firmware thread and waits until they are done.

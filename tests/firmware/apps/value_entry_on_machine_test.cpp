@@ -16,6 +16,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/key_handler_context.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -40,9 +41,9 @@ uint16_t FirstKey = 0;
 
 void EntryThenWait() {
   fw::MODE_Main = fw::ModeFunctionTable;
-  fw::StateDisp = 6;
+  fw::StateDisp = fw::DispForm;
   fw::StateDispSub = 1;
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   fw::NowKeyCode = FirstKey;
   fw::RunValueEntry();
   Result = {true, fw::NowKeyCode, fw::StateInput};
@@ -156,7 +157,7 @@ TEST_F(ValueEntryTest, OnlyTheInputScreensCommandKeysAreDispatched) {
   std::fill_n(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size(), 0);
   std::copy(line.begin(), line.end(), emu::INPUTBUFTOP.Data());
   fw::bCursolPos = 1;
-  fw::StateInput = 1;
+  fw::StateInput = fw::InputTyping;
   fw::NowKeyCode = 0xFC3E;
   fw::InputKeyDispatch(0xFC3E);
   EXPECT_EQ(std::vector<uint8_t>(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Data() + 3),

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
@@ -35,7 +36,7 @@ void DefineVectorA(MachineHarness& machine) {
   TypeKeys(machine, "← ← ← OK");
   ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeVector);
   TypeKeys(machine, "TOOLS OK OK ↓ OK OK");
-  ASSERT_EQ(machine.Variable("StateDisp"), 20u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispVector);
   ASSERT_EQ(machine.Variable("MODE_sub"), 0u);
 }
 
@@ -46,8 +47,8 @@ TEST(VectorElementOnMachine, TypedValuesFillTheElementsAndTheEdgeReportsTheValue
   EXPECT_TRUE(SameNumber(Element(0), Num("1")));
   EXPECT_TRUE(SameNumber(Element(1), Num("2")));
   EXPECT_TRUE(SameNumber(Element(2), Num("3")));
-  EXPECT_EQ(machine.Variable("StateDisp"), 20u);
-  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispVector);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown);
   EXPECT_EQ(machine.Variable("bCurRetu"), 3u);
 
   // At the last element "→" moves nothing: the host hears the value the grid shows.
@@ -68,15 +69,15 @@ TEST(VectorElementOnMachine, KeysThatLeaveTheElementScreen) {
   // BACK while typing drops the line and stays on the grid; BACK on the grid leaves for the
   // calculation screen with an empty line.
   TypeKeys(machine, "√ 4");
-  EXPECT_EQ(machine.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping);
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 20u);
-  EXPECT_EQ(machine.Variable("StateInput"), 3u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispVector);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputResultShown);
   EXPECT_TRUE(machine.InputLine().empty());
   EXPECT_TRUE(SameNumber(Element(0), Num("0")));
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
-  EXPECT_EQ(machine.Variable("StateInput"), 1u) << "the calculation line, typing";
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping) << "the calculation line, typing";
 }
 
 TEST(VectorElementOnMachine, TheAnswerVectorIsOnlyShown) {
@@ -87,7 +88,7 @@ TEST(VectorElementOnMachine, TheAnswerVectorIsOnlyShown) {
   fw::MatKanriAll[4].bRetu = 3;
   // A digit starts a new calculation with it; the answer's elements stay.
   TypeKeys(machine, "7");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.InputLine(), (std::vector<uint8_t>{0x37}));
 }
 

@@ -7,6 +7,7 @@
 #include "firmware/statcalc/simplify_setting.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ class ExactEntriesTest : public BcdTest {
   }
   // The natural display (root forms shown) in the calculation mode.
   void UseNaturalDisplay() {
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::IsSetup2D = 1;
     fw::Sikisyori1 = 0;
   }

@@ -9,6 +9,7 @@
 #include "firmware/number/bcd_operand_prep.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ class RootFormAttemptTest : public BcdTest {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetupSimpMAN = 0;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::IsSetup2D = 1;
     fw::Sikisyori1 = 0;
   }

@@ -19,6 +19,7 @@
 #include "firmware/qr/qr_text.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/stat_value_calls.h"
 #include "runtime/emu_memory.h"
 #include "runtime/firmware_main.h"
@@ -342,7 +343,7 @@ class QrVersion3Sweep : public QrTextTest {
     emu::ModelTag = {'D', 'R', 'V', '0', '3', '5'};
     emu::EditionTag = {'F', '1'};
     fw::MODE_Main = main;
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     record_ = fw::QrTextRecord{};
     record_.text = text_.data();
     record_.mode_index = mode_index;
@@ -357,7 +358,7 @@ void FillTokens(uint16_t address, int length, bool variable) {
 TEST_F(QrVersion3Sweep, ExpressionTextsOfEveryInputLength) {
   for (int length = 1; length <= 199; ++length) {
     Start(0, 0xC1);
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     FillTokens(emu::INPUTBUFTOP.Address(), length, false);
     Check("input " + std::to_string(length));
   }
@@ -366,7 +367,7 @@ TEST_F(QrVersion3Sweep, ExpressionTextsOfEveryInputLength) {
 TEST_F(QrVersion3Sweep, StatisticsListsOfEveryCount) {
   for (int count = 1; count <= 150; ++count) {
     Start(2, 0x03);
-    fw::StateDisp = 0x12;
+    fw::StateDisp = fw::DispList;
     fw::MODE_sub = 1;
     fw::xListLine = static_cast<uint8_t>(count);
     Check("values " + std::to_string(count));
@@ -380,7 +381,7 @@ TEST_F(QrVersion3Sweep, TablesOfEveryFunctionLength) {
         for (int m = 0; m <= 200; ++m) {
           if ((setting == 1 && n == 0) || (setting == 2 && m == 0) || (n == 0 && m == 0)) continue;
           Start(7, 0x88);
-          fw::StateDisp = 0x12;
+          fw::StateDisp = fw::DispList;
           fw::SETupTableGX = setting;
           FillTokens(emu::TBL_FX_KEEP.Address(), n, variable);
           FillTokens(emu::TBL_GX_KEEP.Address(), m, variable);

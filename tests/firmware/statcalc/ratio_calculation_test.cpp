@@ -11,6 +11,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -28,7 +29,7 @@ class RatioCalculationTest : public EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     fw::MODE_Main = fw::ModeRatio;
-    fw::StateDisp = 23;
+    fw::StateDisp = fw::DispRatioEditor;
     fw::IsSetup2D = 1;
     fw::Sikisyori1 = 0;
   }
@@ -52,7 +53,7 @@ class RatioCalculationTest : public EvalTest {
     const uint8_t* area = &emu::EmuRam[kResetArea - emu::RamStart];
     if (fw::HistoryBuffer().data() != area) return false;
     const uint8_t shown = fw::StateDisp;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     const bool one_entry = fw::CurrentEntryIndex() == 1;
     fw::StateDisp = shown;
     if (!one_entry) return false;
@@ -80,7 +81,7 @@ TEST_F(RatioCalculationTest, MissingPlaces) {
   };
   for (const Case& c : cases) {
     SetUp();
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     emu::INPUTBUFTOP.Data()[0] = 0x31;
     ASSERT_EQ(Run(c.variant, c.v1, c.v2, c.v3), 0) << c.x;
     EXPECT_TRUE(SameNumber(X(), ExactValue(c.x))) << c.x;
@@ -88,7 +89,7 @@ TEST_F(RatioCalculationTest, MissingPlaces) {
     std::memcpy(imaginary.data(), emu::KEKKADATA.Data() + fw::BcdBytes, fw::BcdBytes);
     EXPECT_EQ(imaginary, fw::BcdNumber{}) << c.x;
     EXPECT_TRUE(AreaZeroed(270)) << c.x;
-    EXPECT_EQ(fw::StateInput, 0) << c.x;
+    EXPECT_EQ(fw::StateInput, fw::InputCleared) << c.x;
     EXPECT_EQ(emu::INPUTBUFTOP.Data()[0], 0) << c.x;
     EXPECT_TRUE(SameNumber(NumberAt(0xBA68), ExactValue(c.v1))) << "inputs unchanged";
     EXPECT_TRUE(SameNumber(NumberAt(0xBA76), ExactValue(c.v2)));
@@ -119,10 +120,10 @@ TEST_F(RatioCalculationTest, ErrorsStoreNothing) {
   for (const Case& c : cases) {
     SetUp();
     std::memset(emu::KEKKADATA.Data(), 0x77, 28);
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     EXPECT_EQ(Run(c.variant, c.v1, c.v2, c.v3), 3) << c.v1 << " " << c.v2 << " " << c.v3;
     EXPECT_EQ(emu::KEKKADATA.Data()[0], 0x77);
-    EXPECT_EQ(fw::StateInput, 3);
+    EXPECT_EQ(fw::StateInput, fw::InputResultShown);
     EXPECT_EQ(emu::EmuRam[kResetArea - emu::RamStart], 0x55);
     EXPECT_TRUE(SameNumber(NumberAt(0xBA68), ExactValue(c.v1)));
   }

@@ -10,6 +10,7 @@
 
 #include "firmware/apps/stat_work.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -44,7 +45,7 @@ TEST(RegressionCatalogOnMachine, TheCoefficientsComputeOnTheInputLine) {
     ASSERT_TRUE(machine.WaitUntilIdle());
     TypeKeys(machine, kPairsTyped);
     TypeKeys(machine, kToTheLine);
-    ASSERT_EQ(machine.Variable("StateDisp"), 1u) << c.item;
+    ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCalculation) << c.item;
     TypeKeys(machine, c.before);
     TypeKeys(machine, kRegressionList);
     TypeKeys(machine, c.item);

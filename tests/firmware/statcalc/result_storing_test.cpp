@@ -9,6 +9,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -27,7 +28,7 @@ class ResultStoringTest : public EvalTest {
     EvalTest::SetUp();
     fw::MODE_Main = fw::ModeEquation;
     fw::MODE_sub = 4;
-    fw::StateDisp = 21;
+    fw::StateDisp = fw::DispCoefficientEditor;
     fw::IsSetup2D = 1;
     fw::Sikisyori1 = 0;
     std::memset(&emu::EmuRam[0xBEC8 - emu::RamStart], 0, 400);
@@ -39,7 +40,7 @@ class ResultStoringTest : public EvalTest {
   }
   uint8_t Entries() const {
     const uint8_t shown = fw::StateDisp;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     const uint8_t n = fw::CurrentEntryIndex();
     fw::StateDisp = shown;
     return n;
@@ -64,7 +65,7 @@ TEST_F(ResultStoringTest, KeepFlagAndArea) {
     std::memset(&emu::EmuRam[0xBEC8 - emu::RamStart], 0x55, 350);
     std::memset(&emu::EmuRam[0xBF54 - emu::RamStart], 0x66, 352);
     std::memcpy(emu::INPUTBUFTOP.Data(), "\x31\x32", 3);
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     fw::DispNo = 2;
     fw::IsSetupEqnComplexResult = 1;
     std::memset(emu::KEKKADATA.Data(), 0x77, 28);

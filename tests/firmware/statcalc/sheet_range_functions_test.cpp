@@ -18,12 +18,13 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
-#include "tests/firmware/eval/scan/scan_line.h"
-#include "tests/support/bcd_oracle_table.h"
-#include "tests/support/bcd_fixture.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
+#include "tests/firmware/eval/scan/scan_line.h"
+#include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class SheetRangeTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::gRclStrSW = 0;
     fw::IsSetupSS_AutoCalc = 1;
     fw::SheetEvalMode = 0;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/system/road/road_machine.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(StatisticsCatalogOnMachine, EachVariableComputesOnTheInputLine) {
     ASSERT_TRUE(machine.WaitUntilIdle());
     TypeKeys(machine, kOneToFourTyped);
     TypeKeys(machine, kToTheLine);
-    ASSERT_EQ(machine.Variable("StateDisp"), 1u) << c.what;
+    ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCalculation) << c.what;
     TypeKeys(machine, "CATALOG OK");
     TypeKeys(machine, c.item);
     TypeKeys(machine, "SHIFT =");

@@ -17,6 +17,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/text/firmware_pictures.h"
 #include "firmware/system/text/messages.h"
@@ -263,7 +264,7 @@ std::string BarArt(bool shown) {
 }
 
 TEST_F(KeyReadingOnMachineTest, TheCursorBlinksBetweenKeyWaitsOnTheInputLine) {
-  fw::StateInput = 1;
+  fw::StateInput = fw::InputTyping;
   fw::cCursorCode = 0x7C;
   fw::cCursorSize = 14;
   fw::bCursorX = 40;
@@ -304,7 +305,7 @@ TEST_F(KeyReadingOnMachineTest, AModifierUnderATallBarShowsTheFirstPageAgain) {
     machine_.Stop();
     fw::ClearVramPage();
     fw::FillRect(0, 50, 192, 1, 1);  // on the first page only, not yet on the LCD
-    fw::StateInput = 1;
+    fw::StateInput = fw::InputTyping;
     fw::KEY_MODIFY = 0;
     fw::cCursorCode = c.cursor_code;
     fw::cCursorSize = 14;
@@ -415,7 +416,7 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     EXPECT_EQ(fw::Recall_Enable, c.recall) << c.what;
     EXPECT_EQ(fw::Edit_Enable, c.edit) << c.what;
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateInput = 0;
+    fw::StateInput = fw::InputCleared;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "firmware/system/display/row_numbers.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/message_table.h"
 #include "firmware/system/text/messages.h"
 #include "firmware/system/text/token_texts.h"
@@ -214,8 +215,8 @@ class EmptyInputHintTest : public MessageScreensTest {
  protected:
   void SetUp() override {
     MessageScreensTest::SetUp();
-    fw::StateDisp = 1;
-    fw::StateInput = 1;
+    fw::StateDisp = fw::DispCalculation;
+    fw::StateInput = fw::InputTyping;
     fw::bDispLocateY = 1;
     fw::bFontSize = 10;
     fw::FillRect(0, 1, 30, 5, 1);  // what the input screen shows already
@@ -276,8 +277,8 @@ TEST_F(EmptyInputHintTest, OnlyAnEmptyInputLineAtTheTopGetsAHint) {
   const Case cases[] = {
       {"a mode without a hint", [] { fw::MODE_Main = fw::ModeCalculation; }},
       {"text on the line", [] { emu::INPUTBUFTOP[0] = 0x31; }},
-      {"another screen", [] { fw::StateDisp = 9; }},
-      {"a result shown", [] { fw::StateInput = 3; }},
+      {"another screen", [] { fw::StateDisp = fw::DispValueView; }},
+      {"a result shown", [] { fw::StateInput = fw::InputResultShown; }},
       {"the line lower down", [] { fw::bDispLocateY = 2; }},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ class NaturalDisplayTest : public MachineTest {
     MachineTest::SetUp();
     fw::MODE_Main = fw::ModeCalculation;
     fw::IsSetup2D = 1;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::Sikisyori1 = 0;
   }
 };
@@ -60,7 +61,7 @@ TEST_F(NaturalDisplayTest, TheExactRoutinesAlsoWantNoSolveAndNoEquals) {
       {"the ratio application", [] { fw::MODE_Main = fw::ModeRatio; }, true, true},
       {"linear display set up", [] { fw::IsSetup2D = 0; }, false, false},
       {"a mode without natural results", [] { fw::MODE_Main = fw::ModeFunctionTable; }, false, false},
-      {"the equation solver running", [] { fw::StateDisp = 0xC0; }, true, false},
+      {"the equation solver running", [] { fw::StateDisp = fw::DispSolver; }, true, false},
       {"an = accepted in the expression", [] { fw::Sikisyori1 = 1; }, true, false},
   };
   for (const Case& c : cases) {

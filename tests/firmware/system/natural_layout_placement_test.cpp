@@ -11,6 +11,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/natural_line_fixture.h"
 #include "tests/support/screen_pages.h"
@@ -163,7 +164,7 @@ TEST_F(PlacementTest, TheEngineeringMarkTakesTheLastCellOfAResult) {
 // element at the cursor, and as a result (which has no cursor), it is all black.
 TEST_F(PlacementTest, OnlyTheInputLinesCursorMakesAPartGrey) {
   const TokenBytes line = {'2', 0xA6, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E};
-  fw::StateDisp = 0xC0;
+  fw::StateDisp = fw::DispSolver;
   fw::StateDispSub = 2;
   const auto levels_drawn = [] {
     std::set<int> levels;

@@ -10,6 +10,7 @@
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
 
@@ -40,7 +41,7 @@ TEST_F(NumberShortOracleTest, EveryRowOfTheTable) {
   for (const OracleRow& row : ReadOracleTable("number_short.txt")) {
     const auto& f = row.fields;
     ASSERT_EQ(f.size(), 5u) << row.line;
-    fw::StateInputSub = f[2] == "1" ? 0x14 : 0;
+    fw::StateInputSub = f[2] == "1" ? fw::InputSubRemainder : fw::InputSubNone;
     std::array<char, 200> text{};
     fw::FormatNumberShort(Num(f[0]), text, static_cast<uint8_t>(std::stoi(f[1])),
                           static_cast<uint8_t>(std::stoi(f[3])));

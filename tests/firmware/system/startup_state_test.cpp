@@ -8,6 +8,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -75,7 +76,7 @@ TEST_F(StartupStateTest, WhatARestartClears) {
     emu::MULTIREPBUFTOP[10] = 0x35;
     emu::OBCD_RE[0] = 0x12;  // Ans survives
     fw::KEY_MODIFY = 0x81;
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     fw::Sikisyori1 = 1;
     fw::IsVerify = 1;
     fw::bCurGyou = 4;
@@ -87,11 +88,11 @@ TEST_F(StartupStateTest, WhatARestartClears) {
     EXPECT_EQ(AllZero(emu::MULTIREPBUFTOP), c.history_cleared) << std::hex << int{c.mode};
     EXPECT_EQ(emu::OBCD_RE[0], 0x12);
     EXPECT_EQ(fw::KEY_MODIFY, 0x80);
-    EXPECT_EQ(fw::StateInput, 0);
+    EXPECT_EQ(fw::StateInput, fw::InputCleared);
     EXPECT_EQ(fw::Sikisyori1, 0);
     EXPECT_EQ(fw::IsVerify, 0);
     EXPECT_EQ(fw::bCurGyou, 1);
-    EXPECT_EQ(fw::StateDisp, 1);
+    EXPECT_EQ(fw::StateDisp, fw::DispCalculation);
     EXPECT_EQ(fw::MODE_Main, c.mode);
   }
   fw::Mode_OnCHK = 0x45;

@@ -11,6 +11,7 @@
 #include "firmware/apps/graph/graph_work.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "front/face/face_layout.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
@@ -145,7 +146,9 @@ TEST_F(StatusIndicatorsTest, EachIndicatorFollowsItsVariables) {
       {"arrow value 8", [] { YajirushiSymbol = 8; }, {IndicatorArrowRight}},
       {"value 5 is bit 0 only", [] { YajirushiSymbol = 5; }, {IndicatorArrowUp}},
       {"value 12 lights no arrow", [] { YajirushiSymbol = 12; }, {}},
-      {"key functions limited", [] { StateInput = 0x41; }, {IndicatorKeyFunctionsLimited}},
+      {"key functions limited",
+       [] { StateInput = InputTyping | InputStatementsBit; },
+       {IndicatorKeyFunctionsLimited}},
       {"battery", [] { BatteryState = 1; }, {IndicatorBattery}},
       {"battery kept dark by state 2",
        [] {

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/bcd_fixture.h"
 
 namespace {
@@ -164,9 +165,9 @@ TEST_F(StoredVariablesTest, ListCells) {
 
 TEST_F(StoredVariablesTest, StatePredicates) {
   fw::MODE_Main = fw::ModeFunctionTable;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   EXPECT_TRUE(fw::IsTableListState());
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   EXPECT_FALSE(fw::IsTableListState());
   for (uint8_t state : {0x03, 0x05, 0x23, 0x43, 0x85})
     EXPECT_TRUE((fw::StateInput = state, fw::IsResultShownState())) << int{state};

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
 
@@ -41,7 +42,7 @@ class TokenTextDrawingTest : public dorvelle::test::PageDrawingTest {
   void SetUp() override {
     PageDrawingTest::SetUp();
     fw::bFontSize = 10;
-    fw::StateInput = 0;
+    fw::StateInput = fw::InputCleared;
   }
 };
 

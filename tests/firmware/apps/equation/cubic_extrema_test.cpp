@@ -11,6 +11,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -26,7 +27,7 @@ class CubicExtremaTest : public EvalTest {
     EvalTest::SetUp();
     fw::MODE_Main = fw::ModeEquation;
     fw::MODE_sub = 5;
-    fw::StateDisp = 21;
+    fw::StateDisp = fw::DispCoefficientEditor;
     fw::Siml_AnsType = 0;
     std::memset(&emu::EmuRam[0xBEC8 - emu::RamStart], 0, 400);
   }
@@ -35,9 +36,9 @@ class CubicExtremaTest : public EvalTest {
     for (int i = 0; i < 4; ++i) PutNumber(static_cast<uint16_t>(0xBA68 + 14 * i), Num(k[i]));
   }
   uint8_t Entries() const {
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     const uint8_t n = fw::CurrentEntryIndex();
-    fw::StateDisp = 21;
+    fw::StateDisp = fw::DispCoefficientEditor;
     return n;
   }
   fw::BcdNumber Entry(uint8_t n) {

@@ -12,6 +12,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
@@ -87,7 +88,7 @@ void OpenEquationType(MachineHarness& machine, const std::string& type_keys) {
   TypeKeys(machine, "↓ ↓ OK");
   ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeEquation);
   TypeKeys(machine, type_keys);
-  ASSERT_EQ(machine.Variable("StateDisp"), 21u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor);
 }
 
 void TypeCoefficients(MachineHarness& machine, const std::string& list) {
@@ -154,7 +155,7 @@ TEST(EquationOnMachine, ResultsAgainstTheOracle) {
     }
     // One more = leaves the results for the editor with the coefficients kept.
     TypeKeys(machine, "OK");
-    EXPECT_EQ(machine.Variable("StateDisp"), 21u) << row.line;
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor) << row.line;
   }
 }
 
@@ -171,7 +172,7 @@ TEST(EquationOnMachine, EditorKeysAndErrors) {
   TypeKeys(machine, "OK");
   EXPECT_EQ(machine.ReportText(), "MaERROR");
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor);
   EXPECT_EQ(machine.Variable("MODE_sub"), 4u);
   const uint8_t* cells = emu::APPWORK.Data();
   fw::BcdNumber b;
@@ -186,7 +187,7 @@ TEST(EquationOnMachine, EditorKeysAndErrors) {
   // BACK opens the polynomial list; the cubic chosen there opens its editor.
   TypeKeys(machine, "BACK ↓ OK");
   EXPECT_EQ(machine.Variable("MODE_sub"), 5u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor);
   // HOME leaves the application.
   TypeKeys(machine, "HOME");
   EXPECT_EQ(machine.Variable("StateMain"), 1u) << "the mode menu";
@@ -211,7 +212,7 @@ TEST(EquationOnMachine, ResultsGoToTheHistoryAndLeaveAnsAlone) {
   EXPECT_TRUE(SameNumber(Part(0), ExactValue("2_1/5")));
   // BACK at entry 1 goes back to the editor.
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 21u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor);
 }
 
 TEST(EquationOnMachine, WithoutComplexResultsTheQuadraticOpensOnThePage) {
@@ -221,7 +222,7 @@ TEST(EquationOnMachine, WithoutComplexResultsTheQuadraticOpensOnThePage) {
   TypeKeys(machine, "↓ ↓ OK ↓ OK OK");
   TypeKeys(machine, "TOOLS OK ↓ OK AC");
   ASSERT_EQ(machine.Variable("IsSetupEqnComplexResult"), 0u);
-  ASSERT_EQ(machine.Variable("StateDisp"), 21u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCoefficientEditor);
   TypeCoefficients(machine, "1,0,1");
   TypeKeys(machine, "OK");
   EXPECT_EQ(machine.Variable("StateDispSub"), 3u);

@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -35,7 +36,7 @@ void OpenSolver(MachineHarness& machine) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "↓ ↓ OK ↓ ↓ OK");
   ASSERT_EQ(machine.Variable("MODE_sub"), 8u);
-  ASSERT_EQ(machine.Variable("StateDisp"), 1u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
 }
 
 TEST(SolverOnMachine, SolvesForTheOnlyVariable) {
@@ -57,7 +58,7 @@ TEST(SolverOnMachine, SolvesForTheOnlyVariable) {
   EXPECT_EQ(machine.Ans().real.substr(0, 23), "+1.41421356237309504880");
   // = goes back to the equation for editing.
   TypeKeys(machine, "OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.InputLine(), equation);
 }
 
@@ -71,7 +72,7 @@ TEST(SolverOnMachine, NoSolutionKeepsTheStartAndTheEquation) {
   TypeKeys(machine, "OK ↓ OK");
   EXPECT_EQ(machine.ReportText(), "Can*t Solve!");
   TypeKeys(machine, "AC");
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.InputLine(), equation) << "x²=-1 back for editing";
   EXPECT_EQ(BcdText(VariableX()), "0") << "x back at the starting value";
 }

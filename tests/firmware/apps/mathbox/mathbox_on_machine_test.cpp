@@ -15,6 +15,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/machine_link.h"
@@ -154,7 +155,7 @@ TEST(MathBoxOnMachine, TheAttemptCountKeepsToOneTo250) {
   for (const char* refused : {"2 5 1", "0", "2 . 5", "(-) 3"}) {
     SCOPED_TRACE(refused);
     TypeKeys(machine, std::string(refused) + " OK");
-    EXPECT_EQ(fw::StateInput, 0x80) << "error shown";
+    EXPECT_EQ(fw::StateInput, fw::ErrorShown) << "error shown";
     TypeKeys(machine, "AC BACK");
     EXPECT_EQ(Attempts(), 250u);
   }
@@ -185,7 +186,7 @@ TEST(MathBoxOnMachine, ASeededDiceRunShowsTheModelsResults) {
 
   TypeKeys(machine, "OK");  // the result list
   EXPECT_EQ(fw::now_page, 7);
-  EXPECT_EQ(machine.Variable("StateDisp"), 28u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispDiceCoin);
   TypeKeys(machine, "BACK ↓ OK");  // the frequency table
   EXPECT_EQ(fw::now_page, 10);
   const auto counts = table->fields[6];

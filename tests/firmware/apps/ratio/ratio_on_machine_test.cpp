@@ -8,6 +8,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 #include "tests/support/bcd_fixture.h"
@@ -48,7 +49,7 @@ void OpenRatio(MachineHarness& machine, const std::string& variant_keys) {
   TypeKeys(machine, "← ← OK");
   TypeKeys(machine, variant_keys);
   ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeRatio);
-  ASSERT_EQ(machine.Variable("StateDisp"), 23u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispRatioEditor);
 }
 
 TEST(RatioOnMachine, TheTemplateScreen) {
@@ -83,7 +84,7 @@ TEST(RatioOnMachine, CalculationsAndErrors) {
     fw::BcdNumber x;
     std::memcpy(x.data(), emu::KEKKADATA.Data(), fw::BcdBytes);
     EXPECT_TRUE(SameNumber(x, c.x[0] == '1' && c.x[1] == 'e' ? dorvelle::test::Num(c.x) : ExactValue(c.x))) << c.keys;
-    EXPECT_EQ(machine.Variable("StateDisp"), 1u) << c.keys;
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation) << c.keys;
   }
   // A zero factor or divisor is a math error and the values stay.
   for (const char* keys : {"0 OK OK", "↓ 0 OK OK"}) {
@@ -92,7 +93,7 @@ TEST(RatioOnMachine, CalculationsAndErrors) {
     TypeKeys(machine, keys);
     EXPECT_EQ(machine.ReportText(), "MaERROR") << keys;
     TypeKeys(machine, "AC");
-    EXPECT_EQ(machine.Variable("StateDisp"), 23u) << keys;
+    EXPECT_EQ(machine.Variable("StateDisp"), fw::DispRatioEditor) << keys;
     int zeros = 0;
     for (int i = 0; i < 3; ++i) zeros += Cell(emu::APPWORK.Data(), i)[0] == 0 ? 1 : 0;
     EXPECT_EQ(zeros, 1) << keys;
@@ -130,15 +131,15 @@ TEST(RatioOnMachine, TheResultScreenGoesBackToTheTemplate) {
   MachineHarness machine;
   OpenRatio(machine, "OK");
   TypeKeys(machine, "2 OK 3 OK 9 OK OK");
-  ASSERT_EQ(machine.Variable("StateDisp"), 1u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.Variable("DispNo"), 1u);
   // BACK at entry 1 returns to the template with the values kept.
   TypeKeys(machine, "BACK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 23u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispRatioEditor);
   EXPECT_TRUE(SameNumber(Cell(emu::APPWORK.Data(), 2), ExactValue("9")));
   // = past the only entry does too.
   TypeKeys(machine, "OK OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 23u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispRatioEditor);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -75,7 +76,7 @@ class SheetCommitTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 26;
+    fw::StateDisp = fw::DispSheet;
     fw::gRclStrSW = 0;
     fw::IsSetupSS_AutoCalc = 1;
     fw::SheetEvalMode = 0;

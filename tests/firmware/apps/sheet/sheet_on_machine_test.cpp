@@ -6,6 +6,7 @@
 #include <string>
 
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/machine_harness.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(SheetOnMachineTest, TheModeMenuOpensTheSheet) {
   MachineHarness machine;
   EnterTheSheet(machine);
   EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeSpreadsheet);
-  EXPECT_EQ(machine.Variable("StateDisp"), 26u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispSheet);
   EXPECT_EQ(machine.Variable("bDispTop"), 1u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 1u);
   EXPECT_EQ(machine.Variable("bCurRetu"), 1u);

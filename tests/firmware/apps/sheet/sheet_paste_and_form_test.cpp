@@ -14,6 +14,7 @@
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
@@ -58,8 +59,8 @@ class SheetPasteTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 26;
-    fw::StateInput = 3;
+    fw::StateDisp = fw::DispSheet;
+    fw::StateInput = fw::InputResultShown;
     fw::IsSetupSS_AutoCalc = 1;
     fw::IsSetupSS_ShowCellNumber = 0;
     fw::SheetEvalMode = 0;

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -35,8 +36,8 @@ class SheetPickTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 26;
-    fw::StateInput = 1;
+    fw::StateDisp = fw::DispSheet;
+    fw::StateInput = fw::InputTyping;
     fw::SheetFillKind = 0;
     fw::TableCursor = 0;
     fw::gRclStrSW = 0;
@@ -121,7 +122,7 @@ TEST_F(SheetPickTest, FreeSpace) {
   for (const Case c : {Case{170, 33, kHome, 1}, Case{0, 0, 72, 0}, Case{100, 11, kAc, 0}}) {
     SCOPED_TRACE(c.values);
     EmptySheet();
-    fw::StateInput = 3;  // the sheet's tools list, no line being typed
+    fw::StateInput = fw::InputResultShown;  // the sheet's tools list, no line being typed
     fw::ErrorToHOME = 0;
     fw::GradationType = 3;  // black, as the firmware leaves it between screens
     for (unsigned k = 0; k < c.values; ++k) PutValue(static_cast<int>(k % 45 + 1), static_cast<int>(k / 45 + 1), Num("1"));
@@ -141,8 +142,6 @@ TEST_F(SheetPickTest, FreeSpace) {
     }
     EXPECT_EQ(before, 0);
     EXPECT_GT(digits, 10);
-
-
   }
 }
 

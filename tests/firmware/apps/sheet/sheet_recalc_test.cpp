@@ -11,12 +11,13 @@
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/firmware/eval/cells/sheet_host.h"
-#include "tests/support/bcd_oracle_table.h"
 #include "tests/support/bcd_fixture.h"
+#include "tests/support/bcd_oracle_table.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class SheetRecalcTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 26;
+    fw::StateDisp = fw::DispSheet;
     fw::gRclStrSW = 0;
     fw::IsSetupSS_AutoCalc = 1;
     fw::SheetEvalMode = 0;

@@ -7,6 +7,7 @@
 
 #include "firmware/apps/sheet_work.h"
 #include "firmware/eval/cells/sheet_cells.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "tests/support/machine_harness.h"
 
@@ -91,10 +92,10 @@ TEST(SheetRoadOnMachineTest, TheFillFormRefusesALineThatIsNoRange) {
   ASSERT_EQ(Ram(fw::SheetFillKind.Address()), 1) << "the formula form";
   for (const char* key : {"↓", "1", "OK"}) machine.Press(key);
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("StateInput"), 0x80u) << "the error screen waits";
+  EXPECT_EQ(machine.Variable("StateInput"), fw::ErrorShown) << "the error screen waits";
   machine.Press("AC");
   ASSERT_TRUE(machine.WaitUntilIdle());
-  EXPECT_EQ(machine.Variable("StateInput"), 1u) << "typing again";
+  EXPECT_EQ(machine.Variable("StateInput"), fw::InputTyping) << "typing again";
   EXPECT_EQ(machine.InputLine(), std::vector<uint8_t>{0x31});
 }
 

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/host_mailbox.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
 #include "tests/support/bcd_fixture.h"
@@ -27,7 +28,7 @@ class SheetScreenTest : public BcdTest {
   void SetUp() override {
     BcdTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 26;
+    fw::StateDisp = fw::DispSheet;
     fw::IsSetupSS_ShowCellNumber = 0;
     fw::NowKeyCode = 0;
     fw::IsWriteVRAM = 1;

@@ -12,6 +12,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -90,7 +91,7 @@ TEST(VerifyOnMachine, ALineWithoutARelationGetsTheOperatorPrompt) {
   VerifyOn(machine);
   TypeKeys(machine, "1 + 2 =");
   EXPECT_EQ(machine.ReportText(), "No Operator");
-  EXPECT_EQ(machine.Variable("StateInput"), 0x80u);
+  EXPECT_EQ(machine.Variable("StateInput"), fw::ErrorShown);
   const std::string art = machine.ScreenArt(34, 1);
   EXPECT_GT(std::count(art.begin(), art.end(), '#'), 150) << "the choice line is inverted:\n" << art;
   const std::string top = machine.ScreenArt(0, 1);

@@ -14,6 +14,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -54,7 +55,7 @@ class BaseNTest : public EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     fw::MODE_Main = fw::ModeBaseN;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::Sikisyori2 = 0;
   }
   static void Put(fw::VariableSlot slot, const std::string& value) {

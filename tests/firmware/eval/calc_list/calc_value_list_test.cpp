@@ -10,6 +10,7 @@
 #include "firmware/eval/calc_list/calc_value_list.h"
 #include "firmware/eval/scan/token_reading.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
 #include "tests/support/bcd_fixture.h"
@@ -31,21 +32,24 @@ class CalcValueListTest : public dorvelle::test::BcdTest {};
 
 TEST_F(CalcValueListTest, ListsTheVariablesToAskFor) {
   const Case cases[] = {
-      {"A+BxA", {A, kPlus, B, kTimes, A}, 0, 0, {A, B}},
-      {"A=5:A+B", {A, kEquals, 0x35, kColon, A, kPlus, B}, 0, 0, {B}},
-      {"A=A+1:B", {A, kEquals, A, kPlus, 0x31, kColon, B}, 0, 0, {A, B}},
-      {"Ans+1", {kAns, kPlus, 0x31}, 0, 12, {}},
-      {"Ans+1, list all", {kAns, kPlus, 0x31}, 0x40, 0, {}},
-      {"A=5:A+B, list all", {A, kEquals, 0x35, kColon, A, kPlus, B}, 0x40, 0, {A, B}},
-      {"B, a relation, A+C", {B, 0xFB, 0x01, A, kPlus, C}, 0, 0, {B}},
-      {"AAAAA", {A, kTimes, A, kTimes, A, kTimes, A, kTimes, A}, 0, 0, {A}},
-      {"every variable", {Z, kPlus, Y, kPlus, X, kPlus, F, kPlus, E, kPlus, D, kPlus, C, kPlus, B, kPlus, A}, 0, 0,
+      {"A+BxA", {A, kPlus, B, kTimes, A}, fw::DispNone, 0, {A, B}},
+      {"A=5:A+B", {A, kEquals, 0x35, kColon, A, kPlus, B}, fw::DispNone, 0, {B}},
+      {"A=A+1:B", {A, kEquals, A, kPlus, 0x31, kColon, B}, fw::DispNone, 0, {A, B}},
+      {"Ans+1", {kAns, kPlus, 0x31}, fw::DispNone, 12, {}},
+      {"Ans+1, list all", {kAns, kPlus, 0x31}, fw::DispEquationBit, 0, {}},
+      {"A=5:A+B, list all", {A, kEquals, 0x35, kColon, A, kPlus, B}, fw::DispEquationBit, 0, {A, B}},
+      {"B, a relation, A+C", {B, 0xFB, 0x01, A, kPlus, C}, fw::DispNone, 0, {B}},
+      {"AAAAA", {A, kTimes, A, kTimes, A, kTimes, A, kTimes, A}, fw::DispNone, 0, {A}},
+      {"every variable",
+       {Z, kPlus, Y, kPlus, X, kPlus, F, kPlus, E, kPlus, D, kPlus, C, kPlus, B, kPlus, A},
+       fw::DispNone,
+       0,
        {Z, Y, X, F, E, D, C, B, A}},
       // PreAns, the cell mark and the work values are no prompt's.
-      {"PreAns+$+M", {kPreAns, kPlus, 0x24, kPlus, 0x4B, kPlus, 0x4F}, 0, 12, {}},
-      {"Ans=3:A", {kAns, kEquals, 0x33, kColon, A}, 0, 0, {A}},
-      {"an assignment not closed", {A, kEquals, 0x35, kPlus, A}, 0, 0, {A}},
-      {"an empty string", {}, 0, 12, {}},
+      {"PreAns+$+M", {kPreAns, kPlus, 0x24, kPlus, 0x4B, kPlus, 0x4F}, fw::DispNone, 12, {}},
+      {"Ans=3:A", {kAns, kEquals, 0x33, kColon, A}, fw::DispNone, 0, {A}},
+      {"an assignment not closed", {A, kEquals, 0x35, kPlus, A}, fw::DispNone, 0, {A}},
+      {"an empty string", {}, fw::DispNone, 12, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +78,7 @@ TEST_F(CalcValueListTest, StopsAtTheEndOfTheArea) {
   for (unsigned i = 0; i < emu::EXECODEBUFTOP.Size(); ++i) text[i] = i % 2 == 0 ? B : kPlus;
   const uint8_t after = 0x43;  // C, just past the area
   emu::EmuRam[emu::EXECODEBUFTOP.Address() + emu::EXECODEBUFTOP.Size() - emu::RamStart] = after;
-  fw::StateDisp = 0;
+  fw::StateDisp = fw::DispNone;
   fw::BuildCalcValList();
   EXPECT_EQ(emu::Regs.R[0], 0);
   EXPECT_EQ(emu::CALC_VAL_LIST[0], B);

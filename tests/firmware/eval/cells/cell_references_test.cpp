@@ -17,6 +17,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/eval_fixture.h"
@@ -102,7 +103,7 @@ class CellTest : public EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     fw::MODE_Main = fw::ModeSpreadsheet;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::gRclStrSW = 0;
     fw::IsSetupSS_AutoCalc = 1;
     fw::SheetEvalMode = 0;

@@ -11,6 +11,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/scientific_constant_list.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -35,7 +36,7 @@ class VariablesTest : public EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     fw::MODE_Main = ModeCalculation;
-    fw::StateDisp = 0;
+    fw::StateDisp = fw::DispNone;
     fw::SETUP_ANGLE = 4;
     fw::Sikisyori2 = 0;
     for (unsigned slot = 0; slot < fw::VariableSlotCount; ++slot) Put(static_cast<VariableSlot>(slot), "0");
@@ -183,7 +184,7 @@ TEST_F(VariablesTest, StoresLeaveNoImaginaryPartOutsideComplexCalculation) {
     for (const VariableSlot slot : {VariableSlot::Ans, VariableSlot::A})
       EXPECT_TRUE(SameNumber(Get(slot).imaginary, BcdNumber{}));
   }
-  fw::StateDisp = 0x20;
+  fw::StateDisp = fw::DispAssignmentBit;
   FillStackBelowSp();
   EXPECT_EQ(RunCalcEntry({0x41, 0xA5, 0x39}, "A=9").status, 0);
   EXPECT_TRUE(SameNumber(Get(VariableSlot::A).real, Num("9")));

@@ -14,6 +14,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
@@ -59,7 +60,7 @@ void WaitForKeysForever() {
 
 void TwoByTwoLinesThenWait() {
   fw::MODE_Main = fw::ModeVector;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   PutMatrix(0, 2, {"1", "2", "3", "4"});
   PutMatrix(1, 2, {"5", "6", "7", "8"});
   std::array<uint8_t, 28> record{};
@@ -75,7 +76,7 @@ void TwoByTwoLinesThenWait() {
 
 void FourByFourProductThenWait() {
   fw::MODE_Main = fw::ModeVector;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   PutMatrix(0, 4, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"});
   PutMatrix(1, 4, {"1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
   std::array<uint8_t, 28> record{};

@@ -21,6 +21,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -82,7 +83,7 @@ class MatrixOperationsTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     for (uint8_t slot = 0; slot < fw::MatrixSlotCount; ++slot) Put(slot, "-");
   }
 

@@ -13,6 +13,7 @@
 #include "firmware/eval/matrix_op_table.h"
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -84,7 +85,7 @@ class MatrixTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    fw::StateDisp = 1;  // where matrix results are shown
+    fw::StateDisp = fw::DispCalculation;  // where matrix results are shown
     for (unsigned slot = 0; slot < fw::MatrixSlotCount; ++slot) Put(static_cast<uint8_t>(slot), "-");
   }
 

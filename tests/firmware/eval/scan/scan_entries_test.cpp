@@ -18,6 +18,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/code_tables.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/eval/scan/scan_line.h"
@@ -263,13 +264,13 @@ TEST_F(SpecialFunctionTest, ComputedValueIsAnOperand) {
     const char* value;
   };
   const Case cases[] = {
-      {{kIntegral, 0x35, 0xD0}, 0, 0, 4, "5"},
-      {{0x32, kIntegral, 0x33, 0xD0}, 0, 0, 5, "6"},  // 2∫(3) : implicit multiplication
-      {{kIntegral, 0x32, 0xA6, 0x33, 0xD0, 0xA8, 0x32}, 0, 0, 8, "10"},
-      {{kIntegral, 0x31, 0x2C, 0x32, 0xD0}, 0, 0, 6, "2"},
-      {{0x52, 0x34, 0xD0}, 0x40, 0, 4, "4"},  // allowed in the equation context
-      {{kIntegral, kSum, 0x31, 0xD0, 0xD0}, 0, 2, 1, nullptr},
-      {{0x31, 0xA5, kIntegral, 0x32, 0xD0, 0xA5, 0x32}, 0x40, 2, 5, nullptr},  // 1=∫(2)=2
+      {{kIntegral, 0x35, 0xD0}, fw::DispNone, 0, 4, "5"},
+      {{0x32, kIntegral, 0x33, 0xD0}, fw::DispNone, 0, 5, "6"},  // 2∫(3) : implicit multiplication
+      {{kIntegral, 0x32, 0xA6, 0x33, 0xD0, 0xA8, 0x32}, fw::DispNone, 0, 8, "10"},
+      {{kIntegral, 0x31, 0x2C, 0x32, 0xD0}, fw::DispNone, 0, 6, "2"},
+      {{0x52, 0x34, 0xD0}, fw::DispEquationBit, 0, 4, "4"},  // allowed in the equation context
+      {{kIntegral, kSum, 0x31, 0xD0, 0xD0}, fw::DispNone, 2, 1, nullptr},
+      {{0x31, 0xA5, kIntegral, 0x32, 0xD0, 0xA5, 0x32}, fw::DispEquationBit, 2, 5, nullptr},  // 1=∫(2)=2
   };
   for (const Case& c : cases) {
     fw::StateDisp = c.state_disp;
@@ -296,7 +297,7 @@ TEST_F(SpecialFunctionTest, XComesBackWhateverTheRoutineDidToIt) {
 TEST_F(SpecialFunctionTest, AnArgumentEndingWithAVariableNamedStoresNothingAndStepsBack) {
   Use(kIntegral, NameVariableAndRead);
   StoreRecorder recorder;
-  fw::StateDisp = 0x20;
+  fw::StateDisp = fw::DispAssignmentBit;
   const ScanOutcome outcome = RunCalcEntry({0x31, 0xA6, kIntegral, 0x35}, "assignment inside an argument");
   EXPECT_EQ(seen.code, kEnd);
   EXPECT_EQ(emu::EmuRam[seen.position - emu::RamStart], 0x00);  // back on the end token
@@ -317,7 +318,8 @@ TEST_F(SpecialFunctionTest, TheTopLevelEndStoresIntoTheNamedVariable) {
     uint8_t status;
   };
   // A failed store is the outcome; outside the assignment context nothing is stored.
-  const Case cases[] = {{0x20, 0, 1, 0}, {0x20, 4, 1, 4}, {0, 0, 0, 0}};
+  const Case cases[] = {
+      {fw::DispAssignmentBit, 0, 1, 0}, {fw::DispAssignmentBit, 4, 1, 4}, {fw::DispNone, 0, 0, 0}};
   for (const Case& c : cases) {
     fw::StateDisp = c.state_disp;
     store = StoreRequest{};
@@ -338,11 +340,11 @@ TEST_F(SpecialFunctionTest, RefusedWhereTheyCannotRun) {
     std::vector<uint8_t> tokens;
     uint8_t state_disp;
   };
-  const Case cases[] = {{{0x53, 0x31, 0xD0}, 0},
-                        {{0x35, 0xA6, 0x53, 0x31, 0xD0}, 0},
-                        {{kSum, 0x31, 0xD0}, 0x40},
-                        {{0x58, 0x31, 0xD0}, 0x40},
-                        {{0x5B, 0x31, 0xD0}, 0x40}};
+  const Case cases[] = {{{0x53, 0x31, 0xD0}, fw::DispNone},
+                        {{0x35, 0xA6, 0x53, 0x31, 0xD0}, fw::DispNone},
+                        {{kSum, 0x31, 0xD0}, fw::DispEquationBit},
+                        {{0x58, 0x31, 0xD0}, fw::DispEquationBit},
+                        {{0x5B, 0x31, 0xD0}, fw::DispEquationBit}};
   for (const Case& c : cases) {
     fw::StateDisp = c.state_disp;
     const ScanOutcome outcome = RunCalcEntry(c.tokens, "refused");

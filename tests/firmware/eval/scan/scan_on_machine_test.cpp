@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -47,7 +48,7 @@ std::array<Outcome, std::size(kLines)> Outcomes;
 void CalculateThenReadKeys() {
   fw::MODE_Main = fw::ModeCalculation;
   fw::SETUP_ANGLE = 4;
-  fw::StateDisp = 0;
+  fw::StateDisp = fw::DispNone;
   for (std::size_t i = 0; i < std::size(kLines); ++i) {
     std::array<uint8_t, emu::CalcTextBytes> text{};
     std::copy(kLines[i].tokens.begin(), kLines[i].tokens.end(), text.begin());

@@ -16,6 +16,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/answering_host.h"
@@ -59,7 +60,7 @@ class CalculusTest : public BcdTest {
   // `start` before.
   static SolveOutcome Solve(const std::vector<uint8_t>& tokens, uint8_t variable,
                             const fw::BcdNumber& start) {
-    fw::StateDisp = 0xC0;
+    fw::StateDisp = fw::DispSolver;
     fw::StateDispSub = 4;
     emu::SOLVE_VAL_NO[0] = variable;
     const auto slot = static_cast<fw::VariableSlot>(static_cast<uint8_t>(variable + 0xC0));

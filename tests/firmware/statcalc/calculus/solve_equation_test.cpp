@@ -8,6 +8,7 @@
 
 #include "firmware/statcalc/calculus/solve_equation.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
@@ -114,7 +115,7 @@ TEST_F(SolveEquationTest, AcAtAnyPollEndsSolveWithTheVariableRestored) {
 }
 
 TEST_F(SolveEquationTest, WithoutRoomForItsFrameSolveRefusesAndChangesNothing) {
-  fw::StateDisp = 0xC0;
+  fw::StateDisp = fw::DispSolver;
   emu::SOLVE_VAL_NO[0] = kX;
   const fw::BcdNumber before = Num("7");
   std::copy(before.begin(), before.end(), fw::VariableSlotRe(fw::VariableSlot::X).Data());

@@ -14,6 +14,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -84,16 +85,16 @@ TEST_F(ExecuteLineTest, ALoneSingleArgumentFunctionIsAppliedToAns) {
 
 TEST_F(ExecuteLineTest, AnEmptyLineDoesNothing) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateInput = 1;
+  fw::StateInput = fw::InputTyping;
   auto context = Context();
   EXPECT_EQ(fw::ExecuteInputLine(context), 0);
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   EXPECT_EQ(emu::CALCBUFTOP[0], 0);
 }
 
 TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   SetLine({0x31, Plus, 0x32});
   std::span<uint8_t> start;
   EXPECT_EQ(fw::PrepareExecuteBuffer(start), 1);
@@ -113,7 +114,7 @@ TEST_F(ExecuteLineTest, TheUndoModesPrepareTheTextInTheirCopyBuffer) {
 TEST_F(ExecuteLineTest, ARelationTypedOnAResultStartsFromTheRightSide) {
   fw::MODE_Main = fw::ModeCalculation;
   fw::IsVerify = 1;
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   fw::NowKeyCode = 0xFB02;
   fw::ExpYsize = 9;
   SetLine({0x31, Equals, 0x32, 0xFB, 0x01, 0x33, Plus, 0x34});
@@ -152,14 +153,14 @@ TEST_F(ExecuteLineTest, EachOutcomeSetsTheResultStatesAndAns) {
     SCOPED_TRACE(testing::Message() << std::hex << int{c.mode} << " status " << int{c.status});
     dorvelle::test::ResetMachine();
     fw::MODE_Main = c.mode;
-    fw::StateDisp = 1;
-    fw::StateInput = 1;
+    fw::StateDisp = fw::DispCalculation;
+    fw::StateInput = fw::InputTyping;
     SetLine({0x31});
     fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
     SetResult("3", c.second);
     auto context = Context();
     EXPECT_EQ(fw::RecordLineResult(context, c.status, emu::INPUTBUFTOP.Address() + 1), 2);
-    EXPECT_EQ(fw::StateInput, 3);
+    EXPECT_EQ(fw::StateInput, fw::InputResultShown);
     EXPECT_EQ(fw::StateInputSub, c.input_sub | 0x20);
     EXPECT_EQ(fw::ComplexDispState, c.complex_state);
     EXPECT_TRUE(NumberAtIs(emu::OBCD_RE.Data(), "3"));
@@ -170,14 +171,14 @@ TEST_F(ExecuteLineTest, EachOutcomeSetsTheResultStatesAndAns) {
 
 TEST_F(ExecuteLineTest, AnEmptySecondNumberOfASpecialOutcomeIsDropped) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   SetLine({0x31});
   fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
   SetResult("3", "0");
   emu::KEKKADATA[14] = 0x70;
   auto context = Context();
   fw::RecordLineResult(context, 0x25, emu::INPUTBUFTOP.Address() + 1);
-  EXPECT_EQ(fw::StateInputSub & 0x0F, 0);
+  EXPECT_EQ(fw::StateInputSub & fw::InputSubOutcomeBit, 0);
   EXPECT_TRUE(NumberAtIs(emu::KEKKADATA.Data() + 14, "0"));
 }
 
@@ -185,7 +186,7 @@ TEST_F(ExecuteLineTest, PreviousAnswerIsKeptInTheCalculationOnly) {
   for (uint8_t mode : {uint8_t{0xC1}, uint8_t{0xC4}}) {
     dorvelle::test::ResetMachine();
     fw::MODE_Main = mode;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     const fw::BcdNumber before = Num("8");
     std::memcpy(emu::OBCD_RE.Data(), before.data(), 14);
     SetLine({0x31});
@@ -200,14 +201,14 @@ TEST_F(ExecuteLineTest, PreviousAnswerIsKeptInTheCalculationOnly) {
 
 TEST_F(ExecuteLineTest, AStatementFollowedByAnotherLeavesTheRestToRun) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   SetLine({0x31, Plus, 0x32, Separator, 0x33});
   fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
   SetResult("3", "0");
   auto context = Context();
   const uint16_t after_separator = emu::INPUTBUFTOP.Address() + 4;
   EXPECT_EQ(fw::RecordLineResult(context, 0, after_separator), 2);
-  EXPECT_EQ(fw::StateInput, 0x43);
+  EXPECT_EQ(fw::StateInput, fw::InputResultShown | fw::InputStatementsBit);
   EXPECT_EQ(fw::pExecuteExp, after_separator);
   // The first statement alone is recorded.
   const std::span<uint8_t> h = fw::HistoryBuffer();
@@ -219,7 +220,7 @@ TEST_F(ExecuteLineTest, AMatrixResultGoesToTheMatrixAnswerScreen) {
   for (const auto& [kind, state_disp] : {std::pair{0x60, 0x13}, std::pair{0x90, 0x14}}) {
     dorvelle::test::ResetMachine();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     SetLine({0x31});
     fw::pExecuteDisp = emu::INPUTBUFTOP.Address();
     emu::KEKKADATA[0] = static_cast<uint8_t>(kind);

@@ -15,6 +15,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -85,11 +86,11 @@ TEST_F(HistoryTest, EachModeKeepsItsHistoryWhereItsDataAllow) {
 
 TEST_F(HistoryTest, EntriesKeepTheirStateResultAndExpression) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateInputSub = 0x12;
+  fw::StateInputSub = fw::InputSubPolar;
   fw::StateConve = 3;
   fw::ComplexDispState = 1;
   Append({0x31, 0xA6, 0x32}, 0x03);
-  fw::StateInputSub = 0;
+  fw::StateInputSub = fw::InputSubNone;
   Append({0x35}, 0x05, true);
   const std::span<uint8_t> h = fw::HistoryBuffer();
   const std::vector<uint8_t> first{0x12, 3, 1};
@@ -183,18 +184,18 @@ TEST_F(HistoryTest, EntriesCountOnlyWhereTheStateLetsThemBeBrowsed) {
 
 TEST_F(HistoryTest, AnEntryGoesBackIntoTheLineWithItsResult) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateInputSub = 0x11;
+  fw::StateInputSub = fw::InputSubRectangular;
   fw::StateConve = 4;
   Append({0x31, 0xA6, 0x32}, 0x03, true);
-  fw::StateInputSub = 0;
+  fw::StateInputSub = fw::InputSubNone;
   fw::StateConve = 0;
   Append({0x35, 0xA8, 0x36}, 0x05);
   std::memset(emu::INPUTBUFTOP.Data(), 0x99, 200);
 
   fw::DispNo = 1;
   fw::LoadEntryIntoInput();
-  EXPECT_EQ(fw::StateInput, 0x23);
-  EXPECT_EQ(fw::StateInputSub, 0x11);
+  EXPECT_EQ(fw::StateInput, fw::InputResultBrowsed);
+  EXPECT_EQ(fw::StateInputSub, fw::InputSubRectangular);
   EXPECT_EQ(fw::StateConve, 4);
   EXPECT_TRUE(HoldsNumber(emu::KEKKADATA.Data(), "3"));
   EXPECT_TRUE(HoldsNumber(emu::KEKKADATA.Data() + 14, "7"));
@@ -207,7 +208,7 @@ TEST_F(HistoryTest, AnEntryGoesBackIntoTheLineWithItsResult) {
   EXPECT_TRUE(HoldsNumber(emu::KEKKADATA.Data(), "5"));
   EXPECT_TRUE(HoldsNumber(emu::KEKKADATA.Data() + 14, "0")) << "one number kept: the second is zero";
   EXPECT_EQ(emu::INPUTBUFTOP[0], 0x35);
-  EXPECT_EQ(fw::StateInputSub, 0);
+  EXPECT_EQ(fw::StateInputSub, fw::InputSubNone);
 }
 
 TEST_F(HistoryTest, NumbersOutsideTheEntriesChangeNothing) {
@@ -215,9 +216,9 @@ TEST_F(HistoryTest, NumbersOutsideTheEntriesChangeNothing) {
   Append({0x31}, 1);
   for (uint8_t shown : {uint8_t{0}, uint8_t{2}, uint8_t{255}}) {
     fw::DispNo = shown;
-    fw::StateInput = 7;
+    fw::StateInput = fw::InputListResults;
     fw::LoadEntryIntoInput();
-    EXPECT_EQ(fw::StateInput, 7) << int{shown};
+    EXPECT_EQ(fw::StateInput, fw::InputListResults) << int{shown};
   }
 }
 
@@ -248,7 +249,7 @@ TEST_F(HistoryTest, ArrowsShowWhichWaysMoreEntriesLie) {
   for (const Case& c : cases) {
     dorvelle::test::ResetMachine();
     fw::MODE_Main = c.mode;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     for (uint8_t i = 0; i < c.entries; ++i) Append({static_cast<uint8_t>(0x31 + i)}, 1);
     fw::DispNo = c.shown;
     fw::LoadEntryIntoInput();

@@ -12,6 +12,7 @@
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/machine_fixture.h"
 
@@ -65,18 +66,18 @@ TEST_F(InputReentryTest, AKeyOnAResultReentersTheInputByMode) {
 
 TEST_F(InputReentryTest, AVectorAnswerGoesBackToTyping) {
   fw::MODE_Main = fw::ModeVector;
-  fw::StateDisp = 0x14;
-  fw::StateInput = 3;
+  fw::StateDisp = fw::DispVector;
+  fw::StateInput = fw::InputResultShown;
   fw::MODE_sub = 4;
   fw::ReenterInputAfterKey();
-  EXPECT_EQ(fw::StateDisp, 1);
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateDisp, fw::DispCalculation);
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   EXPECT_EQ(fw::StateDispSub, 0);
 }
 
 TEST_F(InputReentryTest, ChangingTheInputFormEmptiesTheStoredFunctions) {
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   fw::IsSetup2D = 1;
   SetArea(emu::TBL_FX_KEEP, {0x31});
   SetArea(emu::TBL_GX_KEEP, {0x32});
@@ -114,7 +115,7 @@ TEST_F(InputReentryTest, AFunctionIsLoadedIntoTheLineForEditing) {
   std::span<uint8_t> out;
   fw::MODE_Main = fw::ModeFunctionTable;
   EXPECT_EQ(fw::LoadFunctionForEdit(1, out), fw::UndefinedError);
-  EXPECT_EQ(fw::StateDisp, 18);
+  EXPECT_EQ(fw::StateDisp, fw::DispList);
   EXPECT_EQ(fw::LoadFunctionForEdit(2, out), fw::UndefinedError);
 
   SetArea(emu::TBL_FX_KEEP, {0x47, 0xA6, 0x31});
@@ -123,7 +124,7 @@ TEST_F(InputReentryTest, AFunctionIsLoadedIntoTheLineForEditing) {
   EXPECT_EQ(LineOf(emu::INPUTBUFTOP), (Tokens{0x47, 0xA6, 0x31}));
   EXPECT_EQ(out.data(), emu::EXECODEBUFTOP.Data());
   EXPECT_EQ(LineOf(emu::EXECODEBUFTOP), (Tokens{0x47, 0xA6, 0x31}));
-  EXPECT_EQ(fw::StateDisp, 18);
+  EXPECT_EQ(fw::StateDisp, fw::DispList);
   EXPECT_EQ(fw::StateDispSub, 5);
 
   EXPECT_EQ(fw::LoadFunctionForEdit(2, out), 0);

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/mode_loop.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -104,20 +105,20 @@ TEST_F(ModeEntryTest, StatisticsTakeTheirSubModeFromTheirData) {
   Ram(0xA1F2) = 2;
   fw::EnterMode(fw::ModeStatistics, 7);
   EXPECT_EQ(fw::MODE_sub, 2);
-  EXPECT_EQ(fw::StateDisp, 18);
+  EXPECT_EQ(fw::StateDisp, fw::DispList);
 }
 
 TEST_F(ModeEntryTest, EnteringTheSameModeKeepsItsWorkAndResetsTheInputState) {
   fw::MODE_Main = fw::ModeSpreadsheet;
   Fill(AppWork, 3000, 0x33);
   Fill(0x924C, 28, 0x44);  // KEKKADATA
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   fw::IsVerify = 1;
   fw::EnterMode(fw::ModeSpreadsheet, 2);
   EXPECT_TRUE(Holds(AppWork, 3000, 0x33));
   EXPECT_TRUE(Holds(0x924C, 28, 0));
   EXPECT_TRUE(Holds(0xA6AC, 2380, 0)) << "nothing saved";
-  EXPECT_EQ(fw::StateInput, 0);
+  EXPECT_EQ(fw::StateInput, fw::InputCleared);
   EXPECT_EQ(fw::MODE_sub, 2);
   EXPECT_EQ(fw::IsVerify, 1) << "only a change of mode ends the verify";
 }
@@ -182,7 +183,7 @@ TEST_F(ModeEntryTest, CalculationKeysFilteredByModeAndVerify) {
 TEST_F(ModeEntryTest, StatePredicates) {
   fw::IsVerify = 1;
   fw::MODE_Main = fw::ModeEquation;
-  fw::StateDisp = 21;
+  fw::StateDisp = fw::DispCoefficientEditor;
   fw::StateDispSub = 4;
   EXPECT_TRUE(fw::IsVerifyEquationInput());
   fw::StateDispSub = 3;
@@ -193,7 +194,7 @@ TEST_F(ModeEntryTest, StatePredicates) {
   fw::IsVerify = 0;
   EXPECT_FALSE(fw::IsVerifyCalcMode());
   fw::MODE_Main = fw::ModeEquation;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   fw::MODE_sub = 8;
   EXPECT_FALSE(fw::IsEquationInputScreen());
   fw::MODE_sub = 2;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_main.h"
 #include "tests/support/machine_harness.h"
 
@@ -56,7 +57,7 @@ TEST(ModeLoopOnMachineTest, AFreshStartShowsTheModeMenuAndOkEntersTheCalculation
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("MODE_Main"), fw::ModeCalculation);
   EXPECT_EQ(machine.Variable("StateMain"), 0u);
-  EXPECT_EQ(machine.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine.Variable("IconNo"), 0u);
 }
 

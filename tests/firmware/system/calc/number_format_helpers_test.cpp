@@ -12,6 +12,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/page_drawing_fixture.h"
@@ -200,7 +201,7 @@ TEST_F(NumberFormatTest, EngineeringDisplayWritesNoTextExceptForKindsTwoAndFive)
 }
 
 TEST_F(NumberFormatTest, SpecialOutcomesAnswerTheShortForm) {
-  fw::StateInputSub = 0x11;
+  fw::StateInputSub = fw::InputSubRectangular;
   uint8_t code = 0;
   Format(Num("2"), 0, &code);
   EXPECT_EQ(code, 10);

@@ -2,6 +2,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/token_classes_brackets.h"
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/system/input/token_line_fixture.h"
 #include "tests/support/machine_fixture.h"
 
@@ -31,7 +32,7 @@ TEST_F(BracketScannerTest, GroupLengths) {
 
 TEST_F(BracketScannerTest, StatementSeparatorEndsAGroupWhenStatementsRunOneByOne) {
   const LineBytes bytes{0x60, 0x31, 0x23, 0x32, 0xD0};
-  fw::StateInput = 0x41;
+  fw::StateInput = fw::InputTyping | fw::InputStatementsBit;
   EXPECT_EQ(fw::BracketGroupLength(bytes.Line(), 0), 2u);
 }
 

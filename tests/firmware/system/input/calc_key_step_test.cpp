@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/system/input/typing_fixture.h"
 
 namespace {
@@ -33,13 +34,13 @@ TEST_F(TypingTest, CursorKeysDelAndUndoKeepTheLastInsertion) {
                            0xFC22, 0xFC23, 0xFC3E, 0xFC3F, 0xFC46};
   for (uint16_t key : kept) {
     fw::LastCode = 0x55;
-    fw::StateInput = 0x40;  // frozen input: the handlers do nothing and the code stays
+    fw::StateInput = fw::InputStatementsBit;  // frozen input: the handlers do nothing and the code stays
     Type({key});
     EXPECT_EQ(fw::LastCode, 0x55) << std::hex << key;
   }
   for (uint16_t key : {0xFC24, 0xFC25, 0xFC32, 0xFC4A, 0xFC60}) {
     fw::LastCode = 0x55;
-    fw::StateInput = 0x40;
+    fw::StateInput = fw::InputStatementsBit;
     Type({key});
     EXPECT_EQ(fw::LastCode, 0) << std::hex << key;
   }
@@ -50,7 +51,7 @@ TEST_F(TypingTest, TheArrowSymbolIsClearedWhileTyping) {
   Type({0x31});
   EXPECT_EQ(fw::YajirushiSymbol, 0) << "no history to point at";
   fw::YajirushiSymbol = 1;
-  fw::StateInput = 0x21;
+  fw::StateInput = fw::InputTyping | fw::InputBrowsingBit;
   Type({0xFC24});
   EXPECT_EQ(fw::YajirushiSymbol, 1) << "kept while browsing";
 }

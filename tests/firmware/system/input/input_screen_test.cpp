@@ -11,6 +11,7 @@
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/input/typing_fixture.h"
@@ -43,7 +44,7 @@ TEST_F(TypingTest, EnteringClearsTheLineAndTheUndoCopyUnlessKept) {
   EXPECT_EQ(InputLineBytes(), TokenBytes{});
   EXPECT_EQ(fw::bCursolPos, 0);
   EXPECT_EQ(UndoCopy(), TokenBytes{});
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   EXPECT_EQ(fw::pExecuteDisp, emu::INPUTBUFTOP.Address());
   EXPECT_EQ(fw::cCursorSize, fw::SETUP_MultiLineFontSize);
 }
@@ -86,18 +87,18 @@ TEST_F(TypingTest, AcThenUndoBringsTheLineAndItsCursorBack) {
 }
 
 TEST_F(TypingTest, AcInAPendingEntryLeavesTypingAndKeepsTheResult) {
-  fw::StateDisp = 0x11;
+  fw::StateDisp = fw::DispCalculation | fw::DispInputPendingBit;
   fw::EnterInputScreen(0);
   emu::KEKKADATA[0] = 0x12;
   Type({0x31, fw::KeyCodeAc});
   EXPECT_EQ(InputLineBytes(), TokenBytes{});
-  EXPECT_EQ(fw::StateInput, 0);
+  EXPECT_EQ(fw::StateInput, fw::InputCleared);
   EXPECT_EQ(emu::KEKKADATA[0], 0x12);
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   fw::EnterInputScreen(0);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   Type({fw::KeyCodeAc});
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   EXPECT_EQ(emu::KEKKADATA[0], 0) << "the shown result is cleared";
 }
 

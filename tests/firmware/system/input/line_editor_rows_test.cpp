@@ -7,6 +7,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/input/typing_fixture.h"
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LinearRowTest, ::testing::ValuesIn(kRows),
 
 TEST_F(TypingTest, UpAndDownInAPendingEntryGoToTheEnds) {
   UseLinearInput();
-  fw::StateDisp = 0x11;
+  fw::StateDisp = fw::DispCalculation | fw::DispInputPendingBit;
   SetInputLine(TokenBytes(40, 0x31));
   fw::bCursolPos = 20;
   Type({fw::KeyCodeUp});
@@ -83,7 +84,7 @@ TEST_F(TypingTest, AResultRecalledFromTheMemoryFileIsCutToTheLine) {
 TEST_F(TypingTest, APendingInputClearsTheRowsBelowTheLine) {
   const fw::PagePlanes page = fw::FirstPage();
   std::fill_n(page.plane1, fw::kPlaneBytes, 0xFF);
-  fw::StateDisp = 0x11;
+  fw::StateDisp = fw::DispCalculation | fw::DispInputPendingBit;
   fw::EnterInputScreen(0);
   const int first_cleared = 50 * fw::kPageRowBytes;
   EXPECT_TRUE(std::all_of(page.plane1 + first_cleared, page.plane1 + fw::kPlaneBytes,

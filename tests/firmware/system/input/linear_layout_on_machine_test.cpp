@@ -14,6 +14,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/input/linear_layout.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "runtime/ram_areas.h"
@@ -81,7 +82,7 @@ void LayoutMain() {
     fw::TableCursor = s.table_cursor;
     fw::StateDisp = s.state_disp;
     fw::StateInput = s.state_input;
-    fw::StateInputSub = 0x20;
+    fw::StateInputSub = fw::InputSubRelayoutBit;
     fw::bDispLocateX = s.locate_x;
     fw::bDispLocateY = 1;
     fw::bCursolPos = s.cursor;

@@ -14,6 +14,7 @@
 #include "firmware/system/display/status_indicators.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/page_drawing_fixture.h"
 #include "tests/support/screen_pages.h"
@@ -28,7 +29,7 @@ class LinearLayoutTest : public dorvelle::test::PageDrawingTest {
     PageDrawingTest::SetUp();
     fw::bFontSize = 10;
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateInput = 0;
+    fw::StateInput = fw::InputCleared;
     fw::TopPos = 0;
     fw::ClearVram(fw::ClearBothPagesAndLcd);
   }
@@ -284,8 +285,8 @@ TEST_F(LinearLayoutTest, OutOfRangeStateStaysInsideTheLine) {
   for (const Case& c : cases) {
     fw::ClearVram(fw::ClearBothPagesAndLcd);
     SetInput("12345");
-    fw::StateInput = 1;
-    fw::StateInputSub = 0;
+    fw::StateInput = fw::InputTyping;
+    fw::StateInputSub = fw::InputSubNone;
     fw::bDispLocateX = c.locate_x;
     fw::bDispLocateY = 1;
     fw::bCursolPos = c.cursor;
@@ -308,8 +309,8 @@ TEST_F(LinearLayoutTest, ARowAtTheBottomIsClearedBeforeItIsDrawn) {
   auto ink_everywhere = [] { fw::FillRect(0, 0, 192, 64, 1); };
   ink_everywhere();
   SetInput("12");
-  fw::StateInput = 1;
-  fw::StateInputSub = 0;
+  fw::StateInput = fw::InputTyping;
+  fw::StateInputSub = fw::InputSubNone;
   fw::bDispLocateX = 0;
   fw::bDispLocateY = 51;
   fw::bCursolPos = 0;
@@ -328,8 +329,8 @@ TEST_F(LinearLayoutTest, LayingAScrolledLineOutAgainShowsTheSamePage) {
   for (int i = 0; i < 120; ++i) digits += static_cast<char>('0' + i % 10);
   SetInput(digits);
   fw::bFontSize = 14;
-  fw::StateInput = 1;
-  fw::StateInputSub = 0;
+  fw::StateInput = fw::InputTyping;
+  fw::StateInputSub = fw::InputSubNone;
   fw::bDispLocateX = 0;
   fw::bDispLocateY = 1;
   fw::bCursolPos = 110;
@@ -351,8 +352,8 @@ TEST_F(LinearLayoutTest, LayingAScrolledLineOutAgainShowsTheSamePage) {
 
 TEST_F(LinearLayoutTest, WithoutRedrawOnlyThePlacementIsWritten) {
   SetInput("1234");
-  fw::StateInput = 1;
-  fw::StateInputSub = 0x20;
+  fw::StateInput = fw::InputTyping;
+  fw::StateInputSub = fw::InputSubRelayoutBit;
   fw::bDispLocateX = 0;
   fw::bDispLocateY = 1;
   fw::bCursolPos = 2;

@@ -14,6 +14,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/machine_harness.h"
@@ -39,7 +40,7 @@ void ComplexResultLoop() {
   const fw::BcdNumber imaginary = Num(ImaginaryPart.load());
   std::copy(real.begin(), real.end(), emu::KEKKADATA.Data());
   std::copy(imaginary.begin(), imaginary.end(), emu::KEKKADATA.Data() + fw::BcdBytes);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   fw::ComplexDispState = 2;
   for (;;) {
     fw::NowKeyCode = fw::ReadKey();
@@ -67,7 +68,7 @@ TEST_F(PolarResultTest, AMagnitudeThatComputesLeavesTheResultShown) {
     Start(real, real[0] == '3' ? "4" : "1");
     machine_.Press("HOME");
     ASSERT_TRUE(machine_.WaitUntilIdle());
-    EXPECT_EQ(fw::StateInput, 3) << real;
+    EXPECT_EQ(fw::StateInput, fw::InputResultShown) << real;
     EXPECT_EQ(emu::KEKKADATA[0], Num(real)[0]) << real;
   }
 }
@@ -76,11 +77,11 @@ TEST_F(PolarResultTest, AMagnitudeOutOfRangeShowsTheErrorAndReopensTheLine) {
   Start("9e99", "9e99");
   machine_.Press("HOME");
   ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::StateInput, 0x80) << "the error screen waits\n" << machine_.ScreenArt();
+  EXPECT_EQ(fw::StateInput, fw::ErrorShown) << "the error screen waits\n" << machine_.ScreenArt();
   // AC leaves the error screen back to the input, as a left arrow at the error.
   machine_.Press("AC");
   ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   EXPECT_TRUE(
       std::all_of(emu::KEKKADATA.Data(), emu::KEKKADATA.Data() + 28, [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(machine_.InputLine(), std::vector<uint8_t>{0x31});

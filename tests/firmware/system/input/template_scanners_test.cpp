@@ -9,6 +9,7 @@
 #include "firmware/system/input/template_linearizing.h"
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/input/token_line_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -99,14 +100,14 @@ TEST_F(TemplateScannerTest, AnOffsetPastTheOutputMapsToTheLineEnd) {
 
 TEST_F(TemplateScannerTest, StatementByStatementMovesTheExecutedLineAlong) {
   PutInputLine({0x74, 0x1A, 0x31, 0x1B, 0x23, 0x32});
-  fw::StateInput = 0x41;
+  fw::StateInput = fw::InputTyping | fw::InputStatementsBit;
   fw::pExecuteExp = emu::EXECODEBUFTOP.Address() + 3u;  // the output's 0x23
   const std::span<uint8_t> output(emu::EXECODEBUFTOP.Data(), emu::EXECODEBUFTOP.Size());
   fw::LinearizeTemplates(output, fw::InputTokenLine(), 0, fw::LinearizeScope::WholeLine);
   EXPECT_EQ(fw::pExecuteDisp, emu::INPUTBUFTOP.Address() + 4u);
 
   fw::pExecuteDisp = 0;
-  fw::StateInput = 0x01;
+  fw::StateInput = fw::InputTyping;
   fw::LinearizeTemplates(output, fw::InputTokenLine(), 0, fw::LinearizeScope::WholeLine);
   EXPECT_EQ(fw::pExecuteDisp, 0u);
 }

@@ -11,6 +11,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/natural_line_fixture.h"
 
 namespace dorvelle::test {
@@ -30,7 +31,7 @@ class TypingTest : public NaturalLineTest {
     NaturalLineTest::SetUp();
     fw::ResetAllSettings();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::EnterInputScreen(1);
   }
 

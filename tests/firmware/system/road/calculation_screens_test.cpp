@@ -15,6 +15,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
 
@@ -56,11 +57,11 @@ TEST(CalculationScreensTest, AWrittenLineOfStatementsRunsOneStatementAnEquals) {
   std::memcpy(emu::INPUTBUFTOP.Data(), line.data(), line.size());
   TypeKeys(machine, "=");
   EXPECT_EQ(machine.ReportText(), "3");
-  EXPECT_NE(machine.Variable("StateInput") & 0x40, 0u) << "statements remain";
+  EXPECT_NE(machine.Variable("StateInput") & fw::InputStatementsBit, 0u) << "statements remain";
   TypeKeys(machine, "=");
   EXPECT_EQ(machine.ReportText(), "12");
   EXPECT_EQ(machine.ReportMarker()[0], kResultMarker);
-  EXPECT_EQ(machine.Variable("StateInput") & 0x40, 0u);
+  EXPECT_EQ(machine.Variable("StateInput") & fw::InputStatementsBit, 0u);
   EXPECT_EQ(machine.InputLine(), line);
   EXPECT_EQ(HistoryEntries(), 2);
   EXPECT_TRUE(SameLeadingDigits(machine.Ans().real, "12", 23));

@@ -13,6 +13,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
 #include "tests/firmware/apps/sheet/sheet_test_support.h"
@@ -119,7 +120,7 @@ void EnterSheetWithOneTwoThree(MachineHarness& machine) {
   machine.Start();
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "→ → → OK 1 = 2 = 3 =");
-  ASSERT_EQ(machine.Variable("StateDisp"), 26u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispSheet);
   ASSERT_TRUE(dorvelle::test::SameNumber(dorvelle::test::CellValue(3, 1), dorvelle::test::Num("3")));
 }
 
@@ -156,7 +157,7 @@ TEST(CatalogueReachOnMachine, TheFillFormsTextTakesTheSheetsListItsRangeDoesNot)
   MachineHarness machine;
   EnterSheetWithOneTwoThree(machine);
   TypeKeys(machine, "↑ ↑ ↑ → → TOOLS OK");  // C1, fill with a formula
-  ASSERT_EQ(machine.Variable("StateDisp"), 6u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispForm);
   TypeKeys(machine, "CATALOG");
   EXPECT_EQ(Shown(machine), ExpectedRows(fw::CatalogList, SheetListRow)) << "the formula row";
   TypeKeys(machine, "AC ↓ CATALOG");
@@ -164,7 +165,7 @@ TEST(CatalogueReachOnMachine, TheFillFormsTextTakesTheSheetsListItsRangeDoesNot)
   TypeKeys(machine, "AC ↑");
   // Sum(A1:A3) into C1 (the form's range is the cursor cell): the first row, then run.
   TypeKeys(machine, RangeFunctionKeys(7) + " OK ↓ OK");
-  EXPECT_EQ(machine.Variable("StateDisp"), 26u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispSheet);
   EXPECT_TRUE(dorvelle::test::SameNumber(dorvelle::test::CellValue(1, 3), dorvelle::test::Num("6")));
 }
 
@@ -183,7 +184,7 @@ void EnterStatisticsOneToFour(MachineHarness& machine) {
   ASSERT_TRUE(machine.WaitUntilIdle());
   TypeKeys(machine, "→ OK OK 1 OK 2 OK 3 OK 4 OK OK BACK");
   ASSERT_EQ(machine.Variable("MODE_Main"), fw::ModeStatistics);
-  ASSERT_EQ(machine.Variable("StateDisp"), 1u);
+  ASSERT_EQ(machine.Variable("StateDisp"), fw::DispCalculation);
 }
 
 // The statistics catalogue's fourth row (one variable): the normal distribution's grid.

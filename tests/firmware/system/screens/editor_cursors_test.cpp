@@ -10,6 +10,7 @@
 #include "firmware/system/calc/variable_slots.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -192,10 +193,10 @@ TEST_F(MachineTest, ListCursorWrapsScrollsAndStopsAtTheEntryRow) {
   }
   // The distribution list's second column only while its values are typed.
   fw::xListLine = 3;
-  fw::StateInput = 0;
+  fw::StateInput = fw::InputCleared;
   const Move distribution[] = {{0x0C, 1, {1, 1, 1}, Right, 1, {}}};
   CheckMoves(distribution, 1, ListCursor);
-  fw::StateInput = 5;
+  fw::StateInput = fw::InputListResults;
   const Move typing[] = {{0x0C, 1, {1, 1, 1}, Right, 0, {1, 2, 1}}};
   CheckMoves(typing, 1, ListCursor);
 }
@@ -263,7 +264,7 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
 
   // The list: past the last row a row is added; the sums are dropped.
   dorvelle::test::ResetMachine();
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   fw::MODE_Main = fw::ModeStatistics;
   fw::MODE_sub = 1;
   fw::IsFrequency = 1;
@@ -278,7 +279,7 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
   EXPECT_EQ(Read(), (Cursor{3, 2, 1}));
 
   // A result being edited takes both numbers.
-  fw::StateDisp = 160;
+  fw::StateDisp = fw::DispAssignmentEntry;
   seven[fw::BcdBytes] = 0x02;
   fw::StoreCellAndAdvance(seven);
   EXPECT_EQ(std::memcmp(emu::KEKKADATA.Data(), seven.data(), seven.size()), 0);

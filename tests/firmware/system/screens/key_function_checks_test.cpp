@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_visibility.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -110,7 +111,7 @@ TEST_F(ResultItemsTest, TheConversionsFollowTheResult) {
 TEST_F(ResultItemsTest, TheMatrixEquationAsksItsValues) {
   fw::MODE_Main = fw::ModeInequality;
   fw::MODE_sub = 2;
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   const uint16_t record = 0xBEA8;
   emu::RamU8{static_cast<uint16_t>(record + 32)} = 0;
   emu::RamU8{static_cast<uint16_t>(record + 33)} = 2;

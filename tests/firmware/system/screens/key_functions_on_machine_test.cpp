@@ -13,6 +13,7 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "runtime/ram_variable.h"
 #include "tests/support/bcd_fixture.h"
@@ -42,8 +43,8 @@ class KeyFunctionsOnMachineTest : public ::testing::Test {
     }
     fw::ResetAllSettings();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
-    fw::StateInput = 3;  // a result is shown
+    fw::StateDisp = fw::DispCalculation;
+    fw::StateInput = fw::InputResultShown;  // a result is shown
     fw::IsSetup2D = 0;
     machine_.UseFirmwareMain(GetKeysForever);
     machine_.Start();
@@ -101,7 +102,7 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsSetSimplificationAndVerify) {
   EXPECT_EQ(Type({"TOOLS", "OK"}), Answer{0xFC25});
   EXPECT_EQ(fw::IsVerify, 1);
   fw::MODE_Main = fw::ModeCalculation;
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   EXPECT_EQ(Type({"TOOLS", "OK"}), Answer{0xFC25});
   EXPECT_EQ(fw::IsVerify, 0);
   EXPECT_EQ(Type({"TOOLS", "HOME"}), Answer{0xFC24});
@@ -131,9 +132,9 @@ TEST_F(KeyFunctionsOnMachineTest, FormatMenuChoosesTheConversion) {
   EXPECT_EQ(Type({"S<>D", "HOME"}), Answer{0xFC24});
   EXPECT_EQ(Type({"S<>D", "AC"}), Answer{0});
   // Refused while typing; in base-N the key steps the base without a menu.
-  fw::StateInput = 1;
+  fw::StateInput = fw::InputTyping;
   EXPECT_EQ(Type({"S<>D"}), Answer{0});
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   fw::MODE_Main = fw::ModeBaseN;
   struct Base {
     uint8_t sub;
@@ -170,7 +171,7 @@ TEST_F(KeyFunctionsOnMachineTest, EachApplicationOpensItsToolsMenu) {
     fw::MODE_Main = c.mode;
     fw::MODE_sub = c.sub;
     fw::StateDisp = c.state_disp;
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     fw::IsVerify = 0;
     fw::bCurRetu = 2;
     emu::APPWORK[0] = 9;
@@ -184,7 +185,7 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsItemsChangeTheirApplicationsState) {
     fw::MODE_Main = mode;
     fw::MODE_sub = sub;
     fw::StateDisp = state_disp;
-    fw::StateInput = 3;
+    fw::StateInput = fw::InputResultShown;
     emu::APPWORK[0] = 9;
     Type(keys);
   };
@@ -201,10 +202,10 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsItemsChangeTheirApplicationsState) {
   run(0x4F, 0, 1, {"TOOLS", "↓", "OK"});
   EXPECT_EQ(emu::RamU16{0xC034}, 2);
   run(0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"});
-  EXPECT_EQ(fw::StateDisp, 18) << "back to the table's list";
+  EXPECT_EQ(fw::StateDisp, fw::DispList) << "back to the table's list";
   run(0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"});
   EXPECT_EQ(fw::MODE_sub, 3) << "the second type of the list";
-  EXPECT_EQ(fw::StateDisp, 1);
+  EXPECT_EQ(fw::StateDisp, fw::DispCalculation);
   // Recalling or in the table's cursor, the tools stay closed without natural input.
   fw::TableCursor = 1;
   fw::MODE_Main = fw::ModeCalculation;

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
 #include "runtime/ram_areas.h"
@@ -162,13 +163,13 @@ TEST_F(MachineTest, MatrixCellsAndTheEditorsWork) {
 
   PutCell(3 * 16, 9);  // slot 3 is no work slot
   fw::InitRatioValues();
-  EXPECT_EQ(fw::StateDisp, 23);
+  EXPECT_EQ(fw::StateDisp, fw::DispRatioEditor);
   std::vector<uint8_t> ratio(3 * 16, 0);
   ratio[0] = ratio[1] = ratio[2] = 1;
   EXPECT_EQ(Leads(3 * 16), ratio);
   EXPECT_EQ(*At(kList + fw::BcdBytes + fw::BcdExponentHigh), 0x01);
   fw::ResetMatrixWork();
-  EXPECT_EQ(fw::StateDisp, 21);
+  EXPECT_EQ(fw::StateDisp, fw::DispCoefficientEditor);
   EXPECT_EQ(Leads(3 * 16), std::vector<uint8_t>(3 * 16, 0));
   EXPECT_EQ(*At(kList + 3 * 224), 9);
   for (uint8_t slot = 0; slot < 3; ++slot) {

@@ -10,6 +10,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/messages.h"
@@ -53,7 +54,7 @@ TEST_F(MachineTest, AThreeColumnStatisticsList) {
   fw::bDispTop = 1;
   fw::bCurGyou = 2;
   fw::bCurRetu = 2;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   for (int n = 0; n < 15; ++n) PutNumber(static_cast<uint16_t>(0xBA68 + 14 * n), fw::BcdLiteral("1"));
   PutNumber(0xBA68 + 14 * 4, fw::BcdLiteral("12.5"));  // row 2, y
   StartPage();
@@ -72,7 +73,7 @@ TEST_F(MachineTest, TheTableHintsAtTheUndefinedFunction) {
   fw::SETupTableGX = 1;  // f(x) alone
   fw::xListLine = 0;
   fw::bDispTop = fw::bCurGyou = fw::bCurRetu = 1;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   StartPage();
   fw::DrawListEditor();
   const std::string drawn = Dots(0, 191, 50, 63);
@@ -149,7 +150,7 @@ TEST_F(MachineTest, VerifyingTheTableHintsAtAMissingResultOnlyBesideAnX) {
   fw::xListLine = 1;
   fw::bDispTop = fw::bCurGyou = 1;
   fw::bCurRetu = 2;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   std::memset(emu::EmuRam.data() + (0xBA68 - emu::RamStart), 0xFF, 28);
   StartPage();
   fw::DrawListEditor();
@@ -175,7 +176,7 @@ TEST_F(MachineTest, TheDistributionListNamesItsParameters) {
   fw::MODE_sub = 4;
   fw::xListLine = 0;
   fw::bDispTop = fw::bCurGyou = fw::bCurRetu = 1;
-  fw::StateDisp = 18;
+  fw::StateDisp = fw::DispList;
   StartPage();
   fw::DrawListEditor();
   const std::string drawn = Dots(104, 191, 1, 32);

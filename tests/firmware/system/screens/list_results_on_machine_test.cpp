@@ -14,6 +14,7 @@
 #include "firmware/system/calc/app_data.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "runtime/ram_variable.h"
 #include "tests/support/machine_harness.h"
@@ -59,7 +60,7 @@ class ListResultsOnMachineTest : public ::testing::Test {
     }
     fw::ResetAllSettings();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::IsSetup2D = 0;
     fw::Contrast = 18;
     machine_.UseFirmwareMain(SelectWhenAsked);

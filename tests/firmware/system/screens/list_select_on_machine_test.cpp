@@ -19,6 +19,7 @@
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/list_select.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/text/messages.h"
@@ -71,8 +72,8 @@ class ListSelectOnMachineTest : public ::testing::Test {
     TakeOutcomes();
     fw::ResetAllSettings();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
-    fw::StateInput = 1;
+    fw::StateDisp = fw::DispCalculation;
+    fw::StateInput = fw::InputTyping;
     fw::IsSetup2D = 0;
     fw::IsWriteVRAM = 1;
     fw::GradationType = 3;
@@ -307,7 +308,7 @@ TEST_F(ListSelectOnMachineTest, EverySettingsListShowsItsCaptionsAndTheChoiceInF
 
 TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
   Start(GetKeysForever);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   struct Case {
     uint8_t mode;
     const char* key;
@@ -344,7 +345,7 @@ TEST_F(ListSelectOnMachineTest, KeyFunctionListsShowTheItemsTheStateAllows) {
 
 TEST_F(ListSelectOnMachineTest, CatalogueListsShowTheirRowsAndGrids) {
   Start(GetKeysForever);
-  fw::StateInput = 3;
+  fw::StateInput = fw::InputResultShown;
   struct Case {
     const char* what;
     uint8_t mode;

@@ -1,6 +1,7 @@
 // The settings the setup items write, when they ask for the screen to be rebuilt, the mark
 // of the choice in force and the resets.
 #include "firmware/system/screens/setup_menu.h"
+#include "firmware/system/screen_states.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class SetupMenuTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     fw::MODE_Main = fw::ModeCalculation;
-    fw::StateDisp = 1;
+    fw::StateDisp = fw::DispCalculation;
     fw::IsSetup2D = 1;  // natural input: the font items follow rule R
   }
 };
@@ -139,11 +140,11 @@ TEST_F(SetupMenuTest, InputFormAndSimplificationAlwaysRebuild) {
   EXPECT_EQ(fw::IsSetupMathLineOUT, 1);
   fw::ApplySetupItem(0xEC38);
   EXPECT_EQ(fw::IsSetupSimpMAN, 0);
-  fw::StateDisp = 0x86;
+  fw::StateDisp = fw::DispEntryRowsBit | fw::DispForm;
   fw::ApplySetupItem(0xEC39);
   EXPECT_EQ(fw::IsSetupSimpMAN, 1);
-  EXPECT_EQ(fw::StateDisp, 1) << "back to the calculation line";
-  EXPECT_EQ(fw::StateInput, 1);
+  EXPECT_EQ(fw::StateDisp, fw::DispCalculation) << "back to the calculation line";
+  EXPECT_EQ(fw::StateInput, fw::InputTyping);
   fw::ApplySetupItem(0xEC68);
   EXPECT_EQ(fw::IsVerify, 1);
   fw::ApplySetupItem(0xEC69);
@@ -152,13 +153,14 @@ TEST_F(SetupMenuTest, InputFormAndSimplificationAlwaysRebuild) {
 
 TEST_F(SetupMenuTest, FontSizeInLinearInputRebuildsTheLine) {
   fw::IsSetup2D = 0;
-  fw::StateInput = 0x13;  // typing
+  fw::StateInput = fw::InputTyping;
   EXPECT_EQ(fw::ApplySetupItem(0xEC2A), 1);
   EXPECT_EQ(fw::SETUP_MultiLineFontSize, 10);
-  fw::StateInput = 3;  // a result shown
-  fw::StateInputSub = 0;
+  fw::StateInput = fw::InputResultShown;  // a result shown
+  fw::StateInputSub = fw::InputSubNone;
   EXPECT_EQ(fw::ApplySetupItem(0xEC29), 1);
-  EXPECT_EQ(fw::StateInputSub & 0x20, 0x20) << "the line is drawn afresh";
+  EXPECT_EQ(fw::StateInputSub & fw::InputSubRelayoutBit, fw::InputSubRelayoutBit)
+      << "the line is drawn afresh";
   EXPECT_EQ(fw::SETUP_MultiLineFontSize, 14);
 }
 

@@ -13,6 +13,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
@@ -62,14 +63,14 @@ TEST_F(VariableScreenOnMachineTest, StoreTheResultThenAcBringsTheResultScreenBac
   Keys({kOne, kPlus, kTwo});
   Keys({"EXE"});
   const std::vector<uint8_t> line = machine_.InputLine();
-  ASSERT_EQ(machine_.Variable("StateInput") & 0x0F, 3u);
+  ASSERT_EQ(machine_.Variable("StateInput") & fw::InputKindMask, fw::InputResultShown);
   Keys({"VARIABLE"});
   EXPECT_EQ(machine_.Variable("bSetDispType"), 2u);
   Keys({"OK", "OK"});  // the menu, its first item: store
   EXPECT_EQ(Value(fw::VariableSlot::A), Three);
   EXPECT_EQ(Value(fw::VariableSlot::B), Zero);
   EXPECT_EQ(machine_.InputLine(), line);
-  EXPECT_EQ(machine_.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine_.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine_.Variable("gRclStrSW"), 0u);
   EXPECT_EQ(machine_.Variable("ghanten"), 0u);
 
@@ -78,8 +79,8 @@ TEST_F(VariableScreenOnMachineTest, StoreTheResultThenAcBringsTheResultScreenBac
   const emu::PixelBuffer list = machine_.Pixels();
   Keys({"AC"});
   EXPECT_EQ(machine_.InputLine(), line);
-  EXPECT_EQ(machine_.Variable("StateDisp"), 1u);
-  EXPECT_EQ(machine_.Variable("StateInput") & 0x0F, 3u);
+  EXPECT_EQ(machine_.Variable("StateDisp"), fw::DispCalculation);
+  EXPECT_EQ(machine_.Variable("StateInput") & fw::InputKindMask, fw::InputResultShown);
   EXPECT_EQ(Value(fw::VariableSlot::A), Three);
 
   machine_.Stop();
@@ -111,7 +112,7 @@ TEST_F(VariableScreenOnMachineTest, RecallOverAResultStartsALineWithTheToken) {
   Keys({kDown});
   Keys({"OK"});  // recall
   EXPECT_EQ(machine_.InputLine(), (std::vector<uint8_t>{0x42}));
-  EXPECT_EQ(machine_.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine_.Variable("StateInput"), fw::InputTyping);
 }
 
 TEST_F(VariableScreenOnMachineTest, ADigitEditsTheVariableAndEqualsStoresIt) {
@@ -125,7 +126,7 @@ TEST_F(VariableScreenOnMachineTest, ADigitEditsTheVariableAndEqualsStoresIt) {
   EXPECT_EQ(machine_.Variable("StateMain"), 3u);
   Keys({"AC"});
   EXPECT_EQ(machine_.Variable("gRclStrSW"), 0u);
-  EXPECT_EQ(machine_.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine_.Variable("StateDisp"), fw::DispCalculation);
 }
 
 TEST_F(VariableScreenOnMachineTest, AFailingLineReturnsAtItsError) {
@@ -134,7 +135,7 @@ TEST_F(VariableScreenOnMachineTest, AFailingLineReturnsAtItsError) {
   Keys({"EXE"});        // the error screen
   Keys({"AC"});         // back to the line
   EXPECT_EQ(machine_.InputLine(), (std::vector<uint8_t>{0x31, kPlusToken}));
-  EXPECT_EQ(machine_.Variable("StateInput"), 1u);
+  EXPECT_EQ(machine_.Variable("StateInput"), fw::InputTyping);
   EXPECT_EQ(machine_.Variable("gRclStrSW"), 1u);
   EXPECT_EQ(machine_.Variable("bCursolPos"), 2u);
   EXPECT_EQ(Value(fw::VariableSlot::A), Zero);
@@ -254,7 +255,7 @@ TEST_F(VariableScreenOnMachineTest, DefiningFOfXKeepsTheLineAsTheStoredFunction)
   Keys({"EXE"});
   EXPECT_EQ(StoredF(), typed);
   EXPECT_EQ(machine_.Variable("TableCursor"), 0u);
-  EXPECT_EQ(machine_.Variable("StateDisp"), 1u);
+  EXPECT_EQ(machine_.Variable("StateDisp"), fw::DispCalculation);
   EXPECT_EQ(machine_.InputLine(), calculation);
 
   // Opened again, it shows f(x); BACK leaves it as it was.

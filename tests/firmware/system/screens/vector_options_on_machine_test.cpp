@@ -13,6 +13,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/ram_areas.h"
@@ -56,7 +57,7 @@ TEST(VectorOptionsOnMachineTest, ToolsDefinesAnUndefinedVectorByKeys) {
   EXPECT_EQ(fw::MatKanriAll[0].bRetu, 3);
   EXPECT_EQ(std::vector<uint8_t>(emu::APPWORK.Data(), emu::APPWORK.Data() + 224),
             std::vector<uint8_t>(224, 0));
-  EXPECT_EQ(machine.Variable("StateDisp"), 20u);
+  EXPECT_EQ(machine.Variable("StateDisp"), fw::DispVector);
   EXPECT_EQ(machine.Variable("MODE_sub"), 0u);
   EXPECT_EQ(machine.Variable("bCurRetu"), 1u);
 }
@@ -150,7 +151,7 @@ TEST_F(VectorOptionsTest, ChooserShowsEachSlotAndWraps) {
 }
 
 TEST_F(VectorOptionsTest, CopyIntoAnotherSlotAndIntoItself) {
-  fw::StateDisp = 20;
+  fw::StateDisp = fw::DispVector;
   fw::MODE_sub = 0;
   fw::bCurRetu = 3;
   for (int i = 0; i < 224; ++i) emu::APPWORK[i] = static_cast<uint8_t>(i);
@@ -173,13 +174,13 @@ TEST_F(VectorOptionsTest, CopyIntoAnotherSlotAndIntoItself) {
 }
 
 TEST_F(VectorOptionsTest, DefinedVectorKeptOrDefinedAnewAndAcLeavesItAsItWas) {
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   std::memset(emu::APPWORK.Data(), 0x11, 224);
   Run(3, {"OK", "OK"});  // A is defined: keep it
-  EXPECT_EQ(fw::StateDisp, 20);
+  EXPECT_EQ(fw::StateDisp, fw::DispVector);
   EXPECT_EQ(fw::MatKanriAll[0].bRetu, 3);
   EXPECT_EQ(emu::APPWORK[0], 0x11);
-  fw::StateDisp = 1;
+  fw::StateDisp = fw::DispCalculation;
   Run(3, {"OK"});
   Run(0, {"OK"}, {kDown});  // define anew: the dimension screen, 2
   Run(0, {"AC"});           // left: nothing changed
