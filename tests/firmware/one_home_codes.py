@@ -130,14 +130,6 @@ def menu_code_faults(name, text):
 # Screen states: StateDisp, StateInput and StateInputSub are set, compared and masked by the
 # names of firmware/system/screen_states.h.
 SCREEN_STATES_HOME = "firmware/system/screen_states.h"
-# Pending: another change is under way in these files; their state numbers follow it.
-SCREEN_STATES_PENDING = {
-    "firmware/system/calc/number_format.cpp",
-    "firmware/system/calc/number_format_view.cpp",
-    "firmware/system/calc/result_display.cpp",
-    "firmware/system/calc/result_display_recurring.cpp",
-    "firmware/system/calc/result_pieces_short_number.cpp",
-}
 STATE_BYTE = r"\b(?:fw::)?(?:StateInputSub|StateInput|StateDisp)\b"
 STATE_NUMBER = r"\(?\s*(?:0x[0-9A-Fa-f]+|\d+)[uU]?\b"
 SCREEN_STATE_NUMBERS = [
@@ -155,7 +147,7 @@ def screen_state_faults(name, lines):
     """A bare number set into, compared with or masked out of a screen-state byte; a constant
     of the file's own that the file sets or compares a screen state with; a second body of a
     screen-state question."""
-    if name == SCREEN_STATES_HOME or name in SCREEN_STATES_PENDING:
+    if name == SCREEN_STATES_HOME:
         return []
     faults = []
     declared = {}

@@ -13,6 +13,7 @@
 #include "firmware/system/calc/result_form_routines.h"
 #include "firmware/system/calc/result_pieces.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
 #include "runtime/bcd_bridges.h"
@@ -32,8 +33,6 @@ constexpr uint8_t kCodeFirstForm = 2;
 constexpr uint8_t kCodeDecimal = 10;
 constexpr uint8_t kCodeNoValue = 13;
 constexpr uint8_t kShortWidth = 12;
-constexpr uint8_t kStateInputSubTwoParts = 0x15;
-constexpr uint8_t kSpecialOutcomeBit = 0x10;
 
 uint8_t ConversionCode() {
   return StateConve & 0x0F;
@@ -120,7 +119,7 @@ uint8_t Figures() {
 }
 
 bool IsForced() {
-  return (StateInputSub & kSpecialOutcomeBit) != 0 || IsMode4BEntry();
+  return (StateInputSub & InputSubOutcomeBit) != 0 || IsMode4BEntry();
 }
 
 }  // namespace
@@ -209,7 +208,7 @@ uint8_t FormatNumberText(const BcdNumber& number, std::span<char> text, uint8_t 
 
   const uint8_t code = ConversionCode();
   if (((code < kCodeFirstForm || code > kCodeDecimal) && !forced) ||
-      StateInputSub == kStateInputSubTwoParts) {
+      StateInputSub == InputSubTwoParts) {
     std::array<uint8_t, ResultRecordBytes> pair{};
     std::copy(copy.begin(), copy.end(), pair.begin());
     const bool token_form = IsAddToInputCode != 0 || FcdShift != 0;

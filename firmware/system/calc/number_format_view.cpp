@@ -8,6 +8,7 @@
 #include "firmware/system/calc/number_format_text.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -20,7 +21,6 @@ constexpr BcdNumber kLargestSignedHalf = BcdLiteral("32767");
 constexpr uint8_t kModeTwoParts = 2;
 constexpr int kScreenBottom = 63;
 constexpr int kDefaultRowHeight = 14;
-constexpr uint8_t kSpecialOutcomeBit = 0x10;
 
 // Special outcomes and their marks: plain glyphs, and the glyphs with FcdShift (a second
 // byte of 0 means a one-byte glyph).
@@ -30,8 +30,8 @@ struct SuffixMarks {
   std::array<std::array<uint8_t, 2>, 2> shifted;
 };
 constexpr std::array<SuffixMarks, 2> kSuffixMarks{{
-    {0x11, {{{0x10, 0}, {0x11, 0}}}, {{{0x47, 0}, {0x48, 0}}}},
-    {0x12, {{{0x72, 0}, {0xC4, 0}}}, {{{0xFD, 0x13}, {0xFB, 0x42}}}},
+    {InputSubRectangular, {{{0x10, 0}, {0x11, 0}}}, {{{0x47, 0}, {0x48, 0}}}},
+    {InputSubPolar, {{{0x72, 0}, {0xC4, 0}}}, {{{0xFD, 0x13}, {0xFB, 0x42}}}},
 }};
 
 void ReduceToSignedHalf(BcdNumber& value) {
@@ -103,8 +103,8 @@ void ReplaceUnitCoefficient(std::span<char> text, uint8_t glyph) {
 }
 
 uint8_t ResultViewKind() {
-  if ((StateInputSub & kSpecialOutcomeBit) != 0) return 1;
-  const bool equation_complex = MODE_Main == ModeEquation && StateDisp == 1 && MODE_sub >= 4 &&
+  if ((StateInputSub & InputSubOutcomeBit) != 0) return 1;
+  const bool equation_complex = MODE_Main == ModeEquation && StateDisp == DispCalculation && MODE_sub >= 4 &&
                                 MODE_sub <= 7 && IsSetupEqnComplexResult != 0 && !IsEquationLastPage() &&
                                 !IsEquationNearEnd();
   if (!equation_complex && MODE_Main != ModeComplex) return 1;

@@ -21,6 +21,7 @@
 #include "firmware/system/input/linear_layout.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
 
@@ -31,13 +32,7 @@ namespace {
 constexpr std::size_t kTextBytes = 200;
 constexpr uint8_t kFormDecimal = 10;
 constexpr uint8_t kFormUnchosenNatural = 13;  // what ResetResultView leaves with natural output
-constexpr uint8_t kTwoPartOutcome = 21;
-constexpr uint8_t kShortOutcome = 19;
-constexpr uint8_t kRectangularOutcome = 0x11;
-constexpr uint8_t kPolarOutcome = 0x12;
-constexpr uint8_t kRemainderOutcome = 0x14;
 constexpr uint8_t kShortWidth = 12;
-constexpr uint8_t kSpecialOutcomeBit = 0x10;
 constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
 constexpr uint8_t kImaginaryToken = 0x20;
 constexpr uint8_t kAngleGlyph = 0x84;  // the angle sign of the polar form
@@ -167,13 +162,13 @@ uint8_t ChooseForm(bool natural) {
   // shifted = still asks for the decimal.
   const bool unchosen = form == 0 || form == kFormUnchosenNatural;
   if (unchosen && (IsSetupMathLineOUT != 0 || NowKeyCode == KeyCodeShiftedExe) &&
-      StateInputSub != kTwoPartOutcome) {
+      StateInputSub != InputSubTwoParts) {
     form = kFormDecimal;
     StateConve = static_cast<uint8_t>((StateConve & 0xF0) | kFormDecimal);
     IsResScrol = 0;
   }
-  if ((StateInputSub & kSpecialOutcomeBit) != 0 && StateInputSub != kTwoPartOutcome &&
-      (StateInputSub == kShortOutcome || !natural))
+  if ((StateInputSub & InputSubOutcomeBit) != 0 && StateInputSub != InputSubTwoParts &&
+      (StateInputSub == InputSubSolved || !natural))
     form = kFormDecimal;
   return form;
 }
@@ -226,8 +221,8 @@ void KeepCopy(const Text& text) {
 }
 
 bool IsTwoRowOutcome() {
-  return StateInputSub == kRectangularOutcome || StateInputSub == kPolarOutcome ||
-         StateInputSub == kRemainderOutcome;
+  return StateInputSub == InputSubRectangular || StateInputSub == InputSubPolar ||
+         StateInputSub == InputSubRemainder;
 }
 
 // The two values of a coordinate conversion or of a division with remainder, one a row:
@@ -236,7 +231,7 @@ void ShowTwoRows(std::span<const uint8_t, ResultRecordBytes> result) {
   Text report{};
   for (uint8_t part = 0; part < 2; ++part) {
     Text row{};
-    if (StateInputSub == kRemainderOutcome) {
+    if (StateInputSub == InputSubRemainder) {
       if (part == 1) TextWriter(row).Put("R=");
     } else {
       ResultSuffixMark(part, row);

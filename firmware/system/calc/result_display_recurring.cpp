@@ -6,6 +6,7 @@
 #include "firmware/system/input/natural_layout_drawing.h"
 #include "firmware/system/input/natural_layout_parts.h"
 #include "firmware/system/input/token_classes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/text/charset.h"
 
 namespace fw {
@@ -30,7 +31,7 @@ bool HoldsOnlyDigits(const TokenLine& line, int at) {
 
 void DrawFrame(int x, int y, const LayoutBox& box, uint8_t level) {
   const int top = box.Top(y);
-  const int ticks = StateInputSub != 0 ? kShortTickRows : kTickRows;
+  const int ticks = StateInputSub != InputSubNone ? kShortTickRows : kTickRows;
   const int left = x + 1;
   const int right = x + box.width - 2;
   DrawLayoutHLine(left, right, top, level);

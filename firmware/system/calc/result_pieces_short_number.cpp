@@ -10,6 +10,7 @@
 #include "firmware/system/calc/result_pieces_buffer.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint8_t kRoundToTenDigits = 11;
 constexpr uint8_t kKindNotNumeric = 15;
-constexpr uint8_t kInputSubstateWithSmallFixed = 0x14;
 constexpr int kFixedExponentLimit = 10;
 constexpr int kSmallestFixedExponent = -2;
 constexpr std::size_t kExponentTextBytes = 20;
@@ -34,7 +34,7 @@ void WriteText(std::span<char> output, std::string_view text) {
 
 // Digit places of the fixed-point form, or none when the exponent form is needed.
 std::optional<int> FixedPlaces(int e, int width) {
-  const bool small_allowed = StateInputSub == kInputSubstateWithSmallFixed;
+  const bool small_allowed = StateInputSub == InputSubRemainder;
   if (e >= kFixedExponentLimit || e >= width) return std::nullopt;
   if (!small_allowed && e < kSmallestFixedExponent) return std::nullopt;
   if (e < 0) return e - 1 + width;
