@@ -91,6 +91,9 @@ inline constexpr emu::RamU8 BcdSignsDiffer{0x900E};
 inline constexpr emu::RamU8 BcdShiftCount{0x900F};
 inline constexpr emu::RamU8 BcdUnitsDigit{0x9010};
 inline constexpr emu::RamU8 BcdKernelMode{0x9011};
+// The catalogue's search state lies over the four bytes above (0x900E-0x9011); the
+// catalogue clears it each time it opens.
+inline constexpr emu::RamU32 CatalogSearch{0x900E};
 inline constexpr emu::RamU8 BcdKernelPastTable{0x9012};  // the same byte as BcdPowerFlip
 inline constexpr emu::RamU8 BcdPowerFlip{0x9012};
 inline constexpr emu::RamU8 BcdKernelShiftCode{0x9013};

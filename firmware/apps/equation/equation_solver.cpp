@@ -17,6 +17,7 @@
 #include "firmware/system/calc/result_display.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"

@@ -13,6 +13,7 @@
 #include "firmware/system/calc/execute_line.h"
 #include "firmware/system/calc/history.h"
 #include "firmware/system/calc/stored_variables.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screen_states.h"

@@ -10,6 +10,7 @@
 #include "firmware/apps/verify/verify_relations.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/execute_line.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"

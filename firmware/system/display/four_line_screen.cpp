@@ -1,4 +1,5 @@
-// The four-line screen that messages, errors and prompts are shown on.
+#include "firmware/system/display/four_line_screen.h"
+
 #include <array>
 #include <string_view>
 

@@ -27,9 +27,6 @@
 namespace fw {
 namespace {
 
-// The catalogue's search state, cleared before it opens.
-constexpr emu::RamU32 CatalogSearch{0x900E};
-
 // StateConve for each conversion of the result-format list.
 struct Conversion {
   uint16_t item;

@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/text/messages.h"
 

@@ -20,11 +20,6 @@ int GetMessage(int n, std::span<char> buffer);
 // words of 13 rows.
 void DrawMessageText(int x, int y, std::string_view text);
 
-// Four texts in font 14 at rows 2, 18, 34 and 50 of a cleared second page, the line
-// `inverted` (1-4; any other value none) in reverse, shown on the LCD.
-void ShowFourLineScreen(std::string_view line1, std::string_view line2, std::string_view line3,
-                        std::string_view line4, uint8_t inverted);
-
 // Draws the mode's hint over an empty input line, on a copy of the first page.
 void ShowEmptyInputHint();
 

@@ -15,6 +15,7 @@
 #include "firmware/system/display/bitmap_blits.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/four_line_screen.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
