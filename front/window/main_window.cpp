@@ -295,6 +295,10 @@ void MainWindow::LayOutAndPlace() {
   DisplayManager::WorkAreaAt(workArea, 0, 0);
   if (!workArea.isEmpty() && KeepRectOnScreen(rect, workArea))
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  // A hidden window lays its widgets out again only once shown: until then the client area
+  // keeps its size from before, and Fit would measure what surrounds the face from it.
+  layout()->invalidate();
+  layout()->activate();
   FitIfLargerThanScreen();
 }
 

@@ -367,6 +367,25 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
   EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * scale, 1) << "the face keeps its aspect";
 }
 
+// The start fits the window before it is shown, when its widgets still have their earlier
+// sizes: it must come out as Fit makes it, face and frame alike.
+TEST_F(MainWindowTest, AWindowSavedTallerThanTheScreenStartsAsFitLaysItOut) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    AppSettings settings(false);
+    settings.main_rect = {work.x() + 10, work.y(), work.x() + 10 + 700, work.y() + work.height() + 300};
+    settings.SaveWindowPositions(SettingId::MainWindowRect);
+  }
+  MainWindow& dialog = Open();
+  const QRect started = dialog.frameGeometry();
+  const QSize startedFace = dialog.Face().Size();
+  EXPECT_TRUE(work.contains(started)) << started.width() << "x" << started.height();
+  dialog.Actions().fitSize->trigger();
+  ProcessEvents();
+  EXPECT_EQ(started, dialog.frameGeometry());
+  EXPECT_EQ(startedFace, dialog.Face().Size());
+}
+
 TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
   MainWindow& dialog = Open();
   const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
