@@ -213,9 +213,9 @@ TEST_F(HostReportTest, StatusRecordOutsideTheInputState) {
     uint8_t angle_code;
   };
   const Case cases[] = {
-      {"test mode", 1, 0, 1, 4, 1},
-      {"mode menu", 0, 1, 1, 6, 3},
-      {"result shown", 0, 0, 3, 9, 0},
+      {"test mode", 1, 0, fw::InputTyping, 4, 1},
+      {"mode menu", 0, 1, fw::InputTyping, 6, 3},
+      {"result shown", 0, 0, fw::InputResultShown, 9, 0},
   };
   for (const Case& c : cases) {
     fw::IsTestMode = c.test_mode;

@@ -152,9 +152,9 @@ TEST_F(VariableServicesTest, StoreKeepsTheImaginaryPartOnlyWhereComplexValuesAre
     const char* imaginary_kept;
   };
   const Case cases[] = {
-      {0xC1, emu::SvcStoreAnswerValue, "0"},
-      {0xC4, emu::SvcStoreAnswerValue, "-2"},
-      {0xC1, emu::SvcStoreAnswerPair, "-2"},
+      {fw::ModeCalculation, emu::SvcStoreAnswerValue, "0"},
+      {fw::ModeComplex, emu::SvcStoreAnswerValue, "-2"},
+      {fw::ModeCalculation, emu::SvcStoreAnswerPair, "-2"},
   };
   for (const Case& c : cases) {
     ResetMachine();
@@ -218,8 +218,12 @@ TEST_F(ServicesTest, StateServicesSetTheirFlags) {
     uint8_t answer;
   };
   const Case cases[] = {
-      {1, 1, 0xC1, 0, 1}, {0xC0, 1, 0xC1, 0, 0}, {1, 0, 0xC1, 0, 0},
-      {1, 1, 0x88, 0, 0}, {1, 1, 0xC4, 1, 0},    {1, 1, 0x45, 2, 1},
+      {fw::DispCalculation, 1, fw::ModeCalculation, 0, 1},
+      {fw::DispSolver, 1, fw::ModeCalculation, 0, 0},
+      {fw::DispCalculation, 0, fw::ModeCalculation, 0, 0},
+      {fw::DispCalculation, 1, fw::ModeFunctionTable, 0, 0},
+      {fw::DispCalculation, 1, fw::ModeComplex, 1, 0},
+      {fw::DispCalculation, 1, fw::ModeEquation, 2, 1},
   };
   for (const Case& c : cases) {
     fw::StateDisp = c.state_disp;

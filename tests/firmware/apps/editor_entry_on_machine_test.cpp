@@ -36,14 +36,14 @@ struct Editor {
 // line takes the bottom rows 50-63 from the left edge. The large 7 starts two columns into
 // its cell, the = of a formula three.
 constexpr Editor Editors[] = {
-    {"statistics list, one variable", "→ OK OK 5 OK", 0x12, 50, 14, 191, 0, "7", 2},
-    {"normal distribution's lower bound", "→ → OK ↓ ↓ ↓ OK", 9, 17, 15, 187, 77, "7", 2},
-    {"equation coefficients", "↓ ↓ OK OK OK", 21, 50, 14, 191, 0, "7", 2},
-    {"spreadsheet cell", "→ → → OK", 26, 50, 14, 191, 0, "7", 2},
-    {"spreadsheet formula", "→ → → OK", 26, 50, 14, 191, 0, "SHIFT (", 3},
-    {"table range's start", "↓ → → OK TOOLS OK", 6, 17, 15, 187, 77, "7", 2},
-    {"graph view window's x min", "→ → → → OK TOOLS OK ↓", 6, 17, 15, 187, 77, "7", 2},
-    {"vector elements", "← ← ← OK TOOLS OK OK ↓ OK OK", 20, 50, 14, 191, 0, "7", 2},
+    {"statistics list, one variable", "→ OK OK 5 OK", fw::DispList, 50, 14, 191, 0, "7", 2},
+    {"normal distribution's lower bound", "→ → OK ↓ ↓ ↓ OK", fw::DispValueView, 17, 15, 187, 77, "7", 2},
+    {"equation coefficients", "↓ ↓ OK OK OK", fw::DispCoefficientEditor, 50, 14, 191, 0, "7", 2},
+    {"spreadsheet cell", "→ → → OK", fw::DispSheet, 50, 14, 191, 0, "7", 2},
+    {"spreadsheet formula", "→ → → OK", fw::DispSheet, 50, 14, 191, 0, "SHIFT (", 3},
+    {"table range's start", "↓ → → OK TOOLS OK", fw::DispForm, 17, 15, 187, 77, "7", 2},
+    {"graph view window's x min", "→ → → → OK TOOLS OK ↓", fw::DispForm, 17, 15, 187, 77, "7", 2},
+    {"vector elements", "← ← ← OK TOOLS OK OK ↓ OK OK", fw::DispVector, 50, 14, 191, 0, "7", 2},
 };
 
 bool Dark(const emu::PixelBuffer& pixels, int x, int y) {

@@ -86,7 +86,7 @@ TEST_F(DistributionListTest, ResultsColumnEmptyListAndAc) {
   TypeKeys(machine_, "BACK");
   EXPECT_TRUE(Result.returned);
   EXPECT_EQ(Result.key, 0xFC46);
-  EXPECT_EQ(Result.disp, 1);
+  EXPECT_EQ(Result.disp, fw::DispCalculation);
   EXPECT_EQ(Result.main, 0);
 }
 

@@ -72,11 +72,18 @@ struct EntryCase {
 
 TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
   const EntryCase cases[] = {
-      {"a value is stored", 0x31, "+ 2 OK", true, 0xFC30, 3, "3", {0x31, 0xA6, 0x32}},
-      {"an execute key on an empty line waits", 0xFC30, "5 OK", true, 0xFC30, 3, "5", {0x35}},
+      {"a value is stored", 0x31, "+ 2 OK", true, 0xFC30, fw::InputResultShown, "3", {0x31, 0xA6, 0x32}},
+      {"an execute key on an empty line waits",
+       0xFC30,
+       "5 OK",
+       true,
+       0xFC30,
+       fw::InputResultShown,
+       "5",
+       {0x35}},
       {"HOME keeps the line", 0x37, "HOME", true, 0xFC24, 0, "0", {0x37}},
-      {"BACK drops the line", 0x37, "BACK", true, 0xFC46, 3, "0", {}},
-      {"AC empties the line and goes on", 0x37, "AC 8 OK", true, 0xFC30, 3, "8", {0x38}},
+      {"BACK drops the line", 0x37, "BACK", true, 0xFC46, fw::InputResultShown, "0", {}},
+      {"AC empties the line and goes on", 0x37, "AC 8 OK", true, 0xFC30, fw::InputResultShown, "8", {0x38}},
       {"an error closed by AC goes back to the line",
        0x31,
        "÷ 0 OK AC",
@@ -85,8 +92,8 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
        0,
        "0",
        {0x31, 0xA9, 0x30}},
-      {"an error closed by HOME abandons", 0x31, "÷ 0 OK HOME", true, 0xFC26, 3, "0", {}},
-      {"a first key the mode filters out", 0xFC51, "", true, 0xFC51, 3, "0", {}},
+      {"an error closed by HOME abandons", 0x31, "÷ 0 OK HOME", true, 0xFC26, fw::InputResultShown, "0", {}},
+      {"a first key the mode filters out", 0xFC51, "", true, 0xFC51, fw::InputResultShown, "0", {}},
       {"the template key 0xFC5F", 0xFC5F, "HOME", true, 0xFC24, 0, "0", {0x50}},
   };
   for (const auto& c : cases) {
@@ -119,9 +126,14 @@ TEST_F(ValueEntryTest, TheDispatchRecordFollowsTheStates) {
     uint8_t disp, sub, input;
     uint8_t pending, cell_row;
   } cases[] = {
-      {0x12, 0, 1, 1, 0},  // bit 0x10 while typing
-      {0x12, 0, 3, 0, 0}, {9, 2, 1, 1, 1}, {9, 10, 3, 0, 0}, {6, 3, 1, 1, 1},
-      {6, 3, 3, 0, 1},    {6, 4, 1, 1, 0}, {1, 2, 1, 0, 0},
+      {fw::DispList, 0, fw::InputTyping, 1, 0},  // bit 0x10 while typing
+      {fw::DispList, 0, fw::InputResultShown, 0, 0},
+      {fw::DispValueView, 2, fw::InputTyping, 1, 1},
+      {fw::DispValueView, 10, fw::InputResultShown, 0, 0},
+      {fw::DispForm, 3, fw::InputTyping, 1, 1},
+      {fw::DispForm, 3, fw::InputResultShown, 0, 1},
+      {fw::DispForm, 4, fw::InputTyping, 1, 0},
+      {fw::DispCalculation, 2, fw::InputTyping, 0, 0},
   };
   for (const auto& c : cases) {
     fw::MODE_Main = fw::ModeFunctionTable;
@@ -134,7 +146,7 @@ TEST_F(ValueEntryTest, TheDispatchRecordFollowsTheStates) {
     EXPECT_EQ(context.result, emu::KEKKADATA.Address());
     EXPECT_EQ(context.return_code, 1);
     EXPECT_EQ(context.template_key, 0);
-    EXPECT_EQ(context.mode, 0x88);
+    EXPECT_EQ(context.mode, fw::ModeFunctionTable);
     EXPECT_EQ(context.cell_entry_row, c.cell_row) << at;
     EXPECT_EQ(context.input_pending, c.pending) << at;
   }

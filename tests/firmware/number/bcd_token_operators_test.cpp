@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_xorshift.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -77,8 +78,14 @@ TEST_F(TokenOperatorsTest, RandomNumbersAreRefusedDuringVerification) {
     uint8_t verify;
     bool refused;
   };
-  const Case cases[] = {{0xC1, 0, 1, true},     {0xC4, 0, 1, true},  {0x88, 0x12, 1, true},
-                        {0x88, 0x11, 1, false}, {0xC1, 0, 0, false}, {0x45, 0, 1, false}};
+  const Case cases[] = {
+      {fw::ModeCalculation, fw::DispNone, 1, true},
+      {fw::ModeComplex, fw::DispNone, 1, true},
+      {fw::ModeFunctionTable, fw::DispList, 1, true},
+      {fw::ModeFunctionTable, 0x11, 1, false},  // a state beside the list's that no screen sets
+      {fw::ModeCalculation, fw::DispNone, 0, false},
+      {fw::ModeEquation, fw::DispNone, 1, false},
+  };
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;
     fw::StateDisp = c.state;

@@ -6,6 +6,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/natural_layout.h"
+#include "firmware/system/screen_states.h"
 #include "tests/support/natural_line_fixture.h"
 #include "tests/support/screen_pages.h"
 
@@ -201,7 +202,10 @@ TEST_F(GeometryTest, TheStatementSeparatorEndsTheLineOnlyWhileStatementsAreTyped
     uint8_t state_input;
     int width;
   };
-  const Case cases[] = {{0x00, 33}, {0x01, 33}, {0x40, 11}, {0x41, 11}};
+  const Case cases[] = {{fw::InputCleared, 33},
+                        {fw::InputTyping, 33},
+                        {fw::InputStatementsBit, 11},
+                        {fw::InputStatementsBit | fw::InputTyping, 11}};
   for (const Case& c : cases) {
     fw::StateInput = c.state_input;
     EXPECT_EQ(fw::MeasureLayoutText(LineOf(line), false).width, c.width) << int{c.state_input};

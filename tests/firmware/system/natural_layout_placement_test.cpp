@@ -29,7 +29,7 @@ using PlacementTest = dorvelle::test::NaturalLineTest;
 struct MarginCase {
   std::string name;
   uint8_t mode = fw::ModeCalculation;
-  uint8_t state_disp = 0;
+  uint8_t state_disp = fw::DispNone;
   uint8_t recall = 0;
   uint8_t table_cursor = 0;
   uint16_t graph_view = 0;
@@ -42,26 +42,27 @@ struct MarginCase {
 TEST_F(PlacementTest, TheMarginFollowsTheScreenState) {
   // 99 stands for "left as it was".
   const MarginCase cases[] = {
-      {"recalling a stored line", fw::ModeCalculation, 0, 1, 0, 0, 0, 1, 12, 22},
-      {"recalling, whatever the kind", fw::ModeCalculation, 6, 1, 0, 0, 0, 2, 12, 22},
-      {"table input", fw::ModeFunctionTable, 1, 0, 0, 0, 0, 1, 30, 55},
+      {"recalling a stored line", fw::ModeCalculation, fw::DispNone, 1, 0, 0, 0, 1, 12, 22},
+      {"recalling, whatever the kind", fw::ModeCalculation, fw::DispForm, 1, 0, 0, 0, 2, 12, 22},
+      {"table input", fw::ModeFunctionTable, fw::DispCalculation, 0, 0, 0, 0, 1, 30, 55},
+      // 2: a state no screen sets, anything but the table's input line.
       {"table mode elsewhere", fw::ModeFunctionTable, 2, 0, 0, 0, 0, 1, 99, 99},
-      {"a table cursor", fw::ModeCalculation, 0, 0, 1, 0, 0, 1, 30, 55},
-      {"graph function entry, view 3", fw::ModeGraph, 6, 0, 0, 3, 0, 1, 6, 11},
-      {"graph function entry, view 4", fw::ModeGraph, 6, 0, 0, 4, 0, 1, 6, 11},
-      {"graph function entry, view 2", fw::ModeGraph, 6, 0, 0, 2, 0, 1, 42, 77},
-      {"graph function entry, other view", fw::ModeGraph, 6, 0, 0, 1, 0, 1, 42, 77},
-      {"tool entry 5", fw::ModeMathBox, 6, 0, 0, 0, 5, 1, 6, 11},
-      {"tool entry 19", fw::ModeMathBox, 6, 0, 0, 0, 19, 1, 12, 22},
-      {"tool entry 20", fw::ModeMathBox, 6, 0, 0, 0, 20, 1, 12, 22},
-      {"tool entry 22", fw::ModeMathBox, 6, 0, 0, 0, 22, 1, 42, 77},
-      {"tool entry 23", fw::ModeMathBox, 6, 0, 0, 0, 23, 1, 30, 55},
-      {"tool entry 26", fw::ModeMathBox, 6, 0, 0, 0, 26, 1, 30, 55},
-      {"tool entry of no kind", fw::ModeMathBox, 6, 0, 0, 0, 7, 1, 42, 77},
-      {"function entry", fw::ModeCalculation, 6, 0, 0, 0, 0, 1, 42, 77},
-      {"definition", fw::ModeCalculation, 9, 0, 0, 0, 0, 1, 42, 77},
-      {"function entry, a result", fw::ModeCalculation, 6, 0, 0, 0, 0, 2, 99, 99},
-      {"calculation", fw::ModeCalculation, 0, 0, 0, 0, 0, 1, 99, 99},
+      {"a table cursor", fw::ModeCalculation, fw::DispNone, 0, 1, 0, 0, 1, 30, 55},
+      {"graph function entry, view 3", fw::ModeGraph, fw::DispForm, 0, 0, 3, 0, 1, 6, 11},
+      {"graph function entry, view 4", fw::ModeGraph, fw::DispForm, 0, 0, 4, 0, 1, 6, 11},
+      {"graph function entry, view 2", fw::ModeGraph, fw::DispForm, 0, 0, 2, 0, 1, 42, 77},
+      {"graph function entry, other view", fw::ModeGraph, fw::DispForm, 0, 0, 1, 0, 1, 42, 77},
+      {"tool entry 5", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 5, 1, 6, 11},
+      {"tool entry 19", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 19, 1, 12, 22},
+      {"tool entry 20", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 20, 1, 12, 22},
+      {"tool entry 22", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 22, 1, 42, 77},
+      {"tool entry 23", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 23, 1, 30, 55},
+      {"tool entry 26", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 26, 1, 30, 55},
+      {"tool entry of no kind", fw::ModeMathBox, fw::DispForm, 0, 0, 0, 7, 1, 42, 77},
+      {"function entry", fw::ModeCalculation, fw::DispForm, 0, 0, 0, 0, 1, 42, 77},
+      {"definition", fw::ModeCalculation, fw::DispValueView, 0, 0, 0, 0, 1, 42, 77},
+      {"function entry, a result", fw::ModeCalculation, fw::DispForm, 0, 0, 0, 0, 2, 99, 99},
+      {"calculation", fw::ModeCalculation, fw::DispNone, 0, 0, 0, 0, 1, 99, 99},
   };
   const TokenBytes line = {'1'};
   for (const MarginCase& c : cases) {
@@ -88,7 +89,7 @@ TEST_F(PlacementTest, TheInputLineStartsOnItsRowAndReportsItsHeight) {
   struct Case {
     TokenBytes line;
     int locate_y;
-    int top;      // the line's top row on the page
+    int top;  // the line's top row on the page
     int height;
   };
   const Case cases[] = {
@@ -121,7 +122,10 @@ TEST_F(PlacementTest, AWideResultStartsAtTheLeftAndScrollsInStepsOfEight) {
     int shift;
     bool left_arrow, right_arrow;
   };
-  const Case cases[] = {{0, 0, false, true}, {1, 8, true, true}, {3, 24, true, true}, {4, 32, true, false},
+  const Case cases[] = {{0, 0, false, true},
+                        {1, 8, true, true},
+                        {3, 24, true, true},
+                        {4, 32, true, false},
                         {200, 32, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.scroll});

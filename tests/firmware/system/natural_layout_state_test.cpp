@@ -6,6 +6,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/input/natural_layout.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/natural_line_fixture.h"
 
@@ -28,16 +29,16 @@ TEST_F(LayoutStateTest, APassStartsWithItsFontAndClearedCounters) {
   // The multi-line font is 10 in every case: only the result font and the linear-output
   // states of a result screen take it.
   const Case cases[] = {
-      {"measure", 0, false, 0x00, 0, 1, 14, true},
-      {"measure for a result", 0, true, 0x00, 0, 1, 10, true},
-      {"draw", 1, false, 0x00, 0, 1, 14, false},
-      {"measure keeping the records", 2, false, 0x00, 0, 1, 14, true},
-      {"locate", 3, false, 0x00, 0, 1, 14, false},
-      {"result screen, linear output, sub-state 3", 1, false, 0x80, 3, 0, 10, false},
-      {"result screen, linear output, sub-state 0", 0, false, 0xC0, 0, 0, 10, true},
-      {"result screen with natural display on", 1, false, 0x80, 3, 1, 14, false},
-      {"result screen, sub-state 2", 1, false, 0x80, 2, 0, 14, false},
-      {"StateDisp without bit 7", 1, false, 0x40, 3, 0, 14, false},
+      {"measure", 0, false, fw::DispNone, 0, 1, 14, true},
+      {"measure for a result", 0, true, fw::DispNone, 0, 1, 10, true},
+      {"draw", 1, false, fw::DispNone, 0, 1, 14, false},
+      {"measure keeping the records", 2, false, fw::DispNone, 0, 1, 14, true},
+      {"locate", 3, false, fw::DispNone, 0, 1, 14, false},
+      {"result screen, linear output, sub-state 3", 1, false, fw::DispEntryRowsBit, 3, 0, 10, false},
+      {"result screen, linear output, sub-state 0", 0, false, fw::DispSolver, 0, 0, 10, true},
+      {"result screen with natural display on", 1, false, fw::DispEntryRowsBit, 3, 1, 14, false},
+      {"result screen, sub-state 2", 1, false, fw::DispEntryRowsBit, 2, 0, 14, false},
+      {"StateDisp without bit 7", 1, false, fw::DispEquationBit, 3, 0, 14, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +78,12 @@ TEST_F(LayoutStateTest, TheEditorsPassDependsOnTypingAndTheActivePart) {
   struct Case {
     uint8_t state_input, active_part, pass;
   };
-  const Case cases[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 2}, {0, 0, 0}, {2, 3, 2}};
+  // 2 is a state no screen sets: only whether the line is being typed counts.
+  const Case cases[] = {{fw::InputTyping, 0, 0},
+                        {fw::InputTyping, 1, 0},
+                        {fw::InputCleared, 1, 2},
+                        {fw::InputCleared, 0, 0},
+                        {2, 3, 2}};
   for (const Case& c : cases) {
     fw::StateInput = c.state_input;
     fw::ActivePart = c.active_part;
@@ -93,7 +99,7 @@ TEST_F(LayoutStateTest, MergedBoxesShareTheBaseRow) {
     int element_ascent;
   };
   const Case cases[] = {
-      {{0, 14, 7}, {11, 14, 7}, {0, 14, 7}, 7},      // text beside text
+      {{0, 14, 7}, {11, 14, 7}, {0, 14, 7}, 7},       // text beside text
       {{11, 14, 7}, {37, 31, 16}, {11, 31, 16}, 15},  // a fraction beside text
       {{11, 14, 7}, {19, 17, 0}, {11, 24, 7}, 17},    // an exponent: all above the base row
       {{5, 10, 5}, {6, 20, 18}, {5, 23, 18}, 2},      // deep below, little above
@@ -115,10 +121,10 @@ TEST_F(LayoutStateTest, TheMeasurePassLeavesEightByteRecordsInNatDispWork) {
   EXPECT_EQ(fw::natCountMax, 4);
   // Width, height, descent, x, first token, end.
   const std::vector<std::vector<uint8_t>> expected = {
-      {22 + 37, 0, 31, 16, 191, 0, 0, 13},   // the line
-      {37, 0, 31, 16, 213, 0, 2, 13},        // the fraction
-      {33, 0, 14, 7, 0, 0, 5, 8},            // the numerator, measured at 0
-      {11, 0, 14, 7, 0, 0, 10, 11},          // the denominator
+      {22 + 37, 0, 31, 16, 191, 0, 0, 13},  // the line
+      {37, 0, 31, 16, 213, 0, 2, 13},       // the fraction
+      {33, 0, 14, 7, 0, 0, 5, 8},           // the numerator, measured at 0
+      {11, 0, 14, 7, 0, 0, 10, 11},         // the denominator
   };
   const uint8_t* work = emu::NATDISPWORK.Data();
   EXPECT_EQ(emu::NATDISPWORK.Address(), 0xC860);

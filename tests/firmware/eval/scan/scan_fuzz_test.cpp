@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "tests/firmware/eval/scan/scan_line.h"
 #include "tests/support/eval_fixture.h"
 
@@ -24,8 +26,10 @@ constexpr uint8_t kStartsOperand[] = {0x30, 0x31, 0x35, 0x39, 0x2E, 0x2D, 0x60, 
 constexpr uint8_t kFollowsOperand[] = {0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xA5, 0xC8, 0xD0, 0xD0, 0xD0,
                                        0x2C, 0x2C, 0xD5, 0xD7, 0xD8, 0xD4, 0xDC, 0xE9, 0xD2, 0x23,
                                        0x30, 0x37, 0x2E, 0x2F, 0x2D, 0xC0, 0x60, 0x77, 0xDD, 0xFB};
-constexpr uint8_t kModes[] = {0xC1, 0xC1, 0xC1, 0xC4, 0x45, 0x0E, 0x0D, 0x02};
-constexpr uint8_t kStates[] = {0, 0, 0x40, 0x20, 1};
+constexpr uint8_t kModes[] = {fw::ModeCalculation, fw::ModeCalculation,  fw::ModeCalculation, fw::ModeComplex,
+                              fw::ModeEquation,    fw::ModeTenVariables, fw::ModeSpreadsheet, fw::ModeBaseN};
+constexpr uint8_t kStates[] = {fw::DispNone, fw::DispNone, fw::DispEquationBit, fw::DispAssignmentBit,
+                               fw::DispCalculation};
 
 bool KnownStatus(uint8_t status) {
   return status < 32 || (status >= 0x22 && status <= 0x26);

@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "tests/firmware/statcalc/calculus/calculus_fixture.h"
 #include "tests/support/bcd_oracle_table.h"
@@ -55,12 +56,15 @@ class SpecialFunctionConventionsTest : public CalculusTest {
 TEST_F(SpecialFunctionConventionsTest, XKeepsBothPartsWhateverTheFunctionDid) {
   // The imaginary part is seen in complex calculation, where the expression stepped over
   // at x = -7.25 + 3i is itself complex and refused by the integral and the derivative.
-  for (const auto& [mode, imaginary] : {std::pair{0xC1, "0"}, std::pair{0xC4, "3"}}) {
+  for (const auto& [mode, imaginary] :
+       {std::pair{int{fw::ModeCalculation}, "0"}, std::pair{int{fw::ModeComplex}, "3"}}) {
     fw::MODE_Main = static_cast<uint8_t>(mode);
     for (const Line& line : kLines) {
       PutX(Num("-7.25"), Num(imaginary));
       const ScanOutcome outcome = Calculate(TokenBytes(line.tokens), line.text);
-      if (mode == 0xC1) { EXPECT_EQ(outcome.status, line.status) << line.text; }
+      if (mode == fw::ModeCalculation) {
+        EXPECT_EQ(outcome.status, line.status) << line.text;
+      }
       EXPECT_TRUE(SameNumber(XPart(false), Num("-7.25"))) << line.text << " in mode " << mode;
       EXPECT_TRUE(SameNumber(XPart(true), Num(imaginary))) << line.text << " in mode " << mode;
     }
@@ -199,11 +203,11 @@ TEST_F(SpecialFunctionConventionsTest, PollsCountThePiecesAndTheTerms) {
     unsigned polls;
   };
   const Case cases[] = {
-      {"517747D02C302C22D0", "∫(sin(x),0,π): the whole interval at once", 0, 7},
-      {"5147D52C302C31D0", "∫(x²,0,1)", 0, 7},
-      {"5147D52C302C32303030D0", "∫(x²,0,2000)", 0, 21},
-      {"5147D52C302C32303030D0", "∫(x²,0,2000) while solving", 0xC0, 7},
-      {"5047D52CC0332C33D0", "Σ(x²,−3,3)", 0, 7},
+      {"517747D02C302C22D0", "∫(sin(x),0,π): the whole interval at once", fw::DispNone, 7},
+      {"5147D52C302C31D0", "∫(x²,0,1)", fw::DispNone, 7},
+      {"5147D52C302C32303030D0", "∫(x²,0,2000)", fw::DispNone, 21},
+      {"5147D52C302C32303030D0", "∫(x²,0,2000) while solving", fw::DispSolver, 7},
+      {"5047D52CC0332C33D0", "Σ(x²,−3,3)", fw::DispNone, 7},
   };
   for (const Case& c : cases) {
     fw::StateDisp = c.state;
