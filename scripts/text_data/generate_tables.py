@@ -518,6 +518,11 @@ def message_texts_utf8():
     return texts
 
 
+def written_out(caption, messages):
+    """A caption with its message references ("{n}") replaced by the messages' texts."""
+    return re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
+
+
 def load_menu_names(path=DATA / "menu_captions.tsv"):
     """[(comment lines before it, name, value, comment)] in the order of the file: the lists and
     items the code decides on, the codes no list holds and the runs of codes, each name once.
@@ -527,8 +532,7 @@ def load_menu_names(path=DATA / "menu_captions.tsv"):
     captions = {}  # item code -> its first caption, messages written out
     for _, (kind, code_field, caption, _name) in rows:
         if not is_named_code_row([kind]) and not code_field.startswith("kind "):
-            text = re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
-            captions.setdefault(int(code_field.partition("?")[0], 16), text)
+            captions.setdefault(int(code_field.partition("?")[0], 16), written_out(caption, messages))
     blocks, block = {}, []
     for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
         if line == "#":
@@ -556,7 +560,7 @@ def load_menu_names(path=DATA / "menu_captions.tsv"):
             comment = "list" + (f": {captions[code]}" if captions.get(code) else "")
         else:
             code = int(code_field.partition("?")[0], 16)
-            text = re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
+            text = written_out(caption, messages)
             value, comment = f"0x{code:04X}", f"in {kind}: {text}" if text else f"in {kind}"
             if name and code == 0:
                 raise SystemExit(f"{where}: a title row has no code to name")
