@@ -19,8 +19,8 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-constexpr uint8_t kVariableX = 7;
-constexpr uint8_t kVariableY = 8;
+constexpr uint8_t kSlotX = 7;
+constexpr uint8_t kSlotY = 8;
 // Below this the emulated stack has less than 1700 bytes left above its floor.
 constexpr uint16_t kStoredFunctionStackGuard = 0xDD40;
 
@@ -45,8 +45,8 @@ void ConvertCoordinates(void (*conversion)()) {
   const auto second = static_cast<uint16_t>(first + ScanSlot1);
   conversion();
   if (Regs.R[0] != 0) return;
-  StoreConversionResult(first, kVariableX);
-  StoreConversionResult(second, kVariableY);
+  StoreConversionResult(first, kSlotX);
+  StoreConversionResult(second, kSlotY);
   Regs.R[0] = 0;
 }
 

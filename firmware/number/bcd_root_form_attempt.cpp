@@ -20,7 +20,7 @@ constexpr unsigned kRadicand = 4;
 constexpr unsigned kDenominator = 5;
 constexpr unsigned kSquareFactor = 27;
 constexpr unsigned kSquareFree = 28;
-constexpr unsigned kProduct = 29;
+constexpr unsigned kProductIndex = 29;
 
 uint16_t ElementAddress(unsigned index) {
   return static_cast<uint16_t>(emu::ROOTCALWORK.Address() + BcdBytes * index);
@@ -52,8 +52,8 @@ bool Attempt(uint16_t x) {
   // Zero would pack a square root of 0.
   if (ElementAt(kCoefficient)[0] == 0) return false;
   if (!FewerDigitsThan(kCoefficient, 7) || !FewerDigitsThan(kDenominator, 4)) return false;
-  WithIndexes(BcdRootWorkMultiply, kCoefficient, kDenominator, kProduct);
-  On(RootFormDigitStep, ElementAddress(kSquareFactor), ElementAddress(kProduct));
+  WithIndexes(BcdRootWorkMultiply, kCoefficient, kDenominator, kProductIndex);
+  On(RootFormDigitStep, ElementAddress(kSquareFactor), ElementAddress(kProductIndex));
   WithIndexes(BcdRootFormPartCopy, kSquareFactor, kCoefficient, 0);
   WithIndexes(BcdRootFormPartCopy, kSquareFree, kRadicand, 0);
   WithIndexes(BcdReducePair, kCoefficient, kDenominator, kCoefficient, kDenominator);

@@ -23,8 +23,8 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kRadians = 5;
-constexpr uint8_t kCosine = 2;
-constexpr uint8_t kTangent = 3;
+constexpr uint8_t kCosineCode = 2;
+constexpr uint8_t kTangentCode = 3;
 
 // 10^8 quarter turns and more cannot be reduced with the digits left for the remainder.
 constexpr uint16_t kTooManyQuarterTurns = 0x0108;
@@ -92,13 +92,13 @@ void BcdTrigQuadrant() {
   if (r_negative) p -= 1;
   if (tens & 1) p += 2;
   const uint8_t code = BcdFunctionCode;
-  if (code == kCosine) {
+  if (code == kCosineCode) {
     sign = BcdPlusDigit;
     p += 1;
-  } else if (code == kTangent) {
+  } else if (code == kTangentCode) {
     if (p & 1) sign ^= BcdMinusDigit;
   }
-  if (code != kTangent && (LowNibble(p) & 2)) sign ^= BcdMinusDigit;
+  if (code != kTangentCode && (LowNibble(p) & 2)) sign ^= BcdMinusDigit;
   ClearSignDigit(SlotW0);
   p += r_negative ? 1 : 2;
   DivideExponentBy100(SlotW0);
@@ -147,7 +147,7 @@ void BcdTrigWorker() {
   BcdSinCosCore();
   if (BcdQuadrantUnits & 1) BcdSwapW0W1();
   // A = W0, B = W1: the result is B / A or B / sqrt(A^2 + B^2).
-  if (BcdFunctionCode == kTangent || SineComponentTiny()) {
+  if (BcdFunctionCode == kTangentCode || SineComponentTiny()) {
     BcdDivideAltWorker();
   } else {
     BcdOnePlusQuotientSquare();

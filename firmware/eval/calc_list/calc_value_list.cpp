@@ -21,11 +21,6 @@ constexpr unsigned kListBytes = 11;
 constexpr uint8_t kVariableClass = 5;
 constexpr uint8_t kOperatorClass = 2;
 constexpr uint8_t kTerminatorClass = 10;
-constexpr uint16_t kEquals = 0xA5;
-// Only these name a value a prompt can ask for; the other variable-class tokens (Ans,
-// PreAns, the cell mark, the work values) count as the answer memories do.
-constexpr uint16_t kFirstListed = 0x41;
-constexpr uint16_t kLastListed = 0x49;
 constexpr uint8_t kNoTarget = 0xFF;
 
 void List(uint8_t token) {
@@ -39,8 +34,10 @@ void List(uint8_t token) {
   }
 }
 
+// Only A to z name a value a prompt can ask for; the other variable-class tokens (Ans,
+// PreAns, the cell mark, the work values) count as the answer memories do.
 bool Listed(uint16_t token) {
-  return token >= kFirstListed && token <= kLastListed;
+  return token >= TokenVariableA && token <= TokenVariableZ;
 }
 
 }  // namespace
@@ -67,12 +64,12 @@ void BuildCalcValList() {
         in_statement = true;
         continue;
       }
-      const auto bit = static_cast<uint16_t>(1U << (token - kFirstListed));
+      const auto bit = static_cast<uint16_t>(1U << (token - TokenVariableA));
       if (!list_all) {
         if (!in_statement) {
           in_statement = true;
           FetchToken();
-          if (Regs.ER(0) == kEquals && Regs.R[2] == kOperatorClass) {
+          if (Regs.ER(0) == TokenEquals && Regs.R[2] == kOperatorClass) {
             target = static_cast<uint8_t>(token);
             continue;
           }
@@ -84,7 +81,7 @@ void BuildCalcValList() {
     } else if (token_class == kTerminatorClass) {
       if (token != TokenStatementSeparator) break;
       in_statement = false;
-      if (target != kNoTarget) assigned = static_cast<uint16_t>(assigned | 1U << (target - kFirstListed));
+      if (target != kNoTarget) assigned = static_cast<uint16_t>(assigned | 1U << (target - TokenVariableA));
       target = kNoTarget;
     } else {
       in_statement = true;

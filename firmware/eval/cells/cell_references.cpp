@@ -17,6 +17,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -28,9 +29,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint16_t kAbsoluteMark = 0x24;
-constexpr uint16_t kFirstColumn = 0x41;
-constexpr uint16_t kLastColumn = 0x45;
 constexpr uint8_t kRowAbove = 0xFF;
 constexpr uint8_t kAfterOperand = 4;
 constexpr unsigned kNestingRoom = 1500;
@@ -42,7 +40,7 @@ uint16_t NextToken() {
 }
 
 uint16_t SkippingMark(uint16_t token) {
-  return token == kAbsoluteMark ? NextToken() : token;
+  return token == TokenCellAbsoluteMark ? NextToken() : token;
 }
 
 bool IsDigit(uint16_t token, uint16_t lowest) {
@@ -114,7 +112,7 @@ uint8_t TakeCellValue(uint16_t scan_before, uint8_t row, uint8_t column) {
 
 void ParseCellReference() {
   const uint16_t column_token = SkippingMark(Regs.ER(0));
-  if (column_token < kFirstColumn || column_token > kLastColumn) {
+  if (column_token < TokenVariableA || column_token > TokenVariableE) {
     Regs.R[0] = 0;
     return;
   }
@@ -133,7 +131,7 @@ void ParseCellReference() {
     return;
   }
   Regs.R[0] = static_cast<uint8_t>(row);
-  Regs.R[1] = static_cast<uint8_t>(column_token - 0x40);
+  Regs.R[1] = static_cast<uint8_t>(column_token - TokenVariableA + 1);
 }
 
 void HandleCellReference() {

@@ -7,6 +7,7 @@
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/eval/cells/sheet_records.h"
 #include "firmware/number/bcd_number.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 
@@ -21,7 +22,6 @@ using sheet::InSheet;
 using sheet::RecordOf;
 using sheet::ValuesBefore;
 
-constexpr uint8_t kFormulaToken = 0xA5;
 constexpr unsigned kLongestText = 255;  // with its terminator: what a length byte holds
 constexpr uint8_t kStoreBusy = 2;
 constexpr uint8_t kStoreSteady = 1;
@@ -157,7 +157,7 @@ bool CellFitsInStore(uint8_t row, uint8_t column, const uint8_t* text) {
   if (!InSheet(row, column)) return false;
   const uint8_t* record = RecordOf(IndexOf(row, column));
   long need = long{SheetUsedBytes} + BcdBytes - ((record[1] & CellHasValue) != 0 ? BcdBytes : 0);
-  if (text != nullptr && text[0] == kFormulaToken) {
+  if (text != nullptr && text[0] == TokenEquals) {
     const unsigned length = TextBytes(text);
     if (length == 0) return false;
     need += length - ((record[1] & CellHasFormula) != 0 ? record[0] : 0);

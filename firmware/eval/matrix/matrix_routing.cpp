@@ -19,19 +19,6 @@ using emu::Regs;
 constexpr uint8_t kAllTaken = 0xF8;
 constexpr uint8_t kLastTempSlot = 9;
 
-// Tokens the routing knows.
-constexpr uint8_t kIdentity = 0x91;
-constexpr uint8_t kUnitVector = 0x92;
-constexpr uint8_t kAngle = 0x93;
-constexpr uint8_t kAngleOfTwo = 0x94;
-constexpr uint8_t kAbs = 0x68;
-constexpr uint8_t kRnd = 0x69;
-constexpr uint8_t kDet = 0x6A;
-constexpr uint8_t kTrn = 0x6B;
-constexpr uint8_t kRef = 0x85;
-constexpr uint8_t kRref = 0x86;
-constexpr uint8_t kDot = 0xAB;
-
 // MatrixOpTable entries.
 enum Entry : uint8_t {
   kVectorAbs = 0,
@@ -158,14 +145,14 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
   };
   if (kind == Kind::Vector) {
     switch (token) {
-      case kAngle:
+      case TokenVectorAngle:
         status = kNumberPath;
         return 0;
-      case kUnitVector:
+      case TokenUnitVector:
         return in_own_slot(kUnitVectorEntry);
-      case kAbs:
+      case TokenAbsoluteValue:
         return to_number(kVectorAbs);
-      case kRnd:
+      case TokenRound:
         return in_own_slot(kRound);
       case TokenNegativeSign:
         return in_own_slot(kNegate);
@@ -175,21 +162,21 @@ uint8_t OneOperand(Routing& routing, Kind kind, uint8_t token, uint8_t& status) 
     }
   }
   switch (token) {
-    case kRef:
+    case TokenRowEchelon:
       return in_own_slot(kRowEchelon);
-    case kRref:
+    case TokenReducedRowEchelon:
       return in_own_slot(kReducedRowEchelon);
-    case kDet:
+    case TokenDeterminant:
       return to_number(kDeterminant);
     case TokenSquare:
     case TokenCube:
       if (!routing.FreshCopy()) status = StackError;
       return token == TokenSquare ? kSquareEntry : kCubeEntry;
-    case kAbs:
+    case TokenAbsoluteValue:
       return in_own_slot(kMatrixAbs);
-    case kRnd:
+    case TokenRound:
       return in_own_slot(kRound);
-    case kTrn:
+    case TokenTranspose:
       return in_own_slot(kTranspose);
     case TokenNegativeSign:
       return in_own_slot(kNegate);
@@ -205,10 +192,10 @@ uint8_t TwoOperands(Routing& routing, uint8_t token, uint8_t& status) {
   const uint8_t left_slot = Byte0(ScanSlot0) & 0x0F;
   const uint8_t right = Byte0(ScanSlot1);
   const Kind right_kind = KindOf(right);
-  if (token == kAngleOfTwo || token == kDot) {
+  if (token == TokenVectorAngleSecondArgument || token == TokenScalarProduct) {
     routing.Release(left_slot);
     if (right_kind != Kind::Number) routing.Release(right & 0x0F);
-    return token == kDot ? kDotProduct : kAngleBetween;
+    return token == TokenScalarProduct ? kDotProduct : kAngleBetween;
   }
   uint8_t entry = 0;
   switch (token) {
@@ -283,7 +270,7 @@ void RouteMatrixOperands() {
   Routing routing;
   uint8_t status = 0;
   uint8_t entry = 0;
-  if (token == kIdentity) {
+  if (token == TokenIdentity) {
     const uint8_t slot = routing.Take();
     if (slot == 0) {
       Regs.R[2] = StackError;

@@ -21,18 +21,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint16_t kFirstSpecialFunction = 0x50;
-constexpr uint16_t kIntegral = 0x51;
-constexpr uint16_t kDerivative = 0x52;
-constexpr uint16_t kProduct = 0x53;  // no routine computes it
-constexpr uint16_t kLastRangeFunction = 0x5B;
-constexpr uint16_t kPolar = 0x7E;
-constexpr uint16_t kRectangular = 0x7F;
-constexpr uint16_t kRandomInteger = 0x87;
-constexpr uint16_t kRandomIntegerSecond = 0x8B;
-constexpr uint16_t kFirstBasePrefix = 0xC1;
-constexpr uint16_t kLastBasePrefix = 0xC4;
-
 constexpr uint8_t kRunningVariable = 7;        // x, the variable the routines step
 // The saved value of x: real and imaginary part.
 constexpr unsigned kSavedVariableBytes = 28;
@@ -42,9 +30,10 @@ bool EquationContext() {
 }
 
 uint8_t PrefixFunction(uint16_t token) {
-  const bool two_part = token == kPolar || token == kRectangular;
+  const bool two_part = token == TokenPolar || token == TokenRectangular;
   if (EquationContext()) {
-    if (token == kRandomInteger || token == kRandomIntegerSecond || two_part) return SyntaxError;
+    if (token == TokenRandomInteger || token == TokenRandomIntegerSecondArgument || two_part)
+      return SyntaxError;
   } else if ((Regs.R[6] == 1 || Regs.R[6] == 0xFF) && two_part) {
     return SyntaxError;
   }
@@ -53,7 +42,7 @@ uint8_t PrefixFunction(uint16_t token) {
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];
   }
-  if (token >= kFirstBasePrefix && token <= kLastBasePrefix) {
+  if (token >= TokenBinaryPrefix && token <= TokenHexadecimalPrefix) {
     Regs.R[0] = static_cast<uint8_t>(token);
     ScanBaseNLiteral();
     // The base-N reader writes only the real part.
@@ -91,10 +80,11 @@ uint8_t RunKeepingVariable(emu::Routine routine) {
 uint8_t SpecialFunction(uint16_t token) {
   // "Π(" has no routine and the codes after "Sum(" have none either: computing nothing
   // would leave a stale value as the operand, or a bracket that no ")" closes.
-  if (token == kProduct || token < kFirstSpecialFunction || token > kLastRangeFunction) return SyntaxError;
-  if (token != kIntegral && token != kDerivative && EquationContext()) return SyntaxError;
+  // No routine computes Π(.
+  if (token == TokenProduct || token < TokenSummation || token > TokenRangeSum) return SyntaxError;
+  if (token != TokenIntegral && token != TokenDerivative && EquationContext()) return SyntaxError;
   if (Regs.R[6] != 0) return SyntaxError;
-  const bool variable_saved = token < kProduct;
+  const bool variable_saved = token < TokenProduct;
   if (variable_saved &&
       (Regs.SP < emu::StackFloor || unsigned{Regs.SP} - emu::StackFloor < kSavedVariableBytes))
     return MemoryError;
@@ -108,7 +98,7 @@ uint8_t SpecialFunction(uint16_t token) {
     Regs.R[7] = 1;
     return Regs.R[2];
   }
-  const emu::Routine routine = SpecialFunctionRoutines[token - kFirstSpecialFunction];
+  const emu::Routine routine = SpecialFunctionRoutines[token - TokenSummation];
   uint8_t status = 0;
   if (variable_saved) {
     status = RunKeepingVariable(routine);

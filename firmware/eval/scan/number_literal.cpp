@@ -20,19 +20,13 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint16_t kZero = 0x30;
-constexpr uint16_t kNine = 0x39;
-constexpr uint16_t kPoint = 0x2E;
-constexpr uint16_t kTenPower = 0x2D;
-constexpr uint8_t kFirstBasePrefix = 0xC1;
-
 // Exponents a number can hold; a literal beyond them is too large or vanishes.
 constexpr int kExponentLimit = 99;
 // The first stored digit may sit no further from the point than this.
 constexpr int kDigitPositionLimit = 100;
 
 constexpr bool IsDigit(uint16_t token) {
-  return token >= kZero && token <= kNine;
+  return token >= TokenDigitZero && token <= TokenDigitNine;
 }
 
 // What the literal has seen so far.
@@ -87,11 +81,12 @@ uint8_t LiteralReader::Read(uint16_t first_token) {
 
 std::optional<uint8_t> LiteralReader::IntegerPart(uint16_t token) {
   for (;;) {
-    if (token == TokenRecurringMark || !(IsDigit(token) || token == kPoint || token == kTenPower))
+    if (token == TokenRecurringMark ||
+        !(IsDigit(token) || token == TokenDecimalPoint || token == TokenTimesTenMark))
       return SyntaxError;
-    if (token == kPoint) return FractionPart();
-    if (token == kTenPower) return TenPowerPart();
-    if (token == kZero && seen_ != Seen::Significant) {
+    if (token == TokenDecimalPoint) return FractionPart();
+    if (token == TokenTimesTenMark) return TenPowerPart();
+    if (token == TokenDigitZero && seen_ != Seen::Significant) {
       seen_ = Seen::LeadingZeros;
     } else {
       seen_ = Seen::Significant;
@@ -109,7 +104,7 @@ std::optional<uint8_t> LiteralReader::IntegerPart(uint16_t token) {
 }
 
 std::optional<uint8_t> LiteralReader::FractionDigit(uint16_t token) {
-  if (token == kZero && seen_ != Seen::Significant) {
+  if (token == TokenDigitZero && seen_ != Seen::Significant) {
     if (--position_ == -kDigitPositionLimit) return MathError;
     return std::nullopt;
   }
@@ -129,7 +124,7 @@ std::optional<uint8_t> LiteralReader::FractionPart() {
       return std::nullopt;
     }
     if (token == TokenRecurringMark) return RecurringPart();
-    if (token == kTenPower) return TenPowerPart();
+    if (token == TokenTimesTenMark) return TenPowerPart();
     if (!IsDigit(token)) return SyntaxError;  // a second point, or a letter digit
     if (const auto status = FractionDigit(token)) return status;
   }
@@ -186,7 +181,7 @@ std::optional<uint8_t> LiteralReader::TenPowerPart() {
     const uint16_t token = Fetch(token_class);
     if (token_class == KindNumberCharacter) {
       if (!IsDigit(token) || exponent_digit_count_ == 2) return SyntaxError;
-      exponent_digits_ = (exponent_digit_count_ == 0 ? 0 : 10 * exponent_digits_) + (token - kZero);
+      exponent_digits_ = (exponent_digit_count_ == 0 ? 0 : 10 * exponent_digits_) + (token - TokenDigitZero);
       ++exponent_digit_count_;
       continue;
     }
@@ -256,7 +251,7 @@ void ScanNumberLiteral() {
   }
   if (MODE_Main == ModeBaseN) {
     PreviousTokenPosition();
-    Regs.R[0] = static_cast<uint8_t>(kFirstBasePrefix + ((MODE_sub & 0x0C) >> 2));
+    Regs.R[0] = static_cast<uint8_t>(TokenBinaryPrefix + ((MODE_sub & 0x0C) >> 2));
     ScanBaseNLiteral();
     return;
   }

@@ -25,14 +25,6 @@ constexpr uint8_t kExpressionEnd = 0xFF;
 constexpr uint8_t kArgumentEnd = 0xFE;
 constexpr uint8_t kStoreRequest = 0x10;
 
-constexpr uint16_t kQuotientRemainder = 0xAA;
-constexpr uint16_t kImplicitMultiply = 0xAF;
-constexpr uint16_t kSexagesimalMark = 0xDC;
-constexpr uint16_t kSimplifyCommand = 0xE9;
-constexpr uint16_t kToRectangularForm = 0xD2;
-constexpr uint16_t kToPolarForm = 0xD3;
-constexpr uint16_t kLastSpecialFunction = 0x53;
-
 constexpr uint8_t kEqualsSeen = 0x01;  // bit of Sikisyori1
 
 bool EquationContext() {
@@ -77,14 +69,14 @@ void EndTail() {
 }
 
 uint8_t InfixOperator(uint16_t token) {
-  if (RelationContext() && token == EqualsToken) {
+  if (RelationContext() && token == TokenEquals) {
     if (!OperandComplete()) return SyntaxError;
     ReduceAll();
     if (Regs.R[2] != 0) return Regs.R[2];
     EndTail();
     return Regs.R[2];
   }
-  if (token == kQuotientRemainder && (EquationContext() || SteppingOrIntegrand())) return SyntaxError;
+  if (token == TokenDivisionWithRemainder && (EquationContext() || SteppingOrIntegrand())) return SyntaxError;
   if (!OperandComplete()) {
     if (token == TokenMinus) {
       Regs.SetER(0, TokenNegativeSign);
@@ -97,12 +89,12 @@ uint8_t InfixOperator(uint16_t token) {
     }
     return SyntaxError;
   }
-  if (token == FractionOperatorToken) {
+  if (token == TokenFraction) {
     Regs.R[2] = Regs.R[10];
     FractionChainCheck();
     if (Regs.R[2] != 0) return SyntaxError;
   }
-  if (token == EqualsToken) {
+  if (token == TokenEquals) {
     if (Regs.R[6] != 0 || !EquationContext() || (Sikisyori1 & kEqualsSeen) != 0) return SyntaxError;
     Sikisyori1 = static_cast<uint8_t>(Sikisyori1 | kEqualsSeen);
   }
@@ -112,7 +104,7 @@ uint8_t InfixOperator(uint16_t token) {
     Regs.R[7] = 2;
     return Regs.R[2];
   }
-  if (token == FractionOperatorToken) {
+  if (token == TokenFraction) {
     Regs.R[0] = RefuseVector | RefuseMatrix;
     CheckOperandKind();
     if (Regs.R[2] != 0) {
@@ -123,7 +115,7 @@ uint8_t InfixOperator(uint16_t token) {
   Regs.SetER(2, Regs.ER(12));
   PushNumber();
   if (Regs.R[2] != 0) return Regs.R[2];
-  if (token == EqualsToken && Regs.R[10] != 0) return SyntaxError;
+  if (token == TokenEquals && Regs.R[10] != 0) return SyntaxError;
   Regs.SetER(0, token);
   PushFunction();
   Regs.R[7] = 2;
@@ -148,16 +140,16 @@ uint8_t CloseBracket() {
     Regs.R[7] = 4;
     return Regs.R[2];
   }
-  // A special function's argument ends here; its routine takes over.
-  if (bracket <= kLastSpecialFunction) return kExpressionEnd;
+  // A special function's argument (Σ( up to Π() ends here; its routine takes over.
+  if (bracket <= TokenProduct) return kExpressionEnd;
   Regs.R[7] = 4;
   return 0;
 }
 
 uint8_t PostfixOperator(uint16_t token) {
-  if (token == kSimplifyCommand && (EquationContext() || Regs.R[6] != 0)) return SyntaxError;
+  if (token == TokenSimplify && (EquationContext() || Regs.R[6] != 0)) return SyntaxError;
   if (!OperandComplete()) return SyntaxError;
-  if (token == kSexagesimalMark) {
+  if (token == TokenSexagesimalMark) {
     ScanSexagesimalMark();
     return Regs.R[2];
   }
@@ -168,11 +160,11 @@ uint8_t PostfixOperator(uint16_t token) {
     return Regs.R[2];
   }
   Regs.SetER(0, token);
-  if (token == kSimplifyCommand) {
+  if (token == TokenSimplify) {
     ScanSimplifyCommand();
     return Regs.R[2];
   }
-  if (token == kToRectangularForm || token == kToPolarForm) {
+  if (token == TokenShowRectangular || token == TokenShowPolar) {
     ScanFormConversion();
     return Regs.R[2];
   }
@@ -202,7 +194,7 @@ uint8_t Separator() {
     if (Regs.R[2] != 0) return Regs.R[2];
     if (Regs.R[10] == 0) return SyntaxError;
     const uint16_t top = TopToken();
-    if (top <= kLastSpecialFunction) return kArgumentEnd;
+    if (top <= TokenProduct) return kArgumentEnd;  // a special function's argument
     const uint16_t second_form = SecondArgumentForm(top);
     if (second_form != 0) {
       --Regs.R[10];
@@ -240,7 +232,7 @@ void ScanInfixOperatorToken() {
 
 void InsertImplicitMultiply() {
   const uint16_t token = Regs.ER(0);
-  Regs.SetER(0, kImplicitMultiply);
+  Regs.SetER(0, TokenImplicitMultiply);
   ScanInfixOperatorToken();
   Regs.SetER(0, token);
   Regs.SetFlag(emu::FlagZ, Regs.R[2] == 0);

@@ -13,6 +13,7 @@
 #include "firmware/statcalc/simplify_setting.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -26,8 +27,7 @@ constexpr uint8_t kSimplified = 0xFC;
 constexpr uint8_t kFractionKind = 0x20;
 constexpr uint8_t kNoDigit = 0xFF;
 constexpr unsigned kMostDivisorDigits = 4;
-constexpr uint8_t kFormCodeOffset = 0x2B;  // token + this = the end code of the form
-constexpr uint8_t kStoreTokenLead = 0xFB;
+constexpr uint8_t kFormCodeOffset = 0x2B;   // token + this = the end code of the form
 constexpr uint8_t kVariableToStore = 0xD0;  // variable token + this = its store command
 
 uint16_t Slot1() {
@@ -98,7 +98,7 @@ uint8_t ConvertForm(uint16_t form) {
       Sikisyori2 = 0;
       PreviousTokenPosition();
       Regs.R[7] = 4;
-      Regs.SetER(0, static_cast<uint16_t>(kStoreTokenLead << 8 | command));
+      Regs.SetER(0, static_cast<uint16_t>(TokenLeadFB << 8 | command));
       ScanStoreTokenUnchecked();
       status = Regs.R[2];
     } else {

@@ -5,6 +5,7 @@
 #include "firmware/eval/scan/token_dispatcher.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
@@ -14,13 +15,13 @@ using emu::Regs;
 
 // The answers of ComparePriority.
 constexpr uint8_t kLeaveStacked = 0;
-constexpr uint8_t kSameToken = 1;
+constexpr uint8_t kSameAsStacked = 1;
 constexpr uint8_t kComputeStacked = 2;
 
 uint8_t Compare(uint16_t incoming, uint16_t stacked) {
-  if (incoming == stacked) return IsOpenBracketToken(stacked) ? kLeaveStacked : kSameToken;
+  if (incoming == stacked) return IsOpenBracketToken(stacked) ? kLeaveStacked : kSameAsStacked;
   // An opening bracket stops every reduction but the one that "=" causes.
-  if (IsOpenBracketToken(stacked)) return incoming == EqualsToken ? kComputeStacked : kLeaveStacked;
+  if (IsOpenBracketToken(stacked)) return incoming == TokenEquals ? kComputeStacked : kLeaveStacked;
   // Equal priorities compute the stacked token first: one group associates to the left.
   return TokenPriority(stacked) >= TokenPriority(incoming) ? kComputeStacked : kLeaveStacked;
 }
@@ -60,7 +61,7 @@ void Reduce(ReduceMode mode) {
   Regs.R[2] = 0;
   while (Regs.R[10] != 0) {
     const uint16_t stacked = StackedToken(static_cast<uint8_t>(Regs.R[10] - 1));
-    if (stacked == SexagesimalMarkToken) {
+    if (stacked == TokenSexagesimalMark) {
       Regs.R[2] = SyntaxError;
       return;
     }
@@ -110,14 +111,14 @@ void ReduceForOperator() {
   Regs.R[2] = 0;
   while (Regs.R[10] != 0) {
     const uint16_t stacked = StackedToken(static_cast<uint8_t>(Regs.R[10] - 1));
-    if (stacked == SexagesimalMarkToken && incoming != SexagesimalMarkToken) {
+    if (stacked == TokenSexagesimalMark && incoming != TokenSexagesimalMark) {
       Regs.R[2] = SyntaxError;
       return;
     }
     const uint8_t order = Compare(incoming, stacked);
     if (order == kLeaveStacked) return;
     // A fraction operator does not compute an equal one before it: they chain.
-    if (order == kSameToken && incoming == FractionOperatorToken) return;
+    if (order == kSameAsStacked && incoming == TokenFraction) return;
     ComputeTop();
     if (Regs.R[2] != 0) return;
   }
@@ -139,9 +140,9 @@ void FractionChainCheck() {
   int pending_fractions = 0;
   uint8_t answer = 0;
   for (uint8_t entries = Regs.R[2]; entries != 0; --entries) {
-    const uint8_t order = Compare(FractionOperatorToken, StackedToken(static_cast<uint8_t>(entries - 1)));
+    const uint8_t order = Compare(TokenFraction, StackedToken(static_cast<uint8_t>(entries - 1)));
     if (order == kLeaveStacked) break;
-    if (order == kSameToken && ++pending_fractions == 2) {
+    if (order == kSameAsStacked && ++pending_fractions == 2) {
       answer = entries;
       break;
     }

@@ -10,11 +10,6 @@
 
 namespace fw {
 
-inline constexpr uint16_t FractionOperatorToken = 0x00C8;
-inline constexpr uint16_t EqualsToken = 0x00A5;
-// An unfinished degree-minute-second entry: nothing reduces past it.
-inline constexpr uint16_t SexagesimalMarkToken = 0x00DC;
-
 // A one-byte token below 0x97 (the special functions and the functions written with "("),
 // or the power 0xC9 and the x-th root 0xCA, which carry their own bracket.
 bool IsOpenBracketToken(uint16_t token);

@@ -12,6 +12,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_ops.h"
 
 namespace fw {
@@ -28,9 +29,6 @@ constexpr uint8_t kMatrixSlotsInUse = 0x18;  // temporary slots 8 and 9 in the m
 
 // The bottom mark: no two-part outcome pending.
 constexpr uint16_t kBottomSentinel = 0x00FF;
-constexpr uint16_t kQuotientRemainder = 0x00AA;
-constexpr uint16_t kPolarPair = 0x0081;
-constexpr uint16_t kRectangularPair = 0x0082;
 
 constexpr uint8_t kStatusPolar = 0x22;
 constexpr uint8_t kStatusRectangular = 0x23;
@@ -100,16 +98,16 @@ uint8_t TopLevelStatus(uint8_t code) {
   if (code == kExpressionEnd) {
     const uint16_t mark = BottomMark();
     uint8_t status = 0;
-    if (mark == kQuotientRemainder) status = kStatusQuotientRemainder;
-    if (mark == kPolarPair) status = kStatusPolar;
-    if (mark == kRectangularPair) status = kStatusRectangular;
+    if (mark == TokenDivisionWithRemainder) status = kStatusQuotientRemainder;
+    if (mark == TokenPolarSecondArgument) status = kStatusPolar;
+    if (mark == TokenRectangularSecondArgument) status = kStatusRectangular;
     if (status != 0) {
       CopySecondNumber();
       return status;
     }
     if ((StateDisp & DispEquationBit) != 0) {
       // Without a right side the second number reads as zero.
-      if (mark != EqualsToken) {
+      if (mark != TokenEquals) {
         Regs.SetER(0, BcdConstZeroAddress());
         StoreNextCalcValue();
       }

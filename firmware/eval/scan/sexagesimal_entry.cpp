@@ -34,7 +34,7 @@ uint16_t FunctionEntry(uint8_t index) {
 }
 
 bool MarkOnTop() {
-  return Regs.R[10] != 0 && FunctionEntry(static_cast<uint8_t>(Regs.R[10] - 1)) == SexagesimalMarkToken;
+  return Regs.R[10] != 0 && FunctionEntry(static_cast<uint8_t>(Regs.R[10] - 1)) == TokenSexagesimalMark;
 }
 
 void Put(uint16_t address, const BcdNumber& number) {
@@ -97,8 +97,8 @@ uint8_t Complete() {
 
 bool ThirdPartDone() {
   const uint8_t depth = Regs.R[10];
-  return depth >= kMostParts - 1 && FunctionEntry(static_cast<uint8_t>(depth - 1)) == SexagesimalMarkToken &&
-         FunctionEntry(static_cast<uint8_t>(depth - 2)) == SexagesimalMarkToken;
+  return depth >= kMostParts - 1 && FunctionEntry(static_cast<uint8_t>(depth - 1)) == TokenSexagesimalMark &&
+         FunctionEntry(static_cast<uint8_t>(depth - 2)) == TokenSexagesimalMark;
 }
 
 uint8_t Mark() {
@@ -118,7 +118,7 @@ uint8_t Mark() {
     Regs.SetER(2, Regs.ER(12));
     PushNumber();
     if (Regs.R[2] != 0) return Regs.R[2];
-    Regs.SetER(0, SexagesimalMarkToken);
+    Regs.SetER(0, TokenSexagesimalMark);
     PushFunction();
     Regs.R[7] = 1;
     return Regs.R[2];
@@ -130,7 +130,7 @@ uint8_t Mark() {
   CompleteSexagesimalEntry();
   if (Regs.R[2] != 0) return Regs.R[2];
   if (Regs.R[10] == 0) {
-    const uint8_t bottom[2] = {static_cast<uint8_t>(SexagesimalMarkToken), 0};
+    const uint8_t bottom[2] = {static_cast<uint8_t>(TokenSexagesimalMark), 0};
     emu::EmuStore(FunctionStackAddress, bottom, 2);
   }
   Regs.R[7] = 3;

@@ -20,7 +20,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint16_t kImaginaryUnit = 0x20;
 constexpr uint8_t kFirstStatistic = 0x01;
 constexpr uint8_t kLastStatistic = 0x1F;
 constexpr uint8_t kFirstConstant = 0x30;
@@ -34,7 +33,7 @@ void LoadFrom(uint16_t address) {
 
 bool IsRefused(uint16_t token) {
   const auto low = static_cast<uint8_t>(token);
-  if (token == kImaginaryUnit || token == TokenEuler || token == TokenPi) return false;
+  if (token == TokenImaginaryUnit || token == TokenEuler || token == TokenPi) return false;
   if (low >= kFirstConstant) return low - kFirstConstant >= kConstantCount;
   if (low < kFirstStatistic || low > kLastStatistic) return true;
   return token == TokenRandomNumber && (StateDisp & DispEquationBit) != 0;
@@ -44,16 +43,16 @@ bool IsRefused(uint16_t token) {
 void PutValue(uint16_t token) {
   const auto low = static_cast<uint8_t>(token);
   Regs.R[2] = 0;
-  if (token == kImaginaryUnit) {
+  if (token == TokenImaginaryUnit) {
     LoadFrom(BcdConstZeroAddress());
     return;
   }
-  if ((token >> 8) == 0xFD && low >= kFirstConstant) {
+  if ((token >> 8) == TokenLeadFD && low >= kFirstConstant) {
     const uint16_t table = emu::DataObjectAddress(ScientificConstantTable.data());
     LoadFrom(static_cast<uint16_t>(table + BcdBytes * (low - kFirstConstant)));
   } else {
-    const uint8_t entry =
-        (token >> 8) == 0xFD ? static_cast<uint8_t>(low + 1) : static_cast<uint8_t>(token - TokenEuler);
+    const uint8_t entry = (token >> 8) == TokenLeadFD ? static_cast<uint8_t>(low + 1)
+                                                      : static_cast<uint8_t>(token - TokenEuler);
     Regs.SetER(0, Regs.ER(12));
     emu::CallTableSlot(StatVariableTable, entry);
     Regs.R[2] = Regs.R[0];

@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -25,7 +26,6 @@ constexpr uint8_t kMemoryAdd = 0x1A;
 constexpr uint8_t kLastStoreCommand = 0x1B;
 constexpr uint8_t kStoreToVariable = 0x30;  // second byte + this = the variable token
 constexpr uint8_t kToOperator = 0x8C;       // second byte + this = "+" or "-"
-constexpr uint16_t kAnswer = 0x40;
 constexpr uint16_t kBottomMark = 0x00FF;
 constexpr uint8_t kAnswerSlot = 0;
 
@@ -78,7 +78,7 @@ uint8_t Store(uint16_t token, bool checked) {
     Regs.R[1] = 0;
     DispatchToken();
     if (Regs.R[2] != 0) return Regs.R[2];
-    target = kAnswer;
+    target = TokenAns;
   }
   SkipToken();
   Regs.SetER(0, target);

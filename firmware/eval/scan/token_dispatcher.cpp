@@ -23,9 +23,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kImplicitMultiply = 0xAF;
-constexpr uint8_t kFirstSuffix = 0xDD;
-constexpr uint8_t kLastSuffix = 0xE7;
 constexpr uint8_t kNoKindCheck = 0xFE;  // not a mask: the token's operand is not checked
 
 constexpr bool IsConversionPrefix(uint8_t prefix) {
@@ -47,8 +44,9 @@ constexpr uint8_t OperandMask(uint8_t code) {
   if (code == 0x6A || code == 0x6B || code == 0x85 || code == 0x86 || (code >= 0x92 && code <= 0x94) ||
       code == 0xAB)
     return AcceptOnlyReferences;
-  if (code == 0x95 || code == 0x96 || code == 0xA5 || code == 0xAA || code == 0xC8 ||
-      (code >= kFirstSuffix && code <= kLastSuffix))
+  if (code == TokenStoredFunctionF || code == TokenStoredFunctionG || code == TokenEquals ||
+      code == TokenDivisionWithRemainder || code == TokenFraction ||
+      (code >= TokenSuffixExa && code <= TokenSuffixFemto))
     return kPlainOrComplex;
   if (code >= 0xD4 && code <= 0xD6) return kNoVector;
   if (code == 0x8F || code == 0x90 || (code >= 0x97 && code <= 0xA4) || (code >= 0xA6 && code <= 0xA9) ||
@@ -154,13 +152,13 @@ void CallEntry(std::span<const emu::Routine> table, uint8_t entry, bool has_seco
 // The circular functions and their inverses have no second operand: R2 = 0 is their
 // angle unit, the current one.
 constexpr bool TakesSecondOperand(uint8_t entry) {
-  constexpr uint8_t kSine = 23, kInverseTangent = 28;
-  return entry < kSine || entry > kInverseTangent;
+  constexpr uint8_t kSineEntry = 23, kInverseTangentEntry = 28;
+  return entry < kSineEntry || entry > kInverseTangentEntry;
 }
 
 // Step 6, the number path; R0 := the status of the computation.
 void ComputeNumber(uint8_t code) {
-  if (code >= kFirstSuffix && code <= kLastSuffix) {
+  if (code >= TokenSuffixExa && code <= TokenSuffixFemto) {
     Regs.R[1] = code;
     Regs.R[0] = MODE_Main;
     ApplyEngineeringSuffix();
@@ -199,7 +197,7 @@ uint8_t Dispatch() {
     EvalUnitConversion();
     Regs.R[1] = MODE_Main;
   } else {
-    const uint8_t code = Regs.R[0] == kImplicitMultiply ? TokenMultiply : Regs.R[0];
+    const uint8_t code = Regs.R[0] == TokenImplicitMultiply ? TokenMultiply : Regs.R[0];
     if (const uint8_t status = CheckOperands(code); status != 0) return status;
     uint8_t matrix_entry = RouteToNumberPath;
     if (code != TokenOpenBracket) {
@@ -235,7 +233,7 @@ void ApplyEngineeringSuffix() {
   SavedRegisters xr4(4, 4);
   Regs.R[6] = Regs.R[0];
   const uint8_t token = Regs.R[1];
-  const int k = token - kFirstSuffix + (token >= 0xE3 ? 1 : 0);
+  const int k = token - TokenSuffixExa + (token >= TokenSuffixMilli ? 1 : 0);
   const auto power_of_ten = static_cast<uint16_t>(18 - 3 * k);
   const unsigned parts = Regs.R[6] == ModeComplex ? 2 : 1;
   for (unsigned part = 0; part < parts; ++part) {

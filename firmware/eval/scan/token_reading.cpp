@@ -11,7 +11,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint16_t kSimplifyCommand = 0x00E9;
 constexpr uint8_t kNotADigit = 0xFF;
 
 // The byte at an emulated address, 0 where nothing maps.
@@ -98,7 +97,7 @@ void IsTokenInSetB() {
   const uint16_t token = static_cast<uint16_t>(Regs.R[3] << 8 | Regs.R[0]);
   const uint8_t token_class = EvaluatorTokenKind(token);
   const bool follows_operand =
-      Regs.ER(0) != kSimplifyCommand && token_class >= KindPostfix && token_class <= KindStore;
+      Regs.ER(0) != TokenSimplify && token_class >= KindPostfix && token_class <= KindStore;
   AnswerFlag(follows_operand ? 1 : 0);
 }
 

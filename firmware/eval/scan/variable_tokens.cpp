@@ -11,6 +11,7 @@
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "runtime/register_file.h"
@@ -22,12 +23,6 @@ namespace {
 
 using emu::Regs;
 constexpr uint8_t kStoreRequest = 0x10;
-
-constexpr uint16_t kCellMark = 0x24;
-constexpr uint16_t kAnswer = 0x40;
-constexpr uint16_t kWorkValue = 0x4B;  // recalled only: it has no slot of its own
-constexpr uint16_t kPreviousAnswer = 0x4A;
-constexpr uint16_t kFirstVariable = 0x40;
 
 // The solver of the equation application lets its own variable hold a complex value.
 constexpr uint8_t kSolverSub = 8;
@@ -49,16 +44,16 @@ uint8_t ByteAt(uint16_t address) {
 // Step 3: "=" directly after the variable at the start of an assignment records the
 // variable. Answers true when the handler is done (R2 set).
 bool TakeAssignmentTarget(uint16_t token) {
-  if ((StateDisp & DispAssignmentBit) == 0 || Regs.R[7] != 0 || token == kAnswer || token == kPreviousAnswer)
+  if ((StateDisp & DispAssignmentBit) == 0 || Regs.R[7] != 0 || token == TokenAns || token == TokenPreAns)
     return false;
   FetchToken();
-  if (Regs.ER(0) != EqualsToken) {
+  if (Regs.ER(0) != TokenEquals) {
     PreviousTokenPosition();
     Regs.SetER(0, token);
     return false;
   }
   Regs.SetER(0, token);
-  if (Sikisyori2 != 0 || token == kWorkValue) {
+  if (Sikisyori2 != 0 || token == TokenTheta) {
     Regs.R[2] = SyntaxError;
     return true;
   }
@@ -73,14 +68,14 @@ uint8_t VariableToken(uint16_t token, bool store) {
     if (Regs.R[0] != 0) return Regs.R[2];
     Regs.SetER(0, token);
   }
-  if (token == kCellMark || token > kWorkValue) return SyntaxError;
+  if (token == TokenCellAbsoluteMark || token > TokenTheta) return SyntaxError;
   if (!store && TakeAssignmentTarget(token)) return Regs.R[2];
-  if (store && token == kWorkValue) return SyntaxError;
+  if (store && token == TokenTheta) return SyntaxError;  // θ is recalled only: it has no slot
   if (Regs.R[7] >= 3) {
     InsertImplicitMultiply();
     if (Regs.R[2] != 0) return Regs.R[2];
   }
-  const auto slot = static_cast<uint8_t>(token - kFirstVariable);
+  const auto slot = static_cast<uint8_t>(token - TokenAns);  // Ans's slot first, then A to z
   const uint16_t value = Regs.ER(12);
   const bool complex = MODE_Main == ModeComplex;
   if (store) {

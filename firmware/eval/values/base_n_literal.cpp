@@ -11,6 +11,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/register_file.h"
 
 namespace fw {
@@ -20,7 +21,6 @@ namespace {
 using emu::Regs;
 constexpr uint8_t kLiteralClass = 4;
 constexpr uint8_t kLastOperandClass = 10;
-constexpr uint8_t kLowestDigitToken = 0x30;
 constexpr uint8_t kAfterOperand = 4;
 
 struct BaseLimits {
@@ -49,7 +49,7 @@ uint8_t ReadDigits(const BaseLimits& base, uint16_t buffer, uint8_t& count, Seen
     if (token_class != kLiteralClass) return 0;
     const uint8_t token = Regs.R[0];
     // The other literal characters (point, exponent) have no meaning in a base-N literal.
-    if (token < kLowestDigitToken || token > base.highest_digit_token) return SyntaxError;
+    if (token < TokenDigitZero || token > base.highest_digit_token) return SyntaxError;
     const auto digit = static_cast<uint8_t>(token & 0x0F);
     if (digit == 0 && seen != Seen::Digits) {
       seen = Seen::OnlyZeros;

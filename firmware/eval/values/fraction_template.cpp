@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/emu_memory.h"
 #include "runtime/register_file.h"
 
@@ -53,7 +54,7 @@ bool IsWholeForFraction(uint16_t number) {
 bool MixedNumberPending() {
   if (Regs.R[10] == 0) return false;
   TopFunction();
-  return Regs.ER(4) == FractionOperatorToken;
+  return Regs.ER(4) == TokenFraction;
 }
 
 // Steps 2 and 3: the quotient into the numerator's place; answers the status.

@@ -6,6 +6,7 @@
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
 #include "firmware/system/errors.h"
+#include "firmware/system/text/token_codes.h"
 #include "firmware/system/text/unit_conversion_list.h"
 #include "runtime/code_tables.h"
 #include "runtime/register_file.h"
@@ -15,7 +16,6 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-constexpr uint8_t kConversionPrefix = 0xFE;
 constexpr uint8_t kCelsiusToFahrenheit = 0x25;
 constexpr uint8_t kFahrenheitToCelsius = 0x26;
 constexpr std::size_t kThirtyTwoRecord = 5;  // of BcdConstImage
@@ -23,7 +23,7 @@ constexpr std::size_t kThirtyTwoRecord = 5;  // of BcdConstImage
 // Only the codes of the conversion list have a factor (and a text): 0xFE01 up to two codes
 // per pair. The second bank (0xFA) and the codes past the list have none.
 bool HasFactor(uint8_t prefix, uint8_t code) {
-  return prefix == kConversionPrefix && code != 0 && code <= 2 * UnitConversions.size();
+  return prefix == TokenLeadFE && code != 0 && code <= 2 * UnitConversions.size();
 }
 
 void Operate(void (*operation)(), uint16_t value, uint16_t operand) {
