@@ -34,13 +34,12 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/list_editor.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t FormulaMark = 0xA5;  // first token of a sheet formula
 
 // Flag words of the key reads: the modes whose own screens take the FUNCTION key swallow it.
 
@@ -149,7 +148,7 @@ Next Commit() {
       StateInput = InputResultShown;
       return Next::Return;
     }
-    if (emu::INPUTBUFTOP[0] == FormulaMark) {
+    if (emu::INPUTBUFTOP[0] == TokenEquals) {  // a sheet formula
       const std::array<uint8_t, ValueRecordBytes> none{};
       if (const uint8_t error = CommitSheetCell(none); error != 0) return ShowEntryError(error, 0);
       StateInput = InputResultShown;

@@ -29,7 +29,6 @@ namespace {
 using emu::Regs;
 
 enum class RangeMode : uint8_t { Sum = 0, Mean = 1, Max = 2, Min = 3 };
-constexpr uint16_t kRangeMark = 0x23;
 constexpr uint16_t kEndOfText = 0;
 constexpr uint8_t kNoRow = 0xFF;
 
@@ -66,7 +65,7 @@ uint8_t ParseRange(uint16_t& first, uint16_t& second) {
   first = ReadCorner();
   if (first == 0) return SyntaxError;
   FetchToken();
-  if (Regs.ER(0) != kRangeMark) return SyntaxError;
+  if (Regs.ER(0) != TokenStatementSeparator) return SyntaxError;  // the ":" between the corners
   second = ReadCorner();
   if (second == 0) return SyntaxError;
   FetchToken();

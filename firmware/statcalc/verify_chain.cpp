@@ -12,6 +12,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/errors.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/services.h"
 
 namespace fw {
@@ -19,8 +20,6 @@ namespace {
 
 using emu::Regs;
 constexpr uint8_t NotComparable = 3;
-constexpr uint8_t EqualToken = 0xA5;
-constexpr uint8_t RelationPrefix = 0xFB;
 constexpr uint8_t LastRelationIndex = 5;
 constexpr uint8_t EqualIndex = 0;
 constexpr uint8_t NotEqualIndex = 3;
@@ -71,8 +70,8 @@ uint8_t Scan(uint16_t word, uint16_t into) {
 // The relation index of the token at `at` (its last byte), if it is a relation.
 std::optional<uint8_t> RelationAt(uint16_t at) {
   const uint8_t token = ByteAt(at);
-  if (token == EqualToken) return EqualIndex;
-  if (token <= LastRelationIndex && ByteAt(static_cast<uint16_t>(at - 1)) == RelationPrefix) return token;
+  if (token == TokenEquals) return EqualIndex;
+  if (token <= LastRelationIndex && ByteAt(static_cast<uint16_t>(at - 1)) == TokenLeadFB) return token;
   return std::nullopt;
 }
 
@@ -146,7 +145,7 @@ uint8_t Chain(uint16_t word, uint16_t record) {
     const std::optional<uint8_t> next = RelationAt(ending);
     if (!next) return SyntaxError;
     index = *next;
-    if (ByteAt(ending) == EqualToken) continue;
+    if (ByteAt(ending) == TokenEquals) continue;
     if (direction == EqualIndex) {
       direction = index;
     } else if (direction % 3 != index % 3) {

@@ -31,6 +31,7 @@
 #include "firmware/system/screens/value_editors.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
@@ -43,12 +44,8 @@ constexpr uint8_t kSolving = 4;
 constexpr uint8_t kSolution = 0x20;
 constexpr uint8_t kSolutionWithChoice = 0x40;
 constexpr uint8_t kLeftValueScreen = 5;
-constexpr uint8_t kFirstVariable = 0x41;
-constexpr uint8_t kLastVariable = 0x49;
 constexpr uint8_t kListEnd = 0xFF;
 constexpr uint8_t kLargeFont = 14;
-constexpr uint16_t kFunctionF = 0x95;
-constexpr uint16_t kFunctionG = 0x96;
 
 using Line = std::array<uint8_t, 200>;
 using Value = std::array<uint8_t, ValueRecordBytes>;
@@ -58,7 +55,7 @@ uint16_t Filtered(uint16_t key) {
 }
 
 bool IsSolvable(uint8_t token) {
-  return token >= kFirstVariable && token <= kLastVariable;
+  return token >= TokenVariableA && token <= TokenVariableZ;
 }
 
 // CALC_VAL_LIST walked within its 12 bytes.
@@ -114,8 +111,8 @@ Uses Scan(const uint8_t* line, std::size_t size, uint8_t token) {
   for (std::size_t at = 0; at < tokens.Size() && tokens[at] != 0; at = tokens.Next(at)) {
     const uint16_t code = tokens.TokenAt(at);
     if (code == token) uses.variable = true;
-    if (code == kFunctionF) uses.f = true;
-    if (code == kFunctionG) uses.g = true;
+    if (code == TokenStoredFunctionF) uses.f = true;
+    if (code == TokenStoredFunctionG) uses.g = true;
   }
   return uses;
 }
@@ -125,14 +122,14 @@ Uses Scan(const uint8_t* line, std::size_t size, uint8_t token) {
 uint8_t HasComplexVariable(uint8_t token) {
   const uint8_t* line = emu::INPUTBUFTOP.Data();
   const Uses calls = Scan(line, emu::INPUTBUFTOP.Size(), 0);
-  for (uint8_t v = 0x40; v <= kLastVariable; ++v) {
+  for (uint8_t v = TokenAns; v <= TokenVariableZ; ++v) {
     if (v == token) continue;
     bool used = Scan(line, emu::INPUTBUFTOP.Size(), v).variable;
     if (calls.f) used = used || Scan(emu::TBL_FX_KEEP.Data(), emu::TBL_FX_KEEP.Size(), v).variable;
     if (calls.g) used = used || Scan(emu::TBL_GX_KEEP.Data(), emu::TBL_GX_KEEP.Size(), v).variable;
     if (!used) continue;
     Value value{};
-    RecallVariable(static_cast<uint8_t>(v - 0x40), value);
+    RecallVariable(static_cast<uint8_t>(v - TokenAns), value);
     if (emu::CallBcdSignOf(value.data() + BcdBytes) != BcdSignZero) return 1;
   }
   return 0;
@@ -143,7 +140,7 @@ uint16_t ChooseSolveVariable(uint8_t& choice) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < ListLength(); ++i) {
     const uint8_t t = emu::CALC_VAL_LIST[i];
-    if (t >= 0x40 && t <= kLastVariable) tokens[count++] = t;
+    if (t >= TokenAns && t <= TokenVariableZ) tokens[count++] = t;
   }
   if (count == 0) {
     choice = kListEnd;

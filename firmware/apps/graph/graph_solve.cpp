@@ -31,12 +31,12 @@
 #include "firmware/system/screens/menu_values.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t BothFunctions = 2;
 constexpr uint8_t SlotX = 7;
 constexpr uint8_t SlotY = 8;
@@ -372,7 +372,7 @@ uint16_t RunGraphSolve(uint16_t item) {
         direction = key;
         break;
       }
-      if (key == KeyCodeX && (item == GraphSolveXCal || item == GraphSolveYCal)) {
+      if (key == TokenVariableX && (item == GraphSolveXCal || item == GraphSolveYCal)) {  // the x key
         s.position = graph::Load(graph_xmin);
         s.previous = BcdInvalidValue;
         s.typed = false;

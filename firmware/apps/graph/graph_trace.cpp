@@ -26,12 +26,12 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/menu_values.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 
 namespace fw {
 namespace {
 
-constexpr uint16_t KeyCodeX = 0x47;
 constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t MarkedTangents = 10;
 constexpr int PanRightColumn = 180;
@@ -268,7 +268,7 @@ uint16_t TraceGraph(uint16_t item) {
         if (graph_show_fx == 0 || graph_show_gx != 1) continue;
         function = function == GraphF ? GraphG : GraphF;
         next_pass = true;
-      } else if (key == KeyCodeX) {
+      } else if (key == TokenVariableX) {  // the x key
         const uint16_t entry = RunSolveValueEntry(1);
         if (entry == KeyCodeHome) return KeyCodeHome;
         if (entry != KeyCodeBack) {

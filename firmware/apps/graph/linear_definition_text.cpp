@@ -5,12 +5,10 @@
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t DigitTwo = 0x32;
-constexpr uint8_t DigitOne = 0x31;
 
 bool IsTemplateToken(uint8_t token) {
   return TemplateTokenIndex(token) != NoTemplate;
@@ -68,11 +66,11 @@ std::optional<std::size_t> MatchingOpen(const TokenLine& line, std::size_t close
 // The 0xC9 power template with the part "2", or with "-1" (either minus token).
 std::size_t PowerShortcut(const TokenLine& line, std::size_t at, uint8_t& token) {
   if (line[at] != TokenPower || line[at + 1] != PartOpen) return 0;
-  if (line[at + 2] == DigitTwo && line[at + 3] == PartClose) {
+  if (line[at + 2] == TokenDigitTwo && line[at + 3] == PartClose) {
     token = TokenSquare;
     return 4;
   }
-  if ((line[at + 2] == TokenNegativeSign || line[at + 2] == TokenMinus) && line[at + 3] == DigitOne &&
+  if ((line[at + 2] == TokenNegativeSign || line[at + 2] == TokenMinus) && line[at + 3] == TokenDigitOne &&
       line[at + 4] == PartClose) {
     token = TokenReciprocal;
     return 5;

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "firmware/system/text/token_codes.h"
+
 namespace fw {
 
-inline constexpr uint16_t ZoomInKey = 0xA6;   // +
-inline constexpr uint16_t ZoomOutKey = 0xA7;  // -
+// The keys that zoom on the graph screen: a typed key's code is its token.
+inline constexpr uint16_t ZoomInKey = TokenPlus;
+inline constexpr uint16_t ZoomOutKey = TokenMinus;
 
 // 0 or the failing status.
 uint8_t ZoomViewWindow(uint16_t key);

@@ -20,6 +20,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -27,7 +28,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kFormulaToken = 0xA5;
 constexpr uint8_t kKindWaitingForRecalculation = 1;
 constexpr std::size_t kLoadedLineBytes = 199;  // with the terminator
 
@@ -53,7 +53,7 @@ uint8_t CommitSheetCell(ConstValueRecord value) {
   const uint8_t row = SheetCursorRow();
   const uint8_t column = SheetCursorColumn();
   uint8_t* line = emu::INPUTBUFTOP.Data();
-  const bool formula = line[0] == kFormulaToken;
+  const bool formula = line[0] == TokenEquals;
   std::array<uint8_t, ValueRecordBytes> result{};
   std::copy(value.begin(), value.end(), result.begin());
   if (formula && IsSetupSS_AutoCalc == 0) {
@@ -100,7 +100,7 @@ uint8_t CommitFillField() {
     const std::size_t needed = length + 1 + (formula ? 1 : 0);
     if (needed > FillTextBytes) return MemoryError;
     std::memset(text, 0, FillTextBytes);
-    if (formula) *text++ = kFormulaToken;
+    if (formula) *text++ = TokenEquals;
     std::memcpy(text, emu::INPUTBUFTOP.Data(), length);
   } else if (StateDispSub == 2) {
     if (!IsRangeText()) return RangeError;

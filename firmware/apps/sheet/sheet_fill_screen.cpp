@@ -20,6 +20,7 @@
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screen_states.h"
 #include "firmware/system/text/messages.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 
@@ -27,8 +28,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kFormulaToken = 0xA5;
-constexpr uint8_t kRangeMark = 0x23;
 constexpr uint8_t kRunRow = 3;
 // Messages: 219/220 the titles, 231/233 the first row, 232 the range row, 570 the run row.
 constexpr std::string_view kFormulaTitle = "\x02\xDB";
@@ -67,7 +66,7 @@ void WriteCursorCellTwice() {
   const uint8_t row = SheetCursorRow();
   if (row >= 10) name += static_cast<char>(0x30 + row / 10);
   name += static_cast<char>(0x30 + row % 10);
-  const std::string range = name + static_cast<char>(kRangeMark) + name;
+  const std::string range = name + static_cast<char>(TokenStatementSeparator) + name;
   std::memcpy(FillBytes(FillRange), range.data(), std::min<std::size_t>(range.size(), FillRangeBytes - 1));
 }
 
@@ -91,9 +90,9 @@ void DrawFillScreen() {
   const bool formula = FormulaFill();
   DrawMessageText(0, 2, formula ? kFormulaTitle : kValueTitle);
   DrawMessageText(0, 18, formula ? kFormulaRow : kValueRow);
-  DrawRowText(18, formula ? kFormulaToken : kRangeMark, FirstRowText());
+  DrawRowText(18, formula ? TokenEquals : TokenStatementSeparator, FirstRowText());
   DrawMessageText(0, 34, kRangeRow);
-  DrawRowText(34, kRangeMark, RangeText());
+  DrawRowText(34, TokenStatementSeparator, RangeText());
   const bool ready = !FirstRowText().empty() && !RangeText().empty();
   GradationType = ready ? 3 : 2;
   DrawMessageText(0, 50, ready ? kRunReady : kRunNotReady);

@@ -8,8 +8,6 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kAbsolute = 0x24;
-constexpr uint8_t kOutside = 0x25;
 constexpr unsigned kLongest = ShiftedTextBytes - 1;
 
 bool IsDigit(uint8_t byte, uint8_t lowest) {
@@ -43,18 +41,21 @@ uint8_t ShiftReferences(const uint8_t* text, uint8_t* result, int8_t row_shift, 
   while (at(i) != 0) {
     const uint8_t byte = at(i);
     const uint8_t before = i > 0 ? at(i - 1) : 0;
-    if (byte >= 0x41 && byte <= 0x45 && before < TwoByteTokenLead) {
+    if (byte >= TokenVariableA && byte <= TokenVariableE && before < TwoByteTokenLead) {
       unsigned j = i + 1;
-      const bool row_absolute = at(j) == kAbsolute;
+      const bool row_absolute = at(j) == TokenCellAbsoluteMark;
       if (row_absolute) ++j;
       if (IsDigit(at(j), 0x31)) {
         unsigned row = at(j) & 0x0F;
         unsigned end = j + 1;
         if (IsDigit(at(end), 0x30)) row = 10 * row + (at(end++) & 0x0F);
         if (!IsDigit(at(end), 0x30) && row <= 45) {
-          const bool column_absolute = before == kAbsolute && (i < 2 || at(i - 2) < TwoByteTokenLead);
+          const bool column_absolute =
+              before == TokenCellAbsoluteMark && (i < 2 || at(i - 2) < TwoByteTokenLead);
           const int column = byte + (column_absolute ? 0 : column_shift);
-          if (!out.Put(column >= 0x41 && column <= 0x45 ? static_cast<uint8_t>(column) : kOutside)) return 0;
+          if (!out.Put(column >= TokenVariableA && column <= TokenVariableE ? static_cast<uint8_t>(column)
+                                                                            : TokenOffSheet))
+            return 0;
           if (row_absolute) {
             for (unsigned k = j - 1; k < end; ++k)
               if (!out.Put(at(k))) return 0;
@@ -62,7 +63,7 @@ uint8_t ShiftReferences(const uint8_t* text, uint8_t* result, int8_t row_shift, 
             const uint8_t shifted = static_cast<uint8_t>(row + static_cast<uint8_t>(row_shift));
             bool written = true;
             if (shifted == 0 || shifted > 45)
-              written = out.Put(kOutside);
+              written = out.Put(TokenOffSheet);
             else if (shifted >= 10)
               written = out.Put(static_cast<uint8_t>(0x30 + shifted / 10)) && out.Put(static_cast<uint8_t>(0x30 + shifted % 10));
             else

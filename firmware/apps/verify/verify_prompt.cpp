@@ -15,6 +15,7 @@
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor.h"
 #include "firmware/system/input/token_line.h"
+#include "firmware/system/input/token_strings.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
 #include "firmware/system/screen_states.h"
@@ -32,9 +33,7 @@ namespace fw {
 namespace {
 
 constexpr std::size_t LineBytes = 200;
-// A token whose next byte belongs to it, though its lead is below 0xF0.
-constexpr uint8_t TokenWithExtraByte = 0x04;
-constexpr uint8_t ListChosen = 2;
+constexpr uint8_t ListItemChosen = 2;
 constexpr uint8_t ListHome = 4;
 constexpr uint8_t FirstChoiceLine = 3;
 constexpr uint8_t LastChoiceLine = 4;
@@ -46,7 +45,7 @@ bool HoldsRelation(const uint8_t* line) {
   const TokenLine tokens(std::span<const uint8_t>(line, LineBytes));
   for (std::size_t at = 0; at < LineBytes && tokens[at] != 0;) {
     if (HasRelationToken(tokens.TokenAt(at))) return true;
-    at = tokens[at] == TokenWithExtraByte ? at + 2 : tokens.Next(at);
+    at = tokens[at] == NarrowCharacterPrefix ? at + 2 : tokens.Next(at);
   }
   return false;
 }
@@ -83,7 +82,7 @@ void RunQrScreen() {
 bool ChooseRelation(uint8_t* line) {
   uint16_t code = RelationList;
   const uint8_t answer = SelectFromList(code);
-  if (answer == ListChosen) {
+  if (answer == ListItemChosen) {
     NowKeyCode = code;
     bCursolPos = LineLength(line);
     std::array<uint8_t, LineBytes> scratch{};

@@ -4,6 +4,7 @@
 #include "firmware/number/bcd_entry_calls.h"
 #include "firmware/number/bcd_number_utilities.h"
 #include "firmware/number/bcd_routine_frame.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
@@ -69,7 +70,7 @@ void CompareWithMask(uint8_t any, uint8_t also) {
 }  // namespace
 
 bool HasRelationToken(uint16_t token) {
-  return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
+  return token == TokenEquals || (token >= TokenLessThan && token <= TokenGreaterThanOrEqual);
 }
 
 void RelationEqual() {

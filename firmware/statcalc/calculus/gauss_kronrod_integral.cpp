@@ -26,10 +26,6 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kAbsToken = 0x68;
-constexpr uint8_t kFxToken = 0x95;
-constexpr uint8_t kGxToken = 0x96;
-
 // Table entries, by position in GaussKronrodConstants.
 constexpr unsigned kCentreGaussWeight = 0;
 constexpr unsigned kCentreKronrodWeight = 1;
@@ -72,9 +68,9 @@ bool HoldsAbs(uint16_t from, uint16_t to) {
       at = static_cast<uint16_t>(at + 2);
       continue;
     }
-    if (token == kAbsToken) return true;
-    if (token == kFxToken && FxHasAbs() == 1) return true;
-    if (token == kGxToken && GxHasAbs() == 1) return true;
+    if (token == TokenAbsoluteValue) return true;
+    if (token == TokenStoredFunctionF && FxHasAbs() == 1) return true;
+    if (token == TokenStoredFunctionG && GxHasAbs() == 1) return true;
     ++at;
   }
   return false;

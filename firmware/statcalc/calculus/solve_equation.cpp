@@ -27,17 +27,9 @@ namespace {
 
 using emu::Regs;
 
-constexpr uint8_t kDerivativeToken = 0x52;
-constexpr uint8_t kIntegralToken = 0x51;
-constexpr uint8_t kFirstTrigToken = 0x77;  // sin(, cos(, tan(
-constexpr uint8_t kLastTrigToken = 0x79;
-constexpr uint8_t kFxToken = 0x95;
-constexpr uint8_t kGxToken = 0x96;
 constexpr unsigned kReferenceDepth = 2;
 constexpr unsigned kTextBytes = 200;
 constexpr uint8_t kStatusLastIterate = 0x24;
-constexpr uint8_t kFirstVariableToken = 0x41;  // A
-constexpr uint8_t kLastVariableToken = 0x49;   // z
 
 // Iteration limits.
 constexpr unsigned kNewtonSteps = 40;
@@ -59,16 +51,16 @@ void ScanFeatures(uint16_t text, unsigned depth, uint8_t& flags, bool& integral_
       at = static_cast<uint16_t>(at + 2);
       continue;
     }
-    if (token == kDerivativeToken) flags |= SolveHasDerivative;
-    if (token == kIntegralToken) {
+    if (token == TokenDerivative) flags |= SolveHasDerivative;
+    if (token == TokenIntegral) {
       flags |= SolveHasIntegral;
       integral_seen = true;
     }
-    if (integral_seen && token >= kFirstTrigToken && token <= kLastTrigToken)
+    if (integral_seen && token >= TokenSine && token <= TokenTangent)  // sin(, cos(, tan(
       flags |= SolveHasTrigAfterIntegral;
-    if ((token == kFxToken || token == kGxToken) && depth < kReferenceDepth)
-      ScanFeatures(token == kFxToken ? emu::TBL_FX_KEEP.Address() : emu::TBL_GX_KEEP.Address(), depth + 1,
-                   flags, integral_seen);
+    if ((token == TokenStoredFunctionF || token == TokenStoredFunctionG) && depth < kReferenceDepth)
+      ScanFeatures(token == TokenStoredFunctionF ? emu::TBL_FX_KEEP.Address() : emu::TBL_GX_KEEP.Address(),
+                   depth + 1, flags, integral_seen);
     ++at;
   }
 }
@@ -650,7 +642,7 @@ void SolveEquation() {
   const uint16_t result = Regs.ER(2);
   const uint8_t variable = emu::SOLVE_VAL_NO[0];
   // The variable code comes from RAM: anything but A-F, x, y, z names no slot.
-  if (variable < kFirstVariableToken || variable > kLastVariableToken) {
+  if (variable < TokenVariableA || variable > TokenVariableZ) {
     Regs.R[0] = SyntaxError;
     return;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "firmware/apps/verify/verify_prompt.h"
+#include "firmware/apps/verify/verify_relations.h"
 #include "firmware/eval/calc_entries.h"
 #include "firmware/eval/matrix/matrix_copies.h"
 #include "firmware/eval/scan/token_reading.h"
@@ -29,6 +30,7 @@
 #include "firmware/system/screen_states.h"
 #include "firmware/system/screens/editor_cursors.h"
 #include "firmware/system/screens/error_screen.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -37,16 +39,10 @@
 namespace fw {
 namespace {
 
-constexpr uint16_t AnswerToken = 0x40;
-constexpr uint8_t TwoByteToken04 = 0x04;
 constexpr uint8_t KindMatrix = 0x60;
 constexpr uint8_t KindVector = 0x90;
 constexpr uint8_t MatrixAnswerSubMode = 4;
 constexpr uint8_t EmptySecondMark = 0x70;
-
-bool IsRelationToken(uint16_t token) {
-  return token == 0xA5 || (token >= 0xFB01 && token <= 0xFB05);
-}
 
 std::span<uint8_t> InputLine() {
   return std::span<uint8_t>(emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size());
@@ -84,7 +80,7 @@ void ZeroSecondNumber(uint8_t* record) {
 
 // In verify, a relation typed while a result is shown starts a new relation.
 bool IsRelationAfterResult() {
-  return IsVerify == 1 && IsRelationToken(NowKeyCode) && (StateInput & InputKindMask) == InputResultShown;
+  return IsVerify == 1 && HasRelationToken(NowKeyCode) && (StateInput & InputKindMask) == InputResultShown;
 }
 
 // The line keeps the right side of its last relation, and the relation typed follows it.
@@ -94,7 +90,7 @@ void StartRelationFromRightSide() {
   std::size_t after = 0;
   std::size_t at = 0;
   for (; at < tokens.Size() && tokens[at] != 0; at = tokens.Next(at))
-    if (IsRelationToken(tokens.TokenAt(at))) after = tokens.Next(at);
+    if (HasRelationToken(tokens.TokenAt(at))) after = tokens.Next(at);
   const std::size_t end = std::min(at, line.size());
   after = std::min(after, end);
   std::memmove(line.data(), line.data() + after, end - after);
@@ -247,12 +243,12 @@ void AppendAnswerToLoneFunction(std::span<uint8_t> line) {
   const TokenLine tokens(line);
   const uint8_t lead = tokens[0];
   if (lead == 0) return;
-  const std::size_t length = lead == TwoByteToken04 ? 2 : tokens.TokenLength(0);
+  const std::size_t length = lead == NarrowCharacterPrefix ? 2 : tokens.TokenLength(0);
   if (tokens[length] != 0 || length + 1 >= line.size()) return;
   emu::Regs.SetER(0, tokens.TokenAt(0));
   IsTokenInSetA();
   if (emu::Regs.R[0] == 0) return;
-  line[length] = static_cast<uint8_t>(AnswerToken);
+  line[length] = static_cast<uint8_t>(TokenAns);
   line[length + 1] = 0;
 }
 

@@ -1,7 +1,7 @@
 // The history of a mode: its calculations, oldest first, each with its result, packed into
 // 400 bytes. An entry is a flags byte (StateInputSub, bit 7 when two numbers are kept),
 // StateConve, ComplexDispState, the result's first number (and its second with bit 7),
-// the executed tokens and the end mark 0x23.
+// the executed tokens and the end mark, a statement separator.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +9,12 @@
 #include <optional>
 #include <span>
 
+#include "firmware/system/text/token_codes.h"
+
 namespace fw {
 
 inline constexpr std::size_t HistoryBytes = 400;
-inline constexpr uint8_t HistoryEndMark = 0x23;
+inline constexpr uint8_t HistoryEndMark = TokenStatementSeparator;
 inline constexpr uint8_t HistoryTwoNumbers = 0x80;
 
 // The current mode's history; empty for a mode that keeps none.

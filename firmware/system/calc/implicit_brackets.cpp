@@ -10,12 +10,12 @@
 #include "firmware/system/input/template_parts.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
 
-constexpr uint8_t DivisionWithRemainder = 0xAA;
 constexpr uint8_t MarkOpen = 1;
 constexpr uint8_t MarkClose = 2;
 constexpr uint8_t JoinedToValue = 1;
@@ -43,7 +43,7 @@ bool MarkImplicitBrackets(const TokenLine& line, std::span<uint8_t> marks) {
   std::size_t at = 0;
   for (; at < stop && line[at] != 0; at = line.Next(at)) {
     const uint8_t token = line[at];
-    if (token == TokenDivide || token == DivisionWithRemainder) {
+    if (token == TokenDivide || token == TokenDivisionWithRemainder) {
       const std::size_t operand = at + 1;
       const OperandMeasure measure = MeasureOperand(line, operand, true, true);
       if (measure.joinReport == EndedOnComma) return false;

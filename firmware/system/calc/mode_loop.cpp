@@ -21,6 +21,7 @@
 #include "firmware/system/screens/message_screens.h"
 #include "firmware/system/screens/mode_menu.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -29,11 +30,13 @@ namespace {
 // Keys the complex mode has no use for: the statistics and base-N keys and their
 // templates.
 constexpr std::array<uint16_t, 9> ComplexModeRefused = {
-    0x7E,       0x7F,           0xAA, KeyCodeDerivative,   KeyCodeIntegral,
-    KeyCodeSum, KeyCodeProduct, 0xD7, KeyCodeRecurringMark};
+    TokenPolar,        TokenRectangular, TokenDivisionWithRemainder,
+    KeyCodeDerivative, KeyCodeIntegral,  KeyCodeSum,
+    KeyCodeProduct,    TokenPercent,     KeyCodeRecurringMark};
 // Keys that cannot take part in a relation being verified.
-constexpr std::array<uint16_t, 6> VerifyRefused = {0xFD18, 0x87, 0x7E, 0x7F, 0xAA, 0xE9};
-constexpr uint16_t RelationEqualKey = 0xA5;
+constexpr std::array<uint16_t, 6> VerifyRefused = {
+    TokenRandomNumber, TokenRandomInteger,         TokenPolar,
+    TokenRectangular,  TokenDivisionWithRemainder, TokenSimplify};
 // The equation application's entry screen that the formatter treats as plain.
 
 template <std::size_t N>
@@ -58,8 +61,9 @@ constexpr uint8_t TypeSolver = 8;
 
 }  // namespace
 
+// A typed key's code is the token it types.
 uint16_t FilterCalculationKey(uint16_t key) {
-  if (key == RelationEqualKey && IsVerify == 0) return 0;
+  if (key == TokenEquals && IsVerify == 0) return 0;
   if (MODE_Main == ModeComplex && Holds(ComplexModeRefused, key)) return 0;
   if (IsVerify == 1 && Holds(VerifyRefused, key)) return 0;
   return key;

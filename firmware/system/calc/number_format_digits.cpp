@@ -9,13 +9,13 @@
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/text/charset.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 
 namespace {
 
 constexpr uint8_t kPointMark = '.';
-constexpr uint8_t kExponentToken = 0x2D;  // the times-ten mark of a number literal
 constexpr uint8_t kCommaMark = ',';
 
 bool TokenForm() {
@@ -162,7 +162,7 @@ std::size_t FormatExponentText(const DigitRecord& record, std::span<char> text) 
   const int units = magnitude % 10;
 
   if (TokenForm()) {
-    out.Put(kExponentToken);
+    out.Put(TokenTimesTenMark);
     if (exponent < 0) out.Put(TokenNegativeSign);
     if (tens != 0) out.Put(static_cast<uint8_t>('0' + tens));
     out.Put(static_cast<uint8_t>('0' + units));

@@ -16,6 +16,7 @@
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/input/input_screen.h"
 #include "firmware/system/input/line_editor_buffer.h"
+#include "firmware/system/input/token_classes.h"
 #include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
@@ -38,8 +39,6 @@ constexpr std::string_view kPowerFormNatural =
 constexpr std::string_view kPowerFormLinear =
     "\xA8"
     "10\xC9";
-constexpr uint8_t kPartCloser = 0x1B;
-constexpr uint8_t kSexagesimalMark = 0xDC;
 
 // A number given back whole is written out without an exponent from 10^-2 up, as the first
 // Norm form shows it, and up to its last digit when that lies beyond the tenth place.
@@ -71,7 +70,7 @@ void WriteEveryDigit(BcdNumber number, std::span<char> tokens) {
   record.zero_mode = ZeroModeDrop;
   FormatMantissaText(record, tokens, false);
   if (!plain) FormatExponentText(record, tokens);
-  if (sexagesimal) TextWriter(tokens).Put(kSexagesimalMark);
+  if (sexagesimal) TextWriter(tokens).Put(TokenSexagesimalMark);
 }
 
 void WriteFraction(const BcdNumber& number, std::span<char> tokens) {
@@ -100,7 +99,7 @@ std::size_t FormatNumberForInput(const BcdNumber& number, std::span<char> tokens
   if (Setup_dispEXPI == 0) {
     const bool natural = IsMathInput();
     if (ReplaceExponentMark(tokens, natural ? kPowerFormNatural : kPowerFormLinear) != 0)
-      TextWriter(tokens).Put(natural ? kPartCloser : TokenCloseBracket);
+      TextWriter(tokens).Put(natural ? PartClose : TokenCloseBracket);
   }
   return StrLenOrZero(tokens.data());
 }

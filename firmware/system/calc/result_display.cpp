@@ -22,6 +22,7 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/host_report.h"
 
@@ -34,10 +35,7 @@ constexpr uint8_t kFormDecimal = 10;
 constexpr uint8_t kFormUnchosenNatural = 13;  // what ResetResultView leaves with natural output
 constexpr uint8_t kShortWidth = 12;
 constexpr uint8_t kImaginaryGlyph = 0x82;  // the character of the imaginary unit
-constexpr uint8_t kImaginaryToken = 0x20;
-constexpr uint8_t kAngleGlyph = 0x84;  // the angle sign of the polar form
-constexpr uint8_t kAngleToken = 0xAC;
-constexpr uint8_t kEndMarkToken = 0x97;
+constexpr uint8_t kAngleGlyph = 0x84;      // the angle sign of the polar form
 constexpr uint8_t kLineGrey = 3;
 constexpr int kScreenWidth = 192;
 constexpr int kScreenHeight = 64;
@@ -57,7 +55,7 @@ std::size_t Length(const Text& text) {
 // Takes the end mark off the end of an exact text; true when there was one.
 bool DropEndMark(Text& text, bool token_form) {
   const std::size_t n = Length(text);
-  if (token_form && n >= 1 && static_cast<uint8_t>(text[n - 1]) == kEndMarkToken) {
+  if (token_form && n >= 1 && static_cast<uint8_t>(text[n - 1]) == TokenExactEndMark) {
     text[n - 1] = 0;
     return true;
   }
@@ -93,7 +91,7 @@ struct BuiltText {
 void AppendEndMark(Text& text, bool token_form) {
   TextWriter out(text);
   if (token_form) {
-    out.Put(kEndMarkToken);
+    out.Put(TokenExactEndMark);
   } else {
     out.PutPair(EndMarkLead, EndMarkSecond);
   }
@@ -117,7 +115,7 @@ BuiltText BuildPolarText(BcdNumber magnitude, BcdNumber angle, uint8_t form, boo
   PartText(angle, form, token_form, part);
   marked = DropEndMark(part, token_form) || marked;
   TextWriter out(built.text);
-  out.Put(token_form ? kAngleToken : kAngleGlyph);
+  out.Put(token_form ? TokenPolarAngle : kAngleGlyph);
   out.Put(std::string_view(part.data()));
   if (marked) AppendEndMark(built.text, token_form);
   return built;
@@ -144,7 +142,7 @@ BuiltText BuildResultText(std::span<const uint8_t, ResultRecordBytes> result, ui
     const uint8_t kind = PartText(imaginary, form, token_form, part);
     if (!real_shown) built.kind = kind;
     marked = DropEndMark(part, token_form) || marked;
-    ReplaceUnitCoefficient(part, token_form ? kImaginaryToken : kImaginaryGlyph);
+    ReplaceUnitCoefficient(part, token_form ? TokenImaginaryUnit : kImaginaryGlyph);
     if (real_shown && imaginary_class == BcdSignPositive) AppendPlusSign(built.text, token_form);
     TextWriter(built.text).Put(std::string_view(part.data()));
   }
@@ -193,7 +191,7 @@ void DrawLinear(const Text& text) {
 // Lays the tokens out; false when they cannot be.
 bool DrawNatural(Text text) {
   const std::size_t n = Length(text);
-  if (n >= 1 && static_cast<uint8_t>(text[n - 1]) == kEndMarkToken) text[n - 1] = 0;
+  if (n >= 1 && static_cast<uint8_t>(text[n - 1]) == TokenExactEndMark) text[n - 1] = 0;
   const TokenLine line(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   switch (DrawResultLayout(line, bCursolPos)) {
     case ResultLayout::Failed:

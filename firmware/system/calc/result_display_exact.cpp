@@ -33,7 +33,6 @@ constexpr uint8_t kOutOfRange = 0xFF;
 constexpr std::array<uint8_t, 3> kFractionOpener = {TokenFraction, TemplateOpen, PartOpen};
 constexpr std::array<uint8_t, 4> kMixedOpener = {TokenMixedFraction, MixedFractionMark, TemplateOpen,
                                                  PartOpen};
-constexpr uint8_t kEndMarkToken = 0x97;
 constexpr uint8_t kPiChar = 0x80;
 
 // Whole part, numerator and denominator.
@@ -67,7 +66,7 @@ bool IsOne(const BcdNumber& number) {
 void PutEndMark(std::span<char> text, bool token_form) {
   TextWriter out(text);
   if (token_form) {
-    out.Put(kEndMarkToken);
+    out.Put(TokenExactEndMark);
   } else {
     out.PutPair(EndMarkLead, EndMarkSecond);
   }

@@ -6,6 +6,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
 #include "firmware/system/calc/result_pieces_buffer.h"
+#include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/text/token_codes.h"
 
@@ -15,7 +16,6 @@ namespace {
 // Room for the digits of one number with their group marks.
 constexpr std::size_t kNumberTextBytes = 20;
 constexpr uint8_t kNumberDigits = 10;
-constexpr uint8_t kExponentMark = 0x2D;
 constexpr std::size_t kKeptTailBytes = 200;
 
 // Token form and character form of the single-piece appenders.
@@ -23,17 +23,18 @@ struct PiecePair {
   char token;
   char character;
 };
-constexpr PiecePair kPlusSign{static_cast<char>(0xA6), 0x2B};
-constexpr PiecePair kOpenBracket{0x60, 0x28};
-constexpr PiecePair kCloseBracket{static_cast<char>(0xD0), 0x29};
+constexpr PiecePair kPlusSign{static_cast<char>(TokenPlus), 0x2B};
+constexpr PiecePair kOpenBracket{static_cast<char>(TokenOpenBracket), 0x28};
+constexpr PiecePair kCloseBracket{static_cast<char>(TokenCloseBracket), 0x29};
 constexpr char kCharacterNegativeSign = 0x60;
-constexpr char kFractionMarkForInput = static_cast<char>(0xC8);
 constexpr char kFractionGlyph = static_cast<char>(0x93);
 constexpr char kRootGlyph = static_cast<char>(0x98);
-constexpr std::string_view kTokenFractionMark = "\x1B\x1A";
-constexpr std::string_view kTokenDenominatorEnd = "\x1B\x1E";
-constexpr std::string_view kTokenRootOpen = "\x74\x1A";
-constexpr std::string_view kTokenPartClose = "\x1B";
+// The templates in token form: a part closed and the next opened, the last part and the
+// template closed, the square root opened, a part closed.
+constexpr char kNextPart[] = {PartClose, PartOpen, 0};
+constexpr char kDenominatorEnd[] = {PartClose, TemplateClose, 0};
+constexpr char kSquareRootStart[] = {TokenSquareRoot, PartOpen, 0};
+constexpr char kPartEnd[] = {PartClose, 0};
 
 bool Grouping() {
   return IsSetupSeparationDisp != 0 && (bSetDispType & 0x02) != 0;
@@ -53,8 +54,8 @@ std::array<char, kNumberTextBytes> NumberText(const BcdNumber& number) {
 }
 
 std::string_view FractionMark(bool token_form) {
-  if (token_form) return kTokenFractionMark;
-  static constexpr char kForInput[] = {kFractionMarkForInput, 0};
+  if (token_form) return kNextPart;
+  static constexpr char kForInput[] = {static_cast<char>(TokenFraction), 0};
   static constexpr char kGlyph[] = {kFractionGlyph, 0};
   return IsAddToInputCode == 1 ? kForInput : kGlyph;
 }
@@ -83,13 +84,13 @@ char* AppendFractionMark(std::span<char> string, bool tokenForm) {
 
 char* AppendDenominator(std::span<char> string, const BcdNumber& number, bool tokenForm) {
   const auto digits = NumberText(number);
-  if (tokenForm) return AppendPieces(string, {FractionMark(true), digits.data(), kTokenDenominatorEnd});
+  if (tokenForm) return AppendPieces(string, {FractionMark(true), digits.data(), kDenominatorEnd});
   return AppendPieces(string, {FractionMark(false), digits.data()});
 }
 
 char* AppendSquareRoot(std::span<char> string, const BcdNumber& number, bool tokenForm) {
   const auto digits = NumberText(number);
-  if (tokenForm) return AppendPieces(string, {kTokenRootOpen, digits.data(), kTokenPartClose});
+  if (tokenForm) return AppendPieces(string, {kSquareRootStart, digits.data(), kPartEnd});
   static constexpr char kRootOpen[] = {kRootGlyph, 0x28, 0};
   return AppendPieces(string, {kRootOpen, digits.data(), ")"});
 }
@@ -118,7 +119,7 @@ uint8_t ReplaceExponentMark(std::span<char> tokens, std::string_view replacement
     PieceBuffer text(tokens);
     const auto* bytes = reinterpret_cast<const uint8_t*>(tokens.data());
     const std::span<const uint8_t> rest(bytes + from, text.Length() - from);
-    const uint8_t* mark = FindToken(rest, kExponentMark);
+    const uint8_t* mark = FindToken(rest, TokenTimesTenMark);
     if (mark == nullptr) return replaced;
     const std::size_t at = static_cast<std::size_t>(mark - bytes);
     std::array<char, kKeptTailBytes> tail{};

@@ -1,5 +1,5 @@
 // The stored functions f(x) and g(x): evaluated with an argument, loaded for editing, and
-// searched for the template token 0x68.
+// searched for the Abs( token.
 #include "firmware/system/calc/mode_loop.h"
 
 #include <array>
@@ -20,6 +20,7 @@
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/ram_areas.h"
 
@@ -27,9 +28,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t FunctionF = 1;
-constexpr uint8_t ReferenceF = 0x95;
-constexpr uint8_t ReferenceG = 0x96;
-constexpr uint8_t TemplateToken68 = 0x68;
 
 const emu::RamArea& StoredFunction(uint8_t which) {
   return which == FunctionF ? emu::TBL_FX_KEEP : emu::TBL_GX_KEEP;
@@ -62,7 +60,7 @@ bool LinearFunctionText(const emu::RamArea& function, std::span<uint8_t> text) {
 // The tokens a stored function may not hold in this state; 6 for a function that reaches
 // itself through a reference.
 uint8_t CheckFunctionTokens(std::span<const uint8_t> text, uint8_t which) {
-  const uint8_t self = which == FunctionF ? ReferenceF : ReferenceG;
+  const uint8_t self = which == FunctionF ? TokenStoredFunctionF : TokenStoredFunctionG;
   const bool complex = MODE_Main == ModeComplex;
   const bool solver = MODE_Main == ModeEquation && MODE_sub == 8;
   const bool in_formula = Sikisyori1 != 0;
@@ -74,8 +72,8 @@ uint8_t CheckFunctionTokens(std::span<const uint8_t> text, uint8_t which) {
     if ((token == 0x51 || token == 0x52) && (complex || in_formula)) return SyntaxError;
     if (token == 0xAA) return SyntaxError;
     if (token == 0xD7 && complex) return SyntaxError;
-    if (token == ReferenceF && Contains(emu::TBL_FX_KEEP, self)) return CircularError;
-    if (token == ReferenceG && Contains(emu::TBL_GX_KEEP, self)) return CircularError;
+    if (token == TokenStoredFunctionF && Contains(emu::TBL_FX_KEEP, self)) return CircularError;
+    if (token == TokenStoredFunctionG && Contains(emu::TBL_GX_KEEP, self)) return CircularError;
   }
   return 0;
 }
@@ -101,11 +99,11 @@ struct EvaluatorState {
   }
 };
 
-// Walks a function's tokens for 0x68; `other` is set when it refers to the other one.
-bool HoldsTemplate68(const emu::RamArea& function, uint8_t other_reference, bool& other) {
+// Walks a function's tokens for Abs(; `other` is set when it refers to the other one.
+bool HoldsAbs(const emu::RamArea& function, uint8_t other_reference, bool& other) {
   const TokenLine line(Bytes(function));
   for (std::size_t at = 0; at < line.Size() && line[at] != 0; at = line.Next(at)) {
-    if (line[at] == TemplateToken68) return true;
+    if (line[at] == TokenAbsoluteValue) return true;
     if (line[at] == other_reference) other = true;
   }
   return false;
@@ -114,12 +112,12 @@ bool HoldsTemplate68(const emu::RamArea& function, uint8_t other_reference, bool
 // f(x) and g(x) may refer to each other: each is visited once.
 uint8_t HasToken68(uint8_t which) {
   bool other = false;
-  const uint8_t other_reference = which == FunctionF ? ReferenceG : ReferenceF;
-  if (HoldsTemplate68(StoredFunction(which), other_reference, other)) return 1;
+  const uint8_t other_reference = which == FunctionF ? TokenStoredFunctionG : TokenStoredFunctionF;
+  if (HoldsAbs(StoredFunction(which), other_reference, other)) return 1;
   if (!other) return 0;
   bool unused = false;
-  const uint8_t back_reference = which == FunctionF ? ReferenceF : ReferenceG;
-  return HoldsTemplate68(StoredFunction(which == FunctionF ? 2 : FunctionF), back_reference, unused) ? 1 : 0;
+  const uint8_t back_reference = which == FunctionF ? TokenStoredFunctionF : TokenStoredFunctionG;
+  return HoldsAbs(StoredFunction(which == FunctionF ? 2 : FunctionF), back_reference, unused) ? 1 : 0;
 }
 
 constexpr uint8_t StateDispSubFunction = 5;

@@ -13,15 +13,11 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
 namespace {
-
-constexpr uint16_t kKeyAnswerDigits = 0xE9;
-constexpr uint16_t kAnswerToken = 0x40;
-constexpr uint16_t kAnswerTokenMode6 = 0xFB24;
-constexpr uint16_t kAnswerTokenMode7 = 0xFB29;
 
 // The result record's first number.
 BcdNumber ResultNumber() {
@@ -66,10 +62,10 @@ uint8_t ClearInputAndResult(KeyHandlerContext& context) {
 void ContinueFromAnswer(uint8_t kind) {
   uint16_t key = NowKeyCode;
   // A fraction or root key starts its own template rather than acting on the answer.
-  const bool own_template = IsMathInput() && (key == 0xC8 || key == 0xCA);
+  const bool own_template = IsMathInput() && (key == TokenFraction || key == TokenIndexRoot);
   const uint8_t token_kind = own_template ? KindNotInExpression : EvaluatorTokenKind(key);
   if (token_kind != KindInfixOperator && token_kind != KindPostfix && token_kind != KindStore) return;
-  if (key == kKeyAnswerDigits) {
+  if (key == TokenSimplify) {  // ▸Simp after a result: the answer's digits, to edit
     std::array<char, 200> digits{};
     const std::size_t length = std::min(FormatNumberForInput(ResultNumber(), digits), kInputLineCapacity);
     ReplaceLineBytes(0, InputLineLength(),
@@ -77,7 +73,7 @@ void ContinueFromAnswer(uint8_t kind) {
     bCursolPos = static_cast<uint8_t>(InputLineLength());
     return;
   }
-  const uint16_t answer = kind == 6 ? kAnswerTokenMode6 : kind == 7 ? kAnswerTokenMode7 : kAnswerToken;
+  const uint16_t answer = kind == 6 ? TokenMatrixAns : kind == 7 ? TokenVectorAns : TokenAns;
   const std::array<uint8_t, 2> pair{static_cast<uint8_t>(answer >> 8), static_cast<uint8_t>(answer)};
   const std::span<const uint8_t> token =
       answer >= 0x100 ? std::span<const uint8_t>(pair) : std::span(pair).last(1);

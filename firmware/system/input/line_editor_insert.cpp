@@ -12,13 +12,10 @@
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/input/token_classes_operands.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
-
-constexpr uint16_t kKeyExponent = 0x2D;    // ×10: x 1 0 and a power, unless E is shown
-constexpr uint16_t kKeyNaturalExp = 0x72;  // e and a power
-constexpr uint8_t kTokenSecondOperand = 0x7D;  // its operand goes into the second part
 
 // Bytes of each shape's empty skeleton, less one.
 constexpr std::array<std::size_t, 5> kEmptySizeLessOne{3, 5, 8, 7, 12};
@@ -87,11 +84,11 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
   uint8_t token = static_cast<uint8_t>(key);
   std::array<uint8_t, 3> prefix{};
   std::size_t prefix_size = 0;
-  if (key == kKeyExponent) {
-    prefix = {TokenMultiply, 0x31, 0x30};
+  if (key == TokenTimesTenMark) {
+    prefix = {TokenMultiply, TokenDigitOne, TokenDigitZero};
     prefix_size = 3;
     token = TokenPower;
-  } else if (key == kKeyNaturalExp) {
+  } else if (key == TokenPowerOfE) {
     prefix[0] = TokenEuler;
     prefix_size = 1;
     token = TokenPower;
@@ -138,8 +135,8 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
   const uint8_t shape = TemplateShapeOf(TokenLine(token_byte), 0);
   if (shape >= kEmptySizeLessOne.size()) return false;
   if (!fixed_advance) advance = kHeaderLength[shape];
-  if (key == kKeyExponent) advance = 5;
-  if (key == kKeyNaturalExp) advance = 3;
+  if (key == TokenTimesTenMark) advance = 5;
+  if (key == TokenPowerOfE) advance = 3;
 
   const bool base_placeholder = prefix_size == 0 && token == TokenPower && IsAtOperandStart(line, cursor);
   if (base_placeholder) advance = 0;
@@ -171,7 +168,8 @@ bool BuildTemplate(uint16_t key, bool insert_state, const TokenLine& line, std::
       out.Add(PartClose);
       break;
     case 1: {
-      const bool second = token == kTokenSecondOperand;
+      // log( takes the operand as its argument, in the second part; d/dx( in the first.
+      const bool second = token == TokenLogarithm;
       out.Add(PartOpen);
       out.AddPart(second ? std::span<const uint8_t>{} : right_part);
       out.Add(PartSeparator);
@@ -228,7 +226,7 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
   const TokenLine line = EditedLine();
   const std::size_t length = line.Size();
   const std::size_t cursor = ClampedCursor();
-  const bool exponent_key = key == kKeyExponent && Setup_dispEXPI == 0;
+  const bool exponent_key = key == TokenTimesTenMark && Setup_dispEXPI == 0;
 
   std::array<uint8_t, 4> key_tokens{static_cast<uint8_t>(key)};
   std::size_t key_size = 1;
@@ -238,7 +236,7 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
   } else if (exponent_key) {
     key_tokens = {TokenMultiply, 0x31, 0x30, TokenPower};
     key_size = 4;
-  } else if (key == kKeyNaturalExp) {
+  } else if (key == TokenPowerOfE) {
     key_tokens = {TokenEuler, TokenPower};
     key_size = 2;
   }
@@ -247,7 +245,7 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
   ClearEditHints();
   TokenAssembly out(scratch);
   Insertion insertion{cursor, 0, key_size};
-  const bool template_key = template_flag != 0 || exponent_key || key == kKeyNaturalExp;
+  const bool template_key = template_flag != 0 || exponent_key || key == TokenPowerOfE;
   if (!natural) {
     out.Add(plain);
   } else {
@@ -296,7 +294,7 @@ void InsertToken(uint8_t template_flag, uint16_t key, std::span<uint8_t> scratch
   }
   ReplaceLineBytes(insertion.at, insertion.captured + replaced, out.Bytes());
   bCursolPos = static_cast<uint8_t>(std::min(insertion.at + insertion.advance, new_length));
-  if (natural && (exponent_key || key == kKeyNaturalExp)) ResetLayoutState(LayoutPassMeasureKeep);
+  if (natural && (exponent_key || key == TokenPowerOfE)) ResetLayoutState(LayoutPassMeasureKeep);
 }
 
 }  // namespace fw

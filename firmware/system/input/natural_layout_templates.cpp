@@ -13,12 +13,10 @@
 #include "firmware/system/input/natural_layout_parts.h"
 #include "firmware/system/input/token_classes.h"
 #include "firmware/system/text/charset.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
-
-constexpr uint8_t kSumTemplate = 0x50;
-constexpr uint8_t kLogTemplate = 0x7D;
 
 // Header bytes before the first part: T 1A, T 1D 1A, 18 1F 1D 1A.
 constexpr int kOpenHeader = 2;
@@ -218,7 +216,7 @@ int LogBaseHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, 
   const uint8_t level = LayoutLevel(at, highlight, flags);
   const LayoutBox& base = parts[0].box;
   const LayoutBox& argument = parts[1].box;
-  const int name = DrawTokenNameInLayout(kLogTemplate, x, y, level);
+  const int name = DrawTokenNameInLayout(TokenLogarithm, x, y, level);
   // A one-run base hangs 3 rows (small font) or 7 rows (large) below the text.
   const int growth = bFontSize == kFontSmall9 ? 3 : 7;
   const int text_bottom = y + LayoutTextDescent() - 1;
@@ -359,7 +357,7 @@ int SumTypeHandler(const TokenLine& line, int at, LayoutBox& box, int x, int y, 
   const int column = std::max({kSumSignWidth, upper.width, label + lower.width});
   const int sign_top = operand.Top(y) - 7;
   const int sign_bottom = operand.Bottom(y) + 7;
-  if (line[at] == kSumTemplate) {
+  if (line[at] == TokenSummation) {
     DrawSumSign(x + (column - kSumSignWidth) / 2, sign_top, sign_bottom, level);
   } else {
     DrawTokenNameInLayout(line[at], x + (column - cell) / 2, y, level);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "firmware/eval/evaluator_token_kind.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
@@ -12,7 +13,8 @@ constexpr std::array<uint8_t, 14> kTemplateTokens{0x18, 0x2F, 0x50, 0x51, 0x52, 
 constexpr std::array<uint8_t, 14> kShapeByIndex{4, 0, 3, 3, 1, 3, 0, 0, 0, 0, 1, 2, 0, 2};
 
 bool IsSeparatorLike(uint16_t code) {
-  return code == 0xA5 || code == 0xD2 || code == 0xD3 || code == 0xE9;
+  return code == TokenEquals || code == TokenShowRectangular || code == TokenShowPolar ||
+         code == TokenSimplify;
 }
 
 }  // namespace

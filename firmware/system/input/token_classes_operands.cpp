@@ -7,24 +7,18 @@
 #include "firmware/system/input/token_classes_brackets.h"
 #include "firmware/system/input/token_strings.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/text/charset.h"
+#include "firmware/system/text/token_codes.h"
 
 namespace fw {
 namespace {
 
-constexpr uint8_t kNarrowSpace = 0x01;
-constexpr uint8_t kDecimalPoint = 0x2E;
-constexpr uint8_t kExponentMark = 0x2D;
-constexpr uint8_t kCellAbsoluteMark = 0x24;
-constexpr uint16_t kAtomicWeight = 0xFD2F;
-constexpr uint8_t kAngleMark = 0xDC;
-constexpr uint8_t kSimplify = 0xE9;
-
 bool IsSign(uint8_t byte) {
-  return byte == 0xA6 || byte == 0xA7 || byte == TokenNegativeSign;
+  return byte == TokenPlus || byte == TokenMinus || byte == TokenNegativeSign;
 }
 
 bool IsDigit(uint8_t byte) {
-  return byte >= 0x30 && byte <= 0x39;
+  return byte >= TokenDigitZero && byte <= TokenDigitNine;
 }
 
 bool IsNumberCharAt(const TokenLine& line, std::size_t at) {
@@ -40,12 +34,12 @@ std::size_t LiteralLength(const TokenLine& line, std::size_t at) {
   std::size_t pos = at;
   while (true) {
     const uint8_t byte = line[pos];
-    if (IsDigit(byte) || byte == kNarrowSpace || (hexadecimal && byte >= 0x3A && byte <= 0x3F)) {
+    if (IsDigit(byte) || byte == kCharNarrowSpace || (hexadecimal && byte >= 0x3A && byte <= 0x3F)) {
       ++pos;
-    } else if (byte == kDecimalPoint && !point) {
+    } else if (byte == TokenDecimalPoint && !point) {
       point = true;
       ++pos;
-    } else if (byte == kExponentMark && !exponent) {
+    } else if (byte == TokenTimesTenMark && !exponent) {
       exponent = true;
       ++pos;
       while (IsSign(line[pos])) ++pos;
@@ -58,11 +52,11 @@ std::size_t LiteralLength(const TokenLine& line, std::size_t at) {
 // A spreadsheet cell reference: [$] column [$] digits.
 std::size_t CellReferenceLength(const TokenLine& line, std::size_t at) {
   std::size_t pos = at;
-  if (line[pos] == kCellAbsoluteMark) ++pos;
+  if (line[pos] == TokenCellAbsoluteMark) ++pos;
   const uint8_t column = line[pos];
-  if (column != 0x25 && (column < 0x40 || column > 0x49)) return 0;
+  if (column != TokenOffSheet && (column < TokenAns || column > TokenVariableZ)) return 0;
   ++pos;
-  if (line[pos] == kCellAbsoluteMark) ++pos;
+  if (line[pos] == TokenCellAbsoluteMark) ++pos;
   while (IsDigit(line[pos])) ++pos;
   return pos - at;
 }
@@ -75,7 +69,8 @@ bool IsJoinExempt(const TokenLine& line, std::size_t at, uint8_t operandClass) {
   if (byte == TokenIndexRoot && line[at + 1] != TemplateOpen) return true;
   const std::optional<std::size_t> before = line.Previous(at);
   const uint16_t previous = before ? line.TokenAt(*before) : 0;
-  return previous == 0xA5 || previous == kAtomicWeight || (IsDigit(byte) && previous == kAngleMark);
+  return previous == TokenEquals || previous == TokenAtomicWeight ||
+         (IsDigit(byte) && previous == TokenSexagesimalMark);
 }
 
 bool EndsOperand(uint8_t operandClass) {
@@ -133,7 +128,7 @@ bool ValueEndsBefore(const TokenLine& line, std::size_t at) {
       break;
   }
   const uint16_t code = line.TokenAt(*before);
-  if (code == kSimplify) return false;
+  if (code == TokenSimplify) return false;
   const uint8_t kind = EvaluatorTokenKind(code);
   return kind >= KindPostfix && kind <= KindStore;
 }

@@ -17,6 +17,7 @@
 #include "firmware/system/screens/calc_screen_snapshot.h"
 #include "firmware/system/screens/menu_codes.h"
 #include "firmware/system/screens/value_editors.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/ram_areas.h"
 
 namespace fw {
@@ -27,8 +28,10 @@ constexpr uint8_t kNaturalResultView = 13;
 
 // Keys a stored function cannot hold: statements, relations, the variable of other
 // functions and the commands of the calculation line.
-constexpr std::array<uint16_t, 9> kDroppedKeys = {0x7E, 0x7F, 0x23, KeyCodeRecurringMark, 0xA5, 0x20,
-                                                  0xAC, 0x4A, 0xE9};
+constexpr std::array<uint16_t, 9> kDroppedKeys = {
+    TokenPolar,           TokenRectangular, TokenStatementSeparator,
+    KeyCodeRecurringMark, TokenEquals,      TokenImaginaryUnit,
+    TokenPolarAngle,      TokenPreAns,      TokenSimplify};
 
 std::span<uint8_t> InputLine() {
   return {emu::INPUTBUFTOP.Data(), emu::INPUTBUFTOP.Size()};

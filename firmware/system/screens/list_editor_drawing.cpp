@@ -22,6 +22,7 @@
 #include "firmware/system/screens/value_grid.h"
 #include "firmware/system/text/message_numbers.h"
 #include "firmware/system/text/messages.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/host_report.h"
@@ -31,8 +32,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t kKindNoResult = 15;
-constexpr uint16_t kFunctionF = 0x95;
-constexpr uint16_t kFunctionG = 0x96;
 constexpr int kFirstHeaderX = 25;
 constexpr int kColumnPitch = 42;
 
@@ -134,10 +133,10 @@ uint8_t TableFunctionHint() {
     mark_g = g_empty;
   } else {
     if (f_empty) mark_f = true;
-    if (g_empty && UsesToken(emu::TBL_FX_KEEP, kFunctionG)) mark_f = mark_g = true;
+    if (g_empty && UsesToken(emu::TBL_FX_KEEP, TokenStoredFunctionG)) mark_f = mark_g = true;
     if (SETupTableGX != 1) {
       if (g_empty) mark_g = true;
-      if (f_empty && UsesToken(emu::TBL_GX_KEEP, kFunctionF)) mark_f = true;
+      if (f_empty && UsesToken(emu::TBL_GX_KEEP, TokenStoredFunctionF)) mark_f = true;
     }
   }
   if (!mark_f && !mark_g) return 0;

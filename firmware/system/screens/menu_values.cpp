@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t ExactPlacesKind = 13;
 // Menu fields are drawn as one line of display characters, never laid out as templates: the
 // exact form is asked for in character form, with its root forms let through.
-constexpr bool TemplateTokens = false;
+constexpr bool AsTemplates = false;
 constexpr uint8_t RootFormsInLine = 1;
 
 uint8_t ShortForm(std::span<char> out, const BcdNumber& number, uint8_t style, uint8_t width) {
@@ -46,8 +46,7 @@ uint8_t FormatMenuItemValue(std::span<char> out, const BcdNumber& number, uint8_
     case 8: {
       std::array<uint8_t, ResultRecordBytes> value{};
       std::copy(number.begin(), number.end(), value.begin());
-      if (FormatExactResult(out, value, 0, TemplateTokens, RootFormsInLine, ExactPlacesKind) ==
-          ExactDecimalOnly)
+      if (FormatExactResult(out, value, 0, AsTemplates, RootFormsInLine, ExactPlacesKind) == ExactDecimalOnly)
         return ShortForm(out, number, style, width);
       break;
     }

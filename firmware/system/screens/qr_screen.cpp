@@ -15,7 +15,9 @@
 #include "firmware/system/display/lcd_planes.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/keys/key_reading.h"
+#include "firmware/system/text/charset.h"
 #include "firmware/system/text/firmware_pictures.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/firmware_main.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
@@ -38,13 +40,11 @@ constexpr uint8_t kIdentificationX = 56;
 constexpr uint8_t kIdentificationY = 2;
 
 constexpr std::array<uint8_t, 8> kMaskOrder = {4, 0, 1, 2, 3, 5, 6, 7};
-constexpr uint16_t kKeyDigit5 = 0x35;
 constexpr uint8_t kLowestContrast = 9;
 constexpr uint8_t kHighestContrast = 27;
 constexpr uint8_t kRepeatOn = 0x88;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr char kGroupMark = 0x60;
 
 void AskHost(uint8_t request) {
   *emu::MailboxRefs.Request = request;
@@ -127,7 +127,8 @@ void DrawIdentification() {
   const std::string text = IdentificationText();
   DrawString(0, 2, "ID");
   for (int line = 0; line < 3; ++line) {
-    const std::string row = text.substr(8 * line, 4) + kGroupMark + text.substr(8 * line + 4, 4);
+    const std::string row =
+        text.substr(8 * line, 4) + static_cast<char>(kCharNegativeSign) + text.substr(8 * line + 4, 4);
     DrawString(0, 15 + 13 * line, row);
   }
   BlitBitmapShifted(77, 19, 30, 34, QrIdentityPicture.data(), QrIdentityPicture.data());
@@ -257,7 +258,7 @@ uint8_t ShowQrCode(uint8_t kind, uint8_t page) {
           reuse = false;
           waiting = false;
           break;
-        case kKeyDigit5:
+        case TokenDigitFive:  // the 5 key: the next mask
           mask_index = (mask_index + 1) % kMaskOrder.size();
           reuse = true;
           waiting = false;

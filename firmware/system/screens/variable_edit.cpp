@@ -21,6 +21,7 @@
 #include "firmware/system/screens/error_screen.h"
 #include "firmware/system/screens/variable_keys.h"
 #include "firmware/system/screens/variable_screen.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/bcd_bridges.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
@@ -32,19 +33,13 @@ constexpr uint8_t kEditorDone = 3;
 
 // Keys that would put something the value line cannot hold (statements, relations,
 // commands of other screens); the complex mode's extra keys are among them.
-constexpr std::array<uint16_t, 13> kDroppedKeys = {KeyCodeIntegral,
-                                                   KeyCodeDerivative,
-                                                   KeyCodeSum,
-                                                   KeyCodeProduct,
-                                                   0xD7,
-                                                   0x7E,
-                                                   0x7F,
-                                                   0x23,
-                                                   KeyCodeRecurringMark,
-                                                   0xAA,
-                                                   0xA5,
-                                                   0x4A,
-                                                   0xE9};
+constexpr std::array<uint16_t, 13> kDroppedKeys = {KeyCodeIntegral,      KeyCodeDerivative,
+                                                   KeyCodeSum,           KeyCodeProduct,
+                                                   TokenPercent,         TokenPolar,
+                                                   TokenRectangular,     TokenStatementSeparator,
+                                                   KeyCodeRecurringMark, TokenDivisionWithRemainder,
+                                                   TokenEquals,          TokenPreAns,
+                                                   TokenSimplify};
 
 struct Evaluated {
   uint8_t status;

@@ -22,7 +22,6 @@ using dorvelle::test::InputLineBytes;
 using dorvelle::test::SetInputLine;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 TokenBytes UndoCopy() {
   const uint8_t* copy = emu::EXECODEBUFTOP.Data();
@@ -68,7 +67,7 @@ TEST_F(TypingTest, ALowNibbleClearsThePageFirst) {
 }
 
 TEST_F(TypingTest, TheHostGetsTheLineMarkedWhenItIsNotEmpty) {
-  Type({0x31, 0x32, keys::Plus, 0x33});
+  Type({0x31, 0x32, fw::TokenPlus, 0x33});
   EXPECT_EQ(HostText(), "\x31\x32\xA6\x33");
   EXPECT_EQ(emu::MailboxRefs.ReportMarker[0], 0x33);
   emu::MailboxRefs.ReportMarker[0] = 0;

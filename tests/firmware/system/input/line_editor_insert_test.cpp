@@ -17,7 +17,6 @@ using dorvelle::test::InputLineBytes;
 using dorvelle::test::SetInputLine;
 using dorvelle::test::TokenBytes;
 using dorvelle::test::TypingTest;
-namespace keys = dorvelle::test::keys;
 
 struct TypingCase {
   const char* name;
@@ -57,7 +56,7 @@ const TypingCase kTypingCases[] = {
      7},
     {"SquareOnEmptyLineGetsAPlaceholderBase", true, {fw::KeyCodeSquare}, {0x19, 0xC9, 0x1A, 0x32, 0x1B}, 0},
     {"DelRightAfterASquareTakesItBack", true, {fw::KeyCodeSquare, fw::KeyCodeDel}, {}, 0},
-    {"DelRightAfterTimesTenTakesItBack", true, {0x31, keys::TimesTen, fw::KeyCodeDel}, {0x31}, 1},
+    {"DelRightAfterTimesTenTakesItBack", true, {0x31, fw::TokenTimesTenMark, fw::KeyCodeDel}, {0x31}, 1},
     {"DelRightAfterAMixedFractionTakesItBack",
      true,
      {0x31, 0x32, fw::KeyCodeMixedFraction, fw::KeyCodeDel},
@@ -69,8 +68,8 @@ const TypingCase kTypingCases[] = {
      {fw::KeyCodeCubeRoot, 0x38, fw::KeyCodeDel},
      {0xCA, 0x1D, 0x1A, 0x33, 0x1B, 0x1A, 0x19, 0x1B, 0x1E},
      6},
-    {"TimesTenNatural", true, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9, 0x1A, 0x19, 0x1B}, 5},
-    {"TimesTenLinear", false, {keys::TimesTen}, {0xA8, 0x31, 0x30, 0xC9}, 4},
+    {"TimesTenNatural", true, {fw::TokenTimesTenMark}, {0xA8, 0x31, 0x30, 0xC9, 0x1A, 0x19, 0x1B}, 5},
+    {"TimesTenLinear", false, {fw::TokenTimesTenMark}, {0xA8, 0x31, 0x30, 0xC9}, 4},
     {"CubeRootPrefillsItsIndex",
      true,
      {fw::KeyCodeCubeRoot},
@@ -94,7 +93,7 @@ const TypingCase kTypingCases[] = {
     {"PowerAfterANumber", true, {0x32, fw::KeyCodePower}, {0x32, 0xC9, 0x1A, 0x19, 0x1B}, 3},
     {"FunctionBeforeAPlaceholderBaseKeepsIt",
      true,
-     {fw::KeyCodeSquare, keys::Sin},
+     {fw::KeyCodeSquare, fw::TokenSine},
      {0x77, 0x19, 0xC9, 0x1A, 0x32, 0x1B},
      1},
     {"RootThenDigits", true, {fw::KeyCodeSquareRoot, 0x31, 0x32}, {0x74, 0x1A, 0x31, 0x32, 0x1B}, 4},
@@ -103,7 +102,7 @@ const TypingCase kTypingCases[] = {
      {0x31, 0x32, fw::KeyCodeLeft, fw::KeyCodeLeft, fw::KeyCodeSquareRoot},
      {0x74, 0x1A, 0x19, 0x1B, 0x31, 0x32},
      2},
-    {"TwoByteTokenAdvancesTwo", true, {keys::TwoByteToken, 0x31}, {0xFB, 0x24, 0x31}, 3},
+    {"TwoByteTokenAdvancesTwo", true, {fw::TokenMatrixAns, 0x31}, {0xFB, 0x24, 0x31}, 3},
     {"LinearFractionKeyGivesItsToken", false, {fw::KeyCodeFraction}, {0xC8}, 1},
     {"LinearDropsTheMixedFraction", false, {fw::KeyCodeMixedFraction}, {}, 0},
     {"LinearDropsTheRecurringMark", false, {fw::KeyCodeRecurringMark}, {}, 0},
@@ -119,7 +118,7 @@ const TypingCase kTypingCases[] = {
     {"DelAtTheLineStartChangesNothing", true, {0x31, fw::KeyCodeLeft, fw::KeyCodeDel}, {0x31}, 0},
     {"DelOnAnEmptyLineChangesNothing", true, {fw::KeyCodeDel}, {}, 0},
     {"LinearDelAtTheStartChangesNothing", false, {0x31, fw::KeyCodeLeft, fw::KeyCodeDel}, {0x31}, 0},
-    {"LinearDelAtTheEndTakesATwoByteToken", false, {0x31, keys::TwoByteToken, fw::KeyCodeDel}, {0x31}, 1},
+    {"LinearDelAtTheEndTakesATwoByteToken", false, {0x31, fw::TokenMatrixAns, fw::KeyCodeDel}, {0x31}, 1},
     {"LinearDelInsideTakesTheTokenBefore",
      false,
      {0x31, 0x32, 0x33, fw::KeyCodeLeft, fw::KeyCodeDel},
@@ -132,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InsertTest, ::testing::ValuesIn(kTypingCases),
 
 TEST_F(TypingTest, LinearOverwriteReplacesATwoByteTokenWhole) {
   UseLinearInput();
-  Type({keys::TwoByteToken, 0x31, fw::KeyCodeLeft, fw::KeyCodeLeft});
+  Type({fw::TokenMatrixAns, 0x31, fw::KeyCodeLeft, fw::KeyCodeLeft});
   ASSERT_EQ(fw::bCursolPos, 0);
   fw::KEY_MODIFY = 0x80;
   Type({0x35});
@@ -182,9 +181,9 @@ TEST_P(LimitTest, TheLimitRefusesWhatWouldPassIt) {
 
 const LimitCase kLimitCases[] = {
     {"Full199RefusesADigit", 0xC1, 0, 199, 0x32, false},
-    {"Full199RefusesATwoByteToken", 0xC1, 0, 199, keys::TwoByteToken, false},
+    {"Full199RefusesATwoByteToken", 0xC1, 0, 199, fw::TokenMatrixAns, false},
     {"At198ADigitFits", 0xC1, 0, 198, 0x32, true},
-    {"At198TwoBytesDoNot", 0xC1, 0, 198, keys::TwoByteToken, false},
+    {"At198TwoBytesDoNot", 0xC1, 0, 198, fw::TokenMatrixAns, false},
     {"SheetFillAt48Refuses", 0x0D, 1, 48, 0x32, false},
     {"SheetFillAt47Takes", 0x0D, 1, 47, 0x32, true},
     {"SheetAt49Refuses", 0x0D, 0, 49, 0x32, false},

@@ -12,18 +12,10 @@
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "tests/support/natural_line_fixture.h"
 
 namespace dorvelle::test {
-
-// Tokens the tests type by name (the command and template keys have theirs in
-// key_reading.h).
-namespace keys {
-inline constexpr uint16_t TimesTen = 0x2D;
-inline constexpr uint16_t Sin = 0x77;
-inline constexpr uint16_t Plus = 0xA6;
-inline constexpr uint16_t TwoByteToken = 0xFB24;
-}  // namespace keys
 
 class TypingTest : public NaturalLineTest {
  protected:

@@ -14,6 +14,7 @@
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
 #include "firmware/system/screen_states.h"
+#include "firmware/system/text/token_codes.h"
 #include "runtime/host_report.h"
 #include "runtime/ram_areas.h"
 #include "tests/firmware/system/road/road_machine.h"
@@ -25,7 +26,6 @@ namespace {
 using dorvelle::test::MachineHarness;
 
 constexpr int kOne = 11, kTwo = 12, kPlus = 14, kSeven = 31, kRight = 75, kDown = 64;
-constexpr uint8_t kPlusToken = 0xA6;
 
 class VariableScreenOnMachineTest : public ::testing::Test {
  protected:
@@ -134,7 +134,7 @@ TEST_F(VariableScreenOnMachineTest, AFailingLineReturnsAtItsError) {
   Keys({kOne, kPlus});  // the digit opens the editing line of A
   Keys({"EXE"});        // the error screen
   Keys({"AC"});         // back to the line
-  EXPECT_EQ(machine_.InputLine(), (std::vector<uint8_t>{0x31, kPlusToken}));
+  EXPECT_EQ(machine_.InputLine(), (std::vector<uint8_t>{0x31, fw::TokenPlus}));
   EXPECT_EQ(machine_.Variable("StateInput"), fw::InputTyping);
   EXPECT_EQ(machine_.Variable("gRclStrSW"), 1u);
   EXPECT_EQ(machine_.Variable("bCursolPos"), 2u);
@@ -251,7 +251,7 @@ TEST_F(VariableScreenOnMachineTest, DefiningFOfXKeepsTheLineAsTheStoredFunction)
   Keys({kX, kPlus, kOne});
   const std::vector<uint8_t> typed = machine_.InputLine();
   ASSERT_EQ(typed.size(), 3u);
-  EXPECT_EQ(typed[1], kPlusToken);
+  EXPECT_EQ(typed[1], fw::TokenPlus);
   Keys({"EXE"});
   EXPECT_EQ(StoredF(), typed);
   EXPECT_EQ(machine_.Variable("TableCursor"), 0u);
