@@ -26,8 +26,10 @@ namespace {
 using emu::Regs;
 using Wide = __int128;
 
-constexpr uint8_t kReciprocalCode = 0x0B;
-constexpr uint8_t kSquareRootCode = 0x0D;
+// The exact routines' BcdFunctionCode values; the one-argument entries
+// (bcd_one_argument_entries.cpp) have other codes for the reciprocal and the square root.
+constexpr uint8_t kExactReciprocalCode = 0x0B;
+constexpr uint8_t kExactSquareRootCode = 0x0D;
 constexpr uint8_t kRootCode = 0x0E;
 constexpr uint8_t kPowerCode = 0x0F;
 constexpr uint8_t kMultiplyCode = 6;
@@ -117,13 +119,13 @@ void UnaryBody(uint8_t code) {
   BcdFunctionCode = code;
   if (SlotW0.IsSpecial()) return;
   if (!IsFraction(SlotW0)) {
-    (code == kReciprocalCode ? BcdReciprocalWorker : BcdSqrtWorker)();
+    (code == kExactReciprocalCode ? BcdReciprocalWorker : BcdSqrtWorker)();
     return;
   }
   UnpackParts();
   BcdMoveW0ToT2();
   BcdSwapW0W1();  // W0 = d, W1 = n
-  if (code == kSquareRootCode) {
+  if (code == kExactSquareRootCode) {
     BcdSqrtWorker();
     BcdSnapLastDigits();
     BcdSwapW0T2();
@@ -222,11 +224,11 @@ void PowerBody(uint8_t code, uint8_t state) {
 }  // namespace
 
 void BcdExactUnaryB() {
-  UnaryBody(kReciprocalCode);
+  UnaryBody(kExactReciprocalCode);
 }
 
 void BcdExactUnaryD() {
-  UnaryBody(kSquareRootCode);
+  UnaryBody(kExactSquareRootCode);
 }
 
 void BcdExactCubeRoot() {

@@ -21,12 +21,12 @@ constexpr std::array<uint8_t, 256> MakeLog(const std::array<uint8_t, 256>& exp) 
   return log;
 }
 
-constexpr std::array<uint8_t, 256> kExp = MakeExp();
-constexpr std::array<uint8_t, 256> kLog = MakeLog(kExp);
+constexpr std::array<uint8_t, 256> kExpTable = MakeExp();
+constexpr std::array<uint8_t, 256> kLogTable = MakeLog(kExpTable);
 
 constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
   if (a == 0 || b == 0) return 0;
-  return kExp[(kLog[a] + kLog[b]) % 255];
+  return kExpTable[(kLogTable[a] + kLogTable[b]) % 255];
 }
 
 // The generator (x - α^0)(x - α^1)...(x - α^(n-1)), highest coefficient (1) first.
@@ -35,7 +35,7 @@ constexpr std::array<uint8_t, n + 1> MakeGenerator() {
   std::array<uint8_t, n + 1> g{};
   g[0] = 1;
   for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j >= 1; --j) g[j] = static_cast<uint8_t>(g[j] ^ Multiply(g[j - 1], kExp[i]));
+    for (int j = i + 1; j >= 1; --j) g[j] = static_cast<uint8_t>(g[j] ^ Multiply(g[j - 1], kExpTable[i]));
   }
   return g;
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint8_t kVersionSmall = 3;
 constexpr int kLargestSize = 4;
-constexpr uint8_t kAnswerSlot = 4;
+constexpr uint8_t kMatrixAnswerSlot = 4;
 constexpr uint16_t kRowBytes = 56;
 constexpr uint16_t kMatrixBytes = 224;
 
@@ -71,8 +71,8 @@ Runs MatrixRuns() {
     r.numbers += count;
   };
   if (StateDisp == DispMatrix) {
-    const int rows = Size(MatKanriAll[kAnswerSlot].bGyou);
-    const int columns = Size(MatKanriAll[kAnswerSlot].bRetu);
+    const int rows = Size(MatKanriAll[kMatrixAnswerSlot].bGyou);
+    const int columns = Size(MatKanriAll[kMatrixAnswerSlot].bRetu);
     const char prefix[] = {'+', 'R', '-', 'M', 'T', QrAlphabet[rows], QrAlphabet[columns], 0};
     add(prefix, rows * columns, columns, MatrixSlotAns, false);
   } else {
@@ -155,7 +155,7 @@ int VectorElements() {
 int VectorAnswerNumbers() {
   return StateDisp == DispCalculation
              ? 2
-             : Size(MatKanriAll[kAnswerSlot].bGyou) * Size(MatKanriAll[kAnswerSlot].bRetu);
+             : Size(MatKanriAll[kMatrixAnswerSlot].bGyou) * Size(MatKanriAll[kMatrixAnswerSlot].bRetu);
 }
 
 // The page where the input ends holds the vectors too when it is the last; the count never
@@ -213,7 +213,7 @@ int BuildQrMatrixText(QrBuildState& state, QrTextRecord& record) {
 
 int BuildQrVectorText(QrBuildState& state, QrTextRecord& record) {
   const int length = QrTokenLength(Input());
-  const int first_page_bytes = Size(MatKanriAll[kAnswerSlot].bRetu) == 3 ? 80 : 90;
+  const int first_page_bytes = Size(MatKanriAll[kMatrixAnswerSlot].bRetu) == 3 ? 80 : 90;
   const int input_end_page = length > first_page_bytes ? 2 : 1;
   const int count = VectorPageCount(input_end_page);
   int position = 0;

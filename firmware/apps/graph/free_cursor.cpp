@@ -9,6 +9,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/display_pages.h"
+#include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/keys/key_sets.h"
@@ -20,7 +21,6 @@ namespace fw {
 namespace {
 
 constexpr uint8_t RepeatKeyOn = 0x88;
-constexpr uint8_t SmallFont = 10;
 constexpr int StartColumn = 96;
 constexpr int StartRow = 32;
 
@@ -58,7 +58,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
       StateInput = InputResultShown;
       StateMain = 0;
       StateDisp = DispGraph;
-      bFontSize = SmallFont;
+      bFontSize = kFontSmall9;
       ShowBusyIndicator();
       const BcdNumber x = PointX(column);
       const BcdNumber y = PointY(row);

@@ -10,6 +10,7 @@
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/styled_string.h"
 #include "firmware/system/display/token_text_drawing.h"
 #include "firmware/system/screens/menu_values.h"
@@ -19,7 +20,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t SmallFont = 10;
 constexpr int CellWidth = 6;
 constexpr int BoxHeight = 11;
 constexpr char LetterX = 0x10;
@@ -119,7 +119,7 @@ ValueText FormatCoordinate(const BcdNumber& value) {
 
 void DrawBoxedSmallText(int x, int y, std::span<const char> text) {
   const std::size_t length = std::find(text.begin(), text.end(), '\0') - text.begin();
-  bFontSize = SmallFont;
+  bFontSize = kFontSmall9;
   // FillRect draws nothing for a box that passes the right edge: hold it inside.
   const int width = std::min(CellWidth * static_cast<int>(length) + 1, kPageWidth - x);
   FillRect(x, y, width, BoxHeight, 0);
@@ -159,7 +159,7 @@ void DrawDerivativeValue(const BcdNumber& x, const BcdNumber& y, uint8_t which) 
 }
 
 void DrawFunctionDefinition(uint8_t which) {
-  bFontSize = SmallFont;
+  bFontSize = kFontSmall9;
   if (which == OverlayF || which == OverlayBoth) DrawDefinitionLine(OverlayF, 2);
   if (which == OverlayG) DrawDefinitionLine(OverlayG, 2);
   if (which == OverlayBoth) DrawDefinitionLine(OverlayG, 13);

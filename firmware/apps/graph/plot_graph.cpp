@@ -10,6 +10,7 @@
 #include "firmware/system/display/busy_indicator.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
+#include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/display/line_drawing.h"
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/display/status_indicators.h"
@@ -30,8 +31,8 @@ constexpr BcdNumber One = BcdLiteral("1");
 // A denser grid is not drawn at all.
 constexpr int MostGridRows = 8;
 constexpr int MostGridColumns = 24;
-constexpr uint8_t GridDots = 1;
-constexpr uint8_t GridLines = 2;
+constexpr uint8_t GridOfDots = 1;
+constexpr uint8_t GridOfLines = 2;
 constexpr uint8_t GridGrey = 1;
 constexpr uint8_t CurveGrey = 3;
 
@@ -40,7 +41,6 @@ constexpr uint16_t LetterY = 0x11;
 constexpr uint16_t LetterO = 'o';
 constexpr int LabelWidth = 7;
 constexpr int LabelHeight = 10;
-constexpr uint8_t SmallFont = 10;
 
 bool IsZero(const BcdNumber& number) {
   return Relation(number, Zero) == BcdEqual;
@@ -63,7 +63,7 @@ int CountMarks(const emu::RamArea& marks, int first, int last) {
 void DrawGrid() {
   if (CountMarks(grid_y, GraphFirstRow, GraphLastRow) > MostGridRows) return;
   if (CountMarks(grid_x, GraphFirstColumn, GraphLastColumn) > MostGridColumns) return;
-  if (graph_grid_on == GridLines) {
+  if (graph_grid_on == GridOfLines) {
     for (int r = 0; r < static_cast<int>(grid_y.Size()); ++r) {
       if (grid_y[static_cast<std::size_t>(r)] == 0) continue;
       graph_lineCount = 0;
@@ -232,7 +232,7 @@ void DrawYAxisTicks() {
 }
 
 void DrawAxisLabels() {
-  bFontSize = SmallFont;
+  bFontSize = kFontSmall9;
   const auto column = graph_y_axis.Get();
   const auto row = graph_x_axis.Get();
   const bool x_axis_below = row > GraphLastRow;

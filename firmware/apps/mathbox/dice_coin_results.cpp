@@ -33,7 +33,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t SmallFont = 8;
 constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint16_t FaceOne = 0xE7;
 constexpr uint16_t FaceZero = 0xE8;
@@ -65,7 +64,7 @@ void BeginResultScreen() {
   StateMain = 0;
   StateDisp = DispDiceCoin;
   StateInput = InputResultShown;
-  bFontSize = SmallFont;
+  bFontSize = kFontSmall7;
   GradationType = 3;
 }
 
@@ -133,7 +132,7 @@ uint16_t ShowDataList(bool dice) {
     DrawRowNumbers(bDispTop);
     DrawResultHeader();
     DrawListGridLines(columns);
-    bFontSize = SmallFont;
+    bFontSize = kFontSmall7;
     for (int row = 0; row < 4; ++row) {
       const unsigned attempt = bDispTop + row;
       if (attempt > attempts) break;
@@ -220,10 +219,10 @@ uint16_t ShowFrequencyTable(const FrequencyRows& rows) {
       now_page = CoinFrequencyTable;
       DrawCoinLabels(rows.coins);
     }
-    bFontSize = SmallFont;
+    bFontSize = kFontSmall7;
     DrawResultHeader();
     DrawFrequencyGridLines();
-    bFontSize = SmallFont;
+    bFontSize = kFontSmall7;
     for (int row = 0; row < 4; ++row) {
       const int value = bDispTop + row;
       if (value > rows.last) break;

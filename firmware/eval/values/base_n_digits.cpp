@@ -19,7 +19,6 @@ constexpr uint8_t kDecimalSub = 9;
 constexpr uint8_t kBinarySub = 1;
 constexpr uint8_t kOctalSub = 7;
 constexpr uint8_t kFlaggedOrSpecial = 0x10;
-constexpr uint8_t kGroupMark = 0x01;
 constexpr unsigned kTextBytes = 40;
 
 uint8_t DigitCharacter(unsigned digit) {
@@ -33,7 +32,7 @@ void PutFixedDigits(std::array<uint8_t, kTextBytes>& text, unsigned& at, uint32_
   const uint32_t mask = (1U << bits) - 1;
   for (unsigned remaining = count; remaining-- > 0;) {
     text[at++] = DigitCharacter((word >> (remaining * bits)) & mask);
-    if (grouped && remaining != 0 && remaining % 4 == 0) text[at++] = kGroupMark;
+    if (grouped && remaining != 0 && remaining % 4 == 0) text[at++] = kCharNarrowSpace;
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kRowsAPage = 6;
 constexpr uint8_t kNoValue = 1;
-constexpr uint8_t kQuadratic = 3;
+constexpr uint8_t kQuadraticRegression = 3;
 constexpr uint8_t kQrVersionLarge = 11;
 
 // Answers of the screens.
@@ -139,9 +139,10 @@ bool DrawRegression(uint8_t& answer) {
   StartSecondPage();
   const uint8_t type = MODE_sub;
   if (type >= 1 && type <= StatTypeCaptionTable.size()) DrawString(36, 1, StatTypeCaptionTable[type - 1]);
-  const StatValueRoutine routines[] = {StatValues.coef_a, StatValues.coef_b,
-                                       type == kQuadratic ? StatValues.coef_c : StatValues.correlation_r};
-  const std::string_view captions[] = {"a=", "b=", type == kQuadratic ? "c=" : "r="};
+  const StatValueRoutine routines[] = {
+      StatValues.coef_a, StatValues.coef_b,
+      type == kQuadraticRegression ? StatValues.coef_c : StatValues.correlation_r};
+  const std::string_view captions[] = {"a=", "b=", type == kQuadraticRegression ? "c=" : "r="};
   std::array<uint8_t, 3> status{};
   for (int i = 0; i < 3; ++i) {
     const int y = 11 + 10 * i;
