@@ -17,8 +17,9 @@ namespace fw {
 namespace {
 
 using emu::Regs;
-constexpr uint8_t kFixedDecimals = 8;
-constexpr uint8_t kSignificantDigits = 9;
+// SETUP_DISP values, as number_format.cpp names them.
+constexpr uint8_t kDisplayFix = 8;
+constexpr uint8_t kDisplaySci = 9;
 constexpr uint8_t kNormalDigits = 10;
 
 // The neighbour of a value is the second operand's slot.
@@ -58,9 +59,9 @@ uint8_t RoundNumber(uint16_t value) {
   if (!Regs.Flag(emu::FlagZ)) return MathError;
   const uint8_t format = SETUP_DISP;
   const uint8_t figures = SETUP_FIG;
-  if (format == kFixedDecimals)
+  if (format == kDisplayFix)
     return RoundToDecimals(value, static_cast<uint16_t>(value + kScratchOffset), figures);
-  uint8_t digits = format == kSignificantDigits ? figures : kNormalDigits;
+  uint8_t digits = format == kDisplaySci ? figures : kNormalDigits;
   if (digits == 0) digits = kNormalDigits;
   Regs.SetER(0, value);
   Regs.R[2] = static_cast<uint8_t>(digits + 1);

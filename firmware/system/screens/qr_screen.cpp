@@ -33,7 +33,7 @@ constexpr uint8_t kIdentificationKind = 8;
 constexpr uint8_t kVersionSmall = 3;
 constexpr uint8_t kVersionLarge = 11;
 constexpr int kSmallPageBytes = 81;  // the most a version-3 symbol carries at level L
-constexpr int kMostPages = 16;       // what the structured-append byte can number
+constexpr int kMostAppendedPages = 16;  // what the structured-append byte can number
 constexpr int kHostTextBytes = static_cast<int>(emu::HostMailbox.HostText.size());
 
 constexpr uint8_t kIdentificationX = 56;
@@ -145,7 +145,7 @@ uint8_t PreparePage(QrScreenPages& pages, bool reuse) {
   if (!reuse) {
     const int answer = QrTextBuilder(pages.state, record);
     if (answer < 1) return answer == -2 ? QrPageNotComputed : answer == -3 ? QrPageRefused : QrNoMoreText;
-    if (record.page_count > kMostPages) return QrPageRefused;
+    if (record.page_count > kMostAppendedPages) return QrPageRefused;
     pages.length = answer;
     pages.symbol = QrSymbolRecord{};
     pages.symbol.codewords = &pages.codewords;
