@@ -212,8 +212,9 @@ def repeat_flag_faults(files):
 
 
 TOKENS_AREA = "firmware/system/text/"
-# Names that stood for a token code without saying Token: "=" 0xA5, log( 0x7D, Ans 0x40.
-OLD_TOKEN_NAMES = ("FormulaMark", "RelationEqualKey", "kEquals", "kLogTemplate", "kAnswer")
+# Names that stood for a token code without saying Token: "=" 0xA5, log( 0x7D, Ans 0x40, the
+# 0xFB lead of the relations.
+OLD_TOKEN_NAMES = ("FormulaMark", "RelationEqualKey", "kEquals", "kLogTemplate", "kAnswer", "RelationPrefix")
 # Names that say Token and hold no token code.
 NOT_TOKEN_CODES = {"kSameToken"}  # an answer of ComparePriority (eval/scan/precedence.cpp)
 TOKEN_CONSTANT = re.compile(r"\bconstexpr\s+(?:const\s+)?(?:std::)?(?:u?int\d+_t|int|unsigned|char|auto)\s+"
