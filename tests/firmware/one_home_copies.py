@@ -215,8 +215,6 @@ TOKENS_AREA = "firmware/system/text/"
 # Names that stood for a token code without saying Token: "=" 0xA5, log( 0x7D, Ans 0x40, the
 # 0xFB lead of the relations.
 OLD_TOKEN_NAMES = ("FormulaMark", "RelationEqualKey", "kEquals", "kLogTemplate", "kAnswer", "RelationPrefix")
-# Names that say Token and hold no token code.
-NOT_TOKEN_CODES = {"kSameToken"}  # an answer of ComparePriority (eval/scan/precedence.cpp)
 TOKEN_CONSTANT = re.compile(r"\bconstexpr\s+(?:const\s+)?(?:std::)?(?:u?int\d+_t|int|unsigned|char|auto)\s+"
                             r"(\w*Token\w*|" + "|".join(OLD_TOKEN_NAMES) + r")\s*=\s*(?:0x[0-9A-Fa-f]+|\d+|'[^']*')"
                             r"[uU]?\s*;")
@@ -229,8 +227,7 @@ def token_constant_faults(files):
             continue
         for number, line in enumerate(text.splitlines(), 1):
             found = TOKEN_CONSTANT.search(line.split("//", 1)[0])
-            if found and found.group(1) not in NOT_TOKEN_CODES and \
-                    not re.search(r"(?:Bytes|Size|Count|Length|Limit)$", found.group(1)):
+            if found and not re.search(r"(?:Bytes|Size|Count|Length|Limit)$", found.group(1)):
                 faults.append(f"{name}:{number}: a token code named outside {TOKENS_AREA}token_codes.h: "
                               f"{line.strip()}")
     return faults
