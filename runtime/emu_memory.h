@@ -12,7 +12,8 @@ inline constexpr uint16_t RamStart = 0x9000;
 inline constexpr std::size_t RamSize = 0x6000;  // 0x9000-0xEFFF
 inline constexpr uint32_t RamEnd = RamStart + RamSize;  // one past the last byte: 0xF000
 inline constexpr uint16_t StackTop = 0xF000;
-// A deep stack may grow over the upper half of the second display page, down to here.
+// A deep stack may grow down over the second display page (VRAM2 and VRAM2UPPER,
+// ram_areas.h), all of it but the first 72 bytes of VRAM2: down to here.
 inline constexpr uint16_t StackFloor = 0xD69C;
 // The part of RAM that the user-memory file saves and the firmware's reset clears up to.
 inline constexpr std::size_t SavedRamSize = 0x4000;

@@ -386,6 +386,7 @@ MENU_GRID_CELLS = 8
 MENU_FORMAT_LIST = 0xEB60  # its digit count takes the cells from x 143 on
 MENU_FORMAT_CELLS = 12
 MENU_SETUP_LISTS = range(0xEB48, 0xEB68)  # their rows start with the choice prefix
+LIST_AND_SCREEN_PAGE = 0xEB  # an item 0xEBxx opens a list or a special screen
 MESSAGE_REFERENCE_PAGES = ((0x02, 1), (0x04, 256), (0x05, 511))  # lead byte, first message
 
 
@@ -523,6 +524,33 @@ def written_out(caption, messages):
     return re.sub(r"\{(\d+)\}", lambda m: messages[int(m[1])], caption)
 
 
+def range_ends(code_field, items, where):
+    """The first and last code of a `range` row: written out ("ED06-ED08", a run that is no
+    list's items), or the run that the items of the lists named fill ("items of EB82 EB83"),
+    their title rows and the rows that open a list or a screen left out. Such a run follows
+    its lists: an item added at either end widens it, and a list whose items leave a gap in
+    the run is refused, for the code reads a run by its ends."""
+    if not code_field.startswith("items of "):
+        first, _, last = code_field.partition("-")
+        first, last = int(first, 16), int(last or first, 16)
+        if first > last:
+            raise SystemExit(f"{where}: range {code_field} runs backwards")
+        return first, last
+    codes = set()
+    for list_code in code_field.removeprefix("items of ").split():
+        if int(list_code, 16) not in items:
+            raise SystemExit(f"{where}: {list_code} is no list")
+        codes |= {code for code in items[int(list_code, 16)] if code and code >> 8 != LIST_AND_SCREEN_PAGE}
+    if not codes:
+        raise SystemExit(f"{where}: {code_field} holds no item")
+    first, last = min(codes), max(codes)
+    gap = sorted(set(range(first, last + 1)) - codes)
+    if gap:
+        raise SystemExit(f"{where}: the {code_field} are no run of codes: {first:04X}-{last:04X} lacks "
+                         + " ".join(f"{code:04X}" for code in gap[:8]) + (" …" if len(gap) > 8 else ""))
+    return first, last
+
+
 def load_menu_names(path=DATA / "menu_captions.tsv"):
     """[(comment lines before it, name, value, comment)] in the order of the file: the lists and
     items the code decides on, the codes no list holds and the runs of codes, each name once.
@@ -530,9 +558,16 @@ def load_menu_names(path=DATA / "menu_captions.tsv"):
     messages = message_texts_utf8()
     rows = tsv_rows(path, (2, 4))
     captions = {}  # item code -> its first caption, messages written out
+    items = {}  # list code -> its item codes
     for _, (kind, code_field, caption, _name) in rows:
-        if not is_named_code_row([kind]) and not code_field.startswith("kind "):
-            captions.setdefault(int(code_field.partition("?")[0], 16), written_out(caption, messages))
+        if is_named_code_row([kind]):
+            continue
+        if code_field.startswith("kind "):
+            items[int(kind, 16)] = []
+        else:
+            code = int(code_field.partition("?")[0], 16)
+            captions.setdefault(code, written_out(caption, messages))
+            items.setdefault(int(kind, 16), []).append(code)
     blocks, block = {}, []
     for number, line in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
         if line == "#":
@@ -547,11 +582,8 @@ def load_menu_names(path=DATA / "menu_captions.tsv"):
         kind, code_field, caption, name = fields
         pending = blocks[number] or pending
         if kind == "range":
-            first, _, last = code_field.partition("-")
-            name, first, last = caption, int(first, 16), int(last or first, 16)
-            if first > last:
-                raise SystemExit(f"{where}: range {code_field} runs backwards")
-            value, comment = f"MenuCodeRange{{0x{first:04X}, 0x{last:04X}}}", ""
+            first, last = range_ends(code_field, items, where)
+            name, value, comment = caption, f"MenuCodeRange{{0x{first:04X}, 0x{last:04X}}}", ""
         elif kind == "code":
             name, value, comment = caption, f"0x{int(code_field, 16):04X}", ""
         elif code_field.startswith("kind "):

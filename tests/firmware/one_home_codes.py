@@ -1,14 +1,42 @@
 #!/usr/bin/env python3
-"""Fails when an error number, a mode code, a key code or a RAM place gets a second home in
-the C++ sources.
+"""Fails when a code the firmware decides on gets a second home in the C++ sources of
+firmware/, runtime/, tests/ and front/; every offending line is printed with its place.
 
-Error numbers live in firmware/system/errors.h, mode codes in firmware/system/modes.h and
-key codes with the questions asked of them (IsTokenKeyCode, ...) in firmware/system/keys/;
-everything else names them from there. A private copy (`constexpr uint8_t kMathError = 3;`,
-`constexpr uint8_t kGraphMode = 0x09;`, `constexpr uint16_t Up = 0xFC1C;`), an old alias of
-mode 0x4B, a bare number handed to ShowError or compared with MODE_Main, a raw command key
-0xFCxx in firmware code or a key class tested by hand is the start of two lists drifting
-apart. Every offending line is printed with its place.
+Each kind below has one home, and the rest of the code names it from there: a private copy
+(`constexpr uint8_t kMathError = 3;`, `constexpr uint16_t Up = 0xFC1C;`, `case 18:` in a
+switch on StateDisp) is the start of two lists drifting apart. The check holds:
+
+- error numbers (firmware/system/errors.h): a constant named like an error outside it, a
+  bare number handed to ShowError;
+- mode codes (firmware/system/modes.h, whose codes it reads): a mode code named outside it,
+  an old alias of mode 0x4B, a bare number compared with MODE_Main, set into it, a case of a
+  switch on it, or checked or entered by number in a test; MODE_Main masked or ordered by
+  hand and a mode's high bits tested by hand (the predicates of modes.h);
+- key codes (firmware/system/keys/): a raw command key 0xFCxx in firmware code outside keys/
+  and the data tables, a key code named in a constant elsewhere, a key class tested by its
+  high byte, a private copy of a key predicate, a private key set, the execute or = keys or
+  a run of cursor keys tested by hand (key_sets.h);
+- the graph's RAM places under private names (graph_work.h), and OpenReplay, declared and
+  never defined;
+- menu codes (screens/menu_codes.h, generated from menu_captions.tsv): a list or item code
+  named outside it, a bare one outside the data tables, a kind of item told by its high byte;
+- screen states (firmware/system/screen_states.h): a bare number set into, compared with or
+  masked out of StateDisp, StateInput or StateInputSub, a file's own constant used as one, a
+  second body of a screen-state question; and the same through a switch on a state, a local
+  copy of one or a snapshot of one (one_home_copies.py);
+- the key-repeat flag (keys/key_reading.h): IsRepeatKey written or tested with a number, its
+  values named elsewhere (one_home_copies.py);
+- GetKey flag words (keys/key_reading.h), message numbers (text/message_numbers.h) and token
+  codes (text/token_codes.h): a bare flag word handed to GetKey or returned as one; a flag
+  word, a message number or a token named outside its home; GetMessage of a bare number; a
+  token's name used for another code; a constant that says Token, or an old name of a token,
+  given a number outside text/ (one_home_copies.py);
+- one name with two values: a constant given different hexadecimal values in two files
+  (one_home_copies.py).
+
+What may stay local is said beside each rule: the data tables whose rows are the codes
+themselves, StateDispSub (each screen numbers its own rows), a file's own layout (rows,
+widths, counts), the numbers tests expect.
 
 Usage: one_home_codes.py [ROOT]   (ROOT is the checkout, by default two folders up)
 """
@@ -16,6 +44,8 @@ Usage: one_home_codes.py [ROOT]   (ROOT is the checkout, by default two folders 
 import pathlib
 import re
 import sys
+
+import one_home_copies
 
 ERRORS_HOME = "firmware/system/errors.h"
 MODES_HOME = "firmware/system/modes.h"
@@ -193,18 +223,9 @@ def sources(root):
 
 
 def mode_switch_cases(text):
-    """Line numbers of `case <number>:` inside a switch on MODE_Main."""
-    found, depth, inside = [], 0, False
-    for number, line in enumerate(text.splitlines(), 1):
-        if re.search(r"switch\s*\(\s*MODE_Main\s*\)", line):
-            inside, depth = True, 0
-        if inside:
-            if re.search(r"\bcase\s+(0x[0-9A-Fa-f]+|\d+)\s*:", line):
-                found.append(number)
-            depth += line.count("{") - line.count("}")
-            if depth <= 0 and "}" in line:
-                inside = False
-    return found
+    """Line numbers of `case <number>:` of a switch on MODE_Main."""
+    return [number for subject, _, label, number in one_home_copies.switch_cases(one_home_copies.code_only(text))
+            if re.fullmatch(r"(?:fw::)?MODE_Main", subject) and re.fullmatch(NUMBER, label)]
 
 
 # Flag words, message numbers and token codes: their homes.
@@ -260,12 +281,12 @@ def named_codes_faults(root):
         if not name.startswith("firmware/"):
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
+        # A returned number is a flag word only where the file reads keys.
+        applying = [(pattern, what) for pattern, what, homes in checks if not at_home(name, homes) and
+                    not (what.endswith("returned") and "GetKey(" not in text)]
         for number, line in enumerate(text.splitlines(), 1):
-            for pattern, what, homes in checks:
-                # A returned number is a flag word only where the file reads keys.
-                if what.endswith("returned") and "GetKey(" not in text:
-                    continue
-                if not at_home(name, homes) and pattern.search(line):
+            for pattern, what in applying:
+                if pattern.search(line):
                     faults.append(f"{name}:{number}: {what}: {line.strip()}")
     return faults
 
@@ -277,16 +298,16 @@ def main():
         return 1
     checks = rules(mode_values) + key_set_and_mode_bit_rules()
     faults = []
-    for path in sources(root):
-        name = path.relative_to(root).as_posix()
-        if name == "tests/firmware/one_home_codes.py":
-            continue
-        text = path.read_text(encoding="utf-8", errors="replace")
+    files = [(path.relative_to(root).as_posix(), path.read_text(encoding="utf-8", errors="replace"))
+             for path in sources(root)]
+    for name, text in files:
         folder = name.split("/", 1)[0]
         lines = text.splitlines()
+        applying = [(pattern, what) for pattern, what, homes, folders in checks
+                    if folder in folders and not at_home(name, homes)]
         for number, line in enumerate(lines, 1):
-            for pattern, what, homes, folders in checks:
-                if folder in folders and not at_home(name, homes) and pattern.search(line):
+            for pattern, what in applying:
+                if pattern.search(line):
                     faults.append(f"{name}:{number}: {what}: {line.strip()}")
         faults += menu_code_faults(name, text)
         faults.extend(screen_state_faults(name, lines))
@@ -298,6 +319,7 @@ def main():
         for number in mode_switch_cases(text):
             faults.append(f"{name}:{number}: a bare mode code in a switch on MODE_Main")
     faults += named_codes_faults(root)
+    faults += one_home_copies.faults(files)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
