@@ -175,7 +175,7 @@ int BuildQrMatrixText(QrBuildState& state, QrTextRecord& record) {
   int next = 0;
   switch (state.state) {
     case 0: {
-      if (!TextExists(0x13)) return -1;
+      if (!TextExists(DispMatrix)) return -1;
       if (record.version == kVersionSmall) return -3;
       record.position = 0;
       position = WriteQrHeader(record);
@@ -219,7 +219,7 @@ int BuildQrVectorText(QrBuildState& state, QrTextRecord& record) {
   int position = 0;
   switch (state.state) {
     case 0: {
-      if (!TextExists(0x14)) return -1;
+      if (!TextExists(DispVector)) return -1;
       if (record.version == kVersionSmall) return -3;
       record.position = 0;
       position = WriteQrHeader(record);

@@ -20,6 +20,7 @@ inline constexpr uint8_t DispMatrix = 0x13;             // the matrix editor, or
 inline constexpr uint8_t DispVector = 0x14;             // the vector editor, or a vector answer
 inline constexpr uint8_t DispCoefficientEditor = 0x15;  // the equation application's coefficients
 inline constexpr uint8_t DispRatioEditor = 0x17;
+inline constexpr uint8_t DispPolynomialEditor = 0x18;  // polynomial and inequality coefficients
 inline constexpr uint8_t DispSheet = 0x1A;
 inline constexpr uint8_t DispWorkArea = 0x1B;  // an application's work area, sent whole by QR
 inline constexpr uint8_t DispDiceCoin = 0x1C;  // the Reri Zaz dice and coin results

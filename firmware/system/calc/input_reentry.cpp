@@ -90,8 +90,8 @@ void ApplyInputFormSetting(uint8_t natural) {
     return;
   }
   const uint8_t screen = StateDisp;
-  const bool list_screen =
-      (screen == 18 && mode == ModeStatistics) || screen == 19 || screen == 20 || screen == 26;
+  const bool list_screen = (screen == DispList && mode == ModeStatistics) || screen == DispMatrix ||
+                           screen == DispVector || screen == DispSheet;
   if (list_screen && IsResultShownState()) {
     ClearReplayBuffers();
     return;

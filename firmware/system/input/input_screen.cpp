@@ -96,8 +96,8 @@ void CopyLineToHost() {
 bool IsCellEntryState() {
   const uint8_t disp = StateDisp;
   const uint8_t sub = StateDispSub;
-  return (disp == 9 && sub != kCellEntrySub) || (disp == 6 && sub >= 1 && sub <= 3) ||
-         ((disp & 0x80) != 0 && sub == 2);
+  return (disp == DispValueView && sub != kCellEntrySub) || (disp == DispForm && sub >= 1 && sub <= 3) ||
+         ((disp & DispEntryRowsBit) != 0 && sub == 2);
 }
 
 bool IsStateDispHighSub2() {
@@ -206,7 +206,8 @@ void RefreshInputLine() {
     ActivePart = 0;
     bCursolPos = 0;
     const uint8_t disp = StateDisp;
-    draw = disp == 1 || disp == 6 || disp == 9 || (disp & 0x80) != 0;
+    draw = disp == DispCalculation || disp == DispForm || disp == DispValueView ||
+           (disp & DispEntryRowsBit) != 0;
   }
   if (draw && natural) {
     if ((KEY_MODIFY & 0x80) != 0) KEY_MODIFY = static_cast<uint8_t>(KEY_MODIFY & ~0x88);
@@ -222,7 +223,7 @@ void RefreshInputLine() {
     }
   }
   CopyLineToHost();
-  StateInputSub = static_cast<uint8_t>(StateInputSub & ~0x20);
+  StateInputSub = static_cast<uint8_t>(StateInputSub & ~InputSubRelayoutBit);
 }
 
 void ResetLineOrigin() {

@@ -58,7 +58,7 @@ uint8_t Restore(const CalcScreenSnapshot& saved, uint8_t disp_no, uint8_t answer
     IsResScrol = 0;
     ComplexDispState = 0;
     NowKeyCode = 0;
-    if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub >= 16)) {
+    if (saved.disp == DispCalculation || (saved.disp == DispAssignmentEntry && saved.disp_sub >= 16)) {
       StateDisp = DispCalculation;
       StateDispSub = 0;
       bDispLocateY = 1;

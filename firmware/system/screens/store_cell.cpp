@@ -86,7 +86,7 @@ void StoreCellAndAdvance(ConstValueRecord value) {
   BcdNumber number{};
   std::memcpy(number.data(), value.data(), BcdBytes);
   switch (StateDisp) {
-    case 6:
+    case DispForm:
       if (StateDispSub >= 1 && StateDispSub <= kLastRangeRow)
         Store(static_cast<uint16_t>(TableStart.Address() + BcdBytes * (StateDispSub - 1)),
               Normalised(number));
@@ -95,25 +95,25 @@ void StoreCellAndAdvance(ConstValueRecord value) {
         StateDispSub = static_cast<uint8_t>(StateDispSub + 1);
       }
       break;
-    case 9: {
+    case DispValueView: {
       const uint8_t kind = DistrResultKind();
       if (kind >= 1 && kind <= kLastDistributionKind) Store(DistrParamAddress(kind), Normalised(number));
       break;
     }
-    case 18:
+    case DispList:
       StoreInList(number);
       break;
-    case 19:
-    case 20:
+    case DispMatrix:
+    case DispVector:
       SetMatrixCell(number, MODE_sub, bCurGyou, bCurRetu);
       if (StateDisp == DispMatrix)
         MoveMatrixCursor(MODE_sub, KeyCodeShiftedExe);
       else
         MoveVectorCursor(MODE_sub, KeyCodeShiftedExe);
       break;
-    case 21:
-    case 23:
-    case 24: {
+    case DispCoefficientEditor:
+    case DispRatioEditor:
+    case DispPolynomialEditor: {
       const bool system =
           StateDisp == DispRatioEditor || (StateDisp == DispCoefficientEditor && MODE_sub <= 3);
       if (StateDisp == DispCoefficientEditor && system) emu::CallBcdPrepareOperand(number.data());
@@ -127,8 +127,8 @@ void StoreCellAndAdvance(ConstValueRecord value) {
       StateDispSub = 1;
       break;
     }
-    case 160:
-    case 192:
+    case DispAssignmentEntry:
+    case DispSolver:
       emu::CallBcdCopyPair(emu::KEKKADATA.Data(), value.data());
       break;
     default:

@@ -153,7 +153,7 @@ uint8_t RestoreCalcScreen(const CalcScreenSnapshot& saved) {
     NowKeyCode = KeyCodeEdit;
     return 1;
   }
-  if (saved.disp == 1 || (saved.disp == 160 && saved.disp_sub == 16)) {
+  if (saved.disp == DispCalculation || (saved.disp == DispAssignmentEntry && saved.disp_sub == 16)) {
     StateDisp = DispCalculation;
     StateDispSub = 0;
     if (MODE_Main == ModeEquation || MODE_Main == ModeInequality) return 0;
@@ -172,7 +172,7 @@ uint8_t RecallIntoLine(const CalcScreenSnapshot& saved, uint8_t index) {
   if (!IsMathInput() && InputKindOf(v) == InputResultShown) EnterInputScreen(1);
   StateInput = v;
   const uint16_t token = kRecallTokens[std::min<std::size_t>(index, kRecallTokens.size() - 1)];
-  if (saved.disp == 1 || saved.disp == 160) {
+  if (saved.disp == DispCalculation || saved.disp == DispAssignmentEntry) {
     NowKeyCode = token;
   } else {
     NextKeyCode = token;

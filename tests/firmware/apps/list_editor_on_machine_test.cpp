@@ -25,7 +25,7 @@ using dorvelle::test::TypeKeys;
 struct Left {
   bool returned = false;
   uint16_t key = 0;
-  uint8_t disp = 0;
+  uint8_t disp = fw::DispNone;
   uint8_t main = 0;
 };
 Left Result;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ using dorvelle::test::SameNumber;
 struct Outcome {
   bool returned = false;
   uint16_t key = 0;
-  uint8_t state_input = 0;
+  uint8_t state_input = fw::InputCleared;
 };
 Outcome Result;
 uint16_t FirstKey = 0;
@@ -65,7 +66,7 @@ struct EntryCase {
   const char* keys;
   bool returned;
   uint16_t key;         // when returned
-  uint8_t state_input;  // when returned; 0 not checked
+  std::optional<uint8_t> state_input;  // when returned
   const char* start;    // Start afterwards
   std::vector<uint8_t> line;
 };
@@ -81,7 +82,7 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
        fw::InputResultShown,
        "5",
        {0x35}},
-      {"HOME keeps the line", 0x37, "HOME", true, 0xFC24, 0, "0", {0x37}},
+      {"HOME keeps the line", 0x37, "HOME", true, 0xFC24, std::nullopt, "0", {0x37}},
       {"BACK drops the line", 0x37, "BACK", true, 0xFC46, fw::InputResultShown, "0", {}},
       {"AC empties the line and goes on", 0x37, "AC 8 OK", true, 0xFC30, fw::InputResultShown, "8", {0x38}},
       {"an error closed by AC goes back to the line",
@@ -89,12 +90,12 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
        "÷ 0 OK AC",
        false,
        0,
-       0,
+       std::nullopt,
        "0",
        {0x31, 0xA9, 0x30}},
       {"an error closed by HOME abandons", 0x31, "÷ 0 OK HOME", true, 0xFC26, fw::InputResultShown, "0", {}},
       {"a first key the mode filters out", 0xFC51, "", true, 0xFC51, fw::InputResultShown, "0", {}},
-      {"the template key 0xFC5F", 0xFC5F, "HOME", true, 0xFC24, 0, "0", {0x50}},
+      {"the template key 0xFC5F", 0xFC5F, "HOME", true, 0xFC24, std::nullopt, "0", {0x50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,8 +111,8 @@ TEST(ValueEntryOnMachine, KeysEndTheEntryAsTheirRowsSay) {
     EXPECT_EQ(Result.returned, c.returned);
     if (c.returned) {
       EXPECT_EQ(Result.key, c.key);
-      if (c.state_input != 0) {
-        EXPECT_EQ(Result.state_input, c.state_input);
+      if (c.state_input) {
+        EXPECT_EQ(Result.state_input, *c.state_input);
       }
     }
     EXPECT_TRUE(SameNumber(Stored(fw::TableStart), Num(c.start)));

@@ -8,6 +8,7 @@
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/emu_memory.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/bcd_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(AppDataTest, ResetAllSettingsWritesTheFactorySetup) {
       {fw::MODE_Main, fw::ModeCalculation, "MODE_Main"},
       {fw::MODE_sub, 0, "MODE_sub"},
       {fw::StateMain, 3, "StateMain"},
-      {fw::StateDisp, 1, "StateDisp"},
+      {fw::StateDisp, fw::DispCalculation, "StateDisp"},
       {fw::IconNo, 0, "IconNo"},
       {fw::IconMenuPage, 0, "IconMenuPage"},
       {fw::GradationType, 3, "GradationType"},

@@ -183,14 +183,17 @@ TEST_F(KeyReadingOnMachineTest, ShiftedArrowsSelectOnlyOnALineBeingTyped) {
   // Only natural input gives the shifted arrows a manner of their own; the pending rows
   // below the line are linear whatever the setting.
   const Case cases[] = {
-      {"typing", 1, 1, 0, 0x31, 1, 0xFC23},
-      {"typing linear", 1, 1, 0, 0x31, 0, 0xFC1F},
-      {"empty line", 1, 1, 0, 0x00, 1, 0xFC1F},
-      {"typing, low nibble 1", 0x21, 1, 0, 0x31, 1, 0xFC23},
-      {"not typing", 0, 1, 0, 0x31, 1, 0xFC1F},
-      {"pending value entry", 1, 0x11, 0, 0x31, 1, 0xFC1F},
-      {"pending, input 0x21", 0x21, 0x11, 0, 0x31, 1, 0xFC1F},
-      {"a screen over the line", 1, 1, 3, 0x31, 1, 0xFC1F},
+      {"typing", fw::InputTyping, fw::DispCalculation, 0, 0x31, 1, 0xFC23},
+      {"typing linear", fw::InputTyping, fw::DispCalculation, 0, 0x31, 0, 0xFC1F},
+      {"empty line", fw::InputTyping, fw::DispCalculation, 0, 0x00, 1, 0xFC1F},
+      {"typing, low nibble 1", fw::InputBrowsingBit | fw::InputTyping, fw::DispCalculation, 0, 0x31, 1,
+       0xFC23},
+      {"not typing", fw::InputCleared, fw::DispCalculation, 0, 0x31, 1, 0xFC1F},
+      {"pending value entry", fw::InputTyping, fw::DispInputPendingBit | fw::DispCalculation, 0, 0x31, 1,
+       0xFC1F},
+      {"pending, input 0x21", fw::InputBrowsingBit | fw::InputTyping,
+       fw::DispInputPendingBit | fw::DispCalculation, 0, 0x31, 1, 0xFC1F},
+      {"a screen over the line", fw::InputTyping, fw::DispCalculation, 3, 0x31, 1, 0xFC1F},
   };
   for (const Case& c : cases) {
     // Read after the key arrives, so the machine may be set while it waits.
@@ -381,24 +384,27 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     uint8_t store, recall, edit;
   };
   const Case cases[] = {
-      {"calculation", 0, 0xC1, 1, 0, 0, 1, 0, 0, 1, 1, 1},
-      {"value entry", 0, 0xC1, 0x81, 0x10, 0, 1, 0, 0, 1, 1, 1},
-      {"value entry, sub 0", 0, 0xC1, 0x81, 0x01, 0, 1, 0, 0, 1, 1, 1},
-      {"no recall by flag", 0x4000, 0xC1, 1, 0, 0, 1, 0, 0, 1, 0, 1},
-      {"input locked", 0, 0xC1, 1, 0, 0x40, 1, 0, 0, 1, 0, 1},
-      {"table, value column", 0, 0x88, 18, 0, 0, 2, 0, 0, 1, 0, 1},
-      {"table, first column", 0, 0x88, 18, 0, 0, 1, 0, 0, 1, 1, 1},
-      {"distribution list, column 2", 0, 0x0C, 18, 0, 0, 2, 0, 0, 1, 0, 1},
-      {"distribution value view", 0, 0x0C, 9, 10, 0, 1, 0, 0, 0, 0, 1},
-      {"distribution value view, 9", 0, 0x0C, 9, 9, 0, 1, 0, 0, 0, 1, 1},
-      {"screen 0xA0, sub bit 1", 0, 0xC1, 0xA0, 0x02, 0, 1, 0, 0, 1, 1, 0},
-      {"typing off the input screen", 0, 0xC1, 2, 0, 1, 1, 0, 0, 0, 1, 0},
-      {"typing on the input screen", 0, 0xC1, 1, 0, 1, 1, 0, 0, 0, 1, 1},
-      {"math box tool 0x14", 0, 0x4F, 1, 0, 0, 1, 0x14, 0, 0, 1, 0},
-      {"math box tool 0x12", 0, 0x4F, 1, 0, 0, 1, 0x12, 0, 0, 1, 1},
-      {"graph screen 3", 0, 0x09, 1, 0, 0, 1, 0, 3, 1, 1, 0},
-      {"graph screen 2", 0, 0x09, 1, 0, 0, 1, 0, 2, 1, 1, 1},
-      {"screen 21, sub 4", 0, 0xC1, 21, 4, 0, 1, 0, 0, 1, 1, 0},
+      {"calculation", 0, 0xC1, fw::DispCalculation, 0, fw::InputCleared, 1, 0, 0, 1, 1, 1},
+      {"value entry", 0, 0xC1, fw::DispEntryRowsBit | fw::DispCalculation, 0x10, fw::InputCleared, 1, 0, 0, 1,
+       1, 1},
+      {"value entry, sub 0", 0, 0xC1, fw::DispEntryRowsBit | fw::DispCalculation, 0x01, fw::InputCleared, 1,
+       0, 0, 1, 1, 1},
+      {"no recall by flag", 0x4000, 0xC1, fw::DispCalculation, 0, fw::InputCleared, 1, 0, 0, 1, 0, 1},
+      {"input locked", 0, 0xC1, fw::DispCalculation, 0, fw::InputStatementsBit, 1, 0, 0, 1, 0, 1},
+      {"table, value column", 0, 0x88, fw::DispList, 0, fw::InputCleared, 2, 0, 0, 1, 0, 1},
+      {"table, first column", 0, 0x88, fw::DispList, 0, fw::InputCleared, 1, 0, 0, 1, 1, 1},
+      {"distribution list, column 2", 0, 0x0C, fw::DispList, 0, fw::InputCleared, 2, 0, 0, 1, 0, 1},
+      {"distribution value view", 0, 0x0C, fw::DispValueView, 10, fw::InputCleared, 1, 0, 0, 0, 0, 1},
+      {"distribution value view, 9", 0, 0x0C, fw::DispValueView, 9, fw::InputCleared, 1, 0, 0, 0, 1, 1},
+      {"screen 0xA0, sub bit 1", 0, 0xC1, fw::DispAssignmentEntry, 0x02, fw::InputCleared, 1, 0, 0, 1, 1, 0},
+      // StateDisp 2: a screen no application sets, off the input line.
+      {"typing off the input screen", 0, 0xC1, 2, 0, fw::InputTyping, 1, 0, 0, 0, 1, 0},
+      {"typing on the input screen", 0, 0xC1, fw::DispCalculation, 0, fw::InputTyping, 1, 0, 0, 0, 1, 1},
+      {"math box tool 0x14", 0, 0x4F, fw::DispCalculation, 0, fw::InputCleared, 1, 0x14, 0, 0, 1, 0},
+      {"math box tool 0x12", 0, 0x4F, fw::DispCalculation, 0, fw::InputCleared, 1, 0x12, 0, 0, 1, 1},
+      {"graph screen 3", 0, 0x09, fw::DispCalculation, 0, fw::InputCleared, 1, 0, 3, 1, 1, 0},
+      {"graph screen 2", 0, 0x09, fw::DispCalculation, 0, fw::InputCleared, 1, 0, 2, 1, 1, 1},
+      {"screen 21, sub 4", 0, 0xC1, fw::DispCoefficientEditor, 4, fw::InputCleared, 1, 0, 0, 1, 1, 0},
   };
   for (const Case& c : cases) {
     GetKeyFlags = c.flags;
@@ -411,7 +417,7 @@ TEST_F(KeyReadingOnMachineTest, TheVariableKeySetsWhatItsScreenMayDo) {
     emu::APPWORK[0] = c.tool;
     fw::graph_view_id = c.graph_view;
     // The screen, left at once: a line being typed is redrawn.
-    const uint16_t left = c.input == 1 ? 0xFC42 : 0;
+    const uint16_t left = c.input == fw::InputTyping ? 0xFC42 : 0;
     EXPECT_EQ(Type({"VARIABLE", "AC"}), Codes{left}) << c.what;
     EXPECT_EQ(fw::Store_Enable, c.store) << c.what;
     EXPECT_EQ(fw::Recall_Enable, c.recall) << c.what;

@@ -10,6 +10,7 @@
 #include "firmware/system/display/pixel_drawing.h"
 #include "firmware/system/input/natural_layout.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/ram_areas.h"
 #include "tests/support/natural_line_fixture.h"
 #include "tests/support/screen_pages.h"
@@ -141,8 +142,11 @@ TEST_F(FailureTest, UnitConversionsStayInExponentsOfTheStatesThatShowThem) {
     uint8_t state_input;
     bool lays_out;
   };
-  const Case cases[] = {
-      {0x00, 0, false}, {0x80, 0, true}, {0x10, 1, true}, {0x10, 0, false}, {0x01, 1, false}};
+  const Case cases[] = {{fw::DispNone, fw::InputCleared, false},
+                        {fw::DispEntryRowsBit, fw::InputCleared, true},
+                        {fw::DispInputPendingBit, fw::InputTyping, true},
+                        {fw::DispInputPendingBit, fw::InputCleared, false},
+                        {fw::DispCalculation, fw::InputTyping, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "StateDisp " << int{c.state_disp} << " StateInput "
                                     << int{c.state_input});

@@ -15,6 +15,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/glyph_cells.h"
 #include "firmware/system/input/natural_layout.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/firmware_wait.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/machine_harness.h"
@@ -36,8 +37,8 @@ struct Screen {
   int cursor = 0;
   Kind kind = Kind::Input;
   uint8_t active_part = 0;
-  uint8_t state_input = 0;
-  uint8_t state_disp = 0;
+  uint8_t state_input = fw::InputCleared;
+  uint8_t state_disp = fw::DispNone;
   uint8_t state_disp_sub = 0;
 };
 
@@ -189,7 +190,7 @@ TEST_F(ScreenTest, ThirtyDigitsScrollInStepsOfEightSoThatTheCursorShows) {
 TEST_F(ScreenTest, ALineTallerThanTheScreenScrollsInStepsOfEightRows) {
   const TokenBytes line = NestedNumerators(4);
   Screen top{line, 12};  // the innermost numerator
-  top.state_input = 1;
+  top.state_input = fw::InputTyping;
   Show(top);
   EXPECT_SHOWS("tall line, cursor at the top", 0);
   const int unscrolled = fw::LayoutScrollY;
@@ -236,12 +237,12 @@ TEST_F(ScreenTest, ThePartHoldingTheCursorIsBlackAndTheRestGrey) {
   const TokenBytes line = {'2', 0xA6, 0xC8, 0x1D, 0x1A, '1', '2', 0x1B, 0x1A, '3', 0x1B, 0x1E};
   Screen screen{line, 6};
   // Typing in the result state: sub-state 2 there is the cell prompt, which moves the margin.
-  screen.state_disp = 0xC0;
-  screen.state_input = 1;
+  screen.state_disp = fw::DispSolver;
+  screen.state_input = fw::InputTyping;
   Show(screen);
   EXPECT_SHOWS("highlighted numerator", 0);
 
-  screen.state_disp = 0;
+  screen.state_disp = fw::DispNone;
   Show(screen);
   const std::string plain = ArtOf(32);
   EXPECT_EQ(plain.find_first_of(".o"), std::string::npos);

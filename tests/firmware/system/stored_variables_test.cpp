@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/variable_slots.h"
@@ -40,13 +41,13 @@ TEST_F(StoredVariablesTest, RecallTurnsFractionsImproperUnlessTheExactFormStays)
     const char* recalled;
   };
   const Case cases[] = {
-      {"linear display", 0xC1, 0, 1, "8/30 marked", "4/15"},
-      {"linear display, mixed", 0xC1, 0, 1, "-2 3/4", "-2 3/4"},
-      {"natural display", 0xC1, 1, 1, "8/30 marked", "8/30 marked"},
-      {"natural display, statistics", 0x03, 1, 1, "8/30 marked", "4/15"},
-      {"natural display, result state", 0xC1, 1, 0xC0, "8/30 marked", "4/15"},
-      {"natural display, complex mode", 0xC4, 1, 1, "8/30 marked", "8/30 marked"},
-      {"plain number", 0xC1, 0, 1, "2.5", "2.5"},
+      {"linear display", 0xC1, 0, fw::DispCalculation, "8/30 marked", "4/15"},
+      {"linear display, mixed", 0xC1, 0, fw::DispCalculation, "-2 3/4", "-2 3/4"},
+      {"natural display", 0xC1, 1, fw::DispCalculation, "8/30 marked", "8/30 marked"},
+      {"natural display, statistics", 0x03, 1, fw::DispCalculation, "8/30 marked", "4/15"},
+      {"natural display, result state", 0xC1, 1, fw::DispSolver, "8/30 marked", "4/15"},
+      {"natural display, complex mode", 0xC4, 1, fw::DispCalculation, "8/30 marked", "8/30 marked"},
+      {"plain number", 0xC1, 0, fw::DispCalculation, "2.5", "2.5"},
   };
   for (const Case& c : cases) {
     ResetMachine();
@@ -81,8 +82,10 @@ TEST_F(StoredVariablesTest, StoreKeepsTheImaginaryPartWhereComplexValuesAreAllow
     bool kept;
   };
   const Case cases[] = {
-      {0xC1, 0, 0, 1, false}, {0xC4, 0, 0, 1, true},  {0x45, 4, 1, 1, true},     {0x45, 6, 1, 1, true},
-      {0x45, 7, 1, 1, false}, {0x45, 4, 0, 1, false}, {0x45, 5, 1, 0x15, false},
+      {0xC1, 0, 0, fw::DispCalculation, false},       {0xC4, 0, 0, fw::DispCalculation, true},
+      {0x45, 4, 1, fw::DispCalculation, true},        {0x45, 6, 1, fw::DispCalculation, true},
+      {0x45, 7, 1, fw::DispCalculation, false},       {0x45, 4, 0, fw::DispCalculation, false},
+      {0x45, 5, 1, fw::DispCoefficientEditor, false},
   };
   for (const Case& c : cases) {
     ResetMachine();
@@ -169,9 +172,13 @@ TEST_F(StoredVariablesTest, StatePredicates) {
   EXPECT_TRUE(fw::IsTableListState());
   fw::StateDisp = fw::DispCalculation;
   EXPECT_FALSE(fw::IsTableListState());
-  for (uint8_t state : {0x03, 0x05, 0x23, 0x43, 0x85})
+  // Only the low nibble counts, whatever bits ride above it (0x30 is kind 0); kind 4 shows no result.
+  for (uint8_t state : std::initializer_list<uint8_t>{
+           fw::InputResultShown, fw::InputListResults, fw::InputResultBrowsed,
+           fw::InputStatementsBit | fw::InputResultShown, fw::ErrorShown | fw::InputListResults})
     EXPECT_TRUE((fw::StateInput = state, fw::IsResultShownState())) << int{state};
-  for (uint8_t state : {0x00, 0x01, 0x04, 0x30, 0x80})
+  for (uint8_t state :
+       std::initializer_list<uint8_t>{fw::InputCleared, fw::InputTyping, 0x04, 0x30, fw::ErrorShown})
     EXPECT_FALSE((fw::StateInput = state, fw::IsResultShownState())) << int{state};
 }
 

@@ -147,18 +147,18 @@ TEST_F(TokenTextDrawingTest, TextPixelWidthWalksDisplayTextOrCountsEditedTokens)
     uint16_t width;
   };
   const Case cases[] = {
-      {14, 0, "\x01\x31", 15},
-      {14, 0, "\x04\xA3", 9},
-      {10, 0, "abc", 18},
-      {10, 0,
+      {14, fw::InputCleared, "\x01\x31", 15},
+      {14, fw::InputCleared, "\x04\xA3", 9},
+      {10, fw::InputCleared, "abc", 18},
+      {10, fw::InputCleared,
        "\xF1\x20"
        "a",
        12},  // a two-byte glyph is one cell here
-      {10, 0, std::string("ab\0cd", 5), 12},
-      {10, 0, "\x04", 0xFFFE},          // a lone narrowing prefix: the sum is a 16-bit value
-      {10, 1, "\x77\x31\xFB\x20", 18},  // edited: three token units, not their texts
-      {14, 1, "\x04\x31", 11},
-      {14, 2, "\x04\x31", 9},
+      {10, fw::InputCleared, std::string("ab\0cd", 5), 12},
+      {10, fw::InputCleared, "\x04", 0xFFFE},         // a lone narrowing prefix: the sum is a 16-bit value
+      {10, fw::InputTyping, "\x77\x31\xFB\x20", 18},  // edited: three token units, not their texts
+      {14, fw::InputTyping, "\x04\x31", 11},
+      {14, 2, "\x04\x31", 9},  // StateInput 2, a kind no line shows: not edited
   };
   for (const Case& c : cases) {
     fw::bFontSize = c.font;

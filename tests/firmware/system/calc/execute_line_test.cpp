@@ -66,14 +66,14 @@ TEST_F(ExecuteLineTest, ALoneSingleArgumentFunctionIsAppliedToAns) {
     Tokens expected;
   };
   const Case cases[] = {
-      {{Sin}, 1, {Sin, Ans}},
-      {{0x78}, 1, {0x78, Ans}},         // cos(
-      {{Sin}, 0, {Sin}},                // only while the line is typed
-      {{Sin, 0x31}, 1, {Sin, 0x31}},    // not alone
-      {{0x31}, 1, {0x31}},              // not a function
-      {{0x6A}, 1, {0x6A}},              // a function outside the set
-      {{0x04, Sin}, 1, {0x04, Sin}},    // 0x04 takes the byte after it
-      {{0xF9, 0x77}, 1, {0xF9, 0x77}},  // a two-byte token is one token
+      {{Sin}, fw::DispCalculation, {Sin, Ans}},
+      {{0x78}, fw::DispCalculation, {0x78, Ans}},         // cos(
+      {{Sin}, fw::DispNone, {Sin}},                       // only while the line is typed
+      {{Sin, 0x31}, fw::DispCalculation, {Sin, 0x31}},    // not alone
+      {{0x31}, fw::DispCalculation, {0x31}},              // not a function
+      {{0x6A}, fw::DispCalculation, {0x6A}},              // a function outside the set
+      {{0x04, Sin}, fw::DispCalculation, {0x04, Sin}},    // 0x04 takes the byte after it
+      {{0xF9, 0x77}, fw::DispCalculation, {0xF9, 0x77}},  // a two-byte token is one token
   };
   for (const Case& c : cases) {
     SetLine(c.line);
@@ -137,15 +137,15 @@ struct OutcomeCase {
 // What each outcome leaves, typed from a fresh line (StateInput 1, nothing pending, so
 // StateInputSub gains 0x20).
 const OutcomeCase OutcomeCases[] = {
-    {0xC1, 0x00, "4", 0x00, 0, "0"},  // a real result: the second number is dropped
-    {0xC4, 0x00, "4", 0x00, 0, "4"},  // a complex one keeps it
-    {0xC1, 0x22, "4", 0x12, 0, "0"},  //
-    {0xC4, 0x22, "4", 0x00, 2, "4"},  //
-    {0xC1, 0x23, "4", 0x11, 0, "0"},  //
-    {0xC4, 0x23, "4", 0x00, 1, "4"},  //
-    {0xC1, 0x25, "4", 0x14, 0, "0"},  // forced plain: Ans without its second number
-    {0xC1, 0x26, "4", 0x15, 0, "0"},  //
-    {0xC1, 0x24, "4", 0x00, 0, "0"},  //
+    {0xC1, 0x00, "4", fw::InputSubNone, 0, "0"},         // a real result: the second number is dropped
+    {0xC4, 0x00, "4", fw::InputSubNone, 0, "4"},         // a complex one keeps it
+    {0xC1, 0x22, "4", fw::InputSubPolar, 0, "0"},        //
+    {0xC4, 0x22, "4", fw::InputSubNone, 2, "4"},         //
+    {0xC1, 0x23, "4", fw::InputSubRectangular, 0, "0"},  //
+    {0xC4, 0x23, "4", fw::InputSubNone, 1, "4"},         //
+    {0xC1, 0x25, "4", fw::InputSubRemainder, 0, "0"},    // forced plain: Ans without its second number
+    {0xC1, 0x26, "4", fw::InputSubTwoParts, 0, "0"},     //
+    {0xC1, 0x24, "4", fw::InputSubNone, 0, "0"},         //
 };
 
 TEST_F(ExecuteLineTest, EachOutcomeSetsTheResultStatesAndAns) {
@@ -161,7 +161,7 @@ TEST_F(ExecuteLineTest, EachOutcomeSetsTheResultStatesAndAns) {
     auto context = Context();
     EXPECT_EQ(fw::RecordLineResult(context, c.status, emu::INPUTBUFTOP.Address() + 1), 2);
     EXPECT_EQ(fw::StateInput, fw::InputResultShown);
-    EXPECT_EQ(fw::StateInputSub, c.input_sub | 0x20);
+    EXPECT_EQ(fw::StateInputSub, c.input_sub | fw::InputSubRelayoutBit);
     EXPECT_EQ(fw::ComplexDispState, c.complex_state);
     EXPECT_TRUE(NumberAtIs(emu::OBCD_RE.Data(), "3"));
     EXPECT_TRUE(NumberAtIs(emu::OBCD_IM.Data(), c.ans_im));

@@ -167,9 +167,13 @@ TEST_F(HistoryTest, EntriesCountOnlyWhereTheStateLetsThemBeBrowsed) {
     uint8_t mode, state_disp, sub_mode;
     uint8_t count;
   };
+  // StateDisp 2 is a screen no application sets: anything but the calculation line.
   const Case cases[] = {
-      {0xC1, 0, 0, 2}, {0x45, 1, 1, 2}, {0x45, 1, 8, 0},  {0x45, 2, 1, 0}, {0x4A, 1, 0, 2},
-      {0x4A, 9, 0, 0}, {0x0C, 1, 0, 2}, {0x0C, 18, 0, 0}, {0x03, 1, 0, 0},
+      {0xC1, fw::DispNone, 0, 2},        {0x45, fw::DispCalculation, 1, 2},
+      {0x45, fw::DispCalculation, 8, 0}, {0x45, 2, 1, 0},
+      {0x4A, fw::DispCalculation, 0, 2}, {0x4A, fw::DispValueView, 0, 0},
+      {0x0C, fw::DispCalculation, 0, 2}, {0x0C, fw::DispList, 0, 0},
+      {0x03, fw::DispCalculation, 0, 0},
   };
   for (const Case& c : cases) {
     dorvelle::test::ResetMachine();

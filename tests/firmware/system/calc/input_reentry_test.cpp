@@ -38,12 +38,19 @@ TEST_F(InputReentryTest, AKeyOnAResultReentersTheInputByMode) {
     uint8_t mode, state_disp, state_input, sub_mode;
     bool reentered;
   };
+  // StateInput 2 is a kind no line shows: neither typing nor a result.
   const Case cases[] = {
-      {0xC1, 1, 3, 0, true},        {0xC1, 1, 1, 0, false},  // already typing
-      {0xC1, 1, 0x43, 0, false},                             // statements remain
-      {0x45, 1, 3, 1, false},       {0x45, 9, 3, 1, true},     {0x0C, 1, 3, 1, false},
-      {0x07, 1, 3, 0, true},        {0x07, 0x14, 3, 2, false},  // a vector answer shown
-      {0x07, 0x14, 0x43, 2, false}, {0x07, 0x14, 2, 2, true},
+      {0xC1, fw::DispCalculation, fw::InputResultShown, 0, true},
+      {0xC1, fw::DispCalculation, fw::InputTyping, 0, false},  // already typing
+      // statements remain
+      {0xC1, fw::DispCalculation, fw::InputStatementsBit | fw::InputResultShown, 0, false},
+      {0x45, fw::DispCalculation, fw::InputResultShown, 1, false},
+      {0x45, fw::DispValueView, fw::InputResultShown, 1, true},
+      {0x0C, fw::DispCalculation, fw::InputResultShown, 1, false},
+      {0x07, fw::DispCalculation, fw::InputResultShown, 0, true},
+      {0x07, fw::DispVector, fw::InputResultShown, 2, false},  // a vector answer shown
+      {0x07, fw::DispVector, fw::InputStatementsBit | fw::InputResultShown, 2, false},
+      {0x07, fw::DispVector, 2, 2, true},
   };
   for (const Case& c : cases) {
     dorvelle::test::ResetMachine();
@@ -59,7 +66,8 @@ TEST_F(InputReentryTest, AKeyOnAResultReentersTheInputByMode) {
     // The entry clears the page's expression height, so a re-entered line starts on the
     // top row rather than below an expression no longer shown; a screen of StateDisp bit 4
     // and a value entry (state 9 typing) keep their own rows.
-    EXPECT_EQ(fw::bDispLocateY == 1, c.reentered && (c.state_disp & 0x10) == 0 && c.state_disp != 9)
+    EXPECT_EQ(fw::bDispLocateY == 1, c.reentered && (c.state_disp & fw::DispInputPendingBit) == 0 &&
+                                         c.state_disp != fw::DispValueView)
         << std::hex << int{c.mode} << " " << int{c.state_disp} << " " << int{c.state_input};
   }
 }
@@ -95,8 +103,12 @@ TEST_F(InputReentryTest, TheInputFormSwitchRebuildsTheScreenUnlessAResultIsKept)
     bool rebuilt;  // KEKKADATA and the last line cleared
   };
   const Case cases[] = {
-      {0xC1, 1, 3, true},  {0x45, 1, 3, false},  {0x45, 1, 1, true},
-      {0x4F, 1, 5, false}, {0x03, 18, 3, false},  // a list screen showing a result only clears the replay
+      {0xC1, fw::DispCalculation, fw::InputResultShown, true},
+      {0x45, fw::DispCalculation, fw::InputResultShown, false},
+      {0x45, fw::DispCalculation, fw::InputTyping, true},
+      {0x4F, fw::DispCalculation, fw::InputListResults, false},
+      // a list screen showing a result only clears the replay
+      {0x03, fw::DispList, fw::InputResultShown, false},
   };
   for (const Case& c : cases) {
     dorvelle::test::ResetMachine();
@@ -107,7 +119,7 @@ TEST_F(InputReentryTest, TheInputFormSwitchRebuildsTheScreenUnlessAResultIsKept)
     emu::CALCBUFTOP[0] = 0x31;
     fw::ApplyInputFormSetting(1);
     EXPECT_EQ(emu::KEKKADATA[0] == 0, c.rebuilt) << std::hex << int{c.mode};
-    EXPECT_EQ(emu::CALCBUFTOP[0] == 0, c.rebuilt || c.state_disp == 18) << std::hex << int{c.mode};
+    EXPECT_EQ(emu::CALCBUFTOP[0] == 0, c.rebuilt || c.state_disp == fw::DispList) << std::hex << int{c.mode};
   }
 }
 

@@ -295,9 +295,11 @@ TEST_F(NumberFormatTest, ResultSuffixMarkByOutcomePartAndPage) {
     std::string mark;
   };
   const Case cases[] = {
-      {0x11, 0, 0, "\x10"}, {0x11, 1, 0, "\x11"}, {0x11, 0, 1, "\x47"},     {0x11, 1, 1, "\x48"},
-      {0x12, 0, 0, "\x72"}, {0x12, 1, 0, "\xC4"}, {0x12, 0, 1, "\xFD\x13"}, {0x12, 1, 1, "\xFB\x42"},
-      {0x13, 0, 0, ""},     {0x00, 0, 0, ""},
+      {fw::InputSubRectangular, 0, 0, "\x10"}, {fw::InputSubRectangular, 1, 0, "\x11"},
+      {fw::InputSubRectangular, 0, 1, "\x47"}, {fw::InputSubRectangular, 1, 1, "\x48"},
+      {fw::InputSubPolar, 0, 0, "\x72"},       {fw::InputSubPolar, 1, 0, "\xC4"},
+      {fw::InputSubPolar, 0, 1, "\xFD\x13"},   {fw::InputSubPolar, 1, 1, "\xFB\x42"},
+      {fw::InputSubSolved, 0, 0, ""},          {fw::InputSubNone, 0, 0, ""},
   };
   for (const Case& c : cases) {
     fw::StateInputSub = c.outcome;
@@ -338,12 +340,18 @@ TEST_F(NumberFormatTest, ResultViewKindByModeAndState) {
     uint8_t kind;
   };
   const Case cases[] = {
-      {fw::ModeComplex, 0, 1, 0, 0, 0, 0, 0},    {fw::ModeComplex, 0, 1, 0, 0, 1, 0, 1},
-      {fw::ModeComplex, 0, 1, 0, 1, 0, 0, 1},    {fw::ModeComplex, 0, 1, 0, 2, 1, 0, 0},
-      {fw::ModeComplex, 0, 1, 0, 2, 1, 0x11, 1}, {fw::ModeCalculation, 0, 1, 0, 2, 0, 0, 1},
-      {fw::ModeEquation, 6, 1, 1, 2, 0, 0, 0},   {fw::ModeEquation, 6, 1, 0, 2, 0, 0, 1},
-      {fw::ModeEquation, 6, 0, 1, 2, 0, 0, 1},   {fw::ModeEquation, 3, 1, 1, 2, 0, 0, 1},
-      {fw::ModeEquation, 4, 1, 1, 2, 0, 0, 1},  // an empty history: the last page
+      {fw::ModeComplex, 0, fw::DispCalculation, 0, 0, 0, fw::InputSubNone, 0},
+      {fw::ModeComplex, 0, fw::DispCalculation, 0, 0, 1, fw::InputSubNone, 1},
+      {fw::ModeComplex, 0, fw::DispCalculation, 0, 1, 0, fw::InputSubNone, 1},
+      {fw::ModeComplex, 0, fw::DispCalculation, 0, 2, 1, fw::InputSubNone, 0},
+      {fw::ModeComplex, 0, fw::DispCalculation, 0, 2, 1, fw::InputSubRectangular, 1},
+      {fw::ModeCalculation, 0, fw::DispCalculation, 0, 2, 0, fw::InputSubNone, 1},
+      {fw::ModeEquation, 6, fw::DispCalculation, 1, 2, 0, fw::InputSubNone, 0},
+      {fw::ModeEquation, 6, fw::DispCalculation, 0, 2, 0, fw::InputSubNone, 1},
+      {fw::ModeEquation, 6, fw::DispNone, 1, 2, 0, fw::InputSubNone, 1},
+      {fw::ModeEquation, 3, fw::DispCalculation, 1, 2, 0, fw::InputSubNone, 1},
+      // an empty history: the last page
+      {fw::ModeEquation, 4, fw::DispCalculation, 1, 2, 0, fw::InputSubNone, 1},
   };
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;

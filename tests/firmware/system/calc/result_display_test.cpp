@@ -10,6 +10,7 @@
 #include "firmware/system/calc/result_display.h"
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "runtime/host_mailbox.h"
 #include "tests/support/bcd_fixture.h"
 #include "tests/support/page_drawing_fixture.h"
@@ -250,7 +251,9 @@ TEST_F(ResultDisplayTest, CoordinateAndRemainderOutcomesTakeTwoRows) {
     std::string first;
     std::string second;
   };
-  const Case cases[] = {{0x11, "\x10=", "\x11="}, {0x12, "\x72=", "\xC4="}, {0x14, "", "R="}};
+  const Case cases[] = {{fw::InputSubRectangular, "\x10=", "\x11="},
+                        {fw::InputSubPolar, "\x72=", "\xC4="},
+                        {fw::InputSubRemainder, "", "R="}};
   for (const Case& c : cases) {
     ResetMachine();
     SetUp();

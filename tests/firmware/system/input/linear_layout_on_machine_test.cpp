@@ -46,8 +46,8 @@ struct Scenario {
   uint8_t mode = fw::ModeCalculation;
   uint8_t recall = 0;  // gRclStrSW: the edited variable's letter comes first
   uint8_t table_cursor = 0;
-  uint8_t state_disp = 1;
-  uint8_t state_input = 1;
+  uint8_t state_disp = fw::DispCalculation;
+  uint8_t state_input = fw::InputTyping;
   uint8_t locate_x = 0;
   uint8_t cursor;
   std::vector<Row> rows;  // what must show, row 0 aside
@@ -194,7 +194,7 @@ TEST(LinearLayoutOnMachineTest, RowsWrapScrollAndPlaceTheCursor) {
        .tokens = d40,
        .font = fw::kFontSmall9,
        .mode = fw::ModeBaseN,
-       .state_input = 0x21,
+       .state_input = fw::InputBrowsingBit | fw::InputTyping,
        .cursor = 40,
        .rows = {{0, 15, Part(d40, 0, 32)}, {0, 25, Part(d40, 32, 40)}},
        .row0_kept = false,

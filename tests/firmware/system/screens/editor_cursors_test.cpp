@@ -218,11 +218,11 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
     Cursor cursor_after;
   };
   const Case cases[] = {
-      {"range row 1", 6, 1, 0x88, 0, {1, 1, 1}, 0xBF54, 2, {1, 1, 1}},
-      {"range row 3", 6, 3, 0x88, 0, {1, 1, 1}, 0xBF54 + 28, 4, {1, 1, 1}},
-      {"range row 4 stores nothing and stays", 6, 4, 0x88, 0, {1, 1, 1}, 0, 4, {1, 1, 1}},
+      {"range row 1", fw::DispForm, 1, 0x88, 0, {1, 1, 1}, 0xBF54, 2, {1, 1, 1}},
+      {"range row 3", fw::DispForm, 3, 0x88, 0, {1, 1, 1}, 0xBF54 + 28, 4, {1, 1, 1}},
+      {"range row 4 stores nothing and stays", fw::DispForm, 4, 0x88, 0, {1, 1, 1}, 0, 4, {1, 1, 1}},
       {"three unknowns, page 2 column 3 is coefficient 4",
-       21,
+       fw::DispCoefficientEditor,
        0,
        0x45,
        2,
@@ -230,13 +230,37 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
        0xBA68 + 56 + 42,
        1,
        {3, 1, 1}},
-      {"four unknowns, the constants", 21, 0, 0x45, 3, {3, 3, 3}, 0xBB48 + 28, 1, {4, 1, 1}},
-      {"ratio", 23, 0, 0x4A, 0, {1, 2, 1}, 0xBA84 - 14, 1, {1, 3, 1}},
-      {"degree 4, e", 24, 0, 0x4B, 6, {2, 2, 1}, 0xBB48, 1, {2, 2, 1}},
-      {"degree 3 row 2 column 2 has no number", 21, 0, 0x45, 5, {2, 2, 1}, 0, 1, {2, 2, 1}},
-      {"matrix", 19, 0, 0x06, 1, {2, 2, 1}, 0xBA68 + 224 + (4 + 1) * 14, 0, {2, 3, 1}},
-      {"distribution input of kind 3", 9, 1, 0x0C, 1, {1, 1, 1}, 0xC176 + 3 * 14, 1, {1, 1, 1}},
-      {"distribution kind 10 is not stored", 9, 3, 0x0C, 1, {1, 1, 1}, 0, 3, {1, 1, 1}},
+      {"four unknowns, the constants",
+       fw::DispCoefficientEditor,
+       0,
+       0x45,
+       3,
+       {3, 3, 3},
+       0xBB48 + 28,
+       1,
+       {4, 1, 1}},
+      {"ratio", fw::DispRatioEditor, 0, 0x4A, 0, {1, 2, 1}, 0xBA84 - 14, 1, {1, 3, 1}},
+      {"degree 4, e", fw::DispPolynomialEditor, 0, 0x4B, 6, {2, 2, 1}, 0xBB48, 1, {2, 2, 1}},
+      {"degree 3 row 2 column 2 has no number",
+       fw::DispCoefficientEditor,
+       0,
+       0x45,
+       5,
+       {2, 2, 1},
+       0,
+       1,
+       {2, 2, 1}},
+      {"matrix", fw::DispMatrix, 0, 0x06, 1, {2, 2, 1}, 0xBA68 + 224 + (4 + 1) * 14, 0, {2, 3, 1}},
+      {"distribution input of kind 3",
+       fw::DispValueView,
+       1,
+       0x0C,
+       1,
+       {1, 1, 1},
+       0xC176 + 3 * 14,
+       1,
+       {1, 1, 1}},
+      {"distribution kind 10 is not stored", fw::DispValueView, 3, 0x0C, 1, {1, 1, 1}, 0, 3, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +280,7 @@ TEST_F(MachineTest, ATypedValueGoesWhereTheEditorKeepsIt) {
     if (c.address != 0) {
       EXPECT_EQ(LeadAt(c.address), 7);
     }
-    if (c.state != 19) {
+    if (c.state != fw::DispMatrix) {
       EXPECT_EQ(fw::StateDispSub, c.sub_after);
     }
     EXPECT_EQ(Read(), c.cursor_after);

@@ -154,18 +154,33 @@ TEST_F(KeyFunctionsOnMachineTest, EachApplicationOpensItsToolsMenu) {
     uint16_t code;
   };
   const Case cases[] = {
-      {"equation, simultaneous: verify on", 0x45, 1, 1, {"TOOLS", "OK"}, 0xFC25},
-      {"equation, 3 unknowns: no tools", 0x45, 3, 1, {"TOOLS"}, 0},
-      {"equation, quadratic: complex roots on", 0x45, 4, 1, {"TOOLS", "OK", "OK", "HOME"}, 0xFC24},
-      {"distribution list: insert a row", 0x0C, 0, 18, {"TOOLS", "OK", "OK"}, 0},
-      {"distribution value view: no tools", 0x0C, 0, 9, {"TOOLS"}, 0},
-      {"sheet: a command key", 0x0D, 0, 1, {"TOOLS", "OK"}, 0xFC43},
-      {"sheet: AC", 0x0D, 0, 1, {"TOOLS", "AC"}, 0xFC26},
-      {"Reri Zaz: start afresh", 0x4F, 0, 1, {"TOOLS", "↓", "OK"}, 0},
-      {"graph: the view window, left unchanged", 0x09, 0, 1, {"TOOLS", "OK", "BACK"}, 0},
-      {"table: recalculate", 0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"}, 0},
-      {"statistics: a regression type", 0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"}, 0},
-      {"vector: its own menu, the slot chooser left with AC", 0x07, 0, 1, {"TOOLS", "AC"}, 0},
+      {"equation, simultaneous: verify on", 0x45, 1, fw::DispCalculation, {"TOOLS", "OK"}, 0xFC25},
+      {"equation, 3 unknowns: no tools", 0x45, 3, fw::DispCalculation, {"TOOLS"}, 0},
+      {"equation, quadratic: complex roots on",
+       0x45,
+       4,
+       fw::DispCalculation,
+       {"TOOLS", "OK", "OK", "HOME"},
+       0xFC24},
+      {"distribution list: insert a row", 0x0C, 0, fw::DispList, {"TOOLS", "OK", "OK"}, 0},
+      {"distribution value view: no tools", 0x0C, 0, fw::DispValueView, {"TOOLS"}, 0},
+      {"sheet: a command key", 0x0D, 0, fw::DispCalculation, {"TOOLS", "OK"}, 0xFC43},
+      {"sheet: AC", 0x0D, 0, fw::DispCalculation, {"TOOLS", "AC"}, 0xFC26},
+      {"Reri Zaz: start afresh", 0x4F, 0, fw::DispCalculation, {"TOOLS", "↓", "OK"}, 0},
+      {"graph: the view window, left unchanged", 0x09, 0, fw::DispCalculation, {"TOOLS", "OK", "BACK"}, 0},
+      {"table: recalculate", 0x88, 0, fw::DispCalculation, {"TOOLS", "↓", "↓", "↓", "↓", "OK"}, 0},
+      {"statistics: a regression type",
+       0x03,
+       2,
+       fw::DispCalculation,
+       {"TOOLS", "↓", "↓", "OK", "↓", "OK"},
+       0},
+      {"vector: its own menu, the slot chooser left with AC",
+       0x07,
+       0,
+       fw::DispCalculation,
+       {"TOOLS", "AC"},
+       0},
   };
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;
@@ -189,21 +204,21 @@ TEST_F(KeyFunctionsOnMachineTest, ToolsItemsChangeTheirApplicationsState) {
     emu::APPWORK[0] = 9;
     Type(keys);
   };
-  run(0x45, 1, 1, {"TOOLS", "OK"});
+  run(0x45, 1, fw::DispCalculation, {"TOOLS", "OK"});
   EXPECT_EQ(fw::IsVerify, 1);
   fw::IsVerify = 0;
   fw::IsSetupEqnComplexResult = 0;
-  run(0x45, 4, 1, {"TOOLS", "OK", "OK", "HOME"});
+  run(0x45, 4, fw::DispCalculation, {"TOOLS", "OK", "OK", "HOME"});
   EXPECT_EQ(fw::IsSetupEqnComplexResult, 1);
   fw::bCurRetu = 2;
-  run(0x0C, 0, 18, {"TOOLS", "OK", "OK"});
+  run(0x0C, 0, fw::DispList, {"TOOLS", "OK", "OK"});
   EXPECT_EQ(fw::bCurRetu, 1) << "the cursor to the first column";
   emu::RamU16{0xC034} = 0;
-  run(0x4F, 0, 1, {"TOOLS", "↓", "OK"});
+  run(0x4F, 0, fw::DispCalculation, {"TOOLS", "↓", "OK"});
   EXPECT_EQ(emu::RamU16{0xC034}, 2);
-  run(0x88, 0, 1, {"TOOLS", "↓", "↓", "↓", "↓", "OK"});
+  run(0x88, 0, fw::DispCalculation, {"TOOLS", "↓", "↓", "↓", "↓", "OK"});
   EXPECT_EQ(fw::StateDisp, fw::DispList) << "back to the table's list";
-  run(0x03, 2, 1, {"TOOLS", "↓", "↓", "OK", "↓", "OK"});
+  run(0x03, 2, fw::DispCalculation, {"TOOLS", "↓", "↓", "OK", "↓", "OK"});
   EXPECT_EQ(fw::MODE_sub, 3) << "the second type of the list";
   EXPECT_EQ(fw::StateDisp, fw::DispCalculation);
   // Recalling or in the table's cursor, the tools stay closed without natural input.

@@ -19,6 +19,7 @@
 #include "firmware/system/keys/key_functions.h"
 #include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/menu_list_table.h"
 #include "firmware/system/screens/menu_visibility.h"
 #include "runtime/ram_areas.h"
@@ -33,9 +34,9 @@ using dorvelle::test::MachineTest;
 struct State {
   uint8_t mode = fw::ModeCalculation;
   uint8_t sub = 0;
-  uint8_t disp = 1;
+  uint8_t disp = fw::DispCalculation;
   uint8_t disp_sub = 0;
-  uint8_t input = 3;
+  uint8_t input = fw::InputResultShown;
   uint8_t verify = 0;
   uint8_t table = 0;   // TableCursor: 2 or 3 while f(x) or g(x) is defined
   uint8_t recall = 0;  // gRclStrSW: a variable's expression is edited
@@ -109,12 +110,19 @@ std::vector<State> ReachableStates() {
   add(Every(S{.mode = fw::ModeDistribution, .key_flags = 0},
             {{&S::disp, {1, 9, 18}}, {&S::input, typing}, {&S::two_d, on_off}}));
   // The sheet (26), a cell typed, and the fill form's rows (6: text, range, run).
-  add(Every(S{.mode = fw::ModeSpreadsheet, .disp = 26}, {{&S::input, typing}, {&S::two_d, on_off}}));
+  add(Every(S{.mode = fw::ModeSpreadsheet, .disp = fw::DispSheet},
+            {{&S::input, typing}, {&S::two_d, on_off}}));
   for (const uint8_t kind : {1, 2}) {
-    add(Every(
-        S{.mode = fw::ModeSpreadsheet, .disp = 6, .fill_kind = kind, .key_flags = fw::KeyFlagNoSettings},
-        {{&S::disp_sub, {1, 2}}, {&S::input, typing}}));
-    add({S{.mode = fw::ModeSpreadsheet, .disp = 6, .disp_sub = 3, .fill_kind = kind, .key_flags = 0xFA01}});
+    add(Every(S{.mode = fw::ModeSpreadsheet,
+                .disp = fw::DispForm,
+                .fill_kind = kind,
+                .key_flags = fw::KeyFlagNoSettings},
+              {{&S::disp_sub, {1, 2}}, {&S::input, typing}}));
+    add({S{.mode = fw::ModeSpreadsheet,
+           .disp = fw::DispForm,
+           .disp_sub = 3,
+           .fill_kind = kind,
+           .key_flags = 0xFA01}});
   }
   add(Every(S{.mode = fw::ModeGraph}, {{&S::plot, on_off}, {&S::input, typing}, {&S::two_d, on_off}}));
   // The table: its calculation screen, the range screen (6), the list (18).
@@ -135,10 +143,10 @@ std::vector<State> ReachableStates() {
     add(Every(S{.mode = mode}, {{&S::input, typing}, {&S::two_d, on_off}}));
   // The definition of f(x) (TableCursor 2) or g(x) (3), opened by FUNCTION anywhere.
   for (const uint8_t mode : {fw::ModeCalculation, fw::ModeFunctionTable, fw::ModeGraph, fw::ModeStatistics})
-    add(Every(S{.mode = mode, .input = 1}, {{&S::table, {2, 3}}, {&S::two_d, on_off}}));
+    add(Every(S{.mode = mode, .input = fw::InputTyping}, {{&S::table, {2, 3}}, {&S::two_d, on_off}}));
   // A variable's expression edited from the variable screen.
   for (const uint8_t mode : {fw::ModeCalculation, fw::ModeComplex})
-    add(Every(S{.mode = mode, .input = 1, .recall = 1}, {{&S::two_d, on_off}}));
+    add(Every(S{.mode = mode, .input = fw::InputTyping, .recall = 1}, {{&S::two_d, on_off}}));
   return all;
 }
 
@@ -170,7 +178,7 @@ uint16_t ToolsList(const State& s) {
     case fw::ModeComplex:
       return 0xEB35;
     case fw::ModeStatistics:
-      return s.disp == 18 ? 0xEB26 : s.disp == 1 ? 0xEB28 : 0;
+      return s.disp == fw::DispList ? 0xEB26 : s.disp == fw::DispCalculation ? 0xEB28 : 0;
     case fw::ModeEquation:
       if (s.sub == 1) return 0xEB42;
       if (s.sub == 4) return 0xEB39;
@@ -179,11 +187,11 @@ uint16_t ToolsList(const State& s) {
     case fw::ModeFunctionTable:
       return 0xEB36;
     case fw::ModeVector:
-      return s.disp == 20 ? 0xEB23 : 0;
+      return s.disp == fw::DispVector ? 0xEB23 : 0;
     case fw::ModeDistribution:
-      return s.disp == 18 && s.input != 1 ? 0xEB2B : 0;
+      return s.disp == fw::DispList && s.input != fw::InputTyping ? 0xEB2B : 0;
     case fw::ModeSpreadsheet:
-      return s.fill_kind == 0 && s.input != 1 ? 0xEB2D : 0;
+      return s.fill_kind == 0 && s.input != fw::InputTyping ? 0xEB2D : 0;
     case fw::ModeMathBox:
       return 0xEB3C;
     case fw::ModeGraph:
@@ -397,8 +405,8 @@ TEST_F(MachineTest, TheSheetsListAndTheNormalDistributionAreReachedWhereTheyBelo
     std::set<uint16_t> seen;
     for (const uint16_t key : ListKeys)
       if (const uint16_t list = ListOpenedBy(key, s)) Walk(list, reach, seen);
-    const bool sheet_formula =
-        s.mode == fw::ModeSpreadsheet && s.table == 0 && (s.disp == 26 || (s.disp == 6 && s.disp_sub == 1));
+    const bool sheet_formula = s.mode == fw::ModeSpreadsheet && s.table == 0 &&
+                               (s.disp == fw::DispSheet || (s.disp == fw::DispForm && s.disp_sub == 1));
     EXPECT_EQ(reach.lists.contains(0xEB15), sheet_formula)
         << "mode " << int{s.mode} << " screen " << int{s.disp} << "/" << int{s.disp_sub} << " input "
         << int{s.input};

@@ -109,10 +109,21 @@ TEST_F(SetupMenuTest, RuleRAsksForARebuildOnlyWhileTheScreenDependsOnIt) {
     uint8_t mode, sub, state_disp;
     uint8_t answer;
   };
+  // StateDisp 2 is a screen no application sets: anything but the calculation line.
   const Case cases[] = {
-      {0xC1, 0, 1, 0}, {0xC1, 0, 0x11, 1}, {0x45, 1, 1, 1},    {0x45, 8, 1, 0}, {0x45, 1, 2, 0},
-      {0x4A, 0, 1, 1}, {0x4A, 0, 2, 0},    {0x4B, 1, 1, 1},    {0x4B, 8, 1, 0}, {0x0C, 0, 1, 1},
-      {0x0C, 0, 2, 0}, {0x03, 0, 1, 0},    {0x88, 0, 0x10, 1},
+      {0xC1, 0, fw::DispCalculation, 0},
+      {0xC1, 0, fw::DispInputPendingBit | fw::DispCalculation, 1},
+      {0x45, 1, fw::DispCalculation, 1},
+      {0x45, 8, fw::DispCalculation, 0},
+      {0x45, 1, 2, 0},
+      {0x4A, 0, fw::DispCalculation, 1},
+      {0x4A, 0, 2, 0},
+      {0x4B, 1, fw::DispCalculation, 1},
+      {0x4B, 8, fw::DispCalculation, 0},
+      {0x0C, 0, fw::DispCalculation, 1},
+      {0x0C, 0, 2, 0},
+      {0x03, 0, fw::DispCalculation, 0},
+      {0x88, 0, fw::DispInputPendingBit, 1},
   };
   for (const Case& c : cases) {
     fw::MODE_Main = c.mode;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
 #include "tests/support/machine_fixture.h"
 
@@ -18,29 +19,29 @@ TEST_F(MachineTest, ValueEntryAndPendingInputByState) {
   };
   const Case cases[] = {
       // parameter rows and distribution input: typing only
-      {6, 0, 1, 0, true, true},
-      {6, 3, 0, 0, false, false},
-      {9, 7, 1, 0, true, true},
-      {9, 0, 2, 0, false, false},
+      {fw::DispForm, 0, fw::InputTyping, 0, true, true},
+      {fw::DispForm, 3, fw::InputCleared, 0, false, false},
+      {fw::DispValueView, 7, fw::InputTyping, 0, true, true},
+      {fw::DispValueView, 0, 2, 0, false, false},  // StateInput 2: a kind no line shows
       // a result being edited: rows up to 2
-      {160, 0, 1, 0, true, true},
-      {160, 2, 1, 0, true, true},
-      {160, 3, 1, 0, false, false},
-      {192, 2, 1, 0, true, true},
-      {192, 1, 3, 0, false, false},
+      {fw::DispAssignmentEntry, 0, fw::InputTyping, 0, true, true},
+      {fw::DispAssignmentEntry, 2, fw::InputTyping, 0, true, true},
+      {fw::DispAssignmentEntry, 3, fw::InputTyping, 0, false, false},
+      {fw::DispSolver, 2, fw::InputTyping, 0, true, true},
+      {fw::DispSolver, 1, fw::InputResultShown, 0, false, false},
       // the equation editor's verify value row; its other typed rows are pending through
       // the typed-row bit of 21
-      {21, 4, 1, 1, true, true},
-      {21, 4, 1, 0, false, true},
-      {21, 3, 1, 1, false, true},
-      {21, 4, 0, 1, false, false},
+      {fw::DispCoefficientEditor, 4, fw::InputTyping, 1, true, true},
+      {fw::DispCoefficientEditor, 4, fw::InputTyping, 0, false, true},
+      {fw::DispCoefficientEditor, 3, fw::InputTyping, 1, false, true},
+      {fw::DispCoefficientEditor, 4, fw::InputCleared, 1, false, false},
       // a typed row of its own (bit 0x10) without being a value editor
-      {18, 5, 1, 0, false, true},
-      {0x13, 0, 1, 0, false, true},
-      {18, 5, 0, 0, false, false},
+      {fw::DispList, 5, fw::InputTyping, 0, false, true},
+      {fw::DispMatrix, 0, fw::InputTyping, 0, false, true},
+      {fw::DispList, 5, fw::InputCleared, 0, false, false},
       // the calculation line is never pending
-      {1, 0, 1, 0, false, false},
-      {0, 0, 0, 0, false, false},
+      {fw::DispCalculation, 0, fw::InputTyping, 0, false, false},
+      {fw::DispNone, 0, fw::InputCleared, 0, false, false},
   };
   for (const Case& c : cases) {
     fw::StateDisp = c.disp;
