@@ -24,8 +24,6 @@ namespace {
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListLeft = 4;
 constexpr uint8_t ShownLines = 3;
-constexpr uint8_t RepeatHeld = 0x80;
-constexpr uint8_t RepeatOn = 0x88;
 
 // The type an item of the type list chooses; the odd items of the sub-lists are the list
 // variants.
@@ -70,7 +68,7 @@ void MoveUp(uint8_t n) {
     bCurGyou = static_cast<uint8_t>(bCurGyou - 1);
   else
     bDispTop = static_cast<uint8_t>(bDispTop - 1);
-  if (row - 1 == 1) IsRepeatKey = 0;
+  if (row - 1 == 1) StopKeyRepeat();
 }
 
 // Down from the last row goes round to the first. The last row is always the execute row,
@@ -85,7 +83,7 @@ void MoveDown(uint8_t n) {
     bCurGyou = static_cast<uint8_t>(bCurGyou + 1);
   else
     bDispTop = static_cast<uint8_t>(bDispTop + 1);
-  if (row + 1 == n) IsRepeatKey = 0;
+  if (row + 1 == n) StopKeyRepeat();
 }
 
 void ForgetShownResult() {
@@ -135,7 +133,7 @@ Step RunParameters() {
       continue;
     }
     if (key == KeyCodeUp || key == KeyCodeDown) {
-      if ((IsRepeatKey & RepeatHeld) == 0) IsRepeatKey = RepeatOn;
+      StartKeyRepeat();
       if (key == KeyCodeUp)
         MoveUp(n);
       else

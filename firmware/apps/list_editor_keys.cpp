@@ -158,9 +158,9 @@ Next HandleListKey(uint16_t key) {
     return NowKeyCode == KeyCodeHome ? Next::Leave : Next::Redraw;
   }
   if (IsCursorKey(key)) {
-    if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+    StartKeyRepeat();
     if (MoveListCursor(key) == 0) return Next::Redraw;
-    IsRepeatKey = 0;
+    StopKeyRepeat();
     return Next::ReadKey;
   }
   switch (key) {

@@ -53,7 +53,7 @@ void StepUp() {
     if (row == 2 && SetupPageNo == 1) SetupPageNo = 0;
     StateDispSub = static_cast<uint8_t>(row - 1);
   }
-  if (StateDispSub == 1) IsRepeatKey = 0;
+  if (StateDispSub == 1) StopKeyRepeat();
 }
 
 void StepDown() {
@@ -65,7 +65,7 @@ void StepDown() {
     if (row == 3 && SetupPageNo == 0) SetupPageNo = 1;
     StateDispSub = static_cast<uint8_t>(row + 1);
   }
-  if (StateDispSub == ExecuteRow) IsRepeatKey = 0;
+  if (StateDispSub == ExecuteRow) StopKeyRepeat();
 }
 
 enum class Outcome { Redraw, Restart, Generated, Left, Home };

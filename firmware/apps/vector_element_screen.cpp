@@ -92,11 +92,11 @@ void RunVectorElementScreen() {
       return;
     }
     if (IsCursorKey(key)) {
-      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      StartKeyRepeat();
       const uint8_t stayed =
           MODE_Main == ModeMatrix ? MoveMatrixCursor(MODE_sub, key) : MoveVectorCursor(MODE_sub, key);
       if (stayed != 0) {
-        IsRepeatKey = 0;
+        StopKeyRepeat();
         ReportResultText();
         redraw = false;
       }

@@ -157,10 +157,10 @@ uint8_t RunEquationKeyLoop() {
       ClearInputState();
       ResetMatrixWork();
     } else if (IsCursorKey(key)) {
-      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      StartKeyRepeat();
       const uint8_t stayed = IsSystem() ? MoveEquationSystemCursor(key) : MovePolynomialCursor(key);
       if (stayed != 0) {
-        IsRepeatKey = 0;
+        StopKeyRepeat();
         redraw = false;
       }
     } else if (IsValueCommandKeyCode(key)) {

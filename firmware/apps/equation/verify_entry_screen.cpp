@@ -36,7 +36,6 @@ constexpr unsigned RowTextBytes = 50;
 constexpr unsigned ValuesBytes = 4 * ValueRecordBytes;
 constexpr uint8_t EntrySub = 4;
 constexpr uint8_t LargeFont = 14;
-constexpr uint8_t RepeatHeld = 0x88;
 constexpr std::string_view QuadraticHeader = "ax\xa2+bx+c=0";
 constexpr std::array<std::string_view, 4> RowLabels = {"x :", "y :", "x\xb1:", "x\xb2:"};
 
@@ -76,7 +75,7 @@ class EntryScreen {
       if (!on_execute && (IsTokenKeyCode(key) || key == KeyCodeRight || IsExecuteKey(key))) {
         if (Edit(key)) break;
       } else if (key == KeyCodeUp || key == KeyCodeDown) {
-        if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatHeld;
+        StartKeyRepeat();
         Move(key == KeyCodeUp ? -1 : 1);
       } else if (key == KeyCodePageUp) {
         ToFirstRow();
@@ -115,7 +114,7 @@ class EntryScreen {
     if (next < header_) next = ExecuteLine();
     if (next > ExecuteLine()) next = header_;
     bCurGyou = static_cast<uint8_t>(next);
-    if (next == ExecuteLine()) IsRepeatKey = 0;
+    if (next == ExecuteLine()) StopKeyRepeat();
   }
   bool AnyRowEmpty() const {
     for (uint8_t r = 0; r < rows_; ++r)

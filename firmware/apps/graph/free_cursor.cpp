@@ -20,7 +20,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr int StartColumn = 96;
 constexpr int StartRow = 32;
 
@@ -81,7 +80,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
             continue;
           column = to_column;
           row = to_row;
-          if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
+          StartKeyRepeat();
           break;
         }
         if (IsExecuteKey(key)) {
@@ -96,7 +95,7 @@ uint16_t MoveFreeCursor(uint16_t item) {
           IsWriteVRAM = 1;
           PlotPixel(column, row, GradationType);
           IsWriteVRAM = 0;
-          IsRepeatKey = 0;
+          StopKeyRepeat();
           break;
         }
         if (key == KeyCodeBack || key == KeyCodeAc) {

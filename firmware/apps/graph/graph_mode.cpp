@@ -40,8 +40,6 @@ namespace {
 constexpr uint8_t ListChosen = 3;
 constexpr uint8_t ListHome = 4;
 
-constexpr uint8_t RepeatKeyOn = 0x88;
-
 constexpr uint8_t LargeFont = 14;
 constexpr int LineHeight = 16;
 constexpr int LabelX = 11;
@@ -62,10 +60,6 @@ emu::RamU16 ShowFlag(uint8_t line) {
 
 bool Defined(uint8_t line) {
   return Definition(line)[0] != 0;
-}
-
-void SetRepeatKey() {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
 }
 
 void DrawText(int x, int y, std::string_view text, uint8_t grey) {
@@ -260,10 +254,10 @@ uint8_t RunGraphScreen() {
     if (IsArrowKey(key)) {
       pending = PanViewWindow(key);
       if (pending == 0) {
-        SetRepeatKey();
+        StartKeyRepeat();
         continue;
       }
-      IsRepeatKey = 0;
+      StopKeyRepeat();
     } else if (key == ZoomInKey || key == ZoomOutKey) {
       pending = ZoomViewWindow(key);
     } else if (key == KeyCodeAc) {
@@ -278,7 +272,7 @@ uint8_t RunGraphScreen() {
       if (graph_zoom_mode == 0) graph_operation = PlotRedraw;
       graph_zoom_mode = 0;
     }
-    IsRepeatKey = 0;
+    StopKeyRepeat();
   }
 }
 
@@ -301,13 +295,13 @@ void RunGraphMode() {
     bool repeat_kept = false;
     if (key == KeyCodeUp) {
       line = line == GraphLineF ? GraphLineDraw : static_cast<uint8_t>(line - 1);
-      SetRepeatKey();
-      if (line == GraphLineF) IsRepeatKey = 0;
+      StartKeyRepeat();
+      if (line == GraphLineF) StopKeyRepeat();
       repeat_kept = true;
     } else if (key == KeyCodeDown) {
       line = line == GraphLineDraw ? GraphLineF : static_cast<uint8_t>(line + 1);
-      SetRepeatKey();
-      if (line == GraphLineDraw) IsRepeatKey = 0;
+      StartKeyRepeat();
+      if (line == GraphLineDraw) StopKeyRepeat();
       repeat_kept = true;
     } else if (key == KeyCodePageUp) {
       line = GraphLineF;
@@ -338,9 +332,9 @@ void RunGraphMode() {
     } else {
       NowKeyCode = 0;
     }
-    if (!repeat_kept) IsRepeatKey = 0;
+    if (!repeat_kept) StopKeyRepeat();
   } while (NowKeyCode != KeyCodeHome);
-  IsRepeatKey = 0;
+  StopKeyRepeat();
 }
 
 uint16_t RunGraphToolChoice(uint8_t result, uint16_t item) {

@@ -294,7 +294,7 @@ uint16_t RunSolveValueEntry(uint8_t which) {
     if (IsRowCursorKey(key)) {
       const uint8_t line_to = key == KeyCodePageUp ? 1 : key == KeyCodePageDown ? 2 : StateDispSub == 1 ? 2 : 1;
       StateDispSub = line_to;
-      if (key == KeyCodeDown || key == KeyCodeUp) IsRepeatKey = 0;
+      if (key == KeyCodeDown || key == KeyCodeUp) StopKeyRepeat();
       continue;
     }
     if (!on_value) {

@@ -32,7 +32,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t MarkedTangents = 10;
 constexpr int PanRightColumn = 180;
 constexpr int PanLeftColumn = 12;
@@ -83,7 +82,7 @@ uint8_t RowAt(const BcdNumber& m, const BcdNumber& b, int column, int32_t& row) 
 }
 
 uint16_t EndWithError(uint8_t status) {
-  IsRepeatKey = 0;
+  StopKeyRepeat();
   const uint16_t key = ShowError(status);
   graph_operation = PlotRedraw;
   return key == KeyCodeHome ? KeyCodeHome : 0;
@@ -262,7 +261,7 @@ uint16_t TraceGraph(uint16_t item) {
         const uint8_t status = TraceStep(key, column, x, item);
         if (status == TraceNoMove) continue;
         if (status != 0) return EndWithError(status);
-        if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
+        StartKeyRepeat();
         next_pass = true;
       } else if (key == KeyCodeUp || key == KeyCodeDown) {
         if (graph_show_fx == 0 || graph_show_gx != 1) continue;

@@ -33,7 +33,6 @@ namespace {
 constexpr int Rows = 8;
 constexpr int VisibleRows = 4;
 constexpr int TitleRow = 0;
-constexpr uint8_t RepeatKeyOn = 0x88;
 constexpr std::size_t ValueTextBytes = 16;
 
 // Rows 1-7 in order.
@@ -136,11 +135,11 @@ uint8_t MoveEditorCursor(uint16_t key, EditorCursor& state) {
       break;
   }
   if (state.cursor == old) {
-    IsRepeatKey = 0;
+    StopKeyRepeat();
     return 1;
   }
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
-  if (plain_step && !wrapped && (state.cursor == 0 || state.cursor == state.count - 1)) IsRepeatKey = 0;
+  StartKeyRepeat();
+  if (plain_step && !wrapped && (state.cursor == 0 || state.cursor == state.count - 1)) StopKeyRepeat();
   return 0;
 }
 

@@ -33,7 +33,6 @@ namespace {
 constexpr uint8_t ValueRow = 1;
 constexpr uint8_t ConfirmRow = 3;
 constexpr uint8_t MostAttempts = 250;
-constexpr uint8_t RepeatStarted = 0x88;
 constexpr unsigned ValueTextBytes = 50;
 constexpr uint8_t LineBoundsPage1 = 19;
 constexpr uint8_t LineBoundsPage2 = 20;
@@ -140,10 +139,10 @@ uint16_t EnterAttemptCount() {
     } else if (row == ConfirmRow && IsExecuteKey(key)) {
       return StepDone;
     } else if (key == KeyCodeUp || key == KeyCodeDown) {
-      if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+      StartKeyRepeat();
       StateDispSub = row == ValueRow ? ConfirmRow : ValueRow;
       if ((key == KeyCodeDown && StateDispSub == ConfirmRow) || (key == KeyCodeUp && StateDispSub == ValueRow))
-        IsRepeatKey = 0;
+        StopKeyRepeat();
     } else if (key == KeyCodePageUp) {
       StateDispSub = ValueRow;
     } else if (key == KeyCodePageDown) {

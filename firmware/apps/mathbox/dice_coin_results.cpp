@@ -33,7 +33,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint16_t FaceOne = 0xE7;
 constexpr uint16_t FaceZero = 0xE8;
 
@@ -148,9 +147,9 @@ uint16_t ShowDataList(bool dice) {
       if (key == KeyCodeBack || key == KeyCodeAc) return StepBack;
       if (key == KeyCodeHome) return StepHome;
       if (!IsRowCursorKey(key)) break;
-      if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+      StartKeyRepeat();
       if (MoveResultCursor(key, static_cast<int>(attempts), 1) == 0) break;
-      IsRepeatKey = 0;
+      StopKeyRepeat();
     }
   }
 }
@@ -258,9 +257,9 @@ uint16_t ShowFrequencyTable(const FrequencyRows& rows) {
         break;
       }
       if (!IsRowCursorKey(key)) break;
-      if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+      StartKeyRepeat();
       if (MoveResultCursor(key, rows.last, rows.first) == 0) break;
-      IsRepeatKey = 0;
+      StopKeyRepeat();
     }
   }
 }
@@ -295,7 +294,7 @@ uint8_t MoveTableCursor(uint16_t key, int last, int first) {
     } else {
       --row;
     }
-    if (top + row - 1 == first) IsRepeatKey = 0;
+    if (top + row - 1 == first) StopKeyRepeat();
   } else if (key == KeyCodeDown) {
     if (item == last) {
       top = first;
@@ -305,7 +304,7 @@ uint8_t MoveTableCursor(uint16_t key, int last, int first) {
     } else {
       ++row;
     }
-    if (top + row - 1 == last) IsRepeatKey = 0;
+    if (top + row - 1 == last) StopKeyRepeat();
   } else if (key == KeyCodePageUp) {
     if (top - visible >= first) {
       top -= 4;

@@ -17,7 +17,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RepeatStarted = 0x88;
 constexpr uint16_t LineUndefined = 0xFFFF;
 
 bool HasFields(uint8_t page) {
@@ -60,17 +59,17 @@ void ClearAllLines() {
 }
 
 void MoveUp(const MathBoxPageRows& page) {
-  if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+  StartKeyRepeat();
   const uint8_t row = pageno;
   pageno = row <= page.first ? static_cast<uint8_t>(page.rows - 1) : static_cast<uint8_t>(row - 1);
-  if (pageno == page.first) IsRepeatKey = 0;
+  if (pageno == page.first) StopKeyRepeat();
 }
 
 void MoveDown(const MathBoxPageRows& page) {
-  if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+  StartKeyRepeat();
   const uint8_t row = pageno;
   pageno = row + 1 >= page.rows ? page.first : static_cast<uint8_t>(row + 1);
-  if (pageno == page.rows - 1) IsRepeatKey = 0;
+  if (pageno == page.rows - 1) StopKeyRepeat();
 }
 
 // Edits the field of the cursor row through the value-entry keys; a field that the line

@@ -25,7 +25,6 @@ constexpr uint8_t ListHome = 4;
 constexpr uint16_t LineUndefined = 0xFFFF;
 constexpr uint8_t LinePage = 18;
 constexpr uint8_t ViewPage = 21;
-constexpr uint8_t RepeatStarted = 0x88;
 
 const std::array<emu::RamArea, 3> Lines = {line_a, line_b, line_c};
 
@@ -79,7 +78,7 @@ uint8_t ZoomOut(NumberLineWindow& w) {
 }
 
 void RepeatWhileHeld() {
-  if (!(IsRepeatKey & 0x80)) IsRepeatKey = RepeatStarted;
+  StartKeyRepeat();
 }
 
 }  // namespace
@@ -145,10 +144,10 @@ uint16_t RunNumberLineView() {
       StoreWindow(w);
     } else if (status == RangeError) {
       // A refused change: the last valid window stays.
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       LoadWindow(w);
     } else {
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       return status;
     }
     IsWriteVRAM = 1;
@@ -160,7 +159,7 @@ uint16_t RunNumberLineView() {
     const uint16_t key = GetKey(KeysNoFormatCatalogFunctionSettingsPassQr);
     NowKeyCode = key;
     status = 0;
-    if (key != KeyCodeRight && key != KeyCodeLeft) IsRepeatKey = 0;
+    if (key != KeyCodeRight && key != KeyCodeLeft) StopKeyRepeat();
     switch (key) {
       case KeyCodeHome:
       case KeyCodeBack:

@@ -114,11 +114,11 @@ uint8_t EditNumberLineView() {
     switch (key) {
       case KeyCodeUp:
         StateDispSub = static_cast<uint8_t>(row == 0 ? ConfirmRow : row - 1);
-        if (StateDispSub == 0) IsRepeatKey = 0;
+        if (StateDispSub == 0) StopKeyRepeat();
         break;
       case KeyCodeDown:
         StateDispSub = static_cast<uint8_t>(row == ConfirmRow ? 0 : row + 1);
-        if (StateDispSub == ConfirmRow) IsRepeatKey = 0;
+        if (StateDispSub == ConfirmRow) StopKeyRepeat();
         break;
       case KeyCodePageUp:
         StateDispSub = 0;

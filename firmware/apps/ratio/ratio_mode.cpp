@@ -108,10 +108,10 @@ void RunRatioMode() {
     const uint16_t key = GetKey(KeysNoFunction);
     NowKeyCode = key;
     if (IsCursorKey(key)) {
-      if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+      StartKeyRepeat();
       const uint8_t to = RatioCursorTarget(MODE_sub, bCurRetu, key);
       if (to == bCurRetu) {
-        IsRepeatKey = 0;
+        StopKeyRepeat();
         redraw = false;
       } else {
         bCurRetu = to;

@@ -22,7 +22,7 @@ uint8_t Down(bool wrap) {
     bDispTop = 1;
     bCurGyou = 1;
   }
-  if (SheetCursorRow() == 45) IsRepeatKey = 0;
+  if (SheetCursorRow() == 45) StopKeyRepeat();
   return 0;
 }
 
@@ -35,7 +35,7 @@ uint8_t Up() {
     bDispTop = kLastTop;
     bCurGyou = kWindowRows;
   }
-  if (SheetCursorRow() == 1) IsRepeatKey = 0;
+  if (SheetCursorRow() == 1) StopKeyRepeat();
   return 0;
 }
 

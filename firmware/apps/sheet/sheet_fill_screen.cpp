@@ -123,10 +123,10 @@ uint8_t RunFillScreen() {
       RunValueEntry();
     } else if (key == KeyCodeUp) {
       StateDispSub = row == 1 ? kRunRow : static_cast<uint8_t>(row - 1);
-      if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
+      if (StateDispSub == 1 || StateDispSub == kRunRow) StopKeyRepeat();
     } else if (key == KeyCodeDown) {
       StateDispSub = row == kRunRow ? 1 : static_cast<uint8_t>(row + 1);
-      if (StateDispSub == 1 || StateDispSub == kRunRow) IsRepeatKey = 0;
+      if (StateDispSub == 1 || StateDispSub == kRunRow) StopKeyRepeat();
     } else if (key == KeyCodePageUp) {
       StateDispSub = 1;
     } else if (key == KeyCodePageDown) {

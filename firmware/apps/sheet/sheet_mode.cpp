@@ -37,12 +37,7 @@ namespace fw {
 
 namespace {
 
-constexpr uint8_t kRepeating = 0x88;
 constexpr std::string_view kFreeBytesCaption = "\x02\xEE";  // message 238
-
-void StartRepeat() {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeating;
-}
 
 // The cell's reference as tokens: the column letter, then one or two row digits.
 std::string ReferenceText(uint8_t row, uint8_t column) {
@@ -110,9 +105,9 @@ void RunSpreadsheetMode() {
         else
           redraw = false;
       } else if (IsUnshiftedCursorKey(key)) {
-        StartRepeat();
+        StartKeyRepeat();
         if (MoveSheetCursor(key) != 0) {
-          IsRepeatKey = 0;
+          StopKeyRepeat();
           redraw = false;
         }
       } else if (key == KeyCodeDel) {
@@ -166,7 +161,7 @@ void PickCellReference() {
       break;
     }
     if (MoveSheetCursor(key) != 0) {
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       draw = false;
     }
   }

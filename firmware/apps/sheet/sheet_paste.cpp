@@ -138,12 +138,12 @@ uint8_t PasteCells(uint8_t cut) {
       ShowPasteError(RecalculateSheet(0));
       done = cut != 0;
     } else if (MoveSheetCursor(key) != 0) {
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       draw = false;
     }
   }
   IsWriteVRAM = 1;
-  IsRepeatKey = 0;
+  StopKeyRepeat();
   return answer;
 }
 

@@ -23,8 +23,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t RepeatKeyOn = 0x88;
-
 void Clear(const emu::RamArea& area) {
   std::memset(area.Data(), 0, area.Size());
 }
@@ -61,10 +59,10 @@ void DrawContrastScreen() {
 uint8_t Step(uint8_t contrast, bool up) {
   const bool at_end = up ? contrast >= ContrastHighest : contrast <= ContrastLowest;
   if (at_end) {
-    IsRepeatKey = 0;
+    StopKeyRepeat();
     return contrast;
   }
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = RepeatKeyOn;
+  StartKeyRepeat();
   return static_cast<uint8_t>(up ? contrast + 1 : contrast - 1);
 }
 
@@ -75,7 +73,7 @@ void InitSystemState() {
   StateDisp = DispCalculation;
   BatteryState = 0;
   IsWriteVRAM = 1;
-  IsRepeatKey = 0;
+  StopKeyRepeat();
   FcdShift = 0;
   NowKeyCode = KeyCodeAc;  // the screen starts as after AC
   YajirushiSymbol = 0;

@@ -76,13 +76,13 @@ uint8_t MoveCursorHorizontal(KeyHandlerContext& context) {
   const bool scroll_key =
       (key >= KeyCodeRight && key <= KeyCodeShiftedLeft) || key == KeyCodePageUp || key == KeyCodePageDown;
   if (scroll_key && context.natural_output != 0 && IsResultShownState() && IsResScrol != 0) {
-    if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
+    StartKeyRepeat();
     if (key == KeyCodeRight || key == KeyCodeShiftedRight) {
       bCursolPos = static_cast<uint8_t>(bCursolPos + 1);
     } else if (bCursolPos > 0) {
       bCursolPos = static_cast<uint8_t>(bCursolPos - 1);
     } else {
-      IsRepeatKey = 0;
+      StopKeyRepeat();
     }
     return 3;
   }

@@ -26,47 +26,39 @@ namespace {
 // fraction and ×10.
 constexpr std::array<uint16_t, 6> kUndoneByDel{0xD5, 0xD6, 0xD4, 0x76, 0x18, 0x2D};
 
-void StartRepeat() {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = 0x88;
-}
-
-void StopRepeat() {
-  IsRepeatKey = 0;
-}
-
 void SetCursor(std::size_t at) {
   bCursolPos = static_cast<uint8_t>(std::min(at, InputLineLength()));
 }
 
 void StepRightKey(bool natural) {
-  StartRepeat();
+  StartKeyRepeat();
   const std::size_t length = InputLineLength();
   if (ClampedCursor() >= length) {
     natCountMax = 0;
     if (natural) {
       SetCursor(0);
     } else {
-      StopRepeat();
+      StopKeyRepeat();
     }
     return;
   }
-  if (StepCursorToken(StepRight) >= length) StopRepeat();
+  if (StepCursorToken(StepRight) >= length) StopKeyRepeat();
 }
 
 void StepLeftKey(bool natural, bool typed) {
-  StartRepeat();
+  StartKeyRepeat();
   if (ClampedCursor() == 0) {
     natCountMax = 0;
     if (natural) {
       SetCursor(InputLineLength());
     } else {
-      StopRepeat();
+      StopKeyRepeat();
     }
     return;
   }
   const std::size_t at = StepCursorToken(StepLeft);
   if (!natural && !typed && TopPos != 0 && at < TopPos) LineScrollLeft();
-  if (at == 0) StopRepeat();
+  if (at == 0) StopKeyRepeat();
 }
 
 // The part that starts at `start` holds only its placeholder.
@@ -246,7 +238,7 @@ void HandleEditKey(uint16_t key) {
             StepLeftKey(true, typed);
             break;
           case NavigateResult::Stay:
-            StopRepeat();
+            StopKeyRepeat();
             break;
           case NavigateResult::Moved:
             break;
@@ -281,7 +273,7 @@ void HandleEditKey(uint16_t key) {
     default:
       return;
   }
-  if (IsCursorKey(key) && InputLineLength() == 0) StopRepeat();
+  if (IsCursorKey(key) && InputLineLength() == 0) StopKeyRepeat();
 }
 
 }  // namespace fw

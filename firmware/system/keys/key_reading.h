@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "firmware/system/admin_mcs.h"
+
 namespace fw {
 
 // One-hot row (bKI) and column (bKO) bytes of a key; (0, 0) means that no key came.
@@ -138,6 +140,21 @@ inline constexpr uint16_t KeysNoMenusPassQr = KeyFlagNoMenus | KeyFlagPassQr | K
 inline constexpr uint16_t KeysNoMenusSettings = KeyFlagNoMenus | KeyFlagNoSettings | KeyFlagInert;
 inline constexpr uint16_t KeysNoMenusSettingsPassQr =
     KeyFlagNoMenus | KeyFlagNoSettings | KeyFlagPassQr | KeyFlagInert;
+
+// IsRepeatKey: whether a held key goes on repeating. A key that moved something starts the
+// repeat, unless one is running already (its held bit set), which keeps its own value; a key
+// that reaches an end, or moves nothing, stops it.
+inline constexpr uint8_t KeyRepeatHeldBit = 0x80;
+inline constexpr uint8_t KeyRepeatOn = 0x88;
+inline constexpr uint8_t KeyRepeatOff = 0x00;
+
+inline void StartKeyRepeat() {
+  if ((IsRepeatKey & KeyRepeatHeldBit) == 0) IsRepeatKey = KeyRepeatOn;
+}
+
+inline void StopKeyRepeat() {
+  IsRepeatKey = KeyRepeatOff;
+}
 
 // Waits for the next key pair from the host; the cursor of the input line blinks meanwhile
 // and the battery indicator follows the host's flag.

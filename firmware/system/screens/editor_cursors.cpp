@@ -69,7 +69,7 @@ uint8_t ListDown(int h, bool wraps) {
   } else {
     bCurGyou = static_cast<uint8_t>(bCurGyou + 1);
   }
-  if (row + 1 == h + 1) IsRepeatKey = 0;
+  if (row + 1 == h + 1) StopKeyRepeat();
   return Moved();
 }
 
@@ -111,10 +111,10 @@ uint8_t MoveListCursor(uint16_t key) {
     case KeyCodeUp:
       if (bCurGyou > 1) {
         bCurGyou = static_cast<uint8_t>(bCurGyou - 1);
-        if (row - 1 == 1) IsRepeatKey = 0;
+        if (row - 1 == 1) StopKeyRepeat();
       } else if (bDispTop >= 2) {
         bDispTop = static_cast<uint8_t>(bDispTop - 1);
-        if (bDispTop == 1) IsRepeatKey = 0;
+        if (bDispTop == 1) StopKeyRepeat();
       } else if (h < kScreenRows) {
         bCurGyou = static_cast<uint8_t>(h + 1);
       } else {
@@ -144,13 +144,13 @@ uint8_t MoveListCursor(uint16_t key) {
       } else {
         bDispTop = 1;
         bCurGyou = 1;
-        IsRepeatKey = 0;
+        StopKeyRepeat();
       }
       return Moved();
     case KeyCodePageDown:
       if (h < kScreenRows) {
         bCurGyou = static_cast<uint8_t>(h + 1);
-        IsRepeatKey = 0;
+        StopKeyRepeat();
       } else if (bDispTop + kScreenRows < h - 2) {
         bDispTop = static_cast<uint8_t>(bDispTop + kScreenRows);
         bCurGyou = 1;
@@ -162,7 +162,7 @@ uint8_t MoveListCursor(uint16_t key) {
       } else {
         bDispTop = static_cast<uint8_t>(h - 2);
         bCurGyou = kScreenRows;
-        IsRepeatKey = 0;
+        StopKeyRepeat();
       }
       return Moved();
     default:

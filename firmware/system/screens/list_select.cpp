@@ -75,7 +75,7 @@ class Selection {
       if (!leave.leaving) continue;
       if (!left_empty_) {
         IsWriteVRAM = 1;
-        IsRepeatKey = 0;
+        StopKeyRepeat();
       }
       bFontSize = font_;
       StateMain = state_main_;
@@ -329,9 +329,9 @@ class Selection {
   }
 
   void Move(uint16_t key) {
-    if (!(IsRepeatKey & 0x80)) IsRepeatKey = 0x88;
+    StartKeyRepeat();
     const bool wrapped = IsGrid() ? MoveGrid(key) : MoveRows(key);
-    if (wrapped || at_.sel == at_.first || at_.sel == count_ - 1) IsRepeatKey = 0;
+    if (wrapped || at_.sel == at_.first || at_.sel == count_ - 1) StopKeyRepeat();
   }
 
   // ---- Leaving ----------------------------------------------------------------------------

@@ -26,19 +26,14 @@ constexpr int kCellWidth = 64;
 constexpr int kCellHeight = 32;
 constexpr int kIconRows = 16;
 constexpr int kNameRows = 13;
-constexpr uint8_t kRepeating = 0x88;
 
 // The top icon row that RunModeMenu starts from for a row, as the start-up sets it.
 uint8_t TopShowing(uint8_t row) {
   return static_cast<uint8_t>(row / 3 - (row > 8 ? 1 : 0));
 }
 
-void StartRepeat() {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeating;
-}
-
 void StopRepeatWhen(bool stop) {
-  if (stop) IsRepeatKey = 0;
+  if (stop) StopKeyRepeat();
 }
 
 void MoveUp(ModeMenuCursor& m) {
@@ -147,32 +142,32 @@ void DrawCell(int column, int row, int index, bool selected) {
 ModeMenuAction ModeMenuStep(ModeMenuCursor& cursor, uint16_t key) {
   switch (key) {
     case KeyCodeUp:
-      StartRepeat();
+      StartKeyRepeat();
       MoveUp(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodeDown:
-      StartRepeat();
+      StartKeyRepeat();
       MoveDown(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodeRight:
-      StartRepeat();
+      StartKeyRepeat();
       MoveRight(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodeLeft:
-      StartRepeat();
+      StartKeyRepeat();
       MoveLeft(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodePageDown:
-      StartRepeat();
+      StartKeyRepeat();
       PageDown(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodePageUp:
-      StartRepeat();
+      StartKeyRepeat();
       PageUp(cursor);
       return ModeMenuAction::Redraw;
     case KeyCodeHome:
       if (cursor.selected == 0) {
-        IsRepeatKey = 0;
+        StopKeyRepeat();
         return ModeMenuAction::Ignore;
       }
       cursor = ModeMenuCursor{};
@@ -180,14 +175,14 @@ ModeMenuAction ModeMenuStep(ModeMenuCursor& cursor, uint16_t key) {
     case KeyCodeShiftedExe:
     case KeyCodeExe:
     case KeyCodeLeave:
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       return ModeMenuAction::Confirm;
     case KeyCodeQr:
       return ModeMenuAction::QrScreen;
     case KeyCodeSettings:
       return ModeMenuAction::Identification;
     default:
-      IsRepeatKey = 0;
+      StopKeyRepeat();
       return ModeMenuAction::Ignore;
   }
 }

@@ -42,7 +42,6 @@ constexpr uint8_t kIdentificationY = 2;
 constexpr std::array<uint8_t, 8> kMaskOrder = {4, 0, 1, 2, 3, 5, 6, 7};
 constexpr uint8_t kLowestContrast = 9;
 constexpr uint8_t kHighestContrast = 27;
-constexpr uint8_t kRepeatOn = 0x88;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -265,13 +264,13 @@ uint8_t ShowQrCode(uint8_t kind, uint8_t page) {
           break;
         case KeyCodeRight:
         case KeyCodeLeft:
-          if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeatOn;
+          StartKeyRepeat();
           if (key == KeyCodeRight) {
             if (Contrast_for_QR < kHighestContrast) Contrast_for_QR = Contrast_for_QR + 1;
-            if (Contrast_for_QR >= kHighestContrast) IsRepeatKey = 0;
+            if (Contrast_for_QR >= kHighestContrast) StopKeyRepeat();
           } else {
             if (Contrast_for_QR > kLowestContrast) Contrast_for_QR = Contrast_for_QR - 1;
-            if (Contrast_for_QR <= kLowestContrast) IsRepeatKey = 0;
+            if (Contrast_for_QR <= kLowestContrast) StopKeyRepeat();
           }
           break;
         case KeyCodeHome:

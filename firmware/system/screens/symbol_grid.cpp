@@ -145,7 +145,7 @@ uint16_t RunSymbolGrid(uint16_t code) {
     }
   }
   bFontSize = font;
-  IsRepeatKey = 0;
+  StopKeyRepeat();
   return answer;
 }
 

@@ -36,8 +36,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kRepeatOn = 0x88;
-
 constexpr int kCellWidth = 91;
 constexpr int kLineHeight = 13;
 
@@ -81,8 +79,8 @@ uint8_t RunViewOnlyList() {
 
 // The repeat of a held cursor key stops at the first and the last cell.
 void NoteMove(uint8_t cursor, uint8_t last) {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeatOn;
-  if (cursor == 0 || cursor == last) IsRepeatKey = 0;
+  StartKeyRepeat();
+  if (cursor == 0 || cursor == last) StopKeyRepeat();
 }
 
 // The cell the cursor key leads to; false when the key is no cursor key.

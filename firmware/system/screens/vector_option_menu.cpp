@@ -25,7 +25,6 @@
 namespace fw {
 namespace {
 
-constexpr uint8_t kRepeatOn = 0x88;
 constexpr std::size_t kSlotBytes = 224;
 
 constexpr uint8_t kAnswerNothing = 0;
@@ -41,8 +40,8 @@ constexpr std::string_view kUndefined = "\x05\x58";
 constexpr uint16_t kSubMenuMark = 0xF017;
 
 void RepeatStep(bool at_end) {
-  if ((IsRepeatKey & 0x80) == 0) IsRepeatKey = kRepeatOn;
-  if (at_end) IsRepeatKey = 0;
+  StartKeyRepeat();
+  if (at_end) StopKeyRepeat();
 }
 
 void ClearInputStates() {

@@ -17,6 +17,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/display/fill_rect.h"
 #include "firmware/system/display/text_drawing.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
 #include "firmware/system/screens/scroll_bar.h"
@@ -226,14 +227,14 @@ TEST(DistributionOnMachine, TheCursorTableAndTheScrollBar) {
   TypeKeys(machine, "↑");
   EXPECT_EQ(CursorRow(machine), 5u) << "up from the first row goes round";
   TypeKeys(machine, "↑ ↑");
-  EXPECT_EQ(machine.Variable("IsRepeatKey"), 0x88u) << "held keys repeat between the ends";
+  EXPECT_EQ(machine.Variable("IsRepeatKey"), fw::KeyRepeatOn) << "held keys repeat between the ends";
   EXPECT_EQ(CursorRow(machine), 3u);
   EXPECT_EQ(machine.Variable("bDispTop"), 3u);
   EXPECT_EQ(machine.Variable("StateDispSub"), 2u) << "μ";
   TypeKeys(machine, "↑ ↑");
   EXPECT_EQ(CursorRow(machine), 1u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 1u);
-  EXPECT_EQ(machine.Variable("IsRepeatKey"), 0u) << "the repeat stops on the first row";
+  EXPECT_EQ(machine.Variable("IsRepeatKey"), fw::KeyRepeatOff) << "the repeat stops on the first row";
   TypeKeys(machine, "↓ ↓ ↓");
   EXPECT_EQ(machine.Variable("bDispTop"), 2u);
   EXPECT_EQ(machine.Variable("bCurGyou"), 3u);

@@ -10,6 +10,7 @@
 #include "firmware/number/bcd_number.h"
 #include "firmware/system/admin_mcs.h"
 #include "firmware/system/calc/number_format.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
 #include "firmware/system/screens/value_editors.h"
@@ -59,7 +60,7 @@ TEST(VectorElementOnMachine, TypedValuesFillTheElementsAndTheEdgeReportsTheValue
   TypeKeys(machine, "→");
   EXPECT_EQ(machine.ReportText(), std::string(text.data()));
   EXPECT_EQ(machine.ReportText(), "3");
-  EXPECT_EQ(machine.Variable("IsRepeatKey"), 0u);
+  EXPECT_EQ(machine.Variable("IsRepeatKey"), fw::KeyRepeatOff);
   EXPECT_EQ(machine.Variable("bCurRetu"), 3u);
 }
 

@@ -66,12 +66,12 @@ TEST_F(ResultCursorTest, KeysMoveTheWindowOrTheCursor) {
     fw::now_page = c.screen;
     fw::bDispTop = c.top;
     fw::bCurGyou = c.row;
-    fw::IsRepeatKey = 0x88;
+    fw::IsRepeatKey = fw::KeyRepeatOn;
     fw::StateConve = 7;
     EXPECT_EQ(fw::MoveResultCursor(c.key, c.last, c.first), c.answer);
     EXPECT_EQ(fw::bDispTop, c.top_after);
     EXPECT_EQ(fw::bCurGyou, c.row_after);
-    EXPECT_EQ(fw::IsRepeatKey == 0, c.repeat_stopped);
+    EXPECT_EQ(fw::IsRepeatKey == fw::KeyRepeatOff, c.repeat_stopped);
     const bool table_moved = c.screen != 7 && c.screen != 15 && c.answer == 0;
     EXPECT_EQ(fw::StateConve == 0, table_moved) << "a moved table cursor clears the result states";
   }

@@ -10,6 +10,7 @@
 #include "firmware/apps/sheet/sheet_cursor.h"
 #include "firmware/apps/sheet/shift_references.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "tests/support/bcd_oracle_table.h"
 #include "tests/support/machine_fixture.h"
 
@@ -28,42 +29,47 @@ struct MoveCase {
   Window before;
   Window after;
   uint8_t answer;
-  uint8_t repeat_after;  // IsRepeatKey, set to 0x88 before
+  uint8_t repeat_after;  // IsRepeatKey, set to KeyRepeatOn before
 };
 
 class SheetCursorTest : public MachineTest {};
 
 TEST_F(SheetCursorTest, MovesByKeyAndWindow) {
   const MoveCase cases[] = {
-      {"up inside", 0xFC1C, {5, 3, 1, 1}, {5, 2, 1, 1}, 0, 0x88},
-      {"up scrolls", 0xFC1C, {5, 1, 1, 1}, {4, 1, 1, 1}, 0, 0x88},
-      {"up reaches row 1", 0xFC1C, {1, 2, 1, 1}, {1, 1, 1, 1}, 0, 0},
-      {"up on A1 wraps to A45", 0xFC1C, {1, 1, 1, 1}, {42, 4, 1, 1}, 0, 0x88},
-      {"down inside", 0xFC1D, {1, 1, 1, 2}, {1, 2, 1, 2}, 0, 0x88},
-      {"down scrolls", 0xFC1D, {1, 4, 1, 2}, {2, 4, 1, 2}, 0, 0x88},
-      {"down reaches row 45", 0xFC1D, {41, 4, 1, 1}, {42, 4, 1, 1}, 0, 0},
-      {"down on A45 wraps to A1", 0xFC1D, {42, 4, 1, 1}, {1, 1, 1, 1}, 0, 0x88},
-      {"advance", 0xFC2D, {1, 4, 1, 1}, {2, 4, 1, 1}, 0, 0x88},
-      {"advance on row 45 stays", 0xFC2D, {42, 4, 2, 4}, {42, 4, 2, 4}, 1, 0x88},
-      {"right inside", 0xFC1E, {1, 1, 1, 3}, {1, 1, 1, 4}, 0, 0x88},
-      {"right scrolls", 0xFC1E, {1, 1, 1, 4}, {1, 1, 2, 4}, 0, 0x88},
-      {"right on E", 0xFC1E, {1, 1, 2, 4}, {1, 1, 2, 4}, 1, 0x88},
-      {"left inside", 0xFC1F, {1, 1, 2, 2}, {1, 1, 2, 1}, 0, 0x88},
-      {"left scrolls", 0xFC1F, {1, 1, 2, 1}, {1, 1, 1, 1}, 0, 0x88},
-      {"left on A", 0xFC1F, {1, 1, 1, 1}, {1, 1, 1, 1}, 1, 0x88},
-      {"page up", 0xFC48, {9, 3, 1, 1}, {5, 1, 1, 1}, 0, 0x88},
-      {"page up near the top", 0xFC48, {3, 3, 1, 1}, {1, 1, 1, 1}, 0, 0x88},
-      {"page up in row 1 of the sheet's first window", 0xFC48, {1, 3, 1, 1}, {1, 1, 1, 1}, 0, 0x88},
-      {"page up on row 1", 0xFC48, {1, 1, 1, 1}, {1, 1, 1, 1}, 1, 0x88},
-      {"page down", 0xFC49, {1, 3, 1, 1}, {5, 1, 1, 1}, 0, 0x88},
-      {"page down to 42", 0xFC49, {38, 2, 1, 1}, {42, 1, 1, 1}, 0, 0x88},
-      {"page down at 42", 0xFC49, {42, 2, 1, 1}, {42, 4, 1, 1}, 0, 0x88},
-      {"page down on row 45", 0xFC49, {42, 4, 1, 1}, {42, 4, 1, 1}, 1, 0x88},
-      {"page down from 40, cursor below the gap", 0xFC49, {40, 3, 1, 1}, {42, 4, 1, 1}, 0, 0x88},
-      {"page down from 40, cursor in the gap", 0xFC49, {40, 2, 1, 1}, {42, 1, 1, 1}, 0, 0x88},
-      {"page down from 41", 0xFC49, {41, 1, 1, 1}, {42, 1, 1, 1}, 0, 0x88},
-      {"page down from 39", 0xFC49, {39, 4, 1, 1}, {42, 4, 1, 1}, 0, 0x88},
-      {"another key", 0xFC2E, {5, 2, 1, 2}, {5, 2, 1, 2}, 1, 0x88},
+      {"up inside", 0xFC1C, {5, 3, 1, 1}, {5, 2, 1, 1}, 0, fw::KeyRepeatOn},
+      {"up scrolls", 0xFC1C, {5, 1, 1, 1}, {4, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"up reaches row 1", 0xFC1C, {1, 2, 1, 1}, {1, 1, 1, 1}, 0, fw::KeyRepeatOff},
+      {"up on A1 wraps to A45", 0xFC1C, {1, 1, 1, 1}, {42, 4, 1, 1}, 0, fw::KeyRepeatOn},
+      {"down inside", 0xFC1D, {1, 1, 1, 2}, {1, 2, 1, 2}, 0, fw::KeyRepeatOn},
+      {"down scrolls", 0xFC1D, {1, 4, 1, 2}, {2, 4, 1, 2}, 0, fw::KeyRepeatOn},
+      {"down reaches row 45", 0xFC1D, {41, 4, 1, 1}, {42, 4, 1, 1}, 0, fw::KeyRepeatOff},
+      {"down on A45 wraps to A1", 0xFC1D, {42, 4, 1, 1}, {1, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"advance", 0xFC2D, {1, 4, 1, 1}, {2, 4, 1, 1}, 0, fw::KeyRepeatOn},
+      {"advance on row 45 stays", 0xFC2D, {42, 4, 2, 4}, {42, 4, 2, 4}, 1, fw::KeyRepeatOn},
+      {"right inside", 0xFC1E, {1, 1, 1, 3}, {1, 1, 1, 4}, 0, fw::KeyRepeatOn},
+      {"right scrolls", 0xFC1E, {1, 1, 1, 4}, {1, 1, 2, 4}, 0, fw::KeyRepeatOn},
+      {"right on E", 0xFC1E, {1, 1, 2, 4}, {1, 1, 2, 4}, 1, fw::KeyRepeatOn},
+      {"left inside", 0xFC1F, {1, 1, 2, 2}, {1, 1, 2, 1}, 0, fw::KeyRepeatOn},
+      {"left scrolls", 0xFC1F, {1, 1, 2, 1}, {1, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"left on A", 0xFC1F, {1, 1, 1, 1}, {1, 1, 1, 1}, 1, fw::KeyRepeatOn},
+      {"page up", 0xFC48, {9, 3, 1, 1}, {5, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page up near the top", 0xFC48, {3, 3, 1, 1}, {1, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page up in row 1 of the sheet's first window",
+       0xFC48,
+       {1, 3, 1, 1},
+       {1, 1, 1, 1},
+       0,
+       fw::KeyRepeatOn},
+      {"page up on row 1", 0xFC48, {1, 1, 1, 1}, {1, 1, 1, 1}, 1, fw::KeyRepeatOn},
+      {"page down", 0xFC49, {1, 3, 1, 1}, {5, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down to 42", 0xFC49, {38, 2, 1, 1}, {42, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down at 42", 0xFC49, {42, 2, 1, 1}, {42, 4, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down on row 45", 0xFC49, {42, 4, 1, 1}, {42, 4, 1, 1}, 1, fw::KeyRepeatOn},
+      {"page down from 40, cursor below the gap", 0xFC49, {40, 3, 1, 1}, {42, 4, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down from 40, cursor in the gap", 0xFC49, {40, 2, 1, 1}, {42, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down from 41", 0xFC49, {41, 1, 1, 1}, {42, 1, 1, 1}, 0, fw::KeyRepeatOn},
+      {"page down from 39", 0xFC49, {39, 4, 1, 1}, {42, 4, 1, 1}, 0, fw::KeyRepeatOn},
+      {"another key", 0xFC2E, {5, 2, 1, 2}, {5, 2, 1, 2}, 1, fw::KeyRepeatOn},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +77,7 @@ TEST_F(SheetCursorTest, MovesByKeyAndWindow) {
     fw::bCurGyou = static_cast<uint8_t>(c.before.row);
     fw::bDispTop2 = static_cast<uint8_t>(c.before.left);
     fw::bCurRetu = static_cast<uint8_t>(c.before.column);
-    fw::IsRepeatKey = 0x88;
+    fw::IsRepeatKey = fw::KeyRepeatOn;
     fw::StateConve = 5;
     fw::IsResScrol = 5;
     EXPECT_EQ(fw::MoveSheetCursor(c.key), c.answer);

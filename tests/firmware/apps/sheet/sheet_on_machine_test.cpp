@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
 #include "tests/support/machine_harness.h"
@@ -74,7 +75,7 @@ TEST(SheetOnMachineTest, CursorKeysMoveTheWindow) {
   machine.Press("→");  // E is the last column
   ASSERT_TRUE(machine.WaitUntilIdle());
   EXPECT_EQ(machine.Variable("bCurRetu"), 4u);
-  EXPECT_EQ(machine.Variable("IsRepeatKey"), 0u);
+  EXPECT_EQ(machine.Variable("IsRepeatKey"), fw::KeyRepeatOff);
   // From B on the header band ends at x 187.
   const std::string art = machine.ScreenArt();
   EXPECT_EQ(Row(art, 5, 189, 191), "   ");

@@ -13,6 +13,7 @@
 #include "firmware/apps/sheet_work.h"
 #include "firmware/eval/cells/sheet_cells.h"
 #include "firmware/system/admin_mcs.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
 #include "firmware/system/screens/error_screen.h"
@@ -89,7 +90,7 @@ TEST_F(SheetPasteTest, CopyShiftsTheFormulaAndCanPasteAgain) {
   EXPECT_TRUE(SameNumber(CellValue(3, 2), Num("2")));
   EXPECT_EQ(FormulaOf(2, 1), (Tokens{0xA5, 0x41, 0x31, kPlus, 0x31})) << "the source stays";
   EXPECT_EQ(fw::IsWriteVRAM, 1);
-  EXPECT_EQ(fw::IsRepeatKey, 0);
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff);
   // The copy screen: the source framed in grey over its black cursor cell, on the second
   // page; the prompt on the bottom line.
   const SheetHost::Screen first = host.Screens().front();

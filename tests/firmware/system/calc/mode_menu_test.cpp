@@ -31,7 +31,7 @@ struct StepCase {
   uint16_t key;
   int new_selected, new_top;
   ModeMenuAction action;
-  bool repeat_stopped;  // IsRepeatKey 0 afterwards; else it is 0x88
+  bool repeat_stopped;  // IsRepeatKey KeyRepeatOff afterwards; else it is KeyRepeatOn
 };
 
 // The grid is three icons a row: 0 1 2 / 3 4 5 / 6 7 8 / 9 10. The screen shows icon rows
@@ -89,27 +89,28 @@ class ModeMenuTest : public PageDrawingTest {};
 TEST_F(ModeMenuTest, EveryKeyMovesTheCursorAsItsRowSays) {
   for (const StepCase& c : StepCases) {
     SCOPED_TRACE(testing::Message() << "c " << c.selected << " a " << c.top << " key " << std::hex << c.key);
-    // A repeat already running keeps its own value; a fresh one starts at 0x88.
-    fw::IsRepeatKey = 0x08;
+    // A repeat already running keeps its own value; a fresh one starts at KeyRepeatOn over
+    // any value without the held bit, which a key that starts none leaves as it was.
+    fw::IsRepeatKey = fw::KeyRepeatOn & ~fw::KeyRepeatHeldBit;
     fw::ModeMenuCursor cursor{static_cast<uint8_t>(c.selected), static_cast<uint8_t>(c.top)};
     EXPECT_EQ(fw::ModeMenuStep(cursor, c.key), c.action);
     EXPECT_EQ(cursor.selected, c.new_selected);
     EXPECT_EQ(cursor.top, c.new_top);
     if (c.repeat_stopped) {
-      EXPECT_EQ(fw::IsRepeatKey, 0);
+      EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff);
     } else if (c.action == ModeMenuAction::Redraw && c.key != Home) {
-      EXPECT_EQ(fw::IsRepeatKey, 0x88);
+      EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOn);
     } else {
-      EXPECT_EQ(fw::IsRepeatKey, 0x08);
+      EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOn & ~fw::KeyRepeatHeldBit);
     }
   }
 }
 
 TEST_F(ModeMenuTest, ARunningRepeatKeepsItsValue) {
-  fw::IsRepeatKey = 0x81;
+  fw::IsRepeatKey = fw::KeyRepeatHeldBit | 0x01;
   fw::ModeMenuCursor cursor{1, 0};
   fw::ModeMenuStep(cursor, Right);
-  EXPECT_EQ(fw::IsRepeatKey, 0x81);
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatHeldBit | 0x01);
 }
 
 // Every cursor the grid allows stays on the screen it shows, whatever key moves it.

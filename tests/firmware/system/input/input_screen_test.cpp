@@ -10,6 +10,7 @@
 #include "firmware/system/display/display_pages.h"
 #include "firmware/system/input/input_key_table.h"
 #include "firmware/system/input/input_screen.h"
+#include "firmware/system/keys/key_reading.h"
 #include "firmware/system/modes.h"
 #include "firmware/system/screen_states.h"
 #include "runtime/host_mailbox.h"
@@ -104,13 +105,13 @@ TEST_F(TypingTest, AcInAPendingEntryLeavesTypingAndKeepsTheResult) {
 TEST_F(TypingTest, TheEndsOfALinearLineStopTheRepeat) {
   UseLinearInput();
   Type({0x31, 0x32, fw::KeyCodeLeft});
-  EXPECT_EQ(fw::IsRepeatKey, 0x88);
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOn);
   Type({fw::KeyCodeLeft});
-  EXPECT_EQ(fw::IsRepeatKey, 0) << "the start reached";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff) << "the start reached";
   Type({fw::KeyCodeRight});
-  EXPECT_EQ(fw::IsRepeatKey, 0x88);
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOn);
   Type({fw::KeyCodeRight});
-  EXPECT_EQ(fw::IsRepeatKey, 0) << "the end reached";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff) << "the end reached";
 }
 
 struct ReeditCase {

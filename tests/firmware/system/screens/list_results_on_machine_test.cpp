@@ -184,13 +184,13 @@ TEST_F(ListResultsOnMachineTest, PlainListKeysWrapPageAndStopTheRepeatAtTheEnds)
   ASSERT_TRUE(machine_.WaitUntilIdle());
   machine_.Press("↓");
   ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::IsRepeatKey, 0x88) << "a held key goes on";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOn) << "a held key goes on";
   machine_.Press("↑");
   ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::IsRepeatKey, 0) << "stops on the first item";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff) << "stops on the first item";
   machine_.Press("↑");
   ASSERT_TRUE(machine_.WaitUntilIdle());
-  EXPECT_EQ(fw::IsRepeatKey, 0) << "and when it wraps";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff) << "and when it wraps";
   machine_.Press("HOME");
   ASSERT_TRUE(machine_.WaitUntilIdle());
 }

@@ -228,7 +228,7 @@ TEST_F(ListSelectOnMachineTest, TitleRowsAreNeverSelectedAndWrapStopsTheRepeat) 
   EXPECT_EQ(Shown(), Expected(0xEB64, rows, 1, 1));
   Type({"↓"});
   EXPECT_EQ(Shown(), Expected(0xEB64, rows, 2, 1));
-  EXPECT_EQ(fw::IsRepeatKey, 0) << "on the last item";
+  EXPECT_EQ(fw::IsRepeatKey, fw::KeyRepeatOff) << "on the last item";
   Type({"↓"});
   EXPECT_EQ(Shown(), Expected(0xEB64, rows, 1, 1)) << "wrapped to the first choice, not the title";
   Type({"↑"});

@@ -456,15 +456,15 @@ TEST_F(QrScreenAnswersTest, ContrastStaysWithinItsRange) {
   machine_.Press(kKeyRight);
   ASSERT_TRUE(machine_.WaitUntilIdle());
   EXPECT_EQ(machine_.Variable("Contrast_for_QR"), 19u);
-  EXPECT_EQ(machine_.Variable("IsRepeatKey"), 0x88u);
+  EXPECT_EQ(machine_.Variable("IsRepeatKey"), fw::KeyRepeatOn);
   for (int i = 0; i < 12; ++i) machine_.Press(kKeyRight);
   ASSERT_TRUE(machine_.WaitUntilIdle());
   EXPECT_EQ(machine_.Variable("Contrast_for_QR"), 27u);
-  EXPECT_EQ(machine_.Variable("IsRepeatKey"), 0u);
+  EXPECT_EQ(machine_.Variable("IsRepeatKey"), fw::KeyRepeatOff);
   for (int i = 0; i < 25; ++i) machine_.Press(kKeyLeft);
   ASSERT_TRUE(machine_.WaitUntilIdle());
   EXPECT_EQ(machine_.Variable("Contrast_for_QR"), 9u);
-  EXPECT_EQ(machine_.Variable("IsRepeatKey"), 0u);
+  EXPECT_EQ(machine_.Variable("IsRepeatKey"), fw::KeyRepeatOff);
   machine_.Press(kKeyBack);
   ASSERT_TRUE(machine_.WaitUntilIdle());
   std::lock_guard lock(AnswersLock);
