@@ -83,8 +83,8 @@ TEST(RamAreasTest, MainIsTheSystemAreasBeforeAppData) {
 }
 
 TEST(RamAreasTest, StackMayGrowIntoTheSecondPageOnly) {
-  // The lowest stack pointer lies in the upper half of page 2, above everything the firmware
-  // keeps for itself.
+  // The lowest stack pointer lies in page 2, past its first 72 bytes, above everything the
+  // firmware keeps for itself.
   EXPECT_GE(emu::StackFloor, emu::VRAM2.Address());
   EXPECT_LT(emu::StackFloor, emu::VRAM2.End());
   EXPECT_EQ(emu::CSTACK.End(), emu::StackTop);

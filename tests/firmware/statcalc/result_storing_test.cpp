@@ -81,7 +81,7 @@ TEST_F(ResultStoringTest, KeepFlagAndArea) {
     EXPECT_TRUE(SameNumber(NumberAt(kValue), Num("-2.5"))) << "the value unchanged";
     const bool reset = c.keep == 0;
     EXPECT_EQ(emu::INPUTBUFTOP.Data()[0], reset ? 0 : 0x31);
-    EXPECT_EQ(fw::StateInput, reset ? 0 : 3);
+    EXPECT_EQ(fw::StateInput, reset ? fw::InputCleared : fw::InputResultShown);
     EXPECT_EQ(fw::DispNo, reset ? 0 : 2);
     if (reset) { EXPECT_EQ(fw::pExecuteDisp, emu::INPUTBUFTOP.Address()); }
     const bool low = c.cleared == 0xBEC8, high = c.cleared == 0xBF54;
