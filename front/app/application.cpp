@@ -3,15 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "front/app/application_identity.h"
+#include "front/app/start_notices.h"
 #include "front/app/termination_signals.h"
 #include "front/storage/data_folder.h"
 #include "front/window/main_window.h"
@@ -19,38 +16,6 @@
 #include "platform/single_instance.h"
 #include "platform/user_notice.h"
 #include "platform/whole_file.h"
-
-namespace {
-
-// Said on stderr too: the box may stand where nobody looks, or on no screen at all.
-void RefuseStart(const QString& text) {
-  platform::Notify(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("ERROR"), text, QMessageBox::Ok);
-  box.exec();
-}
-
-// Once the window is up, over it, and without holding it.
-void TellReadOnly(QWidget& window, const QString& text) {
-  platform::Notify(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
-  QTimer::singleShot(0, &window, [&window, text] {
-    auto* box = new QMessageBox(QMessageBox::Warning, window.windowTitle(), text, QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-  });
-}
-
-// Brings the window titled `title` to the front, when there is one yet.
-void RaiseWindowTitled(const QString& title) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->windowTitle() != title || !widget->isVisible()) continue;
-    if (widget->isMinimized()) widget->showNormal();
-    widget->raise();
-    widget->activateWindow();
-    return;
-  }
-}
-
-}  // namespace
 
 QString DataFolderLockText(platform::SingleInstance::Outcome outcome, const std::filesystem::path& lock_file,
                            int error) {
@@ -95,10 +60,6 @@ Application::~Application() {
 }
 
 bool Application::InitInstance() {
-  std::u16string title;
-  AssignProductName(title);
-  const QString windowTitle = QString::fromStdU16String(title);
-
   // Only what a save left before this start can be a crash's leftover.
   const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
 
@@ -137,8 +98,7 @@ bool Application::InitInstance() {
       exitCode_ = 1;
       return false;
   }
-  connect(&instance, &platform::SingleInstance::RaiseRequested, this,
-          [windowTitle] { RaiseWindowTitled(windowTitle); });
+  connect(&instance, &platform::SingleInstance::RaiseRequested, this, &Application::RaiseMainWindow);
 
   // Holding the data folder's lock, this is the only writer: a partner file is what a save
   // cut short by a crash left behind.
@@ -163,6 +123,14 @@ void Application::AttachMainWindow(MainWindow* dialog) {
   if (!acceleratorsLoaded_) qApp->installEventFilter(this);
   acceleratorsLoaded_ = true;
   dialog_ = dialog;
+}
+
+void Application::RaiseMainWindow() {
+  // Asked before the window is up, there is nothing to show yet.
+  if (dialog_ == nullptr || !dialog_->isVisible()) return;
+  if (dialog_->isMinimized()) dialog_->showNormal();
+  dialog_->raise();
+  dialog_->activateWindow();
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {

@@ -48,6 +48,9 @@ class Application : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Brings the main window to the front, as a later copy on the same data folder asks.
+  void RaiseMainWindow();
+
   int exitCode_ = 0;
   bool acceleratorsLoaded_ = false;
   MainWindow* dialog_ = nullptr;

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <memory>
+
 #include "front/window/window_frame.h"
 
 namespace {
@@ -132,7 +134,13 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
           static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::AltModifier)) {
         return false;
       }
-      if (owner_ != nullptr) owner_->activateWindow();
+      if (owner_ != nullptr) {
+        owner_->activateWindow();
+        // The window manager hands the focus over only later: every key typed before that,
+        // the first one included, is the calculator's all the same, in its turn.
+        const std::unique_ptr<QEvent> forwarded(event->clone());
+        QCoreApplication::sendEvent(owner_, forwarded.get());
+      }
       return true;
     case QEvent::MouseButtonPress:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && owner_ != nullptr) {

@@ -2,10 +2,10 @@
 // window). While the main window shows a modal box it locks them: a locked window stays
 // where it is, and activating it hands the focus back to the box.
 //
-// Keys and the right button aimed at a tool window bring the main window to the front, so
-// that typing goes on reaching the calculator; a tool window itself acts on no key, so Enter
-// and Esc never close it. A modifier alone and keys with Alt stay with the tool window, so
-// that its own close (Alt+F4) closes it alone.
+// Keys and the right button aimed at a tool window bring the main window to the front, and
+// the keys go on to it, so that typing reaches the calculator without losing a key; a tool
+// window itself acts on no key, so Enter and Esc never close it. A modifier alone and keys with Alt stay with
+// the tool window, so that its own close (Alt+F4) closes it alone.
 #pragma once
 
 #include <QDialog>

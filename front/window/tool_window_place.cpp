@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 
 #include "front/window/window_frame.h"
@@ -29,15 +30,14 @@ int Gap(const QRect& a, const QRect& b) {
   return across + down;
 }
 
-// The sides of the main window in the order they are preferred: right, left, above, below,
-// and last a place off a corner, level with none of its sides.
+// The sides of the main window in the order they are preferred: right, left (at any
+// height, so that the windows may fill the screen's height beside it), above, below, and
+// last over it.
 int Side(const QRect& place, const QRect& main) {
-  const bool level = place.y() < main.y() + main.height() && place.y() + place.height() > main.y();
-  const bool inLine = place.x() < main.x() + main.width() && place.x() + place.width() > main.x();
-  if (level && place.x() >= main.x() + main.width()) return 0;
-  if (level && place.x() + place.width() <= main.x()) return 1;
-  if (inLine && place.y() + place.height() <= main.y()) return 2;
-  if (inLine && place.y() >= main.y() + main.height()) return 3;
+  if (place.x() >= main.x() + main.width()) return 0;
+  if (place.x() + place.width() <= main.x()) return 1;
+  if (place.y() + place.height() <= main.y()) return 2;
+  if (place.y() >= main.y() + main.height()) return 3;
   return 4;
 }
 
@@ -59,16 +59,25 @@ QPoint ToolWindowOpeningPlace(const QRect& main, const QSize& size, const QRect&
   occupied.insert(occupied.end(), taken.begin(), taken.end());
 
   QPoint best = available.topLeft();
-  std::tuple<long long, int, int, long long> bestRank{-1, 0, 0, 0};
+  std::tuple<long long, int, int, long long, long long> bestRank{-1, 0, 0, 0, 0};
   for (const int left : lefts) {
     for (const int top : tops) {
       const QRect place(Inside(left, w, available.x(), available.width()),
                         Inside(top, h, available.y(), available.height()), w, h);
       long long cover = 0;
-      for (const QRect& o : occupied) cover += Area(place & o);
-      const long long offset = std::llabs(static_cast<long long>(place.y()) - main.y()) +
-                               std::llabs(static_cast<long long>(place.x()) - main.x());
-      const auto rank = std::make_tuple(cover, Gap(place, main), Side(place, main), offset);
+      int gap = std::numeric_limits<int>::max();
+      for (const QRect& o : occupied) {
+        cover += Area(place & o);
+        gap = std::min(gap, Gap(place, o));
+      }
+      // The first window level with the main window's top. The later ones beside the main
+      // window or beside a window already open, as high on the screen as they fit: rows
+      // from the top rather than a column down the main window's side, which soon leaves no
+      // room tall enough for a large window opened later.
+      const long long rise =
+          taken.empty() ? std::llabs(static_cast<long long>(place.y()) - main.y()) : place.y();
+      const long long across = std::llabs(static_cast<long long>(place.x()) - main.x());
+      const auto rank = std::make_tuple(cover, gap, Side(place, main), rise, across);
       if (std::get<0>(bestRank) < 0 || rank < bestRank) {
         best = place.topLeft();
         bestRank = rank;

@@ -13,10 +13,13 @@ class QWidget;
 
 // Where a window of frame size `size` first opens, given the main window's frame `main`,
 // the frames `taken` of the windows already open and the screen's free area `available`:
-// touching the main window, on its right when there is room, else on its left, else above
-// or below it, and next to the main window rather than further off (so beside it, below
-// the windows already there). Where every place covers something, it covers the least.
-// Always inside `available` as far as the size allows.
+// clear of them all where the screen has room, touching the main window or a window
+// already there, on the main window's right when there is room, else on its left, else
+// above or below it. The first window opens level with the main window's top; a later
+// one as high on the screen as it fits, then nearest to the main window across, so that
+// the windows open beside each other in rows from the top rather than in a column down
+// the main window's side. Where every place covers something, it covers the least. Always
+// inside `available` as far as the size allows.
 QPoint ToolWindowOpeningPlace(const QRect& main, const QSize& size, const QRect& available,
                               const std::vector<QRect>& taken);
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,42 @@ TEST(ToolWindowOpeningPlace, WindowsOpenedInTurnCoverNeitherTheMainWindowNorEach
       for (const QRect& other : open) EXPECT_FALSE(place.intersects(other)) << Describe(other);
       open.push_back(place);
     }
+  }
+}
+
+// All six open, in every order, on screens that hold them side by side, with frames as
+// an X11 window manager draws them (openbox): none covers the main window or another, as
+// a large window opened last (the RAM map) still finds room beside the others.
+TEST(ToolWindowOpeningPlace, InEveryOrderAllSixOpenClearOfEachOtherWhereTheScreenHasRoom) {
+  struct Case {
+    const char* name;
+    QRect available;
+    QRect main;
+  };
+  const Case cases[] = {
+      {"1600x1200, the main window where it first opens", {0, 0, 1600, 1200}, {0, 0, 252, 580}},
+      {"1600x1200, the main window grown", {0, 0, 1600, 1200}, {0, 0, 352, 815}},
+      {"full HD, the main window where it first opens", {0, 0, 1920, 1080}, {0, 0, 252, 580}},
+      {"full HD, fitted to the height", {0, 0, 1920, 1080}, {0, 0, 504, 1080}},
+      {"1600x1200, against the right edge", {0, 0, 1600, 1200}, {1348, 0, 252, 580}},
+      {"full HD, against the right edge, lower", {0, 0, 1920, 1080}, {1668, 300, 252, 580}},
+  };
+  const std::vector<QSize> sizes = {{196, 145}, {482, 175}, {265, 318}, {293, 239}, {232, 192}, {982, 585}};
+  const char* const names[] = {"pop-up", "key log", "QR", "player", "evaluation", "RAM map"};
+  for (const Case& c : cases) {
+    std::vector<int> order = {0, 1, 2, 3, 4, 5};
+    do {
+      std::vector<QRect> open;
+      std::string opened;
+      for (const int i : order) {
+        const QRect place(ToolWindowOpeningPlace(c.main, sizes[i], c.available, open), sizes[i]);
+        opened += std::string(opened.empty() ? "" : ", ") + names[i] + " at " + Describe(place);
+        bool clear = c.available.contains(place) && !place.intersects(c.main);
+        for (const QRect& other : open) clear = clear && !place.intersects(other);
+        ASSERT_TRUE(clear) << c.name << ": " << opened;
+        open.push_back(place);
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
   }
 }
 
