@@ -109,6 +109,13 @@ bool DisplayManager::SetClientSize(int width, int height, bool force) {
   return aboveMinimum;
 }
 
+void DisplayManager::SetScale(double scale) {
+  sx_ = sy_ = std::max(scale, minimumScale_);
+  const QSize base = BaseSize();
+  width_ = static_cast<int>(std::lround(base.width() * sx_));
+  height_ = static_cast<int>(std::lround(base.height() * sy_));
+}
+
 void DisplayManager::SizeRectForEdge(int edge, QRect& rect, int nonClientWidth, int nonClientHeight) {
   const int a = nonClientWidth;
   const int b = nonClientHeight;

@@ -43,6 +43,8 @@ class DisplayManager {
   // minimum scale (0.5 for the face, 1.0 for a display window). False when a scale hit
   // the minimum.
   bool SetClientSize(int width, int height, bool force);
+  // Both scale factors at once (not below the minimum scale), and the drawing size they give.
+  void SetScale(double scale);
   // A screen without room for the face at its minimum scale: the face may go down to
   // `scale` from now on.
   void LowerMinimumScale(double scale) { minimumScale_ = std::min(minimumScale_, scale); }

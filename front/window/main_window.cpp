@@ -167,6 +167,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent), settings_(true) {
   client_ = new FaceClientArea(*this);
   layout->addWidget(client_);
   toolbar_ = new MainToolBar(client_);
+  connect(&sizing_, &UserSizing::Settled, this, [this](int edge, bool) { EndUserSize(edge); });
   BuildActions();
   BuildMenu();
   // Keys pushed before this window existed call for no ready signal.
@@ -300,6 +301,7 @@ void MainWindow::LayOutAndPlace() {
   layout()->invalidate();
   layout()->activate();
   FitIfLargerThanScreen();
+  sizing_.Shaped();
 }
 
 void MainWindow::FitIfLargerThanScreen() {
@@ -677,6 +679,7 @@ void MainWindow::NormalSize() {
   fitting_ = true;
   resize(half + extra);
   fitting_ = false;
+  sizing_.Shaped();
   StoreWindowRect();
   settings_.max_zoom_size = 0;
   settings_.WriteSetting(SettingId::MaxZoomSize);
@@ -705,6 +708,7 @@ void MainWindow::FitSize() {
   move(work.x() + 1, work.y());
   resize(face_.Size() + SizeAroundFace());
   fitting_ = false;
+  sizing_.Shaped();
   toolbar_->FitToOwner();
   client_->update();
 }
@@ -722,12 +726,35 @@ void MainWindow::FitFaceToWindow() {
   const QSize client(client_->width(), client_->height() - face_.VerticalOffset());
   if (client == face_.Size()) return;
   face_.SetClientSize(client.width(), client.height(), false);
-  if (fitting_) return;
+  // While the user drags the frame the window manager keeps the size it gives, whatever the
+  // window asks for: the window paints that size, and takes its shape once the drag ends.
+  if (fitting_ || sizing_.Active()) return;
   // Qt reports a size only once it is made: the face's aspect is applied by sizing the
   // window to the face that fits.
+  SetOwnGeometry(QRect(geometry().topLeft(), face_.Size() + SizeAroundFace()));
+}
+
+void MainWindow::EndUserSize(int edge) {
+  if (destroyed_ || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    return;
+  const QSize around = SizeAroundFace();
+  QRect rect = geometry();
+  face_.SizeRectForEdge(edge, rect, around.width(), around.height());
+  SetOwnGeometry(rect);
+  toolbar_->FitToOwner();
+  client_->update();
+  if (settings_.max_zoom_size == 0) StoreWindowRect();
+}
+
+void MainWindow::SetOwnGeometry(const QRect& geometry) {
   fitting_ = true;
-  resize(face_.Size() + SizeAroundFace());
+  if (geometry.topLeft() == this->geometry().topLeft()) {
+    resize(geometry.size());
+  } else {
+    setGeometry(geometry);
+  }
   fitting_ = false;
+  sizing_.Shaped();
 }
 
 void MainWindow::ApplyAspectLimits() {

@@ -17,6 +17,7 @@
 
 #include "front/storage/app_settings.h"
 #include "front/window/keyboard.h"
+#include "front/window/user_sizing.h"
 #include "runtime/host_window.h"
 #include "runtime/machine_link.h"
 
@@ -214,8 +215,14 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // Paints the part `exposed` of the client area.
   void PaintClientArea(QPainter& painter, const QRect& exposed);
   void CheckMonitors();
-  // Fits the face to the window and, unless already fitting, the window to the face.
+  // Fits the face to the window and, unless already fitting or sized by the user, the
+  // window to the face.
   void FitFaceToWindow();
+  // The end of the user's sizing by `edge`: the window takes the face's shape, the dragged
+  // side carrying the other, and its place is saved.
+  void EndUserSize(int edge);
+  // Resizes the window as its own (not the user's) size and takes it as its shape.
+  void SetOwnGeometry(const QRect& geometry);
   // Bounds the window's size to what the desktop can show of the face at its aspect.
   void ApplyAspectLimits();
   // What the window adds to the face: the menu and the toolbar, without (SizeAroundFace) or
@@ -252,6 +259,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
   bool qrWindowAllowed_ = true;
   bool ctrlDown_ = false;
   bool fitting_ = false;
+  UserSizing sizing_{*this};
   std::vector<std::pair<QRect, QRect>> monitors_;
 
   mutable std::mutex messageMutex_;

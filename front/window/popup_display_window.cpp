@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kPopupToolBarBitmap = 133;
+// The display window's client is two base columns wider than the display's base size: the
+// dots start one display pixel from the left.
+constexpr int kClientColumns = 196;
 
 }  // namespace
 
@@ -42,6 +45,7 @@ PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
     PlaceBesideMainWindow(*this);
   } else {
     SetWindowRect(rect);
+    if (TakeScaleOfOwnSize()) return;
   }
   FitDisplayToClient();
 }
@@ -64,8 +68,7 @@ QSize PopupDisplayWindow::NonClientExtra() const {
 }
 
 QSize PopupDisplayWindow::PopupClientSize() const {
-  // Two columns wider than the base size: the dots start one display pixel from the left.
-  return {static_cast<int>(std::floor(196 * display_.ScaleX())),
+  return {static_cast<int>(std::floor(kClientColumns * display_.ScaleX())),
           static_cast<int>(std::floor(display_.BaseSize().height() * display_.ScaleY()))};
 }
 
@@ -105,6 +108,21 @@ void PopupDisplayWindow::PopupFitWindow() {
   ResizeClient(client.width(), client.height() + toolBarHeight_);
   show();
   update();
+}
+
+bool PopupDisplayWindow::TakeScaleOfOwnSize() {
+  // PopupClientSize rounds each side down: the scales that give this size lie in a range of
+  // each side, and the window's own sizes at a scale are those where the two ranges meet.
+  // Fitting the saved size as any other would, in general, not give it back.
+  const double width = this->width();
+  const double height = this->height() - toolBarHeight_;
+  const double rows = display_.BaseSize().height();
+  const double low = std::max(width / kClientColumns, height / rows);
+  const double high = std::min((width + 1) / kClientColumns, (height + 1) / rows);
+  if (low >= high || low < display_.MinimumScale()) return false;
+  // The middle of the range, clear of rounding at either end.
+  display_.SetScale((low + high) / 2);
+  return true;
 }
 
 void PopupDisplayWindow::FitDisplayToClient() {

@@ -58,6 +58,9 @@ class PopupDisplayWindow : public ToolWindow {
   // A client size that differs from the display's: the scale follows it and the window
   // takes the display's size again.
   void FitDisplayToClient();
+  // A client size that the window gives itself after the user's drag (PopupClientSize at
+  // some scale) comes back as it was: the display takes such a scale. False for any other.
+  bool TakeScaleOfOwnSize();
 
   AppSettings& settings_;
   DisplayManager display_{true};

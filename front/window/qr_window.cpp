@@ -78,6 +78,7 @@ QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
   toolBar_->CreateBar(
       {button(&QrWindow::ZoomToOne), button(&QrWindow::ZoomToLargest), button(&QrWindow::CopySymbol)});
   toolBarHeight_ = toolBar_->sizeHint().height();
+  connect(&sizing_, &UserSizing::Settled, this, [this](int, bool goesOn) { EndUserSize(goesOn); });
   ApplyMinimumSize();
   FitQrFrame(true);
 }
@@ -224,6 +225,7 @@ void QrWindow::KeepInside(const QRect& area) {
 void QrWindow::FitClientToZoom() {
   const int s = PictureUnit() * zoom_;
   ResizeClient(s + 2 * kMargin, toolBarHeight_ + s + 2 * kMargin);
+  sizing_.Shaped();
   update();
 }
 
@@ -297,12 +299,26 @@ void QrWindow::paintEvent(QPaintEvent*) {
 void QrWindow::resizeEvent(QResizeEvent* event) {
   ToolWindow::resizeEvent(event);
   toolBar_->FitToOwner();
+  // While the user drags the frame the window manager keeps the size it gives, whatever the
+  // window asks for: the window paints that size white around the picture, and fits the
+  // zoom once the drag ends.
+  if (!sizing_.Active()) EndUserSize(false);
+}
+
+void QrWindow::EndUserSize(bool goesOn) {
   if (OwnResize() || !isVisible() || size() == SettledSize() ||
       (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     return;
   }
-  // The end of the user's drag: the smaller count of whole units, or the larger one when
-  // the smaller keeps the zoom, so that dragging only wider still raises it.
+  // A drag is measured from the zoom it began with, whatever zoom the window took while the
+  // user held still.
+  if (goesOn) {
+    zoom_ = dragStartZoom_;
+  } else {
+    dragStartZoom_ = zoom_;
+  }
+  // The smaller count of whole units, or the larger one when the smaller keeps the zoom, so
+  // that dragging only wider still raises it.
   const int width = this->width() - 2 * kMargin;
   const int height = this->height() - toolBarHeight_ - 2 * kMargin;
   int changed = ZoomFromSize(width, height, true);

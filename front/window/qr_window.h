@@ -14,6 +14,7 @@
 #include "front/storage/app_settings.h"
 #include "front/window/pixel_buffer_view.h"
 #include "front/window/tool_window.h"
+#include "front/window/user_sizing.h"
 
 class QPainter;
 class MainToolBar;
@@ -90,6 +91,10 @@ class QrWindow : public ToolWindow {
   // A client size set from outside the user's drag: the zoom becomes what both directions
   // hold, and the window is fitted to it.
   void TakeZoomFromClient();
+  // The end of a size from outside (the user's drag): the zoom follows the new client area
+  // and the window fits it. `goesOn`: the drag went on after the window took a zoom of its
+  // own meanwhile.
+  void EndUserSize(bool goesOn);
 
   AppSettings& settings_;
   MainToolBar* toolBar_;
@@ -100,4 +105,7 @@ class QrWindow : public ToolWindow {
   std::array<std::uint8_t, kPixelBufferSize> snapshot_{};
   bool blank_ = false;
   bool textGiven_ = false;
+  UserSizing sizing_{*this};
+  // The zoom at the start of the user's last drag.
+  int dragStartZoom_ = 1;
 };

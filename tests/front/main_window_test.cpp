@@ -45,6 +45,7 @@
 #include "front/window/main_window.h"
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
+#include "front/window/user_sizing.h"
 #include "platform/profile_ini.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
@@ -53,6 +54,7 @@
 #include "runtime/link_state.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/qt/fake_opener.h"
+#include "tests/support/qt/manager_drag.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -63,6 +65,8 @@ constexpr KeyPair kAcPair{0x04, 0x10};
 constexpr KeyPair kExePair{0x01, 0x40};
 constexpr KeyPair kOnePair{0x01, 0x01};
 constexpr KeyPair kTwoPair{0x01, 0x02};
+// Events handled after the user lets go of a dragged frame: the window has settled by then.
+constexpr int kDragSettleMs = 4 * kUserSizingSettleMs;
 
 void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -120,6 +124,16 @@ class MainWindowTest : public dorvelle::test::TemporaryUserFolders {
     dialog_->show();
     ProcessEvents();
     return *dialog_;
+  }
+  // The window at its first size, as with nothing saved, with room around it for drags.
+  MainWindow& OpenAtFirstSize() {
+    AppSettings settings(false);
+    settings.main_rect = {};
+    settings.SaveWindowPositions(SettingId::MainWindowRect);
+    MainWindow& dialog = Open();
+    dialog.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 130));
+    ProcessEvents();
+    return dialog;
   }
   // The window with the machine stopped, so that no service thread takes keys from the
   // queue while a test looks at it.
@@ -478,6 +492,127 @@ TEST_F(MainWindowTest, ASavedPlacePartlyOffTheScreenIsPulledBack) {
   }
   MainWindow& dialog = Open();
   EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
+}
+
+// A drag of the window's frame: how far each side goes outwards. Each, from the first size
+// at the place below, keeps the window within the test screen and the face's largest size.
+struct FrameDrag {
+  const char* name;
+  QMargins outwards;
+};
+
+const FrameDrag kFrameDrags[] = {
+    {"bottom-right corner (+80, -30)", {0, 0, 80, -30}},
+    {"bottom-right corner (+100, +150)", {0, 0, 100, 150}},
+    {"right edge +80", {0, 0, 80, 0}},
+    {"left edge +60", {60, 0, 0, 0}},
+    {"bottom edge +151", {0, 0, 0, 151}},
+    {"top-left corner (+40, +120)", {40, 120, 0, 0}},
+};
+
+// The face at the end of a drag from `face`: the dragged side decides its scale (the
+// smaller of the two for a corner), never below half the face picture; the other side
+// follows the face's aspect.
+QSize FaceAfterDrag(QSize face, const QMargins& outwards) {
+  const int dx = outwards.left() + outwards.right();
+  const int dy = outwards.top() + outwards.bottom();
+  const double sx = static_cast<double>(face.width() + dx) / kFaceWidth;
+  const double sy = static_cast<double>(face.height() + dy) / kFaceHeight;
+  double scale = dx != 0 && dy != 0 ? std::min(sx, sy) : dx != 0 ? sx : sy;
+  scale = std::max(scale, 0.5);
+  return {static_cast<int>(std::lround(kFaceWidth * scale)),
+          static_cast<int>(std::lround(kFaceHeight * scale))};
+}
+
+// The user drags the frame, holding still halfway, under a window manager that ignores what
+// the window asks for while the frame is held, or grants it until the pointer moves on and
+// gives its own size back at the release. While held the window paints all of the size it
+// is given; once the drag ends it has the face's shape, the dragged side carrying the
+// other, and the screen shows exactly the window that is painted.
+TEST_F(MainWindowTest, AfterTheUsersDragTheWindowHasTheFacesShape) {
+  using Requests = dorvelle::test::ManagerDrag::Requests;
+  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+    for (const FrameDrag& d : kFrameDrags) {
+      SCOPED_TRACE(testing::Message()
+                   << d.name
+                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      MainWindow& dialog = OpenAtFirstSize();
+      const QRect before = dialog.geometry();
+      const QSize face = dialog.Face().Size();
+      dorvelle::test::ManagerDrag drag(dialog, requests);
+      drag.DragTo(before.marginsAdded(d.outwards / 2));
+      EXPECT_EQ(drag.OnScreen(), dialog.size()) << "while the frame is held";
+      const QImage held = dialog.ClientArea()->grab().toImage();
+      int unpainted = 0;
+      for (int y = dialog.Face().VerticalOffset(); y < held.height() - 2; ++y) {
+        for (int x = dialog.Face().Size().width(); x < held.width() - 2; ++x)
+          unpainted += held.pixel(x, y) != qRgb(255, 255, 255);
+      }
+      EXPECT_EQ(unpainted, 0) << "beside the face, while the frame is held";
+      drag.Hold(2 * kUserSizingSettleMs);
+      drag.DragTo(before.marginsAdded(d.outwards));
+      drag.Release(kDragSettleMs);
+
+      EXPECT_EQ(drag.OnScreen(), dialog.size()) << "the screen shows what the window paints";
+      const QSize expected = FaceAfterDrag(face, d.outwards);
+      EXPECT_EQ(dialog.Face().Size(), expected);
+      EXPECT_EQ(dialog.ClientArea()->size(), expected + QSize(0, dialog.Face().VerticalOffset()))
+          << "the face fills the window";
+      // The sides not dragged stay where they were.
+      const QRect after = dialog.geometry();
+      if (d.outwards.left() != 0) {
+        EXPECT_EQ(after.right(), before.right());
+      } else {
+        EXPECT_EQ(after.left(), before.left());
+      }
+      if (d.outwards.top() != 0) {
+        EXPECT_EQ(after.bottom(), before.bottom());
+      } else {
+        EXPECT_EQ(after.top(), before.top());
+      }
+      dialog.close();
+      dialog_.reset();
+    }
+  }
+}
+
+// Each drag is measured from the shape that the one before left.
+TEST_F(MainWindowTest, DragAfterDragTheDraggedSideDecides) {
+  MainWindow& dialog = OpenAtFirstSize();
+  const FrameDrag drags[] = {
+      {"right edge +80", {0, 0, 80, 0}},
+      {"bottom edge -60", {0, 0, 0, -60}},
+      {"left edge +50", {50, 0, 0, 0}},
+  };
+  for (const FrameDrag& d : drags) {
+    SCOPED_TRACE(d.name);
+    const QSize face = dialog.Face().Size();
+    dorvelle::test::ManagerDrag drag(dialog, dorvelle::test::ManagerDrag::Requests::GrantedTillTheNextMove);
+    drag.DragTo(dialog.geometry().marginsAdded(d.outwards));
+    drag.Release(kDragSettleMs);
+    EXPECT_EQ(dialog.Face().Size(), FaceAfterDrag(face, d.outwards));
+    EXPECT_EQ(drag.OnScreen(), dialog.size());
+  }
+}
+
+// Left at the size the screen shows after the user's drag, the window comes back at that
+// size, start after start.
+TEST_F(MainWindowTest, AfterTheUsersDragTheWindowComesBackAtTheSizeItWasLeft) {
+  for (const FrameDrag& d : kFrameDrags) {
+    SCOPED_TRACE(d.name);
+    MainWindow& dialog = OpenAtFirstSize();
+    dorvelle::test::ManagerDrag drag(dialog, dorvelle::test::ManagerDrag::Requests::Ignored);
+    drag.DragTo(dialog.geometry().marginsAdded(d.outwards));
+    drag.Release(kDragSettleMs);
+    const QSize left = drag.OnScreen();
+    dialog.close();
+    dialog_.reset();
+    for (int start = 1; start <= 3; ++start) {
+      EXPECT_EQ(Open().size(), left) << "start " << start;
+      dialog_->close();
+      dialog_.reset();
+    }
+  }
 }
 
 TEST_F(MainWindowTest, ThePopUpCommandTogglesThePopUpAndItsSetting) {

@@ -197,6 +197,34 @@ TEST_F(PopupDisplayTest, TheUsersSizeKeepsTheDisplaysAspect) {
   }
 }
 
+// Left at the size that the user's drag gave it, the window comes back at that size and
+// scale, opening after opening.
+TEST_F(PopupDisplayTest, AWindowLeftAtASizeComesBackAtThatSize) {
+  const QSize drags[] = {{603, 277}, {640, 300}, {500, 240}, {800, 400}, {388, 180}, {300, 135}};
+  for (const QSize& dragged : drags) {
+    SCOPED_TRACE(testing::Message() << dragged.width() << "x" << dragged.height());
+    SaveRect({});
+    WinRect left;
+    double scale = 0;
+    {
+      PopupDisplayWindow popup(&owner_, settings_);
+      popup.move(WorkArea().topLeft() + QPoint(5, 5));
+      popup.show();
+      popup.resize(dragged.width(), popup.ToolBarHeight() + dragged.height());
+      left = popup.WindowRect();
+      scale = popup.Display().ScaleY();
+    }
+    for (int opening = 1; opening <= 3; ++opening) {
+      PopupDisplayWindow again(&owner_, settings_);
+      again.show();
+      EXPECT_EQ(again.WindowRect(), left) << "opening " << opening;
+      // The dots keep their size: the scale stays within what one pixel of height allows.
+      EXPECT_NEAR(again.Display().ScaleY(), scale, 1.0 / 90) << "opening " << opening;
+      EXPECT_EQ(again.Display().ScaleX(), again.Display().ScaleY()) << "opening " << opening;
+    }
+  }
+}
+
 TEST_F(PopupDisplayTest, AfterTheUsersSizeTheWindowIsBackOnThePrimaryWorkArea) {
   const QRect work = WorkArea();
   PopupDisplayWindow popup(&owner_, settings_);

@@ -25,7 +25,9 @@
 
 #include "front/window/display_manager.h"
 #include "front/window/main_toolbar.h"
+#include "front/window/user_sizing.h"
 #include "tests/support/qt/fake_opener.h"
+#include "tests/support/qt/manager_drag.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -242,6 +244,46 @@ TEST_F(QrWindowTest, DraggingWiderRaisesTheZoomAndSmallerLowersIt) {
   // Zoom 20 at 61 pixels: a picture 1220 pixels square inside 40 pixels of margin.
   SetZoom(*window, 20);
   EXPECT_EQ(window->size(), QSize(1300, t + 1300));
+}
+
+// The user drags the frame, holding still halfway, under a window manager that ignores what
+// the window asks for while the frame is held, or grants it until the pointer moves on and
+// gives its own size back at the release. Once the drag ends the window holds the zoom's
+// picture and margins exactly, and the screen shows exactly the window that is painted.
+TEST_F(QrWindowTest, AfterTheUsersDragTheWindowFitsTheZoom) {
+  using Requests = dorvelle::test::ManagerDrag::Requests;
+  struct Case {
+    const char* name;
+    QSize outwards;  // how far the bottom-right corner is dragged
+    int zoom;
+  };
+  const Case cases[] = {
+      {"corner (+150, +150)", {150, 150}, 4},
+      {"only wider: the larger count", {130, 0}, 4},
+      {"smaller: the smaller count", {-61, -20}, 1},
+      {"between two zooms: the whole zoom", {40, 40}, 2},
+  };
+  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.name
+                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      const auto window = Open(2);
+      window->move(WorkArea().topLeft() + QPoint(20, 20));
+      SetZoom(*window, 2);
+      QApplication::processEvents();
+      const QRect before = window->geometry();
+      dorvelle::test::ManagerDrag drag(*window, requests);
+      drag.DragTo(before.adjusted(0, 0, c.outwards.width() / 2, c.outwards.height() / 2));
+      EXPECT_EQ(drag.OnScreen(), window->size()) << "while the frame is held";
+      drag.Hold(2 * kUserSizingSettleMs);
+      drag.DragTo(before.adjusted(0, 0, c.outwards.width(), c.outwards.height()));
+      drag.Release(4 * kUserSizingSettleMs);
+      EXPECT_EQ(window->Zoom(), c.zoom);
+      EXPECT_EQ(window->size(), ClientFor(*window, c.zoom));
+      EXPECT_EQ(drag.OnScreen(), window->size()) << "the screen shows what the window paints";
+    }
+  }
 }
 
 TEST_F(QrWindowTest, ZoomFromSize) {

@@ -1,0 +1,94 @@
+#include "front/window/user_sizing.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <bit>
+
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kTop = 2;
+constexpr int kRight = 4;
+constexpr int kBottom = 8;
+
+// The sides of `to` that lie elsewhere than in `from`, along a direction whose length
+// changed (a window moved whole has no side dragged).
+int MovedSides(const QRect& from, const QRect& to) {
+  int sides = 0;
+  if (to.width() != from.width()) {
+    if (to.left() != from.left()) sides |= kLeft;
+    if (to.right() != from.right()) sides |= kRight;
+  }
+  if (to.height() != from.height()) {
+    if (to.top() != from.top()) sides |= kTop;
+    if (to.bottom() != from.bottom()) sides |= kBottom;
+  }
+  return sides;
+}
+
+int Count(int sides) {
+  return std::popcount(static_cast<unsigned>(sides));
+}
+
+// The sizing edge of the sides: the left or top side when it moved alone, else the right or
+// bottom one.
+int EdgeOf(int sides) {
+  const int across = (sides & kRight) != 0 ? 2 : (sides & kLeft) != 0 ? 1 : 0;
+  const int down = (sides & kBottom) != 0 ? 2 : (sides & kTop) != 0 ? 1 : 0;
+  static constexpr int kEdges[3][3] = {{0, 3, 6}, {1, 4, 7}, {2, 5, 8}};
+  return kEdges[across][down];
+}
+
+}  // namespace
+
+UserSizing::UserSizing(QWidget& window) : window_(window), shaped_(window.geometry()) {
+  settle_.setSingleShot(true);
+  settle_.setInterval(kUserSizingSettleMs);
+  connect(&settle_, &QTimer::timeout, this, &UserSizing::Settle);
+  // The application's filter sees the window's resize before its layout hands the new size
+  // on to the children, whose own resizes must already know where it came from.
+  qApp->installEventFilter(this);
+}
+
+UserSizing::~UserSizing() {
+  qApp->removeEventFilter(this);
+}
+
+void UserSizing::Shaped() {
+  settle_.stop();
+  shaped_ = window_.geometry();
+  if (!settling_) settledFrom_ = QRect();
+}
+
+bool UserSizing::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_) return false;
+  // The window system's resizes come spontaneously; the window's own come from its code.
+  if (event->type() == QEvent::Resize && event->spontaneous()) settle_.start();
+  // Moved whole, by the user or the program: the sides are measured from the new place. (A
+  // side dragged moves the window too, after its resize has started the user's sizing.)
+  if (event->type() == QEvent::Move && !Active() && window_.size() == shaped_.size()) {
+    const QPoint by = window_.geometry().topLeft() - shaped_.topLeft();
+    shaped_.translate(by);
+    if (!settledFrom_.isNull()) settledFrom_.translate(by);
+  }
+  return false;
+}
+
+void UserSizing::Settle() {
+  const QRect now = window_.geometry();
+  int sides = MovedSides(shaped_, now);
+  // A drag that goes on after the window took its shape moves fewer sides from where the
+  // manager left it than from that shape (none at all when given back at the release).
+  bool goesOn = false;
+  if (!settledFrom_.isNull()) {
+    const int further = MovedSides(settledFrom_, now);
+    goesOn = Count(further) < Count(sides);
+    if (goesOn) sides = sides_ | further;
+  }
+  sides_ = sides;
+  settledFrom_ = now;
+  settling_ = true;
+  emit Settled(EdgeOf(sides), goesOn);
+  settling_ = false;
+}

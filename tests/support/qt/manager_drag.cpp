@@ -1,0 +1,78 @@
+#include "tests/support/qt/manager_drag.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QResizeEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace dorvelle::test {
+
+namespace {
+
+void ProcessEventsFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (timer.elapsed() < ms);
+}
+
+QRect Between(const QRect& from, const QRect& to, int step, int steps) {
+  const auto at = [&](int a, int b) { return a + (b - a) * step / steps; };
+  return QRect(QPoint(at(from.left(), to.left()), at(from.top(), to.top())),
+               QPoint(at(from.right(), to.right()), at(from.bottom(), to.bottom())));
+}
+
+}  // namespace
+
+ManagerDrag::ManagerDrag(QWidget& window, Requests requests)
+    : window_(window),
+      handle_(window.windowHandle()),
+      requests_(requests),
+      imposed_(window.geometry()),
+      onScreen_(window.size()) {
+  handle_->installEventFilter(this);
+}
+
+ManagerDrag::~ManagerDrag() {
+  if (handle_ != nullptr) handle_->removeEventFilter(this);
+}
+
+void ManagerDrag::Impose(const QRect& geometry) {
+  imposed_ = geometry;
+  onScreen_ = geometry.size();
+  handle_->setGeometry(geometry);
+}
+
+void ManagerDrag::DragTo(const QRect& geometry, int steps) {
+  const QRect from = imposed_;
+  for (int step = 1; step <= steps; ++step) {
+    Impose(Between(from, geometry, step, steps));
+    // A pointer moves far slower than events are handled.
+    ProcessEventsFor(20);
+  }
+}
+
+void ManagerDrag::Hold(int ms) {
+  ProcessEventsFor(ms);
+}
+
+void ManagerDrag::Release(int ms) {
+  // The drag ends where the pointer left the frame, whatever the window took meanwhile.
+  if (requests_ == Requests::GrantedTillTheNextMove && window_.geometry() != imposed_) Impose(imposed_);
+  held_ = false;
+  ProcessEventsFor(ms);
+}
+
+bool ManagerDrag::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != handle_ || event->type() != QEvent::Resize) return false;
+  const QSize size = static_cast<QResizeEvent*>(event)->size();
+  // While the button is held, a size other than the manager's is the window's own request.
+  // Ignored, it is not answered: the window hears nothing back.
+  if (held_ && size != imposed_.size() && requests_ == Requests::Ignored) return true;
+  onScreen_ = size;
+  return false;
+}
+
+}  // namespace dorvelle::test

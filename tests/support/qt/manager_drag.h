@@ -1,0 +1,57 @@
+// Stands in for an X11 window manager while the user drags a window's frame: each move of
+// the pointer imposes a geometry on the native window, as the manager's configure
+// notifications do. What the manager does with the sizes the window asks for while the
+// button is held differs between managers and between moments: it may ignore them without
+// an answer, so that the window and the screen disagree, or grant them until the pointer
+// moves again and give its own geometry back at the release. Once the button is let go the
+// manager grants the window's requests. The native window must exist.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+class QWindow;
+
+namespace dorvelle::test {
+
+class ManagerDrag : public QObject {
+ public:
+  enum class Requests { Ignored, GrantedTillTheNextMove };
+
+  // The button goes down on the frame of `window`, which is shown.
+  ManagerDrag(QWidget& window, Requests requests);
+  ~ManagerDrag() override;
+  ManagerDrag(const ManagerDrag&) = delete;
+  ManagerDrag& operator=(const ManagerDrag&) = delete;
+
+  // The pointer drags the frame in `steps` moves until the window's geometry (as
+  // QWidget::geometry gives it) is `geometry`.
+  void DragTo(const QRect& geometry, int steps = 5);
+  // The pointer holds still for `ms`, the button down.
+  void Hold(int ms);
+  // The button is let go; the window then has `ms` of events to take its shape.
+  void Release(int ms);
+  // The size that the screen shows for the window: the one the manager imposed last or
+  // granted last.
+  QSize OnScreen() const { return onScreen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Impose(const QRect& geometry);
+
+  QWidget& window_;
+  // Outlives the window when the window goes first.
+  QPointer<QWindow> handle_;
+  Requests requests_;
+  bool held_ = true;
+  // The geometry of the drag, where the pointer has taken the frame.
+  QRect imposed_;
+  QSize onScreen_;
+};
+
+}  // namespace dorvelle::test
