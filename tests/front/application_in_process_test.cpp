@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -25,24 +24,16 @@
 #include "front/window/error_dialog.h"
 #include "front/window/main_window.h"
 #include "platform/single_instance.h"
+#include "tests/support/qt/process_until.h"
 #include "tests/support/temporary_user_folders.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char kProductName[] = "TORRIVAN Simulator Ver.USB";
-
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 MainWindow* ShownMainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

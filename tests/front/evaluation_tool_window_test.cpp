@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -29,21 +28,13 @@
 #include "tests/support/developer_main_window.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/qt/fake_opener.h"
+#include "tests/support/qt/process_until.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 20000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -74,7 +65,7 @@ TEST_F(EvaluationToolTest, AScriptWithACaptureLeavesTheHeadlessReplay) {
   std::ofstream(script) << "[OK]\n[1][+][2][=]\n[Cap.Ans:0001]\n";
   tool_->Target()->setText(QString::fromStdString(script.string()));
   tool_->OnRun();
-  ASSERT_TRUE(ProcessUntil([&] { return !tool_->Running(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return !tool_->Running(); }, 20000));
   EXPECT_EQ(tool_->LastOutcome(), KeyScriptRunner::kBatchPassed);
   EXPECT_EQ(tool_->KeyCount(), 6);
   EXPECT_EQ(Read(DataFolder().Path() / "sum_replay.ans"),
@@ -88,11 +79,11 @@ TEST_F(EvaluationToolTest, StopEndsAfterTheKeyInHandWithTheFilesClosed) {
   std::ofstream(script) << "[OK]\n#loop 200\n[1]\n#loopend\n";
   tool_->Target()->setText(QString::fromStdString(script.string()));
   tool_->OnRun();
-  ASSERT_TRUE(ProcessUntil([&] { return tool_->KeyCount() >= 3; }));
+  ASSERT_TRUE(ProcessUntil([&] { return tool_->KeyCount() >= 3; }, 20000));
   EXPECT_EQ(tool_->CurrentScript().toStdString(), script.string());
   tool_->OnStop();
   const int keys = tool_->KeyCount();
-  ASSERT_TRUE(ProcessUntil([&] { return !tool_->Running(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return !tool_->Running(); }, 20000));
   EXPECT_EQ(tool_->LastOutcome(), KeyScriptRunner::kStopped);
   EXPECT_EQ(tool_->KeyCount(), keys);
   EXPECT_NE(Read(DataFolder().Path() / "long.txt").find("再生終了日時："), std::string::npos);
@@ -131,7 +122,7 @@ TEST(EvaluationToolOnAnyOwner, TypesTheKeysAndNamesAReportThatCannotBeOpened) {
   tool.Target()->setText(QString::fromStdString((root / "s.key").string()));
   dorvelle::test::FakeOpener opener(3);
   tool.OnRun();
-  ASSERT_TRUE(ProcessUntil([&] { return !tool.Running(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return !tool.Running(); }, 20000));
   EXPECT_EQ(tool.LastOutcome(), KeyScriptRunner::kBatchFailed);
   // Row and column of keys 11, 14 and 12 as bits.
   EXPECT_EQ(typed, (std::vector<std::pair<int, int>>{{0x01, 0x01}, {0x01, 0x08}, {0x01, 0x02}}));

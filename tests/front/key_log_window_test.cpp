@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -38,6 +37,9 @@
 #include "front/window/main_window.h"
 #include "runtime/emulator_control.h"
 #include "tests/support/developer_main_window.h"
+#include "tests/support/qt/process_until.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
@@ -50,18 +52,6 @@ constexpr KeyPair kTwo{0x01, 0x02};
 
 void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-// Until `done` holds, handling events meanwhile; false after ten seconds.
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
 }
 
 // Once a modal box is open (it may open later, from a posted message), hands it to `answer`.

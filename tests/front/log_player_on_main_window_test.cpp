@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <cstring>
@@ -28,21 +27,13 @@
 #include "runtime/host_report.h"
 #include "tests/support/developer_main_window.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/qt/process_until.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
 constexpr KeyPair kOne{0x01, 0x01};
-
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 class PlayerOnMainWindowTest : public dorvelle::test::DeveloperMainWindow {
  protected:

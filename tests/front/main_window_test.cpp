@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -55,7 +54,10 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/qt/fake_opener.h"
 #include "tests/support/qt/manager_drag.h"
+#include "tests/support/qt/process_until.h"
 #include "tests/support/temporary_user_folders.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
@@ -70,18 +72,6 @@ constexpr int kDragSettleMs = 4 * kUserSizingSettleMs;
 
 void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-// Until `done` holds, handling events meanwhile; false after ten seconds.
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
 }
 
 // Fills every byte of both display planes and decodes them into the window's picture.

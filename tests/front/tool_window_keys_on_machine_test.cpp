@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <cstring>
@@ -23,7 +22,10 @@
 #include "runtime/host_report.h"
 #include "runtime/link_state.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/qt/process_until.h"
 #include "tests/support/temporary_user_folders.h"
+
+using dorvelle::test::ProcessUntil;
 
 namespace {
 
@@ -31,17 +33,6 @@ constexpr KeyPair kHome{0x80, 0x02};
 constexpr KeyPair kOk{0x40, 0x08};
 constexpr KeyPair kAc{0x04, 0x10};
 constexpr KeyPair kCapAns{0x40, 0x80};
-
-template <typename Done>
-bool ProcessUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 struct PcKey {
   int key;
