@@ -179,10 +179,7 @@ void DrawKey(QPainter& painter, const FaceKeyRow& row, const KeyArt& art) {
 }
 
 void DrawBody(QPainter& painter) {
-  QLinearGradient body(0, 0, 0, kFaceHeight);
-  body.setColorAt(0, QColor(0x3A, 0x3F, 0x47));
-  body.setColorAt(1, QColor(0x22, 0x25, 0x2A));
-  painter.fillRect(QRectF(0, 0, kFaceWidth, kFaceHeight), body);
+  painter.fillRect(QRectF(0, 0, kFaceWidth, kFaceHeight), FaceBodyGradient(0, kFaceHeight));
 
   painter.setPen(QColor(0xF2, 0xF3, 0xF5));
   QFont brand = FaceFont(26, true);
@@ -210,6 +207,13 @@ void DrawBody(QPainter& painter) {
 }
 
 }  // namespace
+
+QLinearGradient FaceBodyGradient(qreal top, qreal height) {
+  QLinearGradient body(0, top, 0, top + height);
+  body.setColorAt(0, kFaceBodyTop);
+  body.setColorAt(1, kFaceBodyBottom);
+  return body;
+}
 
 QImage RenderFacePicture(QSize size) {
   QImage picture(size, QImage::Format_RGB32);

@@ -29,6 +29,7 @@
 #include "front/window/about_box.h"
 #include "front/window/error_dialog.h"
 #include "front/window/face_fit.h"
+#include "front/window/face_picture.h"
 #include "front/window/help_documents.h"
 #include "front/window/main_toolbar.h"
 #include "front/window/open_on_desktop.h"
@@ -825,9 +826,13 @@ void MainWindow::PaintClientArea(QPainter& painter, const QRect& exposed) {
   const QRect below = QRect(0, offset, w, h - offset) & exposed;
   if (below.isEmpty()) return;
   painter.setClipRect(below);
-  painter.fillRect(below, Qt::white);
-  painter.fillRect(0, h - kFrameStripWidth, w, kFrameStripWidth, QColor(kFrameStripColour));
-  painter.fillRect(w - kFrameStripWidth, offset, kFrameStripWidth, h - offset, QColor(kFrameStripColour));
+  // While the user holds the frame the window has the manager's size, in which the face
+  // keeps its aspect: the body's colour fills the rest.
+  painter.fillRect(below, FaceBodyGradient(offset, face_.Size().height()));
+  if (!sizing_.Active()) {
+    painter.fillRect(0, h - kFrameStripWidth, w, kFrameStripWidth, QColor(kFrameStripColour));
+    painter.fillRect(w - kFrameStripWidth, offset, kFrameStripWidth, h - offset, QColor(kFrameStripColour));
+  }
   face_.DrawFace(painter);
   face_.RenderLcd(&painter, PixelBufferView(shownPixels_), shownBusy_);
   face_.PaintPressedKey(painter);

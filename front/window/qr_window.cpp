@@ -151,9 +151,9 @@ QImage QrWindow::QrPicture() const {
   return picture;
 }
 
-void QrWindow::RenderQr(QPainter& painter, bool withMargin) const {
+void QrWindow::RenderQr(QPainter& painter, bool withMargin, int zoom) const {
   const int t = toolBarHeight_;
-  const int s = PictureUnit() * zoom_;
+  const int s = PictureUnit() * zoom;
   if (withMargin) {
     painter.fillRect(QRect(0, t, s + 80, 40), Qt::white);
     painter.fillRect(QRect(0, t + s + 40, s + 80, 40), Qt::white);
@@ -285,7 +285,7 @@ void QrWindow::CopySymbol() {
   QImage copy(s, s, QImage::Format_RGB32);
   copy.fill(Qt::white);
   QPainter painter(&copy);
-  RenderQr(painter, false);
+  RenderQr(painter, false, zoom_);
   painter.end();
   platform::CopyImageToClipboard(copy);
 }
@@ -293,15 +293,21 @@ void QrWindow::CopySymbol() {
 void QrWindow::paintEvent(QPaintEvent*) {
   toolBar_->FitToOwner();
   QPainter painter(this);
-  RenderQr(painter, true);
+  RenderQr(painter, true, sizing_.Active() ? ZoomThatFits() : zoom_);
+}
+
+int QrWindow::ZoomThatFits() const {
+  const int across = width() - 2 * kMargin;
+  const int down = height() - toolBarHeight_ - 2 * kMargin;
+  return std::max(std::min(across, down) / PictureUnit(), 1);
 }
 
 void QrWindow::resizeEvent(QResizeEvent* event) {
   ToolWindow::resizeEvent(event);
   toolBar_->FitToOwner();
-  // While the user drags the frame the window manager keeps the size it gives, whatever the
-  // window asks for: the window paints that size white around the picture, and fits the
-  // zoom once the drag ends.
+  // While the user holds the frame the window manager keeps the size it gives, whatever the
+  // window asks for: the window shows the symbol whole in that size, white around it, and
+  // fits the zoom once the user lets go.
   if (!sizing_.Active()) EndUserSize(false);
 }
 

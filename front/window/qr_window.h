@@ -76,7 +76,9 @@ class QrWindow : public ToolWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void RenderQr(QPainter& painter, bool withMargin) const;
+  void RenderQr(QPainter& painter, bool withMargin, int zoom) const;
+  // While the user holds the frame: the largest zoom whose symbol the window shows whole.
+  int ZoomThatFits() const;
   // Display pixels a module of the symbol takes: 2 for kind 3, 1 for the others.
   int DotsPerModule() const;
   // The zoom to open at on `area`: the present one, raised to the smallest whose modules

@@ -5,7 +5,12 @@
 #include <QWidget>
 #include <bit>
 
+#include "front/window/pointer_buttons.h"
+
 namespace {
+
+// How often the button is asked for while the user sizes: well within the release's wait.
+constexpr int kWatchMs = 20;
 
 constexpr int kLeft = 1;
 constexpr int kTop = 2;
@@ -43,9 +48,8 @@ int EdgeOf(int sides) {
 }  // namespace
 
 UserSizing::UserSizing(QWidget& window) : window_(window), shaped_(window.geometry()) {
-  settle_.setSingleShot(true);
-  settle_.setInterval(kUserSizingSettleMs);
-  connect(&settle_, &QTimer::timeout, this, &UserSizing::Settle);
+  watch_.setInterval(kWatchMs);
+  connect(&watch_, &QTimer::timeout, this, &UserSizing::Watch);
   // The application's filter sees the window's resize before its layout hands the new size
   // on to the children, whose own resizes must already know where it came from.
   qApp->installEventFilter(this);
@@ -56,7 +60,8 @@ UserSizing::~UserSizing() {
 }
 
 void UserSizing::Shaped() {
-  settle_.stop();
+  watch_.stop();
+  active_ = false;
   shaped_ = window_.geometry();
   if (!settling_) settledFrom_ = QRect();
 }
@@ -64,10 +69,18 @@ void UserSizing::Shaped() {
 bool UserSizing::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   // The window system's resizes come spontaneously; the window's own come from its code.
-  if (event->type() == QEvent::Resize && event->spontaneous()) settle_.start();
+  if (event->type() == QEvent::Resize && event->spontaneous()) {
+    if (!active_) {
+      active_ = true;
+      buttonSeenHeld_ = false;
+      watch_.start();
+    }
+    buttonSeenUp_ = false;
+    quiet_.start();
+  }
   // Moved whole, by the user or the program: the sides are measured from the new place. (A
   // side dragged moves the window too, after its resize has started the user's sizing.)
-  if (event->type() == QEvent::Move && !Active() && window_.size() == shaped_.size()) {
+  if (event->type() == QEvent::Move && !active_ && window_.size() == shaped_.size()) {
     const QPoint by = window_.geometry().topLeft() - shaped_.topLeft();
     shaped_.translate(by);
     if (!settledFrom_.isNull()) settledFrom_.translate(by);
@@ -75,7 +88,21 @@ bool UserSizing::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void UserSizing::Watch() {
+  if (PointerButtonHeld()) {
+    buttonSeenHeld_ = true;
+    return;
+  }
+  if (buttonSeenHeld_ && !buttonSeenUp_) {
+    buttonSeenUp_ = true;
+    quiet_.start();
+  }
+  if (quiet_.elapsed() >= (buttonSeenHeld_ ? kUserSizingReleaseMs : kUserSizingSettleMs)) Settle();
+}
+
 void UserSizing::Settle() {
+  watch_.stop();
+  active_ = false;
   const QRect now = window_.geometry();
   int sides = MovedSides(shaped_, now);
   // A drag that goes on after the window took its shape moves fewer sides from where the

@@ -514,12 +514,55 @@ QSize FaceAfterDrag(QSize face, const QMargins& outwards) {
           static_cast<int>(std::lround(kFaceHeight * scale))};
 }
 
-// The user drags the frame, holding still halfway, under a window manager that ignores what
-// the window asks for while the frame is held, or grants it until the pointer moves on and
-// gives its own size back at the release. While held the window paints all of the size it
-// is given; once the drag ends it has the face's shape, the dragged side carrying the
-// other, and the screen shows exactly the window that is painted.
-TEST_F(MainWindowTest, AfterTheUsersDragTheWindowHasTheFacesShape) {
+// The colours of the face's body, as the face shows them at its left edge from its top to
+// its bottom row (or the window's, when the face runs past it), a step of rounding allowed:
+// whatever lies beside the face while the user holds the frame must be one of them.
+class BodyColours {
+ public:
+  BodyColours(const QImage& shown, const QRect& face) {
+    const QRgb top = shown.pixel(face.left(), face.top());
+    const QRgb bottom = shown.pixel(face.left(), std::min(face.bottom(), shown.height() - 1));
+    for (int channel = 0; channel < 3; ++channel) {
+      const int a = Channel(top, channel);
+      const int b = Channel(bottom, channel);
+      low_[channel] = std::min(a, b) - 1;
+      high_[channel] = std::max(a, b) + 1;
+    }
+  }
+  bool Contain(QRgb colour) const {
+    for (int channel = 0; channel < 3; ++channel) {
+      const int value = Channel(colour, channel);
+      if (value < low_[channel] || value > high_[channel]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static int Channel(QRgb colour, int channel) { return (colour >> (8 * channel)) & 0xFF; }
+  int low_[3];
+  int high_[3];
+};
+
+// The pixels of the client area below the toolbar that lie beside the face and are not the
+// body's.
+int PixelsBesideTheFaceOffTheBody(MainWindow& dialog) {
+  const QImage shown = dialog.ClientArea()->grab().toImage();
+  const QRect face(QPoint(0, dialog.Face().VerticalOffset()), dialog.Face().Size());
+  const BodyColours body(shown, face);
+  int off = 0;
+  for (int y = face.top(); y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) off += !face.contains(x, y) && !body.Contain(shown.pixel(x, y));
+  }
+  return off;
+}
+
+// The user drags the frame slowly, in three steps with a pause after each, under a window
+// manager that ignores what the window asks for while the frame is held, or grants it until
+// the pointer moves on and gives its own size back at the release. While held the window
+// follows the hand, asks for no size and paints all of the size it is given, the face's
+// body around the face; once the user lets go it takes the face's shape, once, the dragged
+// side carrying the other, and the screen shows exactly the window that is painted.
+TEST_F(MainWindowTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleaseTakesTheFacesShape) {
   using Requests = dorvelle::test::ManagerDrag::Requests;
   for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
     for (const FrameDrag& d : kFrameDrags) {
@@ -530,19 +573,25 @@ TEST_F(MainWindowTest, AfterTheUsersDragTheWindowHasTheFacesShape) {
       const QRect before = dialog.geometry();
       const QSize face = dialog.Face().Size();
       dorvelle::test::ManagerDrag drag(dialog, requests);
-      drag.DragTo(before.marginsAdded(d.outwards / 2));
-      EXPECT_EQ(drag.OnScreen(), dialog.size()) << "while the frame is held";
-      const QImage held = dialog.ClientArea()->grab().toImage();
+      int samples = 0;
+      int strayed = 0;
       int unpainted = 0;
-      for (int y = dialog.Face().VerticalOffset(); y < held.height() - 2; ++y) {
-        for (int x = dialog.Face().Size().width(); x < held.width() - 2; ++x)
-          unpainted += held.pixel(x, y) != qRgb(255, 255, 255);
+      drag.SampleWhileHeld([&] {
+        ++samples;
+        strayed += dialog.geometry() != drag.Imposed() || drag.OnScreen() != dialog.size();
+        unpainted += PixelsBesideTheFaceOffTheBody(dialog);
+      });
+      for (int step = 1; step <= 3; ++step) {
+        drag.DragTo(before.marginsAdded(d.outwards * step / 3));
+        drag.Hold(kUserSizingSettleMs + 100);
       }
-      EXPECT_EQ(unpainted, 0) << "beside the face, while the frame is held";
-      drag.Hold(2 * kUserSizingSettleMs);
-      drag.DragTo(before.marginsAdded(d.outwards));
+      EXPECT_GT(samples, 20);
+      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
+      EXPECT_EQ(unpainted, 0) << "pixels beside the face not of the body's colour, while the frame is held";
+      EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";
       drag.Release(kDragSettleMs);
 
+      EXPECT_EQ(drag.RequestsAfterRelease(), 1) << "the window takes its shape once";
       EXPECT_EQ(drag.OnScreen(), dialog.size()) << "the screen shows what the window paints";
       const QSize expected = FaceAfterDrag(face, d.outwards);
       EXPECT_EQ(dialog.Face().Size(), expected);

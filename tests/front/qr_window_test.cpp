@@ -246,11 +246,32 @@ TEST_F(QrWindowTest, DraggingWiderRaisesTheZoomAndSmallerLowersIt) {
   EXPECT_EQ(window->size(), QSize(1300, t + 1300));
 }
 
-// The user drags the frame, holding still halfway, under a window manager that ignores what
-// the window asks for while the frame is held, or grants it until the pointer moves on and
-// gives its own size back at the release. Once the drag ends the window holds the zoom's
-// picture and margins exactly, and the screen shows exactly the window that is painted.
-TEST_F(QrWindowTest, AfterTheUsersDragTheWindowFitsTheZoom) {
+// The dark pixels of the window below the toolbar: their bounding box, and how many lie
+// outside `inside`.
+struct DarkPixels {
+  QRect box;
+  int outside = 0;
+};
+
+DarkPixels FindDarkPixels(const QImage& shown, int top, const QRect& inside) {
+  DarkPixels dark;
+  for (int y = top; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == qRgb(255, 255, 255)) continue;
+      dark.box |= QRect(x, y, 1, 1);
+      dark.outside += !inside.contains(x, y);
+    }
+  }
+  return dark;
+}
+
+// The user drags the frame slowly, in three steps with a pause after each, under a window
+// manager that ignores what the window asks for while the frame is held, or grants it until
+// the pointer moves on and gives its own size back at the release. While held the window
+// follows the hand and asks for no size, showing the symbol whole at the largest zoom that
+// its size holds, white to its edges; once the user lets go it takes the zoom's size, once,
+// and the screen shows exactly the window that is painted.
+TEST_F(QrWindowTest, WhileTheUserHoldsTheFrameTheSymbolFitsAndAtTheReleaseTheWindowFitsTheZoom) {
   using Requests = dorvelle::test::ManagerDrag::Requests;
   struct Case {
     const char* name;
@@ -263,6 +284,9 @@ TEST_F(QrWindowTest, AfterTheUsersDragTheWindowFitsTheZoom) {
       {"smaller: the smaller count", {-61, -20}, 1},
       {"between two zooms: the whole zoom", {40, 40}, 2},
   };
+  // Version 11 at one display pixel a module fills the picture of 61 pixels: its finder
+  // patterns reach three of the picture's corners.
+  const Symbol symbol = LoadSymbol(11);
   for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message()
@@ -271,14 +295,39 @@ TEST_F(QrWindowTest, AfterTheUsersDragTheWindowFitsTheZoom) {
       const auto window = Open(2);
       window->move(WorkArea().topLeft() + QPoint(20, 20));
       SetZoom(*window, 2);
+      window->UpdateQr(DrawSymbol(symbol, 1), false);
       QApplication::processEvents();
       const QRect before = window->geometry();
+      const int t = window->ToolBarHeight();
       dorvelle::test::ManagerDrag drag(*window, requests);
-      drag.DragTo(before.adjusted(0, 0, c.outwards.width() / 2, c.outwards.height() / 2));
-      EXPECT_EQ(drag.OnScreen(), window->size()) << "while the frame is held";
-      drag.Hold(2 * kUserSizingSettleMs);
-      drag.DragTo(before.adjusted(0, 0, c.outwards.width(), c.outwards.height()));
+      int samples = 0;
+      int strayed = 0;
+      int notWhole = 0;
+      int strayPixels = 0;
+      drag.SampleWhileHeld([&] {
+        ++samples;
+        strayed += window->geometry() != drag.Imposed() || drag.OnScreen() != window->size();
+        const int fits = std::max(std::min(window->width() - 80, window->height() - t - 80) / 61, 1);
+        const QRect picture(40, t + 40, 61 * fits, 61 * fits);
+        const DarkPixels dark = FindDarkPixels(window->grab().toImage(), t, picture);
+        notWhole += dark.box != picture;
+        strayPixels += dark.outside;
+      });
+      for (int step = 1; step <= 3; ++step) {
+        drag.DragTo(before.adjusted(0, 0, c.outwards.width() * step / 3, c.outwards.height() * step / 3));
+        drag.Hold(kUserSizingSettleMs + 100);
+      }
+      EXPECT_GT(samples, 20);
+      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
+      EXPECT_EQ(notWhole, 0) << "samples without the symbol whole at the largest zoom that fits";
+      EXPECT_EQ(strayPixels, 0) << "dark pixels outside the symbol's picture, while the frame is held";
+      EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";
+      const QImage held = window->grab().toImage();
+      EXPECT_EQ(Decode(held.copy(0, t, held.width(), held.height() - t)), QString::fromStdString(symbol.text))
+          << "the symbol as shown while the frame is held";
       drag.Release(4 * kUserSizingSettleMs);
+
+      EXPECT_EQ(drag.RequestsAfterRelease(), 1) << "the window takes its shape once";
       EXPECT_EQ(window->Zoom(), c.zoom);
       EXPECT_EQ(window->size(), ClientFor(*window, c.zoom));
       EXPECT_EQ(drag.OnScreen(), window->size()) << "the screen shows what the window paints";

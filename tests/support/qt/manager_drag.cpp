@@ -1,5 +1,7 @@
 #include "tests/support/qt/manager_drag.h"
 
+#include "front/window/pointer_buttons.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QResizeEvent>
@@ -10,13 +12,7 @@ namespace dorvelle::test {
 
 namespace {
 
-void ProcessEventsFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  } while (timer.elapsed() < ms);
-}
+constexpr int kSampleMs = 50;
 
 QRect Between(const QRect& from, const QRect& to, int step, int steps) {
   const auto at = [&](int a, int b) { return a + (b - a) * step / steps; };
@@ -33,10 +29,26 @@ ManagerDrag::ManagerDrag(QWidget& window, Requests requests)
       imposed_(window.geometry()),
       onScreen_(window.size()) {
   handle_->installEventFilter(this);
+  SetPointerButtonReader([this] { return held_; });
 }
 
 ManagerDrag::~ManagerDrag() {
+  SetPointerButtonReader({});
   if (handle_ != nullptr) handle_->removeEventFilter(this);
+}
+
+void ManagerDrag::ProcessEventsFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  QElapsedTimer sampled;
+  sampled.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (held_ && sample_ && sampled.elapsed() >= kSampleMs) {
+      sample_();
+      sampled.restart();
+    }
+  } while (timer.elapsed() < ms);
 }
 
 void ManagerDrag::Impose(const QRect& geometry) {
@@ -51,6 +63,7 @@ void ManagerDrag::DragTo(const QRect& geometry, int steps) {
     Impose(Between(from, geometry, step, steps));
     // A pointer moves far slower than events are handled.
     ProcessEventsFor(20);
+    if (sample_) sample_();
   }
 }
 
@@ -68,6 +81,8 @@ void ManagerDrag::Release(int ms) {
 bool ManagerDrag::eventFilter(QObject* watched, QEvent* event) {
   if (watched != handle_ || event->type() != QEvent::Resize) return false;
   const QSize size = static_cast<QResizeEvent*>(event)->size();
+  // The manager's own sizes may arrive later than it imposed them, but always as imposed.
+  if (size != imposed_.size()) ++(held_ ? requestsWhileHeld_ : requestsAfterRelease_);
   // While the button is held, a size other than the manager's is the window's own request.
   // Ignored, it is not answered: the window hears nothing back.
   if (held_ && size != imposed_.size() && requests_ == Requests::Ignored) return true;

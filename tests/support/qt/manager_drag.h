@@ -4,13 +4,16 @@
 // button is held differs between managers and between moments: it may ignore them without
 // an answer, so that the window and the screen disagree, or grant them until the pointer
 // moves again and give its own geometry back at the release. Once the button is let go the
-// manager grants the window's requests. The native window must exist.
+// manager grants the window's requests. While the drag lasts it stands in for the pointer
+// too: a button is held from the start of the drag until its release. The native window
+// must exist.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 class QWindow;
@@ -32,17 +35,25 @@ class ManagerDrag : public QObject {
   void DragTo(const QRect& geometry, int steps = 5);
   // The pointer holds still for `ms`, the button down.
   void Hold(int ms);
+  // Calls `check` after each move of the pointer and, while it holds still, every 50 ms.
+  void SampleWhileHeld(std::function<void()> check) { sample_ = std::move(check); }
   // The button is let go; the window then has `ms` of events to take its shape.
   void Release(int ms);
   // The size that the screen shows for the window: the one the manager imposed last or
   // granted last.
   QSize OnScreen() const { return onScreen_; }
+  // The geometry where the pointer has taken the frame.
+  QRect Imposed() const { return imposed_; }
+  // The sizes that the window asked for while the button was held, and since its release.
+  int RequestsWhileHeld() const { return requestsWhileHeld_; }
+  int RequestsAfterRelease() const { return requestsAfterRelease_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Impose(const QRect& geometry);
+  void ProcessEventsFor(int ms);
 
   QWidget& window_;
   // Outlives the window when the window goes first.
@@ -52,6 +63,9 @@ class ManagerDrag : public QObject {
   // The geometry of the drag, where the pointer has taken the frame.
   QRect imposed_;
   QSize onScreen_;
+  int requestsWhileHeld_ = 0;
+  int requestsAfterRelease_ = 0;
+  std::function<void()> sample_;
 };
 
 }  // namespace dorvelle::test
