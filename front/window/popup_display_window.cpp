@@ -33,6 +33,7 @@ PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
   toolBarHeight_ = toolBar_->sizeHint().height();
   display_.SetWindow(this);
   display_.SetVerticalOffset(toolBarHeight_);
+  connect(&sizing_, &UserSizing::Settled, this, [this](int edge, bool) { EndUserSize(edge); });
 
   WinRect rect;
   settings_.LoadWindowRect(rect, SettingId::PopupDisplayRect);
@@ -45,9 +46,13 @@ PopupDisplayWindow::PopupDisplayWindow(QWidget* owner, AppSettings& settings)
     PlaceBesideMainWindow(*this);
   } else {
     SetWindowRect(rect);
-    if (TakeScaleOfOwnSize()) return;
+    if (TakeScaleOfOwnSize()) {
+      sizing_.Shaped();
+      return;
+    }
   }
   FitDisplayToClient();
+  sizing_.Shaped();
 }
 
 PopupDisplayWindow::~PopupDisplayWindow() {
@@ -106,6 +111,7 @@ void PopupDisplayWindow::PopupFitWindow() {
   const QSize client = PopupClientSize();
   MoveWindowTo(QPoint(rect.left, rect.top));
   ResizeClient(client.width(), client.height() + toolBarHeight_);
+  sizing_.Shaped();
   show();
   update();
 }
@@ -131,6 +137,7 @@ void PopupDisplayWindow::FitDisplayToClient() {
   display_.SetClientSize(below.width(), below.height(), false);
   const QSize size = display_.Size();
   ResizeClient(size.width(), size.height() + toolBarHeight_);
+  sizing_.Shaped();
   update();
 }
 
@@ -150,17 +157,33 @@ void PopupDisplayWindow::resizeEvent(QResizeEvent* event) {
       (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     return;
   }
-  // A size from outside, the end of the user's drag: the display's scale follows the sides
-  // that changed, and the window takes the display's size on the screen.
+  if (sizing_.Active()) {
+    // The user holds the frame: the window manager keeps the size it gives, whatever the
+    // window asks for. The display fits in it, on its glass to the edges, until the user
+    // lets go.
+    display_.SetClientSize(width(), height() - toolBarHeight_, false);
+    update();
+    return;
+  }
+  // A size from outside that no drag of the frame brought: the display's scale follows the
+  // sides that changed at once.
   const QSize old = SettledSize();
   const bool wider = old.width() != width();
   const bool taller = old.height() != height();
-  const int edge = wider && taller ? 8 : wider ? 2 : taller ? 6 : 0;
-  if (edge == 0) return;
+  EndUserSize(wider && taller ? 8 : wider ? 2 : taller ? 6 : 0);
+}
+
+void PopupDisplayWindow::EndUserSize(int edge) {
+  if (edge == 0 || !isVisible() ||
+      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    return;
+  }
+  // The dragged side carries the other, the opposite sides staying where they are.
   const QSize extras = NonClientExtra();
   const WinRect frame = WindowRect();
   QRect rect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   display_.SizeRectForEdge(edge, rect, extras.width(), extras.height());
+  MoveWindowTo(rect.topLeft());
   PopupFitWindow();
 }
 

@@ -12,6 +12,7 @@
 #include "front/window/display_manager.h"
 #include "front/window/pixel_buffer_view.h"
 #include "front/window/tool_window.h"
+#include "front/window/user_sizing.h"
 
 class MainToolBar;
 
@@ -61,6 +62,10 @@ class PopupDisplayWindow : public ToolWindow {
   // A client size that the window gives itself after the user's drag (PopupClientSize at
   // some scale) comes back as it was: the display takes such a scale. False for any other.
   bool TakeScaleOfOwnSize();
+  // The end of a size from outside, by `edge` as DisplayManager::SizeRectForEdge takes it:
+  // the display's scale follows the dragged side, the window takes the display's size and
+  // comes back onto the primary work area. Nothing for edge 0.
+  void EndUserSize(int edge);
 
   AppSettings& settings_;
   DisplayManager display_{true};
@@ -69,4 +74,5 @@ class PopupDisplayWindow : public ToolWindow {
   std::array<std::uint8_t, kPixelBufferSize> pixels_{};
   bool blank_ = false;
   bool rendered_ = false;
+  UserSizing sizing_{*this};
 };

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "front/window/main_toolbar.h"
+#include "front/window/user_sizing.h"
+#include "tests/support/qt/manager_drag.h"
 #include "tests/support/temporary_user_folders.h"
 
 namespace {
@@ -221,6 +223,81 @@ TEST_F(PopupDisplayTest, AWindowLeftAtASizeComesBackAtThatSize) {
       // The dots keep their size: the scale stays within what one pixel of height allows.
       EXPECT_NEAR(again.Display().ScaleY(), scale, 1.0 / 90) << "opening " << opening;
       EXPECT_EQ(again.Display().ScaleX(), again.Display().ScaleY()) << "opening " << opening;
+    }
+  }
+}
+
+// The user drags the frame slowly, in three steps with a pause after each, under a window
+// manager that ignores what the window asks for while the frame is held, or grants it until
+// the pointer moves on and gives its own size back at the release. While held the window
+// follows the hand and asks for no size, the display fitted in it on its glass to the
+// edges; once the user lets go it takes, once, the display's size at the scale that the
+// dragged side gives.
+TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleaseTakesTheDisplaysSize) {
+  using Requests = dorvelle::test::ManagerDrag::Requests;
+  enum Side { kLeft = 1, kRight = 2, kBottom = 4 };
+  struct Case {
+    const char* name;
+    int sides;       // dragged
+    QSize dragged;   // client area below the toolbar that the drag leaves
+    double scale;
+  };
+  const Case cases[] = {
+      {"bottom-right corner", kRight | kBottom, {388, 180}, 2.0},
+      {"right edge: the height follows", kRight, {388, 90}, 2.0},
+      {"bottom edge: the width follows", kBottom, {194, 225}, 2.5},
+      {"left edge", kLeft, {388, 90}, 2.0},
+  };
+  const std::array<std::uint8_t, kPixelBufferSize> unlit{};
+  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.name
+                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      SaveRect({});
+      PopupDisplayWindow popup(&owner_, settings_);
+      const int t = popup.ToolBarHeight();
+      popup.move(WorkArea().topLeft() + QPoint(220, 5));
+      popup.show();
+      popup.RenderPopup(unlit, false);
+      QApplication::processEvents();
+      const QRect before = popup.geometry();
+      const int across = c.dragged.width() - before.width();
+      const int down = t + c.dragged.height() - before.height();
+      const QMargins outwards((c.sides & kLeft) != 0 ? across : 0, 0, (c.sides & kRight) != 0 ? across : 0,
+                              (c.sides & kBottom) != 0 ? down : 0);
+      dorvelle::test::ManagerDrag drag(popup, requests);
+      int samples = 0;
+      int strayed = 0;
+      int offTheGlass = 0;
+      drag.SampleWhileHeld([&] {
+        ++samples;
+        strayed += popup.geometry() != drag.Imposed() || drag.OnScreen() != popup.size();
+        const QImage shown = popup.grab().toImage();
+        for (int y = t; y < shown.height(); ++y) {
+          for (int x = 0; x < shown.width(); ++x) offTheGlass += shown.pixelColor(x, y) != kGlass;
+        }
+      });
+      for (int step = 1; step <= 3; ++step) {
+        drag.DragTo(before.marginsAdded(outwards * step / 3));
+        drag.Hold(kUserSizingSettleMs + 100);
+      }
+      EXPECT_GT(samples, 20);
+      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
+      EXPECT_EQ(offTheGlass, 0) << "pixels below the toolbar off the display's glass, while the frame is held";
+      EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";
+      drag.Release(4 * kUserSizingSettleMs);
+
+      EXPECT_EQ(drag.RequestsAfterRelease(), 1) << "the window takes its shape once";
+      EXPECT_DOUBLE_EQ(popup.Display().ScaleX(), c.scale);
+      EXPECT_DOUBLE_EQ(popup.Display().ScaleY(), c.scale);
+      EXPECT_EQ(popup.size(), QSize(static_cast<int>(196 * c.scale), t + static_cast<int>(90 * c.scale)));
+      EXPECT_EQ(drag.OnScreen(), popup.size()) << "the screen shows what the window paints";
+      if ((c.sides & kLeft) != 0) {
+        EXPECT_LT(popup.geometry().left(), before.left()) << "the dragged side carries the window";
+      } else {
+        EXPECT_EQ(popup.geometry().topLeft(), before.topLeft());
+      }
     }
   }
 }
