@@ -1,6 +1,5 @@
 #include "front/app/start_notices.h"
 
-#include <QMessageBox>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -30,7 +29,8 @@ void TellReadOnly(QWidget& window, const QString& text) {
   std::u16string product;
   AssignProductName(product);
   QTimer::singleShot(0, &window, [&window, text, title = QString::fromStdU16String(product)] {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, &window);
+    auto* box = new ErrorDialog(&window, text, ErrorDialog::Buttons::Ok, ErrorDialog::Icon::Warning);
+    box->setWindowTitle(title);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   });

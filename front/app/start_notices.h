@@ -11,5 +11,6 @@ class QWidget;
 void RefuseStart(const QString& text);
 
 // Once `window` is up, over it and without holding it, titled as the window is once shown
-// (its title comes only with its first paint).
+// (its title comes only with its first paint): the error box with the warning icon, which
+// wraps the folder's path as the refusal does.
 void TellReadOnly(QWidget& window, const QString& text);

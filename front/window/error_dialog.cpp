@@ -48,14 +48,17 @@ QTextEdit* MessageView(const QString& message, QWidget* parent) {
 
 }  // namespace
 
-ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons buttons)
+ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons buttons, Icon icon)
     : QDialog(parent), message_(message) {
   setWindowTitle(QStringLiteral("Error"));
   setModal(true);
 
-  auto* icon = new QLabel(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("icon"));
   const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
+  const QStyle::StandardPixmap standard =
+      icon == Icon::Warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxCritical;
+  picture->setPixmap(style()->standardIcon(standard, nullptr, this).pixmap(iconSize));
   QTextEdit* text = MessageView(message_, this);
 
   auto* row = new QHBoxLayout;
@@ -79,7 +82,7 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& message, Buttons button
   }
 
   auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addWidget(picture, 0, Qt::AlignTop);
   top->addWidget(text, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);

@@ -28,6 +28,11 @@ bool IsModifierKey(int key) {
   }
 }
 
+bool IsAltKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Alt || event.key() == Qt::Key_AltGr ||
+         event.modifiers().testFlag(Qt::AltModifier);
+}
+
 }  // namespace
 
 ToolWindow::ToolWindow(QWidget* owner) : QDialog(owner), owner_(owner) {
@@ -126,22 +131,25 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr || widget->window() != this) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+      const auto& key = static_cast<const QKeyEvent&>(*event);
       // Alt, alone or with a key, starts the window's own commands (the window manager's
-      // Alt+F4 among them), and a modifier alone is not typing yet: neither may hand the
-      // focus to the main window, or the command would land there.
-      if (IsModifierKey(static_cast<QKeyEvent*>(event)->key()) ||
-          static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::AltModifier)) {
-        return false;
-      }
+      // Alt+F4 among them): the main window must not take the focus, or the command would
+      // land there.
+      if (IsAltKey(key)) return false;
+      // The main window's key commands (Ctrl+C copies the display) follow its own record of
+      // Ctrl held down, so every modifier goes on to it. Alone it is not typing yet, and may
+      // begin a command of this window's: the focus stays here.
+      const bool modifierAlone = IsModifierKey(key.key());
       if (owner_ != nullptr) {
-        owner_->activateWindow();
+        if (!modifierAlone) owner_->activateWindow();
         // The window manager hands the focus over only later: every key typed before that,
         // the first one included, is the calculator's all the same, in its turn.
         const std::unique_ptr<QEvent> forwarded(event->clone());
         QCoreApplication::sendEvent(owner_, forwarded.get());
       }
-      return true;
+      return !modifierAlone;
+    }
     case QEvent::MouseButtonPress:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && owner_ != nullptr) {
         owner_->activateWindow();

@@ -3,9 +3,11 @@
 // where it is, and activating it hands the focus back to the box.
 //
 // Keys and the right button aimed at a tool window bring the main window to the front, and
-// the keys go on to it, so that typing reaches the calculator without losing a key; a tool
-// window itself acts on no key, so Enter and Esc never close it. A modifier alone and keys with Alt stay with
-// the tool window, so that its own close (Alt+F4) closes it alone.
+// the keys go on to it, so that typing reaches the calculator without losing a key and the
+// main window's key commands (Ctrl+C) answer here as there; a tool window itself acts on no
+// key, so Enter and Esc never close it. A modifier alone goes on to the main window without
+// bringing it forward, and keys with Alt stay with the tool window, so that its own close
+// (Alt+F4) closes it alone.
 #pragma once
 
 #include <QDialog>

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -43,6 +46,42 @@ MainWindow* ShownMainWindow() {
   return nullptr;
 }
 
+// How a box of the program shows its message, as a person would see it.
+struct ShownMessage {
+  QString text;
+  int lines = 0;
+  bool wholeLines = false;
+  bool allShown = false;
+  bool onTheScreen = false;
+};
+
+ShownMessage MessageOf(const QDialog& box) {
+  ShownMessage shown;
+  const auto* view = box.findChild<QTextEdit*>(QStringLiteral("message"));
+  if (view == nullptr) return shown;
+  shown.text = view->toPlainText();
+  for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+    shown.lines += block.layout()->lineCount();
+  shown.wholeLines = view->document()->idealWidth() <= view->viewport()->width();
+  shown.allShown = view->document()->size().height() <= view->viewport()->height();
+  shown.onTheScreen = box.screen()->availableGeometry().contains(box.frameGeometry());
+  return shown;
+}
+
+// A path too long for one line is in the message whole, wrapped within the box.
+void ExpectWrapsWholly(const ShownMessage& shown, const QString& path) {
+  EXPECT_TRUE(shown.text.contains(path)) << "the whole path, for copying";
+  EXPECT_GE(shown.lines, 4) << "the path broken over lines";
+  EXPECT_TRUE(shown.wholeLines) << "no line runs past the edge";
+  EXPECT_TRUE(shown.allShown) << "no line cut off";
+  EXPECT_TRUE(shown.onTheScreen);
+}
+
+QImage IconPicture(const QDialog& box, QStyle::StandardPixmap icon) {
+  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  return box.style()->standardIcon(icon, nullptr, &box).pixmap(size).toImage();
+}
+
 using ApplicationInProcess = dorvelle::test::TemporaryUserFolders;
 
 // A folder name of 220 characters with no place to break a line, as the data folder's
@@ -57,28 +96,17 @@ TEST_F(ApplicationInProcess, AStartRefusedOnALongPathSaysSoWhollyInTheErrorBox) 
 
   bool errorBox = false;
   QString title;
-  QString message;
-  int lines = 0;
-  bool wholeLines = false;
-  bool allShown = false;
-  bool onTheScreen = false;
+  ShownMessage shown;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     answer.stop();
     title = box->windowTitle();
-    const auto* error = qobject_cast<ErrorDialog*>(box);
-    errorBox = error != nullptr;
-    const auto* text = box->findChild<QTextEdit*>(QStringLiteral("message"));
-    if (error != nullptr && text != nullptr) {
-      message = text->toPlainText();
-      for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        lines += block.layout()->lineCount();
-      wholeLines = text->document()->idealWidth() <= text->viewport()->width();
-      allShown = text->document()->size().height() <= text->viewport()->height();
-      onTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
-      box->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    errorBox = qobject_cast<ErrorDialog*>(box) != nullptr;
+    shown = MessageOf(*box);
+    if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("ok")); errorBox && ok != nullptr) {
+      ok->click();
     } else {
       box->done(0);
     }
@@ -91,11 +119,7 @@ TEST_F(ApplicationInProcess, AStartRefusedOnALongPathSaysSoWhollyInTheErrorBox) 
   ASSERT_TRUE(errorBox) << "the program's error box, titled " << title.toStdString();
   EXPECT_EQ(title, ErrorDialog(nullptr, QString(), ErrorDialog::Buttons::Ok).windowTitle())
       << "as the other error boxes";
-  EXPECT_TRUE(message.contains(QString::fromStdString(lock.string()))) << "the whole path, for copying";
-  EXPECT_GE(lines, 4) << "the path broken over lines";
-  EXPECT_TRUE(wholeLines) << "no line runs past the edge";
-  EXPECT_TRUE(allShown) << "no line cut off";
-  EXPECT_TRUE(onTheScreen);
+  ExpectWrapsWholly(shown, QString::fromStdString(lock.string()));
 }
 
 // The window's own title comes with its first paint: the notice, shown before that, is
@@ -104,9 +128,35 @@ TEST_F(ApplicationInProcess, TheReadOnlyNoticeIsTitledAsTheWindow) {
   QWidget window;
   window.show();
   TellReadOnly(window, QStringLiteral("The data folder /somewhere is read-only."));
-  QMessageBox* notice = nullptr;
-  ASSERT_TRUE(ProcessUntil([&] { return (notice = window.findChild<QMessageBox*>()) != nullptr; }));
+  ErrorDialog* notice = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] { return (notice = window.findChild<ErrorDialog*>()) != nullptr; }));
   EXPECT_EQ(notice->windowTitle().toStdString(), kProductName);
+}
+
+// A folder name of 220 characters with no place to break a line: the notice, a warning
+// that leaves the window usable, wraps the path as the refusal does.
+TEST_F(ApplicationInProcess, TheReadOnlyNoticeWrapsALongPathWhole) {
+  QWidget window;
+  window.show();
+  const QString folder = QStringLiteral("/tmp/") + QString(220, QLatin1Char('x'));
+  TellReadOnly(window, DataFolderLockText(platform::SingleInstance::Outcome::ReadOnlyFolder,
+                                          fs::path(folder.toStdString()) / kDataFolderLockName, 0));
+  QPointer<ErrorDialog> notice;
+  ASSERT_TRUE(
+      ProcessUntil([&] { return (notice = window.findChild<ErrorDialog*>()) && notice->isVisible(); }));
+  EXPECT_EQ(notice->windowModality(), Qt::WindowModal) << "over the window, without holding the program";
+  ExpectWrapsWholly(MessageOf(*notice), folder);
+
+  const auto* icon = notice->findChild<QLabel*>(QStringLiteral("icon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->pixmap().toImage(), IconPicture(*notice, QStyle::SP_MessageBoxWarning)) << "a warning";
+  EXPECT_NE(icon->pixmap().toImage(), IconPicture(*notice, QStyle::SP_MessageBoxCritical)) << "not an error";
+
+  const QList<QPushButton*> buttons = notice->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons.front()->objectName(), QStringLiteral("ok"));
+  buttons.front()->click();
+  EXPECT_TRUE(ProcessUntil([&] { return notice.isNull(); })) << "gone once answered";
 }
 
 // A later copy on the same data folder asks the running one for its window, which comes to

@@ -1,14 +1,19 @@
 // Keys typed into a tool window that has the focus, on the running calculator: the main
 // window comes forward and every key reaches the calculator in its turn, the first one
-// included, whether the focus has moved by the next key or not yet.
+// included, whether the focus has moved by the next key or not yet; the main window's key
+// commands answer from the tool window as they do on it, while Alt and a modifier alone
+// leave the main window behind.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "firmware/system/admin_mcs.h"
@@ -38,6 +43,30 @@ struct PcKey {
   int key;
   const char* text;
 };
+
+// One key of the PC keyboard going down or up, with the modifiers held meanwhile.
+struct KeyStroke {
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  const char* text;
+};
+
+KeyStroke Down(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* text = "") {
+  return {QEvent::KeyPress, key, modifiers, text};
+}
+KeyStroke Up(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* text = "") {
+  return {QEvent::KeyRelease, key, modifiers, text};
+}
+
+std::string Described(const QImage& picture) {
+  if (picture.isNull()) return "no picture";
+  return "a picture of " + std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+}
+
+const std::vector<KeyStroke> kCtrlC = {Down(Qt::Key_Control, Qt::ControlModifier),
+                                       Down(Qt::Key_C, Qt::ControlModifier, "\x03"),
+                                       Up(Qt::Key_C, Qt::ControlModifier, "\x03"), Up(Qt::Key_Control)};
 
 class ToolWindowKeysOnMachine : public dorvelle::test::TemporaryUserFolders {
  protected:
@@ -88,6 +117,24 @@ class ToolWindowKeysOnMachine : public dorvelle::test::TemporaryUserFolders {
       if (window == nullptr)
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
+  }
+
+  // All to `window`, as the window system delivers the keys of a quick chord before the
+  // focus has moved.
+  static void Stroke(const std::vector<KeyStroke>& strokes, QWidget& window) {
+    for (const KeyStroke& s : strokes) {
+      QKeyEvent event(s.type, s.key, s.modifiers, QString::fromLatin1(s.text));
+      QCoreApplication::sendEvent(&window, &event);
+    }
+  }
+
+  PopupDisplayWindow* OpenPopup() {
+    dialog_->Actions().popupDisplay->trigger();
+    return dialog_->findChild<PopupDisplayWindow*>();
+  }
+  QrWindow* OpenQrWindow() {
+    dialog_->Send(emu::TextWindowMessage, 1, emu::TextKindQr);
+    return dialog_->findChild<QrWindow*>();
   }
 
   // Ans as the calculator reports it for [Cap.Ans], once it has taken every key before.
@@ -143,6 +190,64 @@ TEST_F(ToolWindowKeysOnMachine, HomeTypedFirstIntoAToolWindowLeavesTheApplicatio
   Type({{Qt::Key_Home, ""}});
   Ans();
   EXPECT_EQ(fw::StateMain, 1) << "the mode menu";
+}
+
+// The display's picture that the main window's own Ctrl+C copies is what the same keys
+// typed into a tool window copy; a Ctrl let go before the key copies nothing, and Ctrl
+// alone or Alt+F4 leave the main window where it is.
+TEST_F(ToolWindowKeysOnMachine, TheMainWindowsKeyCommandsAnswerFromAToolWindow) {
+  // The mode menu stands still: no cursor blinks on it between two copies.
+  Focus(*dialog_);
+  QApplication::clipboard()->clear();
+  Stroke(kCtrlC, *dialog_);
+  const QImage display = QApplication::clipboard()->image();
+  ASSERT_FALSE(display.isNull()) << "the main window's Ctrl+C";
+
+  struct Case {
+    const char* keys;
+    std::vector<KeyStroke> strokes;
+    bool copies;
+    bool mainWindowComesForward;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl+C", kCtrlC, true, true},
+      {"Ctrl+Insert",
+       {Down(Qt::Key_Control, Qt::ControlModifier), Down(Qt::Key_Insert, Qt::ControlModifier),
+        Up(Qt::Key_Insert, Qt::ControlModifier), Up(Qt::Key_Control)},
+       true,
+       true},
+      {"Ctrl let go, then Insert",
+       {Down(Qt::Key_Control, Qt::ControlModifier), Up(Qt::Key_Control), Down(Qt::Key_Insert),
+        Up(Qt::Key_Insert)},
+       false,
+       true},
+      {"Ctrl alone", {Down(Qt::Key_Control, Qt::ControlModifier), Up(Qt::Key_Control)}, false, false},
+      {"Alt+F4",
+       {Down(Qt::Key_Alt, Qt::AltModifier), Down(Qt::Key_F4, Qt::AltModifier),
+        Up(Qt::Key_F4, Qt::AltModifier), Up(Qt::Key_Alt)},
+       false,
+       false},
+  };
+  const std::vector<std::pair<const char*, QWidget*>> windows = {{"pop-up", OpenPopup()},
+                                                                 {"QR window", OpenQrWindow()}};
+  for (const auto& [name, window] : windows) {
+    ASSERT_NE(window, nullptr) << name;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.keys) + " typed into the " + name);
+      Focus(*window);
+      QApplication::clipboard()->clear();
+      Stroke(c.strokes, *window);
+      const QImage copied = QApplication::clipboard()->image();
+      EXPECT_TRUE(c.copies ? copied == display : copied.isNull())
+          << "copied " << Described(copied) << "; the display is " << Described(display);
+      if (c.mainWindowComesForward) {
+        EXPECT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == dialog_.get(); }));
+      } else {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), window) << "the main window stays behind";
+      }
+    }
+  }
 }
 
 }  // namespace
