@@ -9,9 +9,10 @@
 namespace {
 
 bool WindowSystemButtonHeld() {
+  // The offscreen platform answers for X11 too, without a connection to a server.
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return QGuiApplication::mouseButtons() != Qt::NoButton;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return QGuiApplication::mouseButtons() != Qt::NoButton;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   xcb_query_pointer_reply_t* reply =
       xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
