@@ -668,17 +668,22 @@ void MainWindow::StoreWindowRect() {
 
 void MainWindow::NormalSize() {
   if (isMaximized()) {
+    // The window manager puts the window back where it was only later, after this has
+    // sized it where it lies maximised: it goes back to that place now.
+    const QRect normal = normalGeometry();
     showNormal();
+    if (normal.isValid()) setGeometry(normal);
     NormalSize();
     return;
   }
-  const QSize half(kFaceWidth / 2, kFaceHeight / 2);
-  const QSize extra = SizeAroundFace();
-  settings_.main_rect = {x(), y(), x() + half.width() + extra.width(), y() + half.height() + extra.height()};
+  // Half the face's height is no whole pixel: the face drawn at half its size rounds it, and
+  // the window takes the face's size rather than cut off its last row.
+  face_.SetClientSize(kFaceWidth / 2, kFaceHeight / 2, false);
+  const QSize size = face_.Size() + SizeAroundFace();
+  settings_.main_rect = {x(), y(), x() + size.width(), y() + size.height()};
   settings_.SaveWindowPositions(SettingId::MainWindowRect);
-  face_.SetClientSize(half.width(), half.height(), false);
   fitting_ = true;
-  resize(half + extra);
+  resize(size);
   fitting_ = false;
   sizing_.Shaped();
   StoreWindowRect();

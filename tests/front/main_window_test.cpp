@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -356,6 +357,59 @@ TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
   EXPECT_EQ(dialog.ClientArea()->width(), kFaceWidth / 2);
   EXPECT_NEAR(dialog.ClientArea()->height() - dialog.Face().VerticalOffset(), kFaceHeight / 2, 1);
   EXPECT_EQ(dialog.Settings().main_rect.right - dialog.Settings().main_rect.left, dialog.width());
+}
+
+// Drops the geometry that the platform hands a window from now on, until it goes.
+class LateGeometryDropped : public QObject {
+ public:
+  explicit LateGeometryDropped(QWindow& window) : window_(window) { window_.installEventFilter(this); }
+  ~LateGeometryDropped() override { window_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return watched == &window_ && event->spontaneous() &&
+           (event->type() == QEvent::Move || event->type() == QEvent::Resize);
+  }
+
+ private:
+  QWindow& window_;
+};
+
+// Normal, after the user sized the window or maximised it, gives the size of the first
+// start, the face filling the window to its last row; from maximised the window goes back
+// where it was before.
+TEST_F(MainWindowTest, NormalGivesTheFirstSizeAndFromMaximisedGoesBackWhereTheWindowWas) {
+  MainWindow& dialog = OpenAtFirstSize();
+  const QSize first = dialog.size();
+  const QPoint place = dialog.frameGeometry().topLeft();
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"sized by hand", [&] { dialog.resize(dialog.width() + 100, dialog.height() + 200); }},
+      {"maximised", [&] { dialog.showMaximized(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    ProcessEvents();
+    ASSERT_NE(dialog.size(), first);
+    {
+      // An X11 window manager restores a maximised window's place at once, before the
+      // window's next request, which then decides; this platform delivers its restore later,
+      // over whatever the window asked for meanwhile. That late one is not the screen's.
+      LateGeometryDropped late(*dialog.windowHandle());
+      dialog.Actions().normalSize->trigger();
+      ProcessEvents();
+    }
+    ProcessEvents();
+    EXPECT_FALSE(dialog.isMaximized());
+    EXPECT_EQ(dialog.size(), first);
+    EXPECT_EQ(dialog.ClientArea()->size(), dialog.Face().Size() + QSize(0, dialog.Face().VerticalOffset()))
+        << "the face fills the window";
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), place);
+  }
 }
 
 TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
