@@ -1,7 +1,7 @@
 #include "front/window/pointer_buttons.h"
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <utility>

@@ -627,20 +627,11 @@ TEST_F(MainWindowTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleaseT
       const QRect before = dialog.geometry();
       const QSize face = dialog.Face().Size();
       dorvelle::test::ManagerDrag drag(dialog, requests);
-      int samples = 0;
-      int strayed = 0;
       int unpainted = 0;
-      drag.SampleWhileHeld([&] {
-        ++samples;
-        strayed += dialog.geometry() != drag.Imposed() || drag.OnScreen() != dialog.size();
-        unpainted += PixelsBesideTheFaceOffTheBody(dialog);
-      });
-      for (int step = 1; step <= 3; ++step) {
-        drag.DragTo(before.marginsAdded(d.outwards * step / 3));
-        drag.Hold(kUserSizingSettleMs + 100);
-      }
-      EXPECT_GT(samples, 20);
-      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
+      drag.SampleWhileHeld([&] { unpainted += PixelsBesideTheFaceOffTheBody(dialog); });
+      drag.DragSlowlyTo(before.marginsAdded(d.outwards), 3, kUserSizingSettleMs + 100);
+      EXPECT_GT(drag.Samples(), 20);
+      EXPECT_EQ(drag.SamplesAstray(), 0) << "samples where the window was not where the hand had it";
       EXPECT_EQ(unpainted, 0) << "pixels beside the face not of the body's colour, while the frame is held";
       EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";
       drag.Release(kDragSettleMs);

@@ -238,8 +238,8 @@ TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleas
   enum Side { kLeft = 1, kRight = 2, kBottom = 4 };
   struct Case {
     const char* name;
-    int sides;       // dragged
-    QSize dragged;   // client area below the toolbar that the drag leaves
+    int sides;      // dragged
+    QSize dragged;  // client area below the toolbar that the drag leaves
     double scale;
   };
   const Case cases[] = {
@@ -267,24 +267,18 @@ TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleas
       const QMargins outwards((c.sides & kLeft) != 0 ? across : 0, 0, (c.sides & kRight) != 0 ? across : 0,
                               (c.sides & kBottom) != 0 ? down : 0);
       dorvelle::test::ManagerDrag drag(popup, requests);
-      int samples = 0;
-      int strayed = 0;
       int offTheGlass = 0;
       drag.SampleWhileHeld([&] {
-        ++samples;
-        strayed += popup.geometry() != drag.Imposed() || drag.OnScreen() != popup.size();
         const QImage shown = popup.grab().toImage();
         for (int y = t; y < shown.height(); ++y) {
           for (int x = 0; x < shown.width(); ++x) offTheGlass += shown.pixelColor(x, y) != kGlass;
         }
       });
-      for (int step = 1; step <= 3; ++step) {
-        drag.DragTo(before.marginsAdded(outwards * step / 3));
-        drag.Hold(kUserSizingSettleMs + 100);
-      }
-      EXPECT_GT(samples, 20);
-      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
-      EXPECT_EQ(offTheGlass, 0) << "pixels below the toolbar off the display's glass, while the frame is held";
+      drag.DragSlowlyTo(before.marginsAdded(outwards), 3, kUserSizingSettleMs + 100);
+      EXPECT_GT(drag.Samples(), 20);
+      EXPECT_EQ(drag.SamplesAstray(), 0) << "samples where the window was not where the hand had it";
+      EXPECT_EQ(offTheGlass, 0)
+          << "pixels below the toolbar off the display's glass, while the frame is held";
       EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";
       drag.Release(4 * kUserSizingSettleMs);
 

@@ -300,25 +300,19 @@ TEST_F(QrWindowTest, WhileTheUserHoldsTheFrameTheSymbolFitsAndAtTheReleaseTheWin
       const QRect before = window->geometry();
       const int t = window->ToolBarHeight();
       dorvelle::test::ManagerDrag drag(*window, requests);
-      int samples = 0;
-      int strayed = 0;
       int notWhole = 0;
       int strayPixels = 0;
       drag.SampleWhileHeld([&] {
-        ++samples;
-        strayed += window->geometry() != drag.Imposed() || drag.OnScreen() != window->size();
         const int fits = std::max(std::min(window->width() - 80, window->height() - t - 80) / 61, 1);
         const QRect picture(40, t + 40, 61 * fits, 61 * fits);
         const DarkPixels dark = FindDarkPixels(window->grab().toImage(), t, picture);
         notWhole += dark.box != picture;
         strayPixels += dark.outside;
       });
-      for (int step = 1; step <= 3; ++step) {
-        drag.DragTo(before.adjusted(0, 0, c.outwards.width() * step / 3, c.outwards.height() * step / 3));
-        drag.Hold(kUserSizingSettleMs + 100);
-      }
-      EXPECT_GT(samples, 20);
-      EXPECT_EQ(strayed, 0) << "samples where the window was not where the hand had it";
+      drag.DragSlowlyTo(before.adjusted(0, 0, c.outwards.width(), c.outwards.height()), 3,
+                        kUserSizingSettleMs + 100);
+      EXPECT_GT(drag.Samples(), 20);
+      EXPECT_EQ(drag.SamplesAstray(), 0) << "samples where the window was not where the hand had it";
       EXPECT_EQ(notWhole, 0) << "samples without the symbol whole at the largest zoom that fits";
       EXPECT_EQ(strayPixels, 0) << "dark pixels outside the symbol's picture, while the frame is held";
       EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the frame is held";

@@ -44,8 +44,8 @@ void ManagerDrag::ProcessEventsFor(int ms) {
   sampled.start();
   do {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (held_ && sample_ && sampled.elapsed() >= kSampleMs) {
-      sample_();
+    if (held_ && sampled.elapsed() >= kSampleMs) {
+      Sample();
       sampled.restart();
     }
   } while (timer.elapsed() < ms);
@@ -63,8 +63,22 @@ void ManagerDrag::DragTo(const QRect& geometry, int steps) {
     Impose(Between(from, geometry, step, steps));
     // A pointer moves far slower than events are handled.
     ProcessEventsFor(20);
-    if (sample_) sample_();
+    Sample();
   }
+}
+
+void ManagerDrag::DragSlowlyTo(const QRect& geometry, int stretches, int pauseMs) {
+  const QRect from = imposed_;
+  for (int stretch = 1; stretch <= stretches; ++stretch) {
+    DragTo(Between(from, geometry, stretch, stretches));
+    Hold(pauseMs);
+  }
+}
+
+void ManagerDrag::Sample() {
+  ++samples_;
+  samplesAstray_ += window_.geometry() != imposed_ || window_.size() != onScreen_;
+  if (check_) check_();
 }
 
 void ManagerDrag::Hold(int ms) {

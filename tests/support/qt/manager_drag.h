@@ -33,17 +33,23 @@ class ManagerDrag : public QObject {
   // The pointer drags the frame in `steps` moves until the window's geometry (as
   // QWidget::geometry gives it) is `geometry`.
   void DragTo(const QRect& geometry, int steps = 5);
+  // The pointer drags the frame slowly until the window's geometry is `geometry`: in
+  // `stretches` equal stretches, holding still for `pauseMs` after each.
+  void DragSlowlyTo(const QRect& geometry, int stretches, int pauseMs);
   // The pointer holds still for `ms`, the button down.
   void Hold(int ms);
-  // Calls `check` after each move of the pointer and, while it holds still, every 50 ms.
-  void SampleWhileHeld(std::function<void()> check) { sample_ = std::move(check); }
+  // While the button is held the window is sampled after each move of the pointer and,
+  // while it holds still, every 50 ms; `check` is called at each sample.
+  void SampleWhileHeld(std::function<void()> check) { check_ = std::move(check); }
+  int Samples() const { return samples_; }
+  // The samples where the window was not where the pointer had put it, or not as the
+  // screen showed it.
+  int SamplesAstray() const { return samplesAstray_; }
   // The button is let go; the window then has `ms` of events to take its shape.
   void Release(int ms);
   // The size that the screen shows for the window: the one the manager imposed last or
   // granted last.
   QSize OnScreen() const { return onScreen_; }
-  // The geometry where the pointer has taken the frame.
-  QRect Imposed() const { return imposed_; }
   // The sizes that the window asked for while the button was held, and since its release.
   int RequestsWhileHeld() const { return requestsWhileHeld_; }
   int RequestsAfterRelease() const { return requestsAfterRelease_; }
@@ -54,6 +60,7 @@ class ManagerDrag : public QObject {
  private:
   void Impose(const QRect& geometry);
   void ProcessEventsFor(int ms);
+  void Sample();
 
   QWidget& window_;
   // Outlives the window when the window goes first.
@@ -65,7 +72,9 @@ class ManagerDrag : public QObject {
   QSize onScreen_;
   int requestsWhileHeld_ = 0;
   int requestsAfterRelease_ = 0;
-  std::function<void()> sample_;
+  int samples_ = 0;
+  int samplesAstray_ = 0;
+  std::function<void()> check_;
 };
 
 }  // namespace dorvelle::test
