@@ -741,6 +741,8 @@ void MainWindow::FitFaceToWindow() {
 }
 
 void MainWindow::EndUserSize(int edge) {
+  // The frame strips, left out while the user sized, come back whatever the window's state.
+  client_->update();
   if (destroyed_ || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
     return;
   const QSize around = SizeAroundFace();
@@ -748,7 +750,6 @@ void MainWindow::EndUserSize(int edge) {
   face_.SizeRectForEdge(edge, rect, around.width(), around.height());
   SetOwnGeometry(rect);
   toolbar_->FitToOwner();
-  client_->update();
   if (settings_.max_zoom_size == 0) StoreWindowRect();
 }
 
