@@ -157,8 +157,7 @@ TEST_F(ToolWindowKeysOnMachine, EveryKeyTypedIntoTheFocusedPopUpReachesTheCalcul
   for (const bool settle : {true, false}) {
     SCOPED_TRACE(settle ? "the focus moves after the first key" : "all typed before the focus moves");
     EnterCalculation();
-    dialog_->Actions().popupDisplay->trigger();
-    PopupDisplayWindow* popup = dialog_->findChild<PopupDisplayWindow*>();
+    PopupDisplayWindow* popup = OpenPopup();
     ASSERT_NE(popup, nullptr);
     Focus(*popup);
     Type(line, settle ? nullptr : popup);
@@ -171,8 +170,7 @@ TEST_F(ToolWindowKeysOnMachine, EveryKeyTypedIntoTheFocusedPopUpReachesTheCalcul
 
 TEST_F(ToolWindowKeysOnMachine, HomeTypedFirstIntoAToolWindowLeavesTheApplication) {
   EnterCalculation();
-  dialog_->Actions().popupDisplay->trigger();
-  PopupDisplayWindow* popup = dialog_->findChild<PopupDisplayWindow*>();
+  PopupDisplayWindow* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   Focus(*popup);
   Type({{Qt::Key_Home, ""}});
@@ -183,8 +181,7 @@ TEST_F(ToolWindowKeysOnMachine, HomeTypedFirstIntoAToolWindowLeavesTheApplicatio
   Click(kOk);
   Ans();
   ASSERT_EQ(fw::StateMain, 0);
-  dialog_->Send(emu::TextWindowMessage, 1, emu::TextKindQr);
-  QrWindow* qr = dialog_->findChild<QrWindow*>();
+  QrWindow* qr = OpenQrWindow();
   ASSERT_NE(qr, nullptr);
   Focus(*qr);
   Type({{Qt::Key_Home, ""}});
