@@ -47,6 +47,14 @@ int EdgeOf(int sides) {
 
 }  // namespace
 
+QRect KeepUndraggedSides(const QRect& sized, QSize size, int edge) {
+  QRect rect(sized.topLeft(), size);
+  // The left side, alone or at a corner, and the top side, alone or at a corner.
+  if (edge == 1 || edge == 4 || edge == 7) rect.moveRight(sized.right());
+  if (edge == 3 || edge == 4 || edge == 5) rect.moveBottom(sized.bottom());
+  return rect;
+}
+
 UserSizing::UserSizing(QWidget& window) : window_(window), shaped_(window.geometry()) {
   watch_.setInterval(kWatchMs);
   connect(&watch_, &QTimer::timeout, this, &UserSizing::Watch);
@@ -72,10 +80,10 @@ bool UserSizing::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && event->spontaneous()) {
     if (!active_) {
       active_ = true;
-      buttonSeenHeld_ = false;
+      heldSeen_ = false;
       watch_.start();
     }
-    buttonSeenUp_ = false;
+    letGoSeen_ = false;
     quiet_.start();
   }
   // Moved whole, by the user or the program: the sides are measured from the new place. (A
@@ -89,15 +97,16 @@ bool UserSizing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UserSizing::Watch() {
-  if (PointerButtonHeld()) {
-    buttonSeenHeld_ = true;
+  if (PointerButtonHeld() || grab_.Grabbed()) {
+    heldSeen_ = true;
+    letGoSeen_ = false;
     return;
   }
-  if (buttonSeenHeld_ && !buttonSeenUp_) {
-    buttonSeenUp_ = true;
+  if (heldSeen_ && !letGoSeen_) {
+    letGoSeen_ = true;
     quiet_.start();
   }
-  if (quiet_.elapsed() >= (buttonSeenHeld_ ? kUserSizingReleaseMs : kUserSizingSettleMs)) Settle();
+  if (quiet_.elapsed() >= (heldSeen_ ? kUserSizingReleaseMs : kUserSizingSettleMs)) Settle();
 }
 
 void UserSizing::Settle() {
@@ -105,16 +114,21 @@ void UserSizing::Settle() {
   active_ = false;
   const QRect now = window_.geometry();
   int sides = MovedSides(shaped_, now);
-  // A drag that goes on after the window took its shape moves fewer sides from where the
-  // manager left it than from that shape (none at all when given back at the release).
   bool goesOn = false;
-  if (!settledFrom_.isNull()) {
-    const int further = MovedSides(settledFrom_, now);
-    goesOn = Count(further) < Count(sides);
-    if (goesOn) sides = sides_ | further;
+  if (heldSeen_) {
+    // The user was seen to end it: no later size goes on with this one.
+    settledFrom_ = QRect();
+  } else {
+    // A size that goes on after the window took its shape moves fewer sides from where the
+    // manager left it than from that shape (none at all when given back at the release).
+    if (!settledFrom_.isNull()) {
+      const int further = MovedSides(settledFrom_, now);
+      goesOn = Count(further) < Count(sides);
+      if (goesOn) sides = sides_ | further;
+    }
+    settledFrom_ = now;
   }
   sides_ = sides;
-  settledFrom_ = now;
   settling_ = true;
   emit Settled(EdgeOf(sides), goesOn);
   settling_ = false;

@@ -1,14 +1,17 @@
-// The user's sizing of a window by its frame. Under X11 the window manager imposes the
-// sizes of a drag on the window and may ignore, without an answer, whatever the window asks
-// for meanwhile; Qt tells no start and no end of such a drag. So the window follows the
-// manager's sizes, painting the whole of each, and takes a shape of its own only once the
-// user has let go of the frame: when the pointer's buttons are up and the manager's last
-// size has come. Where no button is seen held (a size by the keyboard, or a window system
-// that cannot be asked), the sizes having settled for a while stands for the release.
+// The user's sizing of a window by its frame or by the keyboard. Under X11 the window
+// manager imposes the sizes on the window and may ignore, without an answer, whatever the
+// window asks for meanwhile; Qt tells no start and no end of a size. So the window follows
+// the manager's sizes, painting the whole of each, and takes a shape of its own only once
+// the user has ended the size: when the pointer's buttons are up, the manager has given the
+// keyboard back, and its last size has come. Where neither a button nor the manager's grab
+// is seen (a window system that tells neither), the sizes having settled for a while stands
+// for the end.
 //
-// The sides that the user drags are reckoned over the whole drag. A window that took its
-// shape while the manager's sizes had settled may find the drag going on, or given back at
-// the release: the manager measures a drag from where it began, not from the window's shape.
+// The sides that the user drags are reckoned over the whole size, from where the window
+// stood when it began. A size seen to end is over: the next one is new, whatever rectangle
+// it ends on. Only a window that took its shape because the sizes settled may find the size
+// going on, or given back at the release: the manager measures a size from where it began,
+// not from the window's shape.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,13 +19,20 @@
 #include <QRect>
 #include <QTimer>
 
+#include "front/window/keyboard_grab.h"
+
 class QWidget;
 
-// No size from the window manager for this long, with no button seen held: the user has
-// let go of the frame, or holds it still.
+// No size from the window manager for this long, with neither a button held nor the
+// keyboard grabbed seen: the user has ended the size, or holds still.
 inline constexpr int kUserSizingSettleMs = 250;
-// Once the button is up, the manager's last size may still be on its way.
+// Once the button is up and the keyboard back, the manager's last size may still be on its
+// way.
 inline constexpr int kUserSizingReleaseMs = 60;
+
+// The rectangle of `size` that a size by `edge` (as DisplayManager::SizeRectForEdge takes
+// it) leaves from `sized`: the sides that the user did not drag stay where they are.
+QRect KeepUndraggedSides(const QRect& sized, QSize size, int edge);
 
 class UserSizing : public QObject {
   Q_OBJECT
@@ -33,7 +43,7 @@ class UserSizing : public QObject {
   UserSizing(const UserSizing&) = delete;
   UserSizing& operator=(const UserSizing&) = delete;
 
-  // From a size that the window manager imposed until the user lets go (or the sizes
+  // From a size that the window manager imposed until the user ends it (or the sizes
   // settle) or the window takes a shape of its own.
   bool Active() const { return active_; }
   // The window gave itself its present geometry: the user's next sizing is measured from
@@ -41,9 +51,9 @@ class UserSizing : public QObject {
   void Shaped();
 
  signals:
-  // The user let go of the frame, or the sizes settled; `edge` is the sizing edge the user
+  // The user ended the size, or the sizes settled; `edge` is the sizing edge the user
   // dragged, as DisplayManager::SizeRectForEdge takes it (0 when the size is the one the
-  // window gave itself). `goesOn`: the drag is the one that settled last, gone on (or given
+  // window gave itself). `goesOn`: the size is the one that settled last, gone on (or given
   // back at the release) after the window took its shape then.
   void Settled(int edge, bool goesOn);
 
@@ -51,22 +61,24 @@ class UserSizing : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Looks, while the user sizes, whether the button is still held and how long ago the
-  // last size came.
+  // Looks, while the user sizes, whether the size is still held (a button down or the
+  // keyboard grabbed) and how long ago the last size came.
   void Watch();
   void Settle();
 
   QWidget& window_;
+  KeyboardGrabWatch grab_;
   QTimer watch_;
   bool active_ = false;
-  // Since the manager's last size, or since the button was first seen up.
+  // Since the manager's last size, or since the size was first seen let go.
   QElapsedTimer quiet_;
-  bool buttonSeenHeld_ = false;
-  bool buttonSeenUp_ = false;
+  bool heldSeen_ = false;
+  bool letGoSeen_ = false;
   // The geometry the window last gave itself.
   QRect shaped_;
-  // The manager's geometry from which the window last took its shape, and the sides
-  // dragged until then; null when the window's last shape did not end a drag.
+  // The manager's geometry from which the window last took its shape because the sizes
+  // settled, and the sides dragged until then; null when the window's last shape did not
+  // come so.
   QRect settledFrom_;
   int sides_ = 0;
   bool settling_ = false;

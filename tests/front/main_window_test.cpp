@@ -375,6 +375,19 @@ class LateGeometryDropped : public QObject {
   QWindow& window_;
 };
 
+// Runs a size command, which may restore a maximised window. An X11 window manager restores
+// a maximised window's place at once, before the window's next request, which then decides;
+// this platform delivers its restore later, over whatever the window asked for meanwhile.
+// That late one is not the screen's.
+void TriggerOverTheLateRestore(MainWindow& dialog, QAction* command) {
+  {
+    LateGeometryDropped late(*dialog.windowHandle());
+    command->trigger();
+    ProcessEvents();
+  }
+  ProcessEvents();
+}
+
 // Normal, after the user sized the window or maximised it, gives the size of the first
 // start, the face filling the window to its last row; from maximised the window goes back
 // where it was before.
@@ -395,15 +408,7 @@ TEST_F(MainWindowTest, NormalGivesTheFirstSizeAndFromMaximisedGoesBackWhereTheWi
     c.before();
     ProcessEvents();
     ASSERT_NE(dialog.size(), first);
-    {
-      // An X11 window manager restores a maximised window's place at once, before the
-      // window's next request, which then decides; this platform delivers its restore later,
-      // over whatever the window asked for meanwhile. That late one is not the screen's.
-      LateGeometryDropped late(*dialog.windowHandle());
-      dialog.Actions().normalSize->trigger();
-      ProcessEvents();
-    }
-    ProcessEvents();
+    TriggerOverTheLateRestore(dialog, dialog.Actions().normalSize);
     EXPECT_FALSE(dialog.isMaximized());
     EXPECT_EQ(dialog.size(), first);
     EXPECT_EQ(dialog.ClientArea()->size(), dialog.Face().Size() + QSize(0, dialog.Face().VerticalOffset()))
@@ -568,6 +573,21 @@ QSize FaceAfterDrag(QSize face, const QMargins& outwards) {
           static_cast<int>(std::lround(kFaceHeight * scale))};
 }
 
+// After a drag by `outwards` from `before`, the sides opposite those dragged stay where they
+// were.
+void ExpectUndraggedSidesStay(const QRect& before, const QRect& after, const QMargins& outwards) {
+  if (outwards.left() != 0) {
+    EXPECT_EQ(after.right(), before.right()) << "the right side, not dragged";
+  } else {
+    EXPECT_EQ(after.left(), before.left()) << "the left side, not dragged";
+  }
+  if (outwards.top() != 0) {
+    EXPECT_EQ(after.bottom(), before.bottom()) << "the bottom side, not dragged";
+  } else {
+    EXPECT_EQ(after.top(), before.top()) << "the top side, not dragged";
+  }
+}
+
 // The colours of the face's body, as the face shows them at its left edge from its top to
 // its bottom row (or the window's, when the face runs past it), a step of rounding allowed:
 // whatever lies beside the face while the user holds the frame must be one of them.
@@ -618,11 +638,9 @@ int PixelsBesideTheFaceOffTheBody(MainWindow& dialog) {
 // side carrying the other, and the screen shows exactly the window that is painted.
 TEST_F(MainWindowTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleaseTakesTheFacesShape) {
   using Requests = dorvelle::test::ManagerDrag::Requests;
-  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+  for (const Requests requests : dorvelle::test::ManagerDrag::kBothRequests) {
     for (const FrameDrag& d : kFrameDrags) {
-      SCOPED_TRACE(testing::Message()
-                   << d.name
-                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      SCOPED_TRACE(testing::Message() << d.name << dorvelle::test::ManagerDrag::Describe(requests));
       MainWindow& dialog = OpenAtFirstSize();
       const QRect before = dialog.geometry();
       const QSize face = dialog.Face().Size();
@@ -642,18 +660,7 @@ TEST_F(MainWindowTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleaseT
       EXPECT_EQ(dialog.Face().Size(), expected);
       EXPECT_EQ(dialog.ClientArea()->size(), expected + QSize(0, dialog.Face().VerticalOffset()))
           << "the face fills the window";
-      // The sides not dragged stay where they were.
-      const QRect after = dialog.geometry();
-      if (d.outwards.left() != 0) {
-        EXPECT_EQ(after.right(), before.right());
-      } else {
-        EXPECT_EQ(after.left(), before.left());
-      }
-      if (d.outwards.top() != 0) {
-        EXPECT_EQ(after.bottom(), before.bottom());
-      } else {
-        EXPECT_EQ(after.top(), before.top());
-      }
+      ExpectUndraggedSidesStay(before, dialog.geometry(), d.outwards);
       dialog.close();
       dialog_.reset();
     }
@@ -676,6 +683,97 @@ TEST_F(MainWindowTest, DragAfterDragTheDraggedSideDecides) {
     drag.Release(kDragSettleMs);
     EXPECT_EQ(dialog.Face().Size(), FaceAfterDrag(face, d.outwards));
     EXPECT_EQ(drag.OnScreen(), dialog.size());
+  }
+}
+
+// Each drag is judged on its own, from where the window stood when it began: a drag that
+// ends on the rectangle where the manager left the one before, or on one of its sides, is
+// a new one all the same, and its own sides decide.
+TEST_F(MainWindowTest, ADragEndingWhereTheLastOneLeftTheManagerIsANewOne) {
+  using Requests = dorvelle::test::ManagerDrag::Requests;
+  struct Sequence {
+    const char* name;
+    QMargins first;
+    // The second drag, from the window as the first one left it.
+    std::function<QMargins(const QRect& start, const QRect& firstLeft)> second;
+  };
+  const Sequence sequences[] = {
+      {"right edge +60, then the bottom edge back to the height the manager showed",
+       {0, 0, 60, 0},
+       [](const QRect& start, const QRect& firstLeft) {
+         return QMargins(0, 0, 0, start.height() - firstLeft.height());
+       }},
+      {"at the smallest size: the top-right corner in by (-40, +40), then the bottom-left one by (+40, -40)",
+       {0, -40, -40, 0},
+       [](const QRect&, const QRect&) { return QMargins(-40, 0, 0, -40); }},
+  };
+  for (const Requests requests : dorvelle::test::ManagerDrag::kBothRequests) {
+    for (const Sequence& q : sequences) {
+      SCOPED_TRACE(testing::Message() << q.name << dorvelle::test::ManagerDrag::Describe(requests));
+      MainWindow& dialog = OpenAtFirstSize();
+      const QRect start = dialog.geometry();
+      {
+        dorvelle::test::ManagerDrag drag(dialog, requests);
+        drag.DragTo(start.marginsAdded(q.first));
+        drag.Release(kDragSettleMs);
+      }
+      const QRect firstLeft = dialog.geometry();
+      const QMargins second = q.second(start, firstLeft);
+      const QSize face = dialog.Face().Size();
+      dorvelle::test::ManagerDrag drag(dialog, requests);
+      drag.DragTo(firstLeft.marginsAdded(second));
+      drag.Release(kDragSettleMs);
+
+      EXPECT_EQ(dialog.Face().Size(), FaceAfterDrag(face, second)) << "the second drag's sides decide";
+      EXPECT_EQ(drag.OnScreen(), dialog.size());
+      ExpectUndraggedSidesStay(firstLeft, dialog.geometry(), second);
+      dialog.close();
+      dialog_.reset();
+    }
+  }
+}
+
+// A size by the keyboard holds no button: the manager's grab of the keyboard tells that it
+// goes on. However long the user pauses, the window takes no shape until the user ends the
+// size, and then takes it once. Where the window system tells neither a button nor a grab,
+// a pause still stands for the end.
+TEST_F(MainWindowTest, ASizeByTheKeyboardTakesItsShapeWhenTheUserEndsIt) {
+  using dorvelle::test::ManagerDrag;
+  struct Case {
+    const char* name;
+    ManagerDrag::Held held;
+    QMargins outwards;
+  };
+  const Case cases[] = {
+      {"keyboard grab, right edge +80", ManagerDrag::Held::ByTheKeyboardGrab, {0, 0, 80, 0}},
+      {"keyboard grab, top-left corner (+40, +120)", ManagerDrag::Held::ByTheKeyboardGrab, {40, 120, 0, 0}},
+      {"neither button nor grab, right edge +80", ManagerDrag::Held::Untold, {0, 0, 80, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow& dialog = OpenAtFirstSize();
+    const QRect before = dialog.geometry();
+    const QSize face = dialog.Face().Size();
+    // Under X11 the manager grants what the window asks for while the keyboard sizes it, and
+    // measures its next size from where the size began.
+    ManagerDrag drag(dialog, ManagerDrag::Requests::GrantedTillTheNextMove, c.held);
+    drag.DragSlowlyTo(before.marginsAdded(c.outwards), 3, kUserSizingSettleMs + 100);
+    if (c.held == ManagerDrag::Held::Untold) {
+      EXPECT_GE(drag.RequestsWhileHeld(), 1) << "a pause ends a size that nothing tells of";
+    } else {
+      EXPECT_EQ(drag.RequestsWhileHeld(), 0) << "sizes asked for while the keyboard sizes the window";
+      EXPECT_EQ(drag.SamplesAstray(), 0) << "samples where the window was not where the manager had it";
+    }
+    drag.Release(kDragSettleMs);
+
+    if (c.held != ManagerDrag::Held::Untold) {
+      EXPECT_EQ(drag.RequestsAfterRelease(), 1) << "the shape, once";
+    }
+    EXPECT_EQ(dialog.Face().Size(), FaceAfterDrag(face, c.outwards));
+    EXPECT_EQ(drag.OnScreen(), dialog.size());
+    ExpectUndraggedSidesStay(before, dialog.geometry(), c.outwards);
+    dialog.close();
+    dialog_.reset();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/qt/manager_drag.h"
 
+#include "front/window/keyboard_grab.h"
 #include "front/window/pointer_buttons.h"
 
 #include <QApplication>
@@ -22,18 +23,24 @@ QRect Between(const QRect& from, const QRect& to, int step, int steps) {
 
 }  // namespace
 
-ManagerDrag::ManagerDrag(QWidget& window, Requests requests)
+const char* ManagerDrag::Describe(Requests requests) {
+  return requests == Requests::Ignored ? ", requests ignored" : ", requests granted";
+}
+
+ManagerDrag::ManagerDrag(QWidget& window, Requests requests, Held held)
     : window_(window),
       handle_(window.windowHandle()),
       requests_(requests),
       imposed_(window.geometry()),
       onScreen_(window.size()) {
   handle_->installEventFilter(this);
-  SetPointerButtonReader([this] { return held_; });
+  SetPointerButtonReader([this, held] { return held == Held::ByTheButton && held_; });
+  SetKeyboardGrabReader([this, held] { return held == Held::ByTheKeyboardGrab && held_; });
 }
 
 ManagerDrag::~ManagerDrag() {
   SetPointerButtonReader({});
+  SetKeyboardGrabReader({});
   if (handle_ != nullptr) handle_->removeEventFilter(this);
 }
 

@@ -4,9 +4,11 @@
 // button is held differs between managers and between moments: it may ignore them without
 // an answer, so that the window and the screen disagree, or grant them until the pointer
 // moves again and give its own geometry back at the release. Once the button is let go the
-// manager grants the window's requests. While the drag lasts it stands in for the pointer
-// too: a button is held from the start of the drag until its release. The native window
-// must exist.
+// manager grants the window's requests. While the drag lasts it stands in for what tells
+// the window that the size goes on: a button held on the frame, or for a size by the
+// keyboard the manager's grab of the keyboard, from the start of the drag until its
+// release; or nothing at all, as a window system that tells neither. The native window must
+// exist.
 #pragma once
 
 #include <QObject>
@@ -23,9 +25,14 @@ namespace dorvelle::test {
 class ManagerDrag : public QObject {
  public:
   enum class Requests { Ignored, GrantedTillTheNextMove };
+  enum class Held { ByTheButton, ByTheKeyboardGrab, Untold };
+  // Both managers, for the drags that must hold under either, and how a trace names each.
+  static constexpr Requests kBothRequests[] = {Requests::Ignored, Requests::GrantedTillTheNextMove};
+  static const char* Describe(Requests requests);
 
-  // The button goes down on the frame of `window`, which is shown.
-  ManagerDrag(QWidget& window, Requests requests);
+  // The size of `window`, which is shown, begins: by default the button goes down on its
+  // frame.
+  ManagerDrag(QWidget& window, Requests requests, Held held = Held::ByTheButton);
   ~ManagerDrag() override;
   ManagerDrag(const ManagerDrag&) = delete;
   ManagerDrag& operator=(const ManagerDrag&) = delete;
@@ -45,7 +52,8 @@ class ManagerDrag : public QObject {
   // The samples where the window was not where the pointer had put it, or not as the
   // screen showed it.
   int SamplesAstray() const { return samplesAstray_; }
-  // The button is let go; the window then has `ms` of events to take its shape.
+  // The button is let go (or the keyboard given back); the window then has `ms` of events
+  // to take its shape.
   void Release(int ms);
   // The size that the screen shows for the window: the one the manager imposed last or
   // granted last.
