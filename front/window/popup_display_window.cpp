@@ -11,6 +11,7 @@
 #include "front/window/lcd_pictures.h"
 #include "front/window/main_toolbar.h"
 #include "front/window/tool_window_place.h"
+#include "front/window/window_frame.h"
 
 namespace {
 
@@ -178,12 +179,13 @@ void PopupDisplayWindow::EndUserSize(int edge) {
       (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     return;
   }
-  // The dragged side carries the other, the opposite sides staying where they are.
+  // The dragged side decides the display's scale and carries the other; the window takes
+  // the display's size with the sides the user did not drag where they are.
   const QSize extras = NonClientExtra();
-  const WinRect frame = WindowRect();
-  QRect rect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+  const QRect sized = FrameRect(*this);
+  QRect rect = sized;
   display_.SizeRectForEdge(edge, rect, extras.width(), extras.height());
-  MoveWindowTo(rect.topLeft());
+  MoveWindowTo(KeepUndraggedSides(sized, PopupClientSize() + extras, edge).topLeft());
   PopupFitWindow();
 }
 

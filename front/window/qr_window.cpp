@@ -13,6 +13,7 @@
 #include "front/window/main_toolbar.h"
 #include "front/window/open_on_desktop.h"
 #include "front/window/tool_window_place.h"
+#include "front/window/window_frame.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -78,7 +79,7 @@ QrWindow::QrWindow(QWidget* owner, AppSettings& settings)
   toolBar_->CreateBar(
       {button(&QrWindow::ZoomToOne), button(&QrWindow::ZoomToLargest), button(&QrWindow::CopySymbol)});
   toolBarHeight_ = toolBar_->sizeHint().height();
-  connect(&sizing_, &UserSizing::Settled, this, [this](int, bool goesOn) { EndUserSize(goesOn); });
+  connect(&sizing_, &UserSizing::Settled, this, &QrWindow::EndUserSize);
   ApplyMinimumSize();
   FitQrFrame(true);
 }
@@ -222,9 +223,14 @@ void QrWindow::KeepInside(const QRect& area) {
   if (QPoint(x, y) != frame.topLeft()) MoveWindowTo(QPoint(x, y));
 }
 
-void QrWindow::FitClientToZoom() {
+QSize QrWindow::ClientSizeForZoom() const {
   const int s = PictureUnit() * zoom_;
-  ResizeClient(s + 2 * kMargin, toolBarHeight_ + s + 2 * kMargin);
+  return {s + 2 * kMargin, toolBarHeight_ + s + 2 * kMargin};
+}
+
+void QrWindow::FitClientToZoom() {
+  const QSize client = ClientSizeForZoom();
+  ResizeClient(client.width(), client.height());
   sizing_.Shaped();
   update();
 }
@@ -308,10 +314,10 @@ void QrWindow::resizeEvent(QResizeEvent* event) {
   // While the user holds the frame the window manager keeps the size it gives, whatever the
   // window asks for: the window shows the symbol whole in that size, white around it, and
   // fits the zoom once the user lets go.
-  if (!sizing_.Active()) EndUserSize(false);
+  if (!sizing_.Active()) EndUserSize(0, false);
 }
 
-void QrWindow::EndUserSize(bool goesOn) {
+void QrWindow::EndUserSize(int edge, bool goesOn) {
   if (OwnResize() || !isVisible() || size() == SettledSize() ||
       (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     return;
@@ -330,7 +336,10 @@ void QrWindow::EndUserSize(bool goesOn) {
   int changed = ZoomFromSize(width, height, true);
   if (changed == 0) changed = ZoomFromSize(width, height, false);
   if (changed < 0) zoom_ = 1;
-  FitClientToZoom();
+  // The sides that the user did not drag stay where they are.
+  SetWindowFrame(KeepUndraggedSides(FrameRect(*this), ClientSizeForZoom() + FrameExtras(), edge));
+  sizing_.Shaped();
+  update();
 }
 
 void QrWindow::mousePressEvent(QMouseEvent* event) {

@@ -88,15 +88,17 @@ class QrWindow : public ToolWindow {
   void KeepInside(const QRect& area);
   // One unit of picture inside the margins.
   void ApplyMinimumSize();
-  // The client size that the zoom calls for.
+  // The client size that the zoom calls for, and the window sized to it.
+  QSize ClientSizeForZoom() const;
   void FitClientToZoom();
   // A client size set from outside the user's drag: the zoom becomes what both directions
   // hold, and the window is fitted to it.
   void TakeZoomFromClient();
-  // The end of a size from outside (the user's drag): the zoom follows the new client area
-  // and the window fits it. `goesOn`: the drag went on after the window took a zoom of its
-  // own meanwhile.
-  void EndUserSize(bool goesOn);
+  // The end of a size from outside (the user's, by `edge` as UserSizing::Settled tells it;
+  // 0 for another's): the zoom follows the new client area and the window fits it, the sides
+  // not dragged staying where they are. `goesOn`: the size went on after the window took a
+  // zoom of its own meanwhile.
+  void EndUserSize(int edge, bool goesOn);
 
   AppSettings& settings_;
   MainToolBar* toolBar_;

@@ -66,8 +66,12 @@ QSize ToolWindow::FrameExtras() const {
 }
 
 void ToolWindow::SetWindowRect(const WinRect& rect) {
+  SetWindowFrame(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+}
+
+void ToolWindow::SetWindowFrame(const QRect& frame) {
   ownResize_ = true;
-  SetFrameRect(*this, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  SetFrameRect(*this, frame);
   ownResize_ = false;
   settledSize_ = size();
 }

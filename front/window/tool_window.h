@@ -35,9 +35,10 @@ class ToolWindow : public QDialog {
   WinRect WindowRect() const;
   // The frame's share of the window's size: window size minus client size.
   QSize FrameExtras() const;
-  // Places the window's frame at the rectangle, as WindowRect gives it back; the size
-  // changes are marked as the program's own (see OwnResize).
+  // Places the window's frame at the rectangle, as WindowRect (or FrameRect) gives it
+  // back; the size changes are marked as the program's own (see OwnResize).
   void SetWindowRect(const WinRect& rect);
+  void SetWindowFrame(const QRect& frame);
   // Moves the window's frame there, its size kept.
   void MoveWindowTo(QPoint topLeft);
 

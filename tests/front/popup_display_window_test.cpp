@@ -249,11 +249,9 @@ TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleas
       {"left edge", kLeft, {388, 90}, 2.0},
   };
   const std::array<std::uint8_t, kPixelBufferSize> unlit{};
-  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+  for (const Requests requests : dorvelle::test::ManagerDrag::kBothRequests) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message()
-                   << c.name
-                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      SCOPED_TRACE(testing::Message() << c.name << dorvelle::test::ManagerDrag::Describe(requests));
       SaveRect({});
       PopupDisplayWindow popup(&owner_, settings_);
       const int t = popup.ToolBarHeight();
@@ -288,10 +286,35 @@ TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleas
       EXPECT_EQ(popup.size(), QSize(static_cast<int>(196 * c.scale), t + static_cast<int>(90 * c.scale)));
       EXPECT_EQ(drag.OnScreen(), popup.size()) << "the screen shows what the window paints";
       if ((c.sides & kLeft) != 0) {
-        EXPECT_LT(popup.geometry().left(), before.left()) << "the dragged side carries the window";
+        EXPECT_EQ(popup.geometry().right(), before.right()) << "the right side, not dragged";
+        EXPECT_EQ(popup.geometry().top(), before.top());
       } else {
         EXPECT_EQ(popup.geometry().topLeft(), before.topLeft());
       }
+    }
+  }
+}
+
+// The display's size at a scale is not the size that the dragged edge gave: at each
+// release the window takes it with the sides that the user did not drag where they were, so
+// that drags of the left edge out and back leave the right side in its place.
+TEST_F(PopupDisplayTest, DragsOfTheLeftEdgeOutAndBackLeaveTheRightSide) {
+  SaveRect({});
+  PopupDisplayWindow popup(&owner_, settings_);
+  popup.move(WorkArea().topLeft() + QPoint(220, 5));
+  popup.show();
+  QApplication::processEvents();
+  const QRect start = popup.geometry();
+  for (int round = 1; round <= 3; ++round) {
+    for (const int outwards : {60, -60}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", left edge by " << outwards);
+      const QRect before = popup.geometry();
+      dorvelle::test::ManagerDrag drag(popup, dorvelle::test::ManagerDrag::Requests::Ignored);
+      drag.DragTo(before.adjusted(-outwards, 0, 0, 0));
+      drag.Release(4 * kUserSizingSettleMs);
+      EXPECT_EQ(popup.geometry().right(), start.right()) << "the right side, never dragged";
+      EXPECT_EQ(popup.geometry().top(), start.top()) << "the top side, never dragged";
+      EXPECT_EQ(drag.OnScreen(), popup.size());
     }
   }
 }

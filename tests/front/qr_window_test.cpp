@@ -287,11 +287,9 @@ TEST_F(QrWindowTest, WhileTheUserHoldsTheFrameTheSymbolFitsAndAtTheReleaseTheWin
   // Version 11 at one display pixel a module fills the picture of 61 pixels: its finder
   // patterns reach three of the picture's corners.
   const Symbol symbol = LoadSymbol(11);
-  for (const Requests requests : {Requests::Ignored, Requests::GrantedTillTheNextMove}) {
+  for (const Requests requests : dorvelle::test::ManagerDrag::kBothRequests) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message()
-                   << c.name
-                   << (requests == Requests::Ignored ? ", requests ignored" : ", requests granted"));
+      SCOPED_TRACE(testing::Message() << c.name << dorvelle::test::ManagerDrag::Describe(requests));
       const auto window = Open(2);
       window->move(WorkArea().topLeft() + QPoint(20, 20));
       SetZoom(*window, 2);
@@ -325,6 +323,53 @@ TEST_F(QrWindowTest, WhileTheUserHoldsTheFrameTheSymbolFitsAndAtTheReleaseTheWin
       EXPECT_EQ(window->Zoom(), c.zoom);
       EXPECT_EQ(window->size(), ClientFor(*window, c.zoom));
       EXPECT_EQ(drag.OnScreen(), window->size()) << "the screen shows what the window paints";
+    }
+  }
+}
+
+// At the release the window takes the zoom's size with the sides opposite those the user
+// dragged where they were: a left edge dragged out by less than one zoom step leaves the
+// window where it stood, and the top-left corner dragged to the screen's corner leaves the
+// right and bottom sides.
+TEST_F(QrWindowTest, AtTheReleaseTheSidesNotDraggedStay) {
+  using Requests = dorvelle::test::ManagerDrag::Requests;
+  struct Case {
+    const char* name;
+    // How far the frame's left and top sides are dragged out; the screen's corner when
+    // negative.
+    QPoint outwards;
+    int zoom;
+  };
+  const Case cases[] = {
+      {"left edge out 40: less than one zoom step", {40, 0}, 2},
+      {"left edge out 130: only wider, the larger count", {130, 0}, 4},
+      {"top-left corner to the screen's corner", {-1, -1}, 3},
+  };
+  for (const Requests requests : dorvelle::test::ManagerDrag::kBothRequests) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << dorvelle::test::ManagerDrag::Describe(requests));
+      const auto window = Open(2);
+      window->move(WorkArea().topLeft() + QPoint(150, 90));
+      SetZoom(*window, 2);
+      QApplication::processEvents();
+      const QRect before = window->geometry();
+      const QRect frame = window->frameGeometry();
+      const QPoint outwards = c.outwards.x() >= 0 ? c.outwards : frame.topLeft() - WorkArea().topLeft();
+      dorvelle::test::ManagerDrag drag(*window, requests);
+      drag.DragTo(before.adjusted(-outwards.x(), -outwards.y(), 0, 0));
+      drag.Release(4 * kUserSizingSettleMs);
+
+      EXPECT_EQ(window->Zoom(), c.zoom);
+      EXPECT_EQ(window->size(), ClientFor(*window, c.zoom));
+      // The side opposite each one dragged stays, and so does the top when it is not
+      // dragged: a zoom of its own, larger or smaller, changes both directions.
+      EXPECT_EQ(window->geometry().right(), before.right()) << "the right side, not dragged";
+      if (outwards.y() != 0) {
+        EXPECT_EQ(window->geometry().bottom(), before.bottom()) << "the bottom side, not dragged";
+      } else {
+        EXPECT_EQ(window->geometry().top(), before.top()) << "the top side, not dragged";
+      }
+      EXPECT_EQ(drag.OnScreen(), window->size());
     }
   }
 }
