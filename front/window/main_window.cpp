@@ -35,6 +35,7 @@
 #include "front/window/open_on_desktop.h"
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
+#include "front/window/window_frame.h"
 #include "platform/pc_key_translation.h"
 #include "runtime/emulator_control.h"
 #include "runtime/link_state.h"
@@ -308,8 +309,8 @@ void MainWindow::LayOutAndPlace() {
 void MainWindow::FitIfLargerThanScreen() {
   QRect work;
   DisplayManager::RefreshMonitorList();
-  DisplayManager::WorkAreaAt(work, frameGeometry().x(), frameGeometry().y());
-  const QSize window = frameGeometry().size();
+  const QRect window = FrameRect(*this);
+  DisplayManager::WorkAreaAt(work, window.x(), window.y());
   if (!work.isEmpty() && (window.width() > work.width() || window.height() > work.height())) FitSize();
 }
 
@@ -651,9 +652,13 @@ QSize MainWindow::SizeAroundFace() const {
   return {width() - client_->width(), height() - client_->height() + face_.VerticalOffset()};
 }
 
+QSize MainWindow::WindowManagerFrame() const {
+  const QMargins frame = FrameMargins(*this);
+  return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
 QSize MainWindow::FrameSizes() const {
-  const QRect frame = frameGeometry();
-  return SizeAroundFace() + QSize(frame.width() - width(), frame.height() - height());
+  return SizeAroundFace() + WindowManagerFrame();
 }
 
 WinRect MainWindow::CurrentRect() const {
@@ -666,16 +671,16 @@ void MainWindow::StoreWindowRect() {
   settings_.SaveWindowPositions(SettingId::MainWindowRect);
 }
 
+void MainWindow::RestoreFromMaximised() {
+  // The window manager puts the window back where it was only later, after a size given
+  // now would have been given where it lies maximised: it goes back to that place now.
+  const QRect normal = normalGeometry();
+  showNormal();
+  if (normal.isValid()) setGeometry(normal);
+}
+
 void MainWindow::NormalSize() {
-  if (isMaximized()) {
-    // The window manager puts the window back where it was only later, after this has
-    // sized it where it lies maximised: it goes back to that place now.
-    const QRect normal = normalGeometry();
-    showNormal();
-    if (normal.isValid()) setGeometry(normal);
-    NormalSize();
-    return;
-  }
+  if (isMaximized()) RestoreFromMaximised();
   // Half the face's height is no whole pixel: the face drawn at half its size rounds it, and
   // the window takes the face's size rather than cut off its last row.
   face_.SetClientSize(kFaceWidth / 2, kFaceHeight / 2, false);
@@ -693,9 +698,11 @@ void MainWindow::NormalSize() {
 }
 
 void MainWindow::FitSize() {
+  if (isMaximized()) RestoreFromMaximised();
   DisplayManager::RefreshMonitorList();
   QRect work;
-  DisplayManager::WorkAreaAt(work, frameGeometry().x(), frameGeometry().y());
+  const QRect window = FrameRect(*this);
+  DisplayManager::WorkAreaAt(work, window.x(), window.y());
   if (work.isEmpty()) return;
   const QSize frame = FrameSizes();
   const double byWidth = static_cast<double>(work.width() - frame.width()) / kFaceWidth;
@@ -767,7 +774,7 @@ void MainWindow::SetOwnGeometry(const QRect& geometry) {
 void MainWindow::ApplyAspectLimits() {
   // Only valid once the window is shown: before that the window manager's frame is not
   // known and the layout has not yet given the client area its size.
-  const QSize windowManagerFrame = frameGeometry().size() - size();
+  const QSize windowManagerFrame = WindowManagerFrame();
   // A window may grow to the whole desktop plus its own frame.
   const QSize maxTrack = screen()->virtualSize() + windowManagerFrame;
   const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());

@@ -187,6 +187,9 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // The held face key is let go once the pointer leaves it.
   void ReleaseFaceKeyUnlessAt(QPoint point);
 
+  // Normal and Fit size a maximised window as they size it from its normal state, where
+  // it was before.
+  void RestoreFromMaximised();
   void NormalSize();
   void FitSize();
   // Fit, when the window (frame included) is wider or taller than its screen's free area.
@@ -226,9 +229,10 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // Bounds the window's size to what the desktop can show of the face at its aspect.
   void ApplyAspectLimits();
   // What the window adds to the face: the menu and the toolbar, without (SizeAroundFace) or
-  // with (FrameSizes) the frame that the window manager draws.
+  // with (FrameSizes) the frame that the window manager draws (WindowManagerFrame).
   QSize SizeAroundFace() const;
   QSize FrameSizes() const;
+  QSize WindowManagerFrame() const;
   WinRect CurrentRect() const;
   void StoreWindowRect();
 

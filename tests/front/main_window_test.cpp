@@ -46,6 +46,7 @@
 #include "front/window/popup_display_window.h"
 #include "front/window/qr_window.h"
 #include "front/window/user_sizing.h"
+#include "front/window/window_frame.h"
 #include "platform/profile_ini.h"
 #include "runtime/emu_memory.h"
 #include "runtime/emulator_control.h"
@@ -428,6 +429,34 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
   EXPECT_NEAR(dialog.frameGeometry().height(), work.height(), 1);
   const double scale = dialog.Face().ScaleY();
   EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * scale, 1) << "the face keeps its aspect";
+}
+
+// Fit while maximised first brings the window back from maximised, as Normal does, and
+// then gives the size and place that Fit gives from the normal state, reckoned with the
+// frame that the window manager draws around a window that is not maximised.
+TEST_F(MainWindowTest, FitWhileMaximisedGivesWhatFitGivesFromTheNormalState) {
+  // The frame that openbox draws: borders and a title bar, only the title bar while
+  // maximised.
+  SetFrameReader([](const QWidget& window) {
+    return window.isMaximized() ? QMargins(0, 19, 0, 0) : QMargins(1, 20, 1, 5);
+  });
+  struct FrameReaderBack {
+    ~FrameReaderBack() { SetFrameReader(nullptr); }
+  } back;
+  MainWindow& dialog = OpenAtFirstSize();
+  dialog.Actions().fitSize->trigger();
+  ProcessEvents();
+  const QRect fitted = dialog.geometry();
+  const QSize face = dialog.Face().Size();
+  dialog.Actions().normalSize->trigger();
+  ProcessEvents();
+  dialog.showMaximized();
+  ProcessEvents();
+  ASSERT_TRUE(dialog.isMaximized());
+  TriggerOverTheLateRestore(dialog, dialog.Actions().fitSize);
+  EXPECT_FALSE(dialog.isMaximized());
+  EXPECT_EQ(dialog.geometry(), fitted);
+  EXPECT_EQ(dialog.Face().Size(), face);
 }
 
 // The start fits the window before it is shown, when its widgets still have their earlier
