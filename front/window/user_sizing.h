@@ -31,7 +31,8 @@ inline constexpr int kUserSizingSettleMs = 250;
 inline constexpr int kUserSizingReleaseMs = 60;
 
 // The rectangle of `size` that a size by `edge` (as DisplayManager::SizeRectForEdge takes
-// it) leaves from `sized`: the sides that the user did not drag stay where they are.
+// it) leaves from `sized`: the side opposite each one dragged stays where it is, and so do
+// the left and top sides where neither side of their direction was dragged.
 QRect KeepUndraggedSides(const QRect& sized, QSize size, int edge);
 
 class UserSizing : public QObject {
