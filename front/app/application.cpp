@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 
 #include <cerrno>
@@ -112,7 +113,13 @@ bool Application::InitInstance() {
     MainWindow dialog;
     AttachMainWindow(&dialog);
     if (DataFolderReadOnly()) TellReadOnly(dialog, DataFolderLockText(outcome, lock_file, instance.Error()));
-    dialog.exec();
+    // The program runs until the main window closes. Not QDialog::exec(): that would show the
+    // window as an application-modal dialog, and window managers then refuse to minimise or
+    // maximise it.
+    QEventLoop untilClosed;
+    connect(&dialog, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+    dialog.show();
+    if (dialog.isVisible()) untilClosed.exec();
     AttachMainWindow(nullptr);
   }
   instance.Release();

@@ -1,5 +1,5 @@
-// The application: starts the program once per data folder, runs the main window modally
-// and ends when it closes. Its accelerators are looked at before any key reaches a window.
+// The application: starts the program once per data folder, runs until the main window
+// closes and then ends. Its accelerators are looked at before any key reaches a window.
 #pragma once
 
 #include <QObject>

@@ -159,7 +159,9 @@ QSize AspectKeepingMaxTrackSize(QSize maxTrack, QSize frame, QSize face) {
   return limit;
 }
 
-MainWindow::MainWindow(QWidget* parent) : QDialog(parent), settings_(true) {
+// A normal top-level window to the window manager, which minimises and maximises it, rather
+// than a dialog, which managers keep from both.
+MainWindow::MainWindow(QWidget* parent) : QDialog(parent, Qt::Window), settings_(true) {
   setWindowIcon(ProgramIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
