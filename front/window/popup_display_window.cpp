@@ -105,13 +105,14 @@ bool PopupDisplayWindow::KeepOnScreen(WinRect& rect, int extraWidth, int extraHe
   return horizontal || vertical;
 }
 
-void PopupDisplayWindow::PopupFitWindow() {
+void PopupDisplayWindow::PopupFitWindow(QPoint frameTopLeft) {
   const QSize extras = NonClientExtra();
-  WinRect rect = WindowRect();
-  KeepOnScreen(rect, extras.width(), extras.height());
   const QSize client = PopupClientSize();
-  MoveWindowTo(QPoint(rect.left, rect.top));
-  ResizeClient(client.width(), client.height() + toolBarHeight_);
+  WinRect rect{frameTopLeft.x(), frameTopLeft.y(), frameTopLeft.x() + extras.width() + client.width(),
+               frameTopLeft.y() + extras.height() + client.height()};
+  KeepOnScreen(rect, extras.width(), extras.height());
+  // In one request: a move and then a resize would show the window moved at its old size.
+  SetWindowRect(rect);
   sizing_.Shaped();
   show();
   update();
@@ -185,8 +186,7 @@ void PopupDisplayWindow::EndUserSize(int edge) {
   const QRect sized = FrameRect(*this);
   QRect rect = sized;
   display_.SizeRectForEdge(edge, rect, extras.width(), extras.height());
-  MoveWindowTo(KeepUndraggedSides(sized, PopupClientSize() + extras, edge).topLeft());
-  PopupFitWindow();
+  PopupFitWindow(KeepUndraggedSides(sized, PopupClientSize() + extras, edge).topLeft());
 }
 
 void PopupDisplayWindow::closeEvent(QCloseEvent* event) {

@@ -33,9 +33,9 @@ class PopupDisplayWindow : public ToolWindow {
   const DisplayManager& Display() const { return display_; }
   int ToolBarHeight() const { return toolBarHeight_; }
 
-  // After the user has sized the window: back onto the primary work area, at the display's
-  // client size.
-  void PopupFitWindow();
+  // After the user has sized the window: the display's client size, the frame's top-left at
+  // `frameTopLeft` unless that leaves the window off the primary work area.
+  void PopupFitWindow(QPoint frameTopLeft);
   // Moves the rectangle into the work area of the monitor at (0, 0), for a window of the
   // extras plus the display's client size; true when it moved.
   bool KeepOnScreen(WinRect& rect, int extraWidth, int extraHeight) const;

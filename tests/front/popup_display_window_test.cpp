@@ -297,7 +297,9 @@ TEST_F(PopupDisplayTest, WhileTheUserHoldsTheFrameTheWindowFollowsAndAtTheReleas
 
 // The display's size at a scale is not the size that the dragged edge gave: at each
 // release the window takes it with the sides that the user did not drag where they were, so
-// that drags of the left edge out and back leave the right side in its place.
+// that drags of the left edge out and back leave the right side in its place. It takes its
+// place and size in one request: a move and then a resize would show it for a moment moved
+// at its old size.
 TEST_F(PopupDisplayTest, DragsOfTheLeftEdgeOutAndBackLeaveTheRightSide) {
   SaveRect({});
   PopupDisplayWindow popup(&owner_, settings_);
@@ -315,6 +317,8 @@ TEST_F(PopupDisplayTest, DragsOfTheLeftEdgeOutAndBackLeaveTheRightSide) {
       EXPECT_EQ(popup.geometry().right(), start.right()) << "the right side, never dragged";
       EXPECT_EQ(popup.geometry().top(), start.top()) << "the top side, never dragged";
       EXPECT_EQ(drag.OnScreen(), popup.size());
+      EXPECT_EQ(drag.ShapesAfterRelease(), std::vector<QRect>{popup.geometry()})
+          << "placed and sized in one request, never shown moved at the old size";
     }
   }
 }

@@ -100,7 +100,12 @@ void ManagerDrag::Release(int ms) {
 }
 
 bool ManagerDrag::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != handle_ || event->type() != QEvent::Resize) return false;
+  if (watched != handle_) return false;
+  if (!held_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+      handle_->geometry() != imposed_ &&
+      (shapesAfterRelease_.empty() || shapesAfterRelease_.back() != handle_->geometry()))
+    shapesAfterRelease_.push_back(handle_->geometry());
+  if (event->type() != QEvent::Resize) return false;
   const QSize size = static_cast<QResizeEvent*>(event)->size();
   // The manager's own sizes may arrive later than it imposed them, but always as imposed.
   if (size != imposed_.size()) ++(held_ ? requestsWhileHeld_ : requestsAfterRelease_);

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <vector>
 
 class QWidget;
 class QWindow;
@@ -61,6 +62,9 @@ class ManagerDrag : public QObject {
   // The sizes that the window asked for while the button was held, and since its release.
   int RequestsWhileHeld() const { return requestsWhileHeld_; }
   int RequestsAfterRelease() const { return requestsAfterRelease_; }
+  // Each geometry the window took on the screen after the release, in turn, but for the one
+  // the drag left it at: a window that takes its shape in one request shows one.
+  const std::vector<QRect>& ShapesAfterRelease() const { return shapesAfterRelease_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +84,7 @@ class ManagerDrag : public QObject {
   QSize onScreen_;
   int requestsWhileHeld_ = 0;
   int requestsAfterRelease_ = 0;
+  std::vector<QRect> shapesAfterRelease_;
   int samples_ = 0;
   int samplesAstray_ = 0;
   std::function<void()> check_;
