@@ -673,16 +673,25 @@ void MainWindow::StoreWindowRect() {
   settings_.SaveWindowPositions(SettingId::MainWindowRect);
 }
 
-void MainWindow::RestoreFromMaximised() {
-  // The window manager puts the window back where it was only later, after a size given
-  // now would have been given where it lies maximised: it goes back to that place now.
-  const QRect normal = normalGeometry();
+void MainWindow::SizeFromNormalState(void (MainWindow::*sizeWindow)()) {
+  if (!isMaximized()) {
+    (this->*sizeWindow)();
+    return;
+  }
+  // Qt takes the normal state at once, but the manager puts the window back where it was,
+  // framed as a normal window, only when it answers: a size given before would be given
+  // where the window lies maximised and reckoned with the maximised frame.
   showNormal();
-  if (normal.isValid()) setGeometry(normal);
+  WhenRestoreAnswered(*this, [this, sizeWindow] {
+    if (!destroyed_) (this->*sizeWindow)();
+  });
 }
 
 void MainWindow::NormalSize() {
-  if (isMaximized()) RestoreFromMaximised();
+  SizeFromNormalState(&MainWindow::ApplyNormalSize);
+}
+
+void MainWindow::ApplyNormalSize() {
   // Half the face's height is no whole pixel: the face drawn at half its size rounds it, and
   // the window takes the face's size rather than cut off its last row.
   face_.SetClientSize(kFaceWidth / 2, kFaceHeight / 2, false);
@@ -700,7 +709,10 @@ void MainWindow::NormalSize() {
 }
 
 void MainWindow::FitSize() {
-  if (isMaximized()) RestoreFromMaximised();
+  SizeFromNormalState(&MainWindow::FitToWorkArea);
+}
+
+void MainWindow::FitToWorkArea() {
   DisplayManager::RefreshMonitorList();
   QRect work;
   const QRect window = FrameRect(*this);
@@ -756,6 +768,10 @@ void MainWindow::EndUserSize(int edge) {
     return;
   const QSize around = SizeAroundFace();
   QRect rect = geometry();
+  // Held to the largest size at the face's aspect, as a drag could not pass it.
+  const QSize largest = LargestUserSize();
+  if (rect.width() > largest.width() || rect.height() > largest.height())
+    rect = KeepUndraggedSides(rect, rect.size().boundedTo(largest), edge);
   face_.SizeRectForEdge(edge, rect, around.width(), around.height());
   SetOwnGeometry(rect);
   toolbar_->FitToOwner();
@@ -773,17 +789,27 @@ void MainWindow::SetOwnGeometry(const QRect& geometry) {
   sizing_.Shaped();
 }
 
-void MainWindow::ApplyAspectLimits() {
+QSize MainWindow::SmallestSize() const {
+  // The face is never drawn below its smallest scale: that size is always allowed, however
+  // small the desktop.
+  return FaceSizeAtScale(face_.MinimumScale()) + SizeAroundFace();
+}
+
+QSize MainWindow::LargestUserSize() const {
   // Only valid once the window is shown: before that the window manager's frame is not
   // known and the layout has not yet given the client area its size.
   const QSize windowManagerFrame = WindowManagerFrame();
   // A window may grow to the whole desktop plus its own frame.
   const QSize maxTrack = screen()->virtualSize() + windowManagerFrame;
   const QSize limit = AspectKeepingMaxTrackSize(maxTrack, FrameSizes(), face_.BaseSize());
-  // The face is never drawn below its smallest scale: that size is always allowed, however
-  // small the desktop.
-  const QSize smallest = FaceSizeAtScale(face_.MinimumScale()) + SizeAroundFace();
-  setMaximumSize((limit - windowManagerFrame).expandedTo(smallest));
+  return (limit - windowManagerFrame).expandedTo(SmallestSize());
+}
+
+void MainWindow::LimitToDesktop() {
+  // Not the face's aspect: an X11 window manager takes the largest size for the maximised
+  // size as well, and xfwm4 will not maximise a window that cannot fill the work area. The
+  // aspect bounds the user's sizes when they end instead (EndUserSize).
+  setMaximumSize(screen()->virtualSize().expandedTo(SmallestSize()));
 }
 
 // --- painting ---
@@ -805,7 +831,7 @@ void MainWindow::CheckMonitors() {
   // The screens may still be settling: lay the face out again once they have, without
   // holding the UI thread up meanwhile.
   QTimer::singleShot(kMonitorSettleMs, client_, [this] {
-    ApplyAspectLimits();
+    LimitToDesktop();
     client_->update();
   });
 }
@@ -828,7 +854,7 @@ void MainWindow::PaintClientArea(QPainter& painter, const QRect& exposed) {
     }
     // Now that the window manager has framed the window, the whole of it must still fit.
     QMetaObject::invokeMethod(this, &MainWindow::FitIfLargerThanScreen, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, &MainWindow::ApplyAspectLimits, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::LimitToDesktop, Qt::QueuedConnection);
   }
   CheckMonitors();
   const int offset = face_.VerticalOffset();

@@ -188,10 +188,15 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void ReleaseFaceKeyUnlessAt(QPoint point);
 
   // Normal and Fit size a maximised window as they size it from its normal state, where
-  // it was before.
-  void RestoreFromMaximised();
+  // it was before: `sizeWindow` runs at once, or once the window manager has answered the
+  // restore of a maximised window.
+  void SizeFromNormalState(void (MainWindow::*sizeWindow)());
   void NormalSize();
   void FitSize();
+  // The sizes themselves, from the normal state: the face at half its size, and the window
+  // and the face as large as the work area allows.
+  void ApplyNormalSize();
+  void FitToWorkArea();
   // Fit, when the window (frame included) is wider or taller than its screen's free area.
   void FitIfLargerThanScreen();
   void TogglePopupDisplay();
@@ -226,8 +231,13 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void EndUserSize(int edge);
   // Resizes the window as its own (not the user's) size and takes it as its shape.
   void SetOwnGeometry(const QRect& geometry);
-  // Bounds the window's size to what the desktop can show of the face at its aspect.
-  void ApplyAspectLimits();
+  // The window's size (frame excluded) at the face's smallest scale.
+  QSize SmallestSize() const;
+  // The largest size (frame excluded) that a size by the user leaves: what the desktop can
+  // show of the face at its aspect.
+  QSize LargestUserSize() const;
+  // Bounds the window's size to the desktop.
+  void LimitToDesktop();
   // What the window adds to the face: the menu and the toolbar, without (SizeAroundFace) or
   // with (FrameSizes) the frame that the window manager draws (WindowManagerFrame).
   QSize SizeAroundFace() const;

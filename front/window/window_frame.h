@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 // The frame around `window`'s client area: the one the window system reports, else that of
@@ -21,6 +23,14 @@ QRect FrameRect(const QWidget& window);
 void SetFrameRect(QWidget& window, const QRect& frame);
 // Moves the window's frame to `topLeft`, its size kept.
 void MoveFrameTo(QWidget& window, QPoint topLeft);
+
+// A window manager puts a window that comes back from maximised where it was, framed as a
+// normal window, only when it answers the request, after the window has taken its normal
+// state in Qt. Calls `then` once it has answered (the window system reports the window no
+// longer maximised, and its size back), or after kRestoreAnswerBoundMs for a manager that
+// never does; never once the window is gone.
+inline constexpr int kRestoreAnswerBoundMs = 1500;
+void WhenRestoreAnswered(QWidget& window, std::function<void()> then);
 
 // How the window system's frame around a window is read: empty while it has drawn none.
 // Tests stand in a window manager of their own; nullptr brings back the window system's.

@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "front/app/application.h"
 #include "front/app/start_notices.h"
 #include "front/storage/data_folder.h"
+#include "front/window/about_box.h"
 #include "front/window/error_dialog.h"
 #include "front/window/main_window.h"
 #include "platform/single_instance.h"
@@ -189,6 +191,68 @@ TEST_F(ApplicationInProcess, ALaterCopyBringsTheMainWindowToTheFrontWhateverItsT
   EXPECT_EQ(app.ExitInstance(), 0);
   ASSERT_TRUE(asked);
   EXPECT_TRUE(raised);
+}
+
+// The main window is a window of its own to the window manager, which minimises and
+// maximises it, rather than a modal dialog, which managers keep from both. The program still
+// runs until it closes, and the boxes it opens are modal over it.
+TEST_F(ApplicationInProcess, TheMainWindowIsATopLevelWindowThatMinimisesAndMaximises) {
+  struct Seen {
+    bool shown = false;
+    Qt::WindowType type = Qt::Widget;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool minimiseAndMaximiseAsked = false;
+    bool transient = true;
+    bool anyModal = true;
+    bool minimised = false;
+    bool maximised = false;
+    bool boxModalOverIt = false;
+    bool mayFillTheWorkArea = false;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    MainWindow* window = nullptr;
+    if (!ProcessUntil([&] { return (window = ShownMainWindow()) != nullptr; })) {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
+    seen.shown = true;
+    seen.type = window->windowType();
+    seen.modality = window->windowHandle()->modality();
+    seen.minimiseAndMaximiseAsked = window->windowFlags().testFlags(Qt::WindowMinimizeButtonHint |
+                                                                    Qt::WindowMaximizeButtonHint);
+    seen.transient = window->windowHandle()->transientParent() != nullptr;
+    seen.anyModal = QApplication::activeModalWidget() != nullptr;
+    window->showMinimized();
+    seen.minimised = ProcessUntil([&] { return window->isMinimized(); });
+    window->showMaximized();
+    seen.maximised = ProcessUntil([&] { return window->isMaximized() && !window->isMinimized(); });
+    // A manager maximises a window only to its largest size, or not at all (xfwm4).
+    const QSize work = window->screen()->availableGeometry().size();
+    seen.mayFillTheWorkArea = window->maximumSize().boundedTo(work) == work;
+    window->showNormal();
+    QTimer::singleShot(0, [&] {
+      QWidget* box = nullptr;
+      ProcessUntil([&] { return (box = QApplication::activeModalWidget()) != nullptr; });
+      seen.boxModalOverIt = qobject_cast<AboutBox*>(box) != nullptr && box->parentWidget() == window;
+      if (box != nullptr) box->close();
+    });
+    window->Actions().about->trigger();
+    window->Actions().exit->trigger();
+  });
+  Application app;
+  app.InitInstance();
+  EXPECT_EQ(app.ExitInstance(), 0);
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.type, Qt::Window) << "not a dialog";
+  EXPECT_EQ(seen.modality, Qt::NonModal);
+  EXPECT_FALSE(seen.anyModal) << "no window holds the others while the program runs";
+  EXPECT_FALSE(seen.transient) << "transient for nothing";
+  EXPECT_TRUE(seen.minimiseAndMaximiseAsked);
+  EXPECT_TRUE(seen.minimised);
+  EXPECT_TRUE(seen.maximised);
+  EXPECT_TRUE(seen.mayFillTheWorkArea);
+  EXPECT_TRUE(seen.boxModalOverIt) << "About is modal over the window";
+  EXPECT_EQ(ShownMainWindow(), nullptr) << "the program ended with the window";
 }
 
 }  // namespace

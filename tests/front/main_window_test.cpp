@@ -360,35 +360,6 @@ TEST_F(MainWindowTest, NormalGivesHalfTheFaceSize) {
   EXPECT_EQ(dialog.Settings().main_rect.right - dialog.Settings().main_rect.left, dialog.width());
 }
 
-// Drops the geometry that the platform hands a window from now on, until it goes.
-class LateGeometryDropped : public QObject {
- public:
-  explicit LateGeometryDropped(QWindow& window) : window_(window) { window_.installEventFilter(this); }
-  ~LateGeometryDropped() override { window_.removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    return watched == &window_ && event->spontaneous() &&
-           (event->type() == QEvent::Move || event->type() == QEvent::Resize);
-  }
-
- private:
-  QWindow& window_;
-};
-
-// Runs a size command, which may restore a maximised window. An X11 window manager restores
-// a maximised window's place at once, before the window's next request, which then decides;
-// this platform delivers its restore later, over whatever the window asked for meanwhile.
-// That late one is not the screen's.
-void TriggerOverTheLateRestore(MainWindow& dialog, QAction* command) {
-  {
-    LateGeometryDropped late(*dialog.windowHandle());
-    command->trigger();
-    ProcessEvents();
-  }
-  ProcessEvents();
-}
-
 // Normal, after the user sized the window or maximised it, gives the size of the first
 // start, the face filling the window to its last row; from maximised the window goes back
 // where it was before.
@@ -409,7 +380,8 @@ TEST_F(MainWindowTest, NormalGivesTheFirstSizeAndFromMaximisedGoesBackWhereTheWi
     c.before();
     ProcessEvents();
     ASSERT_NE(dialog.size(), first);
-    TriggerOverTheLateRestore(dialog, dialog.Actions().normalSize);
+    dialog.Actions().normalSize->trigger();
+    ProcessEvents();
     EXPECT_FALSE(dialog.isMaximized());
     EXPECT_EQ(dialog.size(), first);
     EXPECT_EQ(dialog.ClientArea()->size(), dialog.Face().Size() + QSize(0, dialog.Face().VerticalOffset()))
@@ -431,19 +403,41 @@ TEST_F(MainWindowTest, FitFillsTheHeightOfAWideWorkArea) {
   EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * scale, 1) << "the face keeps its aspect";
 }
 
+// A window manager's frame follows its own view of the window's state, which it gives the
+// window when it answers: a window that has asked to come back from maximised is still
+// framed as maximised until then. The frames are openbox's: borders and a title bar, only
+// the title bar while maximised.
+class LateFramingManager : public QObject {
+ public:
+  explicit LateFramingManager(QWindow& window) : window_(window) {
+    window_.installEventFilter(this);
+    SetFrameReader([](const QWidget&) { return maximised ? QMargins(0, 19, 0, 0) : QMargins(1, 20, 1, 5); });
+  }
+  ~LateFramingManager() override {
+    SetFrameReader(nullptr);
+    window_.removeEventFilter(this);
+    maximised = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
+      maximised = window_.windowStates().testFlag(Qt::WindowMaximized);
+    return false;
+  }
+
+ private:
+  static inline bool maximised = false;
+  QWindow& window_;
+};
+
 // Fit while maximised first brings the window back from maximised, as Normal does, and
 // then gives the size and place that Fit gives from the normal state, reckoned with the
-// frame that the window manager draws around a window that is not maximised.
+// frame that the window manager draws around a window that is not maximised once it has
+// answered.
 TEST_F(MainWindowTest, FitWhileMaximisedGivesWhatFitGivesFromTheNormalState) {
-  // The frame that openbox draws: borders and a title bar, only the title bar while
-  // maximised.
-  SetFrameReader([](const QWidget& window) {
-    return window.isMaximized() ? QMargins(0, 19, 0, 0) : QMargins(1, 20, 1, 5);
-  });
-  struct FrameReaderBack {
-    ~FrameReaderBack() { SetFrameReader(nullptr); }
-  } back;
   MainWindow& dialog = OpenAtFirstSize();
+  LateFramingManager manager(*dialog.windowHandle());
   dialog.Actions().fitSize->trigger();
   ProcessEvents();
   const QRect fitted = dialog.geometry();
@@ -453,7 +447,8 @@ TEST_F(MainWindowTest, FitWhileMaximisedGivesWhatFitGivesFromTheNormalState) {
   dialog.showMaximized();
   ProcessEvents();
   ASSERT_TRUE(dialog.isMaximized());
-  TriggerOverTheLateRestore(dialog, dialog.Actions().fitSize);
+  dialog.Actions().fitSize->trigger();
+  ProcessEvents();
   EXPECT_FALSE(dialog.isMaximized());
   EXPECT_EQ(dialog.geometry(), fitted);
   EXPECT_EQ(dialog.Face().Size(), face);
@@ -476,6 +471,30 @@ TEST_F(MainWindowTest, AWindowSavedTallerThanTheScreenStartsAsFitLaysItOut) {
   ProcessEvents();
   EXPECT_EQ(started, dialog.frameGeometry());
   EXPECT_EQ(startedFace, dialog.Face().Size());
+}
+
+// The window may take the whole desktop, as a window manager maximises it, but a drag ends
+// at the largest size that shows the face at its aspect, the sides not dragged where they
+// were.
+TEST_F(MainWindowTest, ADragPastTheLargestSizeEndsAtItWithTheSidesNotDraggedKept) {
+  MainWindow& dialog = OpenAtFirstSize();
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  EXPECT_EQ(dialog.maximumSize().boundedTo(desktop), desktop) << "room to maximise";
+  dialog.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(300, 130));
+  ProcessEvents();
+  const QRect before = dialog.geometry();
+  ASSERT_LT(before.right(), desktop.width()) << "the test needs room beside the window";
+  for (const auto requests : dorvelle::test::ManagerDrag::kBothRequests) {
+    SCOPED_TRACE(dorvelle::test::ManagerDrag::Describe(requests));
+    dorvelle::test::ManagerDrag drag(dialog, requests);
+    drag.DragTo(before.adjusted(-150, 0, 0, 0));
+    drag.Release(kDragSettleMs);
+    EXPECT_EQ(dialog.geometry().right(), before.right()) << "the right side, never dragged";
+    EXPECT_EQ(dialog.geometry().top(), before.top()) << "the top side, never dragged";
+    EXPECT_LE(dialog.height(), desktop.height());
+    EXPECT_NEAR(dialog.Face().Size().width(), kFaceWidth * dialog.Face().ScaleY(), 1) << "the face keeps its aspect";
+    EXPECT_EQ(dialog.ClientArea()->size(), dialog.Face().Size() + QSize(0, dialog.Face().VerticalOffset()));
+  }
 }
 
 TEST_F(MainWindowTest, AResizeFarBeyondTheDesktopIsHeldAtTheFacesAspect) {
