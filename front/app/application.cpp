@@ -85,7 +85,7 @@ bool Application::InitInstance() {
       // The copy that holds the lock shows its window instead; this one shows nothing.
       if (!instance.AskHolderToRaise()) {
         platform::Notify("the data folder " + folder.Path().string() +
-                         " is in use by another copy, which cannot be reached to show its window");
+                         " is in use by another copy, which did not answer the request to show its window");
         exitCode_ = 1;
       }
       return false;

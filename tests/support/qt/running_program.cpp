@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <fstream>
+#include <string>
+#include <system_error>
+
 namespace dorvelle::test {
 
 namespace {
@@ -58,6 +62,27 @@ void RunningProgram::KeepFilePermissions() {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult RunningProgram::WaitForCalculator() {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(ProcessId()) + "/task";
+  const auto has_firmware_thread = [&] {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      if (std::getline(comm, name) && name == "firmware") return true;
+    }
+    return false;
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while (!has_firmware_thread()) {
+    if (timer.elapsed() > kPatienceMs || process_.state() != QProcess::Running)
+      return ::testing::AssertionFailure() << "its calculator never ran";
+    process_.waitForFinished(20);  // reads what it says meanwhile
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult RunningProgram::WaitForErrorLine(const std::string& text) {
   QElapsedTimer timer;
   timer.start();
@@ -70,7 +95,7 @@ void RunningProgram::KeepFilePermissions() {
 }
 
 ::testing::AssertionResult RunningProgram::EndBySignal(int signal, int status) {
-  ::kill(static_cast<pid_t>(process_.processId()), signal);
+  ::kill(ProcessId(), signal);
   return WaitForExit(status);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,6 +33,9 @@ class RunningProgram {
   // Waits until the program holds the lock of its data folder: past the clean-up of the
   // start, about to open its window.
   ::testing::AssertionResult WaitForLock(const std::filesystem::path& lock_file);
+  // Waits until the calculator runs (the program has its firmware thread): its window is
+  // shown and its event loop about to run.
+  ::testing::AssertionResult WaitForCalculator();
   // Sends the signal and waits for the program to end with the status.
   ::testing::AssertionResult EndBySignal(int signal, int status = 0);
   // Waits until the program has said a line on stderr that contains `text`.
@@ -38,6 +43,7 @@ class RunningProgram {
   // Waits for the program to end by itself with the given status.
   ::testing::AssertionResult WaitForExit(int status);
   bool Running() const { return process_.state() == QProcess::Running; }
+  pid_t ProcessId() const { return static_cast<pid_t>(process_.processId()); }
   // The lines it wrote to stderr so far.
   std::vector<std::string> ErrorLines();
 
