@@ -45,6 +45,14 @@ void RunningProgram::KeepFilePermissions() {
   });
 }
 
+void RunningProgram::UseDisplay(const QString& display) {
+  QProcessEnvironment environment = process_.processEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process_.setProcessEnvironment(environment);
+}
+
 ::testing::AssertionResult RunningProgram::Start() {
   process_.start(QStringLiteral(DORVELLE_PROGRAM_PATH), {});
   if (!process_.waitForStarted(kPatienceMs)) return ::testing::AssertionFailure() << "did not start";

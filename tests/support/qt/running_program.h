@@ -1,7 +1,7 @@
-// The program itself, started as a person would start it, on the offscreen platform with
-// the environment of the test (its XDG data and config homes) and a runtime folder of its
-// own, so that no other copy on this machine stands in its way. What it says on stderr is
-// kept for the test.
+// The program itself, started as a person would start it, on the offscreen platform (or on
+// an X server named) with the environment of the test (its XDG data and config homes) and
+// a runtime folder of its own, so that no other copy on this machine stands in its way.
+// What it says on stderr is kept for the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +29,8 @@ class RunningProgram {
   // Holds the program to the permission bits of files even when the test runs as root, by
   // starting it without the capabilities that pass them by. Call before Start.
   void KeepFilePermissions();
+  // Runs the program on the X server of `display` (":N") instead. Call before Start.
+  void UseDisplay(const QString& display);
   ::testing::AssertionResult Start();
   // Waits until the program holds the lock of its data folder: past the clean-up of the
   // start, about to open its window.
