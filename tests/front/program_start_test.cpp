@@ -187,6 +187,25 @@ TEST_F(ProgramStart, ASecondCopyOnTheSameDataFolderRaisesTheFirstOrEnds) {
   }
 }
 
+// A copy that died leaves its lock file and its socket behind: the next copy takes both, and
+// answers a later one.
+TEST_F(ProgramStart, ACopyThatDiedLeavesNothingInTheNextOnesWay) {
+  {
+    RunningProgram dead(Root() / "runtime");
+    ASSERT_TRUE(dead.Start());
+    ASSERT_TRUE(dead.WaitForCalculator());
+  }  // killed
+  ASSERT_TRUE(fs::exists(LockFile()));
+  RunningProgram next(Root() / "runtime");
+  ASSERT_TRUE(next.Start());
+  ASSERT_TRUE(next.WaitForCalculator());
+  RunningProgram later(Root() / "runtime");
+  ASSERT_TRUE(later.Start());
+  EXPECT_TRUE(later.WaitForExit(0)) << "it showed the next copy's window";
+  ASSERT_TRUE(next.EndBySignal(SIGTERM));
+  EXPECT_FALSE(fs::exists(LockFile()));
+}
+
 struct LockInTheWayCase {
   const char* what;
   std::function<void(const fs::path&)> make;
