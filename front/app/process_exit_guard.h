@@ -2,9 +2,9 @@
 // platform does so from inside the event loop once the X connection breaks (the server
 // gone, the window killed). exit() would then destroy the machine's shared state under the
 // firmware and service threads that still wait on it, and hang for good with the memory
-// unsaved. While a guard lives, such an exit on the UI thread ends the program as Exit does
-// (the machine stopped, the settings and the memory saved unless the machine did not stop,
-// the data folder's lock given up) and then the process at once, with status 1.
+// unsaved. While a guard lives, such an exit ends the program as Exit does (the machine
+// stopped, the settings and the memory saved unless the machine did not stop, the data
+// folder's lock given up) and then the process at once, with status 1.
 #pragma once
 
 class MainWindow;
