@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -22,8 +23,13 @@
 namespace platform {
 namespace {
 
-// How long a later copy waits for the running one to take its call.
-constexpr int kConnectTimeoutMs = 1000;
+// How long a later copy waits for the running one to answer its call. The kernel takes a
+// connection for a copy that is stopped or hung as well: only the answer, from the running
+// copy's event loop, shows that it is alive.
+constexpr int kAnswerTimeoutMs = 2000;
+// One byte each way: the call, and the answer once the call was taken.
+constexpr char kRaiseCall = 'R';
+constexpr char kRaiseAnswer = 'r';
 // Enough of the lock file's digest to tell data folders apart.
 constexpr int kSocketDigestBytes = 8;
 
@@ -57,10 +63,11 @@ SingleInstance::SingleInstance(const std::filesystem::path& lock_file, const QSt
     : lockPath_(lock_file), socketPath_(SocketPath(lock_file, name)) {
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-      socket->disconnectFromServer();
-      socket->deleteLater();
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] { TakeCall(*socket); });
+      // The call may have come with the connection.
+      if (socket->bytesAvailable() > 0) TakeCall(*socket);
     }
-    emit RaiseRequested();
   });
 }
 
@@ -117,11 +124,28 @@ SingleInstance::Outcome SingleInstance::Refusal(int error) {
 }
 
 bool SingleInstance::AskHolderToRaise() {
+  const QDeadlineTimer deadline(kAnswerTimeoutMs);
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
-  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
+  if (!socket.putChar(kRaiseCall)) return false;
+  socket.flush();
+  while (socket.bytesAvailable() == 0)
+    if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return false;
+  char answer = 0;
+  return socket.getChar(&answer) && answer == kRaiseAnswer;
+}
+
+void SingleInstance::TakeCall(QLocalSocket& socket) {
+  char call = 0;
+  if (!socket.getChar(&call)) return;
+  socket.readAll();
+  if (call == kRaiseCall) {
+    emit RaiseRequested();
+    socket.putChar(kRaiseAnswer);
+  }
+  // Written before the connection closes.
   socket.disconnectFromServer();
-  return true;
 }
 
 void SingleInstance::Release() {

@@ -2,7 +2,8 @@
 // in that folder, so that two copies never write the same files whatever else differs
 // between their environments, and a local socket in the user's runtime folder
 // (XDG_RUNTIME_DIR, else the temporary folder), named after the lock file, through which a
-// later copy asks the running one to bring its window to the front.
+// later copy asks the running one to bring its window to the front and waits for its
+// answer.
 #pragma once
 
 #include <QLocalServer>
@@ -10,6 +11,8 @@
 #include <QString>
 
 #include <filesystem>
+
+class QLocalSocket;
 
 namespace platform {
 
@@ -32,8 +35,9 @@ class SingleInstance : public QObject {
   Outcome Acquire();
   // The system's error number of the last Failed.
   int Error() const { return error_; }
-  // Asks the copy holding the lock to show its window; false when none answered (it is
-  // still starting, or its runtime folder is not this one).
+  // Asks the copy holding the lock to show its window and waits, a bounded time, for its
+  // answer; false when none came (it is still starting, stopped or hung, or its runtime
+  // folder is not this one). Never ask from the thread of the holder's own event loop.
   bool AskHolderToRaise();
   // Gives the lock up and removes the lock file; a later copy may then run.
   void Release();
@@ -45,6 +49,8 @@ class SingleInstance : public QObject {
  private:
   // The outcome of an open of the lock file that failed with `error`.
   Outcome Refusal(int error);
+  // Raises the window for a later copy's call on `socket` and answers it.
+  void TakeCall(QLocalSocket& socket);
 
   std::filesystem::path lockPath_;
   QString socketPath_;

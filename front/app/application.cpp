@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "front/app/process_exit_guard.h"
 #include "front/app/start_notices.h"
 #include "front/app/termination_signals.h"
 #include "front/storage/data_folder.h"
@@ -85,7 +86,7 @@ bool Application::InitInstance() {
       // The copy that holds the lock shows its window instead; this one shows nothing.
       if (!instance.AskHolderToRaise()) {
         platform::Notify("the data folder " + folder.Path().string() +
-                         " is in use by another copy, which cannot be reached to show its window");
+                         " is in use by another copy, which did not answer the request to show its window");
         exitCode_ = 1;
       }
       return false;
@@ -111,6 +112,9 @@ bool Application::InitInstance() {
 
   {
     MainWindow dialog;
+    // Qt's xcb platform ends the process through exit() from inside the loop below when the
+    // display goes away; the memory is saved then as well.
+    const ProcessExitGuard exitGuard(dialog, instance);
     AttachMainWindow(&dialog);
     if (DataFolderReadOnly()) TellReadOnly(dialog, DataFolderLockText(outcome, lock_file, instance.Error()));
     // The program runs until the main window closes. Not QDialog::exec(): that would show the

@@ -38,7 +38,7 @@ class Application : public QObject {
   // Runs the whole program: the lock, the main window until it closes. Always false.
   bool InitInstance();
   // The program's exit status: 1 when it did not start (the data folder in use by a copy
-  // that could not be reached, or a lock that could not be taken), else 0.
+  // that did not answer, or a lock that could not be taken), else 0.
   int ExitInstance() const { return exitCode_; }
 
   // Loads the accelerators and sends the keys of the window's widgets to it first; null

@@ -348,10 +348,12 @@ void MainWindow::ShutDown() {
                  SettingId::UpdateNotification, SettingId::MaxZoomSize})
     settings_.WriteSetting(id);
   NoteShutdown(ShutdownStep::SettingsWritten);
-  delete popup_;
-  delete qrWindow_;
-  DestroyToolWindows();
-  NoteShutdown(ShutdownStep::ToolWindowsClosed);
+  if (!processExiting_) {
+    delete popup_;
+    delete qrWindow_;
+    DestroyToolWindows();
+    NoteShutdown(ShutdownStep::ToolWindowsClosed);
+  }
   if (stuck) {
     std::fprintf(stderr, "%s: the calculator did not stop; its memory is not saved, the previous file is kept\n",
                  qPrintable(QCoreApplication::applicationName()));
@@ -359,6 +361,11 @@ void MainWindow::ShutDown() {
   }
   SaveUserMemory();
   NoteShutdown(ShutdownStep::UserMemorySaved);
+}
+
+void MainWindow::ShutDownAtProcessExit() {
+  processExiting_ = true;
+  ShutDown();
 }
 
 // --- the host window of the service thread ---
@@ -395,7 +402,9 @@ void MainWindow::PumpMessages() {
     messages_.pop_front();
     lock.unlock();
     handlingSentMessage_ = m.handled != nullptr;
-    HandleMessage(m.message, m.wparam, m.lparam);
+    // At the process's exit Qt is half torn down: the sender needs only its answer to go on
+    // to the stop.
+    if (!processExiting_) HandleMessage(m.message, m.wparam, m.lparam);
     handlingSentMessage_ = false;
     lock.lock();
     if (m.handled != nullptr) {

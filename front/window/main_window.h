@@ -86,6 +86,11 @@ class MainWindow : public QDialog, public emu::HostWindow {
   void Post(unsigned message, uintptr_t wparam, intptr_t lparam) override;
   // Handles every message queued by Send and Post so far.
   void PumpMessages() override;
+  // The process ends under the window (exit() called while it runs, its display perhaps
+  // gone): the machine is stopped and the settings and the memory saved as at the window's
+  // own end, but no window is touched and the service thread's messages are answered
+  // unhandled.
+  void ShutDownAtProcessExit();
 
   // Key events aimed at this window or any of its children come here first, so that none
   // reaches the dialog's own Esc, Enter and Tab handling. True when the event was taken.
@@ -269,6 +274,7 @@ class MainWindow : public QDialog, public emu::HostWindow {
 
   bool created_ = false;
   bool destroyed_ = false;
+  bool processExiting_ = false;
   bool firstPaintPending_ = true;
   bool qrWindowAllowed_ = true;
   bool ctrlDown_ = false;

@@ -19,8 +19,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "front/app/application.h"
 #include "front/app/start_notices.h"
@@ -179,9 +181,17 @@ TEST_F(ApplicationInProcess, ALaterCopyBringsTheMainWindowToTheFrontWhateverItsT
     other.show();
     other.activateWindow();
     if (ProcessUntil([&] { return QApplication::activeWindow() == &other; })) {
-      platform::SingleInstance later(DataFolder().Path() / kDataFolderLockName,
-                                     QString::fromLatin1(kSingleInstanceName));
-      asked = later.Acquire() == platform::SingleInstance::Outcome::HeldElsewhere && later.AskHolderToRaise();
+      // From a thread of its own: the answer comes from this thread's event loop.
+      const std::filesystem::path lock_file = DataFolder().Path() / kDataFolderLockName;
+      std::atomic<bool> done = false;
+      std::thread later_copy([&] {
+        platform::SingleInstance later(lock_file, QString::fromLatin1(kSingleInstanceName));
+        asked =
+            later.Acquire() == platform::SingleInstance::Outcome::HeldElsewhere && later.AskHolderToRaise();
+        done = true;
+      });
+      ProcessUntil([&] { return done.load(); });
+      later_copy.join();
       raised = ProcessUntil([&] { return QApplication::activeWindow() == window; });
     }
     window->Actions().exit->trigger();

@@ -1,12 +1,14 @@
 // The program started on a data folder and a profile as people leave them: the copies they
 // made survive the start and only a save's own leftover goes; a settings file or profile
 // that cannot be used is said once and left as it is, and the window comes all the same; a
-// second copy on the same data folder never runs beside the first.
+// second copy on the same data folder never runs beside the first, and says so when the
+// first does not answer.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <chrono>
@@ -33,6 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using dorvelle::test::LinesWith;
 using dorvelle::test::RunningProgram;
+
+// A second copy's start, the wait for the first copy's answer included (a second or two):
+// it ends by itself, whatever the first does.
+constexpr qint64 kSecondCopyEndsWithinMs = 8000;
 
 // What a change to a file, or its replacement, would change.
 using FileIdentity = std::tuple<unsigned, ino_t, off_t, long, long>;
@@ -147,29 +153,57 @@ TEST_F(ProgramStart, ASettingsFileOrProfileThatCannotBeUsedIsSaidAndLeftAsItIs) 
 struct SecondCopyCase {
   const char* what;
   const char* runtime;
+  bool first_stopped;  // by SIGSTOP, while the second starts
   int status;
   std::size_t lines;  // of the data folder in use
 };
 
 TEST_F(ProgramStart, ASecondCopyOnTheSameDataFolderRaisesTheFirstOrEnds) {
   const SecondCopyCase cases[] = {
-      {"the same runtime folder", "runtime", 0, 0},  // it shows the first window instead
-      {"another runtime folder", "elsewhere", 1, 1},
+      {"the same runtime folder", "runtime", false, 0, 0},  // it shows the first window instead
+      {"another runtime folder", "elsewhere", false, 1, 1},
+      // The kernel still takes its connection, but the first cannot answer.
+      {"a first copy that does not answer", "runtime", true, 1, 1},
   };
   for (const SecondCopyCase& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(MemoryFile());
     RunningProgram first(Root() / "runtime");
     ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(first.WaitForLock(LockFile()));
+    // Up, its event loop there to answer.
+    ASSERT_TRUE(first.WaitForCalculator());
+    if (c.first_stopped) ::kill(first.ProcessId(), SIGSTOP);
     RunningProgram second(Root() / c.runtime);
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_TRUE(second.Start());
     EXPECT_TRUE(second.WaitForExit(c.status));
+    EXPECT_LT(timer.elapsed(), kSecondCopyEndsWithinMs);
     EXPECT_EQ(LinesWith(second.ErrorLines(), ExpectedDataFolder().string() + " is in use").size(), c.lines);
+    if (c.first_stopped) ::kill(first.ProcessId(), SIGCONT);
     EXPECT_TRUE(first.Running());
     ASSERT_TRUE(first.EndBySignal(SIGTERM));
     EXPECT_TRUE(MemorySaved()) << "the first copy's memory, written by it alone";
   }
+}
+
+// A copy that died leaves its lock file and its socket behind: the next copy takes both, and
+// answers a later one.
+TEST_F(ProgramStart, ACopyThatDiedLeavesNothingInTheNextOnesWay) {
+  {
+    RunningProgram dead(Root() / "runtime");
+    ASSERT_TRUE(dead.Start());
+    ASSERT_TRUE(dead.WaitForCalculator());
+  }  // killed
+  ASSERT_TRUE(fs::exists(LockFile()));
+  RunningProgram next(Root() / "runtime");
+  ASSERT_TRUE(next.Start());
+  ASSERT_TRUE(next.WaitForCalculator());
+  RunningProgram later(Root() / "runtime");
+  ASSERT_TRUE(later.Start());
+  EXPECT_TRUE(later.WaitForExit(0)) << "it showed the next copy's window";
+  ASSERT_TRUE(next.EndBySignal(SIGTERM));
+  EXPECT_FALSE(fs::exists(LockFile()));
 }
 
 struct LockInTheWayCase {

@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/whole_file.h"
 
@@ -24,18 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = platform::SingleInstance::Outcome;
 
-// Asks from `asker` as a later copy would while the holder's event loop runs; true when the
-// holder was asked once to raise its window.
+// Asks from `asker` as a later copy would, from a thread of its own while the holder's event
+// loop runs; true when the holder answered and was asked once to raise its window.
 bool RaisedBy(platform::SingleInstance& holder, platform::SingleInstance& asker) {
   int raises = 0;
   const QMetaObject::Connection counting =
       QObject::connect(&holder, &platform::SingleInstance::RaiseRequested, [&] { ++raises; });
+  std::atomic<bool> done = false;
   bool answered = false;
-  QMetaObject::invokeMethod(
-      &asker, [&] { answered = asker.AskHolderToRaise(); }, Qt::QueuedConnection);
+  std::thread later([&] {
+    answered = asker.AskHolderToRaise();
+    done = true;
+  });
   QElapsedTimer timer;
   timer.start();
-  while (raises == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  later.join();
   QObject::disconnect(counting);
   return answered && raises == 1;
 }
@@ -100,6 +106,24 @@ TEST_F(SingleInstanceTest, TheLockHoldsAcrossRuntimeFoldersAndDataFoldersStayApa
 TEST_F(SingleInstanceTest, WithNobodyListeningTheCallFails) {
   platform::SingleInstance alone(LockFile(), QStringLiteral("nobody"));
   EXPECT_FALSE(alone.AskHolderToRaise());
+}
+
+// The kernel takes the connection of a holder that is stopped or hung: only its answer tells
+// that it runs. Once its loop runs again, the call it missed does no harm.
+TEST_F(SingleInstanceTest, AHolderThatDoesNotAnswerFailsTheCallInTime) {
+  platform::SingleInstance first(LockFile(), QStringLiteral("test instance"));
+  ASSERT_EQ(first.Acquire(), Outcome::Acquired);
+  platform::SingleInstance second(LockFile(), QStringLiteral("test instance"));
+  ASSERT_EQ(second.Acquire(), Outcome::HeldElsewhere);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(second.AskHolderToRaise()) << "the holder's loop did not run meanwhile";
+  EXPECT_LT(timer.elapsed(), 5000);
+
+  QElapsedTimer late;
+  late.start();
+  while (late.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(RaisedBy(first, second)) << "the next call is answered";
 }
 
 struct InTheWayCase {

@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <fstream>
+#include <string>
+#include <system_error>
+
 namespace dorvelle::test {
 
 namespace {
@@ -41,6 +45,14 @@ void RunningProgram::KeepFilePermissions() {
   });
 }
 
+void RunningProgram::UseDisplay(const QString& display) {
+  QProcessEnvironment environment = process_.processEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process_.setProcessEnvironment(environment);
+}
+
 ::testing::AssertionResult RunningProgram::Start() {
   process_.start(QStringLiteral(DORVELLE_PROGRAM_PATH), {});
   if (!process_.waitForStarted(kPatienceMs)) return ::testing::AssertionFailure() << "did not start";
@@ -58,6 +70,27 @@ void RunningProgram::KeepFilePermissions() {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult RunningProgram::WaitForCalculator() {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(ProcessId()) + "/task";
+  const auto has_firmware_thread = [&] {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      if (std::getline(comm, name) && name == "firmware") return true;
+    }
+    return false;
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while (!has_firmware_thread()) {
+    if (timer.elapsed() > kPatienceMs || process_.state() != QProcess::Running)
+      return ::testing::AssertionFailure() << "its calculator never ran";
+    process_.waitForFinished(20);  // reads what it says meanwhile
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult RunningProgram::WaitForErrorLine(const std::string& text) {
   QElapsedTimer timer;
   timer.start();
@@ -70,7 +103,7 @@ void RunningProgram::KeepFilePermissions() {
 }
 
 ::testing::AssertionResult RunningProgram::EndBySignal(int signal, int status) {
-  ::kill(static_cast<pid_t>(process_.processId()), signal);
+  ::kill(ProcessId(), signal);
   return WaitForExit(status);
 }
 
