@@ -14,12 +14,18 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "front/window/main_toolbar.h"
 #include "front/window/user_sizing.h"
 #include "tests/support/qt/manager_drag.h"
 #include "tests/support/temporary_user_folders.h"
+
+// Failures show rectangles as a person reads them.
+static void PrintTo(const QRect& r, std::ostream* out) {
+  *out << r.width() << "x" << r.height() << "@" << r.x() << "," << r.y();
+}
 
 namespace {
 

@@ -34,6 +34,7 @@ ManagerDrag::ManagerDrag(QWidget& window, Requests requests, Held held)
       imposed_(window.geometry()),
       onScreen_(window.size()) {
   handle_->installEventFilter(this);
+  window_.installEventFilter(this);
   SetPointerButtonReader([this, held] { return held == Held::ByTheButton && held_; });
   SetKeyboardGrabReader([this, held] { return held == Held::ByTheKeyboardGrab && held_; });
 }
@@ -42,6 +43,7 @@ ManagerDrag::~ManagerDrag() {
   SetPointerButtonReader({});
   SetKeyboardGrabReader({});
   if (handle_ != nullptr) handle_->removeEventFilter(this);
+  // The window's own list of filters lets go of this one as it goes.
 }
 
 void ManagerDrag::ProcessEventsFor(int ms) {
@@ -100,12 +102,15 @@ void ManagerDrag::Release(int ms) {
 }
 
 bool ManagerDrag::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != handle_) return false;
-  if (!held_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-      handle_->geometry() != imposed_ &&
-      (shapesAfterRelease_.empty() || shapesAfterRelease_.back() != handle_->geometry()))
-    shapesAfterRelease_.push_back(handle_->geometry());
-  if (event->type() != QEvent::Resize) return false;
+  // The window hears of each of its own requests at once, as it makes it.
+  if (watched == &window_) {
+    if (!held_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        window_.geometry() != imposed_ &&
+        (shapesAfterRelease_.empty() || shapesAfterRelease_.back() != window_.geometry()))
+      shapesAfterRelease_.push_back(window_.geometry());
+    return false;
+  }
+  if (watched != handle_ || event->type() != QEvent::Resize) return false;
   const QSize size = static_cast<QResizeEvent*>(event)->size();
   // The manager's own sizes may arrive later than it imposed them, but always as imposed.
   if (size != imposed_.size()) ++(held_ ? requestsWhileHeld_ : requestsAfterRelease_);
