@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -80,7 +80,9 @@ void ApplyHelpTarget(QAction* item, const HelpTarget& target) {
   item->setToolTip(target.Available() ? target.location : target.unavailable);
 }
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString ProgramFolder() {
+  return QCoreApplication::applicationDirPath();
+}
 
 HelpTarget ShippedLicense() {
   ApplicationDataRecord record;
@@ -294,18 +296,24 @@ void MainWindow::LayOutAndPlace() {
   } else {
     setGeometry(saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top);
   }
-  WinRect rect = CurrentRect();
-  DisplayManager::RefreshMonitorList();
-  QRect workArea;
-  DisplayManager::WorkAreaAt(workArea, 0, 0);
-  if (!workArea.isEmpty() && KeepRectOnScreen(rect, workArea))
-    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  KeepFrameOnScreen();
   // A hidden window lays its widgets out again only once shown: until then the client area
   // keeps its size from before, and Fit would measure what surrounds the face from it.
   layout()->invalidate();
   layout()->activate();
   FitIfLargerThanScreen();
   sizing_.Shaped();
+}
+
+void MainWindow::KeepFrameOnScreen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  DisplayManager::RefreshMonitorList();
+  QRect workArea;
+  DisplayManager::WorkAreaAt(workArea, 0, 0);
+  const QRect frame = FrameRect(*this);
+  WinRect rect{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
+  if (!workArea.isEmpty() && KeepRectOnScreen(rect, workArea))
+    SetFrameRect(*this, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
 }
 
 void MainWindow::FitIfLargerThanScreen() {
@@ -355,7 +363,8 @@ void MainWindow::ShutDown() {
     NoteShutdown(ShutdownStep::ToolWindowsClosed);
   }
   if (stuck) {
-    std::fprintf(stderr, "%s: the calculator did not stop; its memory is not saved, the previous file is kept\n",
+    std::fprintf(stderr,
+                 "%s: the calculator did not stop; its memory is not saved, the previous file is kept\n",
                  qPrintable(QCoreApplication::applicationName()));
     return;
   }
@@ -861,7 +870,10 @@ void MainWindow::PaintClientArea(QPainter& painter, const QRect& exposed) {
           },
           Qt::QueuedConnection);
     }
-    // Now that the window manager has framed the window, the whole of it must still fit.
+    // Now that the window manager has framed the window, the whole of it, its title bar
+    // first, must lie on the screen: a place saved while no manager framed the window is
+    // the client's alone, and its frame would stand above it.
+    QMetaObject::invokeMethod(this, &MainWindow::KeepFrameOnScreen, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &MainWindow::FitIfLargerThanScreen, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &MainWindow::LimitToDesktop, Qt::QueuedConnection);
   }

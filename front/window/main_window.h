@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "front/storage/app_settings.h"
+#include "front/window/close_request.h"
 #include "front/window/keyboard.h"
 #include "front/window/user_sizing.h"
 #include "runtime/host_window.h"
@@ -153,6 +154,10 @@ class MainWindow : public QDialog, public emu::HostWindow {
   // the window takes its saved place, kept on the screen.
   void StartCalculator();
   void LayOutAndPlace();
+  // Moves the window so that its frame lies in the work area, its top and left side first,
+  // as KeepRectOnScreen does. Until the window manager has framed the window, its frame is
+  // its client area.
+  void KeepFrameOnScreen();
   // Stops the machine and saves the window's place, the settings and the memory, once.
   void ShutDown();
   void NoteShutdown(ShutdownStep step);
@@ -280,6 +285,8 @@ class MainWindow : public QDialog, public emu::HostWindow {
   bool ctrlDown_ = false;
   bool fitting_ = false;
   UserSizing sizing_{*this};
+  // The close box still ends the program while a modal box is open.
+  CloseRequestWatch closeRequests_{*this, [this] { reject(); }};
   std::vector<std::pair<QRect, QRect>> monitors_;
 
   mutable std::mutex messageMutex_;
