@@ -139,7 +139,9 @@ void Application::AttachMainWindow(MainWindow* dialog) {
 void Application::RaiseMainWindow() {
   // Asked before the window is up, there is nothing to show yet.
   if (dialog_ == nullptr || !dialog_->isVisible()) return;
-  if (dialog_->isMinimized()) dialog_->showNormal();
+  // Back in the state it had before it was minimised, as the panel brings it back: a
+  // maximised window stays maximised.
+  if (dialog_->isMinimized()) dialog_->setWindowState(dialog_->windowState() & ~Qt::WindowMinimized);
   dialog_->raise();
   dialog_->activateWindow();
 }
