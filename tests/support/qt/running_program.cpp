@@ -50,6 +50,11 @@ void RunningProgram::UseDisplay(const QString& display) {
   environment.insert(QStringLiteral("DISPLAY"), display);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // A session bus that is not there. With no address at all, the D-Bus library, where it is
+  // installed, tries to start a bus for the display and leaks what it set up when it cannot.
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + environment.value(QStringLiteral("XDG_RUNTIME_DIR")) +
+                         QStringLiteral("/no-session-bus"));
   process_.setProcessEnvironment(environment);
 }
 
