@@ -25,7 +25,9 @@ std::uint32_t Atom(xcb_connection_t* connection, std::string_view name) {
 
 CloseRequestWatch::CloseRequestWatch(QWidget& window, std::function<void()> closeBlocked)
     : window_(window), closeBlocked_(std::move(closeBlocked)) {
-  if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+  // The offscreen platform answers as an X11 one with no connection.
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 != nullptr && x11->connection() != nullptr) {
     protocols_ = Atom(x11->connection(), "WM_PROTOCOLS");
     deleteWindow_ = Atom(x11->connection(), "WM_DELETE_WINDOW");
   }
