@@ -80,10 +80,7 @@ void XClient::CollectWindowsOf(pid_t pid, Window parent, std::vector<Window>& fo
       if (auto pressed = Press(key, down); !pressed) return pressed;
     QThread::msleep(kKeyPauseMs);
   }
-  // A round trip: the server has taken every key.
-  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-  if (xcb_connection_has_error(connection_)) return ::testing::AssertionFailure() << "the X server went away";
-  return ::testing::AssertionSuccess();
+  return KeysTaken();
 }
 
 ::testing::AssertionResult XClient::TypeWith(Window window, std::uint32_t modifier, std::uint32_t key) {
@@ -93,6 +90,11 @@ void XClient::CollectWindowsOf(pid_t pid, Window parent, std::vector<Window>& fo
     if (auto pressed = Press(symbol, down); !pressed) return pressed;
     QThread::msleep(kKeyPauseMs);
   }
+  return KeysTaken();
+}
+
+::testing::AssertionResult XClient::KeysTaken() {
+  // A round trip: the server has taken every key.
   std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   if (xcb_connection_has_error(connection_)) return ::testing::AssertionFailure() << "the X server went away";
   return ::testing::AssertionSuccess();
@@ -232,12 +234,9 @@ XClient::Window XClient::Root() {
 }
 
 pid_t XClient::ProcessOf(Window window) {
-  static constexpr char kName[] = "_NET_WM_PID";
-  const auto atom = Owned(
-      xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, sizeof kName - 1, kName), nullptr));
-  if (!atom || atom->atom == XCB_NONE) return 0;
   const auto property = Owned(xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+      connection_, xcb_get_property(connection_, 0, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+      nullptr));
   if (!property || xcb_get_property_value_length(property.get()) != 4) return 0;
   return static_cast<pid_t>(*static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())));
 }

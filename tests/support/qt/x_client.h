@@ -74,6 +74,8 @@ class XClient {
   ::testing::AssertionResult AskManager(Window window, std::string_view message,
                                         std::initializer_list<std::uint32_t> data);
   ::testing::AssertionResult Press(std::uint32_t symbol, bool down);
+  // After a round trip: the server has taken every key sent before.
+  ::testing::AssertionResult KeysTaken();
   // Viewable, and no menu or tooltip (which the manager leaves alone).
   bool Shown(Window window);
   // The first key code that types the symbol, or 0.
